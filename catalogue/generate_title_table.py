@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Turn titles.tsv into the C++ source of the constant title table.
+
+Usage: generate_title_table.py titles.tsv output.cpp
+
+The table lives in the program as constant data; this runs at build time so
+the data file stays the one place where a size is written down. Titles become
+Windows-1252 bytes, the program's text encoding.
+"""
+
+import sys
+
+TITLE_COUNT = 501
+MAX_TRACKS = 100
+
+
+def fail(message):
+    sys.stderr.write("generate_title_table: %s\n" % message)
+    sys.exit(1)
+
+
+def c_string(text):
+    # Octal escapes always take three digits, so no following character can
+    # be swallowed into an escape the way a hex escape would.
+    out = []
+    for byte in text.encode("cp1252"):
+        if byte in (0x22, 0x5C) or byte < 0x20 or byte > 0x7E:
+            out.append("\\%03o" % byte)
+        else:
+            out.append(chr(byte))
+    return '"' + "".join(out) + '"'
+
+
+def read_rows(path):
+    rows = []
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 3:
+                fail("%s:%d: expected three tab-separated fields" % (path, number))
+            row, title, tokens = fields
+            if int(row) != len(rows):
+                fail("%s:%d: row %s out of sequence" % (path, number, row))
+            tracks = []
+            for token in tokens.split(" "):
+                if token[0] not in "AD" or not token[1:].isdigit():
+                    fail("%s:%d: bad track token %r" % (path, number, token))
+                tracks.append((1 if token[0] == "A" else 0, int(token[1:])))
+            if not 1 <= len(tracks) < MAX_TRACKS:
+                fail("%s:%d: %d tracks" % (path, number, len(tracks)))
+            rows.append((title, tracks))
+    if len(rows) != TITLE_COUNT:
+        fail("%s: %d rows, expected %d" % (path, len(rows), TITLE_COUNT))
+    return rows
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: generate_title_table.py titles.tsv output.cpp")
+    rows = read_rows(sys.argv[1])
+    lines = [
+        "// Generated from catalogue/titles.tsv by generate_title_table.py; do not edit.",
+        '#include "catalogue/title_table.h"',
+        "",
+        "const TitleRecord titleTable[kTitleCount] = {",
+    ]
+    for title, tracks in rows:
+        slots = ", ".join("{%d, %du}" % track for track in tracks)
+        lines.append("    {%s, {%s}}," % (c_string(title), slots))
+    lines.append("};")
+    with open(sys.argv[2], "w", encoding="ascii", newline="\n") as output:
+        output.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+#include "core/app_state.h"
+
+struct TitleSummary {
+    uint32_t trackCount;  // slots up to the first empty one
+    uint32_t totalSize;   // sum of their sizes, modulo 2^32
+};
+
+TitleSummary summarizeTitle(int row);
+
+// The title list's selection changed: record the row, show its specification,
+// turn Repair off and Browse on.
+void showTitleSpecification(WindowHandle mainWindow);

@@ -1,0 +1,23 @@
+#pragma once
+#include <getopt.h>
+
+// Exit codes that scripts can rely on.
+constexpr int kExitOk = 0;
+constexpr int kExitSizesWrong = 1;  // check: repairable; repair: the run had failures; titles: no match
+constexpr int kExitUsage = 2;       // bad arguments, or a path or title that cannot be used
+constexpr int kExitSetUnfit = 3;    // the files do not fit the title
+
+// Each command takes its own arguments, the command's name first.
+int runTitlesCommand(int argc, char** argv);
+int runShowCommand(int argc, char** argv);
+
+// A one-line usage error on standard error; returns kExitUsage.
+int usageError(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Parses a command's options with getopt_long; returns the option character,
+// -1 at the first operand, or '?' after reporting a bad option.
+int nextOption(int argc, char** argv, const char* shortOptions, const struct option* longOptions);
+
+// Resolves a TITLE argument to one row; on none or several matches it reports
+// them and returns false.
+bool resolveTitle(const char* command, const char* argument, int* row);

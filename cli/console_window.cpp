@@ -1,0 +1,52 @@
+// The command line's side of the window seam: the report goes to standard
+// output, the title and the path come from the arguments.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/console_session.h"
+#include "platform/window.h"
+#include "resources/resource.h"
+
+ConsoleSession consoleSession = {-1, {}, false, false};
+
+// Report text is built with CR LF; a POSIX terminal or pipe expects LF alone.
+// Pieces always end in whole line ends, but a CR at the very end of one piece
+// is held back in case the next starts with its LF.
+void writeReportText(const char* text) {
+#ifdef _WIN32
+    std::fputs(text, stdout);
+#else
+    static bool heldReturn = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (heldReturn && *c != '\n') std::fputc('\r', stdout);
+        heldReturn = *c == '\r';
+        if (!heldReturn) std::fputc(*c, stdout);
+    }
+#endif
+}
+
+void setPaneText(WindowHandle, const char* text) { writeReportText(text); }
+
+void appendPaneText(WindowHandle, const char* text) { writeReportText(text); }
+
+void enableButton(WindowHandle, int controlId, bool enabled) {
+    if (controlId == IDC_BROWSE) consoleSession.browseEnabled = enabled;
+    if (controlId == IDC_REPAIR) consoleSession.repairEnabled = enabled;
+}
+
+int selectedTitleIndex(WindowHandle) { return consoleSession.titleRow; }
+
+void repaintNow(WindowHandle) { std::fflush(stdout); }
+
+bool chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
+    std::memcpy(path, consoleSession.trackPath, kMaxPath);
+    return path[0] != '\0';
+}
+
+// The command line never starts an editor; it says where the sheet is.
+void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {
+    std::fflush(stdout);
+    std::printf("CUE sheet: %s%s\n", folder, fileName);
+}
+
+void showErrorBox(const char* text) { std::fprintf(stderr, "trackmend: %s\n", text); }

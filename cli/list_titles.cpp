@@ -1,0 +1,72 @@
+#include <cstdio>
+
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+#include "cli/commands.h"
+#include "cli/title_lookup.h"
+#include "core/windows1252.h"
+#include "platform/text.h"
+#include "report/grouped_number.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: trackmend titles [TEXT] [--tsv]\n"
+    "\n"
+    "Lists the built-in titles in table order: row number, track count, total image\n"
+    "size and title. With TEXT, only the titles that hold it (any letter case).\n"
+    "\n"
+    "  --tsv       print the built-in table in the titles.tsv format (UTF-8)\n"
+    "  -h, --help  show this help\n"
+    "\n"
+    "Exit codes: 0 titles listed, 1 no title holds TEXT, 2 usage error.\n";
+
+// The titles.tsv form: row, title, then A<bytes> or D<bytes> for every track.
+void printTsvRow(int row) {
+    char title[kMaxPath];
+    windows1252ToUtf8(titleTable[row].title, title, sizeof title);
+    std::printf("%d\t%s\t", row, title);
+    TitleSummary summary = summarizeTitle(row);
+    for (uint32_t slot = 0; slot < summary.trackCount; ++slot) {
+        const TrackSpec& track = titleTable[row].tracks[slot];
+        std::printf("%s%c%u", slot == 0 ? "" : " ", track.isAudio != 0 ? 'A' : 'D', track.byteSize);
+    }
+    std::printf("\n");
+}
+
+void printListRow(int row) {
+    char title[kMaxPath];
+    titleForUser(titleTable[row].title, title, sizeof title);
+    TitleSummary summary = summarizeTitle(row);
+    char total[kGroupedNumberSize];
+    formatGrouped(summary.totalSize, total);
+    std::printf("%3d  %2u tracks  %11s bytes  %s\n", row, summary.trackCount, total, title);
+}
+
+}  // namespace
+
+int runTitlesCommand(int argc, char** argv) {
+    static const struct option kOptions[] = {{"tsv", no_argument, nullptr, 't'},
+                                             {"help", no_argument, nullptr, 'h'},
+                                             {nullptr, 0, nullptr, 0}};
+    bool tsv = false;
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        }
+        if (option == 't') tsv = true;
+        if (option == '?') return kExitUsage;
+    }
+    if (argc - optind > 1) return usageError("titles", "too many arguments");
+    const char* text = optind < argc ? argv[optind] : "";
+
+    static int rows[kTitleCount];
+    int count = findTitlesContaining(text, rows);
+    if (count == 0) {
+        std::fprintf(stderr, "trackmend titles: no title holds '%s'\n", text);
+        return kExitSizesWrong;
+    }
+    for (int i = 0; i < count; ++i) tsv ? printTsvRow(rows[i]) : printListRow(rows[i]);
+    return kExitOk;
+}

@@ -1,0 +1,117 @@
+#include <getopt.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "catalogue/title_table.h"
+#include "cli/commands.h"
+#include "cli/title_lookup.h"
+#include "core/app_state.h"
+#include "platform/text.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+const char kUsage[] =
+    "Usage: trackmend COMMAND [OPTIONS] [ARGUMENTS]\n"
+    "\n"
+    "Checks and repairs PC Engine / TurboGrafx CD-ROM images stored as ISO/WAV track\n"
+    "file sets against the exact track sizes of 501 titles.\n"
+    "\n"
+    "Commands:\n"
+    "  titles [TEXT] [--tsv]   list the titles (row, tracks, total size, title), only\n"
+    "                          those holding TEXT (any letter case); --tsv prints the\n"
+    "                          built-in table in the titles.tsv format\n"
+    "  show TITLE              show a title's specification: every track and its size\n"
+    "\n"
+    "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  done\n"
+    "  1  titles: no title matches TEXT\n"
+    "  2  usage error, or a TITLE that names no title or several\n"
+    "\n"
+    "Run 'trackmend COMMAND --help' for a command's own help.\n";
+
+struct Command {
+    const char* name;
+    int (*run)(int argc, char** argv);
+};
+
+const Command kCommands[] = {
+    {"titles", runTitlesCommand},
+    {"show", runShowCommand},
+};
+
+}  // namespace
+
+int usageError(const char* command, const char* format, ...) {
+    char message[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    if (*command != '\0') {
+        std::fprintf(stderr, "trackmend %s: %s (see 'trackmend %s --help')\n", command, message, command);
+    } else {
+        std::fprintf(stderr, "trackmend: %s (see 'trackmend --help')\n", message);
+    }
+    return kExitUsage;
+}
+
+int nextOption(int argc, char** argv, const char* shortOptions, const struct option* longOptions) {
+    opterr = 0;
+    int option = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
+    if (option == '?' || option == ':') {
+        usageError(argv[0], "bad option or missing value '%s'", argv[optind - 1]);
+        return '?';
+    }
+    return option;
+}
+
+bool resolveTitle(const char* command, const char* argument, int* row) {
+    static int rows[kTitleCount];
+    int count = lookUpTitle(argument, rows);
+    if (count == 1) {
+        *row = rows[0];
+        return true;
+    }
+    if (count == 0) {
+        std::fprintf(stderr, "trackmend %s: no title matches '%s' (see 'trackmend titles')\n", command, argument);
+        return false;
+    }
+    std::fprintf(stderr, "trackmend %s: %d titles match '%s'; name one of them:\n", command, count, argument);
+    for (int i = 0; i < count; ++i) {
+        char title[kMaxPath];
+        titleForUser(titleTable[rows[i]].title, title, sizeof title);
+        std::fprintf(stderr, "%5d  %s\n", rows[i], title);
+    }
+    return false;
+}
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Report lines carry their own CR LF; text mode would double the CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    static char reportBuffer[kReportBufferSize];
+    appState.reportBuffer = reportBuffer;
+
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    if (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
+    }
+    return usageError("", "unknown command '%s'", argv[1]);
+}

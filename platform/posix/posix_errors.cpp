@@ -1,0 +1,18 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/errors.h"
+
+uint32_t lastErrorCode() { return static_cast<uint32_t>(errno); }
+
+void setLastErrorCode(uint32_t code) { errno = static_cast<int>(code); }
+
+// strerror's text with the CR LF that the Windows system texts end in, so a
+// report line reads the same on every system.
+uint32_t systemErrorText(uint32_t code, char* text, uint32_t room) {
+    const char* message = std::strerror(static_cast<int>(code));
+    uint32_t needed = static_cast<uint32_t>(std::strlen(message)) + 2;
+    if (message[0] == '\0' || needed >= room) return 0;
+    return static_cast<uint32_t>(std::snprintf(text, room, "%s\r\n", message));
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "core/app_state.h"
+
+// What the engine needs from the main window. The Windows program answers
+// with the real dialog, the command line with standard output and its
+// arguments, the tests with a recorder.
+
+// Replaces the whole text of the report pane.
+void setPaneText(WindowHandle mainWindow, const char* text);
+// Adds text at the end of the report pane and keeps it in view.
+void appendPaneText(WindowHandle reportPane, const char* text);
+void enableButton(WindowHandle mainWindow, int controlId, bool enabled);
+// Index of the title list's selected entry; -1 when none is selected.
+int selectedTitleIndex(WindowHandle mainWindow);
+void repaintNow(WindowHandle mainWindow);
+// Asks for one file. filter is a list of NUL-terminated texts ended by an
+// empty one. path (kMaxPath bytes) names the initial folder on entry and
+// receives the chosen file; it is left alone when nothing was chosen.
+bool chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+void openInTextEditor(WindowHandle owner, const char* fileName, const char* folder);
+// A modal error box without an owner window.
+void showErrorBox(const char* text);

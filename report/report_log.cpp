@@ -1,0 +1,65 @@
+#include "report/report_log.h"
+
+#include "core/app_state.h"
+#include "platform/errors.h"
+#include "platform/window.h"
+
+namespace {
+
+// A cut text keeps its line end, so the next report still starts a new line.
+uint32_t formatMessage(char* buffer, const char* format, va_list arguments) {
+    uint32_t length = formatTextV(buffer, kMessageBufferSize, format, arguments);
+    if (length == kMessageBufferSize - 1) {
+        buffer[length - 2] = '\r';
+        buffer[length - 1] = '\n';
+    }
+    return length;
+}
+
+// The formatted text followed by the system's text for the code, if it has one.
+uint32_t assembleErrorText(char* buffer, uint32_t code, const char* format, va_list arguments) {
+    uint32_t length = formatTextV(buffer, kMessageBufferSize, format, arguments);
+    if (code != 0) length += systemErrorText(code, buffer + length, kMessageBufferSize - length);
+    return length;
+}
+
+}  // namespace
+
+void appendReport(const char* format, ...) {
+    char buffer[kMessageBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    formatMessage(buffer, format, arguments);
+    va_end(arguments);
+    appendPaneText(appState.reportPane, buffer);
+}
+
+uint32_t reportError(const char* format, ...) {
+    uint32_t code = lastErrorCode();  // before formatting can change it
+    char buffer[kMessageBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    uint32_t length = assembleErrorText(buffer, code, format, arguments);
+    va_end(arguments);
+    if (length >= 2) {
+        buffer[length - 2] = '\r';
+        buffer[length - 1] = '\n';
+        buffer[length] = '\0';
+        appendPaneText(appState.reportPane, buffer);
+    }
+    return code;
+}
+
+uint32_t reportFatalError(const char* format, ...) {
+    uint32_t code = lastErrorCode();
+    char buffer[kMessageBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    uint32_t length = assembleErrorText(buffer, code, format, arguments);
+    va_end(arguments);
+    if (length >= 2) {
+        buffer[length - 2] = '\0';
+        showErrorBox(buffer);
+    }
+    return code;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Identifiers shared by the resource script and the code.
+
+#define IDD_ABOUT 100
+#define IDD_MAIN 101
+#define IDI_APP 103
+#define IDM_ABOUT 100
+
+#define IDC_BROWSE 5
+#define IDC_REPAIR 6
+#define IDC_EXIT 7
+#define IDC_ABOUT 8
+#define IDC_REPORT 1004
+#define IDC_TITLES 1005
+#define IDC_NOTE 1009
+#define IDC_INSTRUCTIONS 1010
+#define IDC_ABOUT_OK 1010
+#define IDC_ABOUT_TEXT 1011
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif

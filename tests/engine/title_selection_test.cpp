@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+#include "resources/resource.h"
+#include "support/fake_window.h"
+
+namespace {
+
+class TitleSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appState = AppState{};
+        resetFakeWindow();
+    }
+
+    std::string choose(int row) {
+        fakeWindow.selectedIndex = row;
+        showTitleSpecification(nullptr);
+        return fakeWindow.pane;
+    }
+};
+
+int firstRowWithTracks(uint32_t count) {
+    for (int row = 0; row < kTitleCount; ++row) {
+        if (summarizeTitle(row).trackCount == count) return row;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(TitleSelection, SingleDataTrackTitleGivesTheWholeSpecificationText) {
+    EXPECT_EQ(choose(26),
+              "    --------------------- Specifications ---------------------\r\n"
+              "Game Title:\tBikini Girls (U)\r\n"
+              "Total Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\n"
+              "Total Track Files:\t1\r\n"
+              "\r\n"
+              "Track-01.iso\t9,205,760 bytes\r\n");
+    EXPECT_EQ(appState.selectedTitle, 26);
+    EXPECT_EQ(appState.expectedTrackCount, 1u);
+    EXPECT_EQ(appState.expectedTotalSize, 9205760u);
+    EXPECT_EQ(fakeWindow.paneReplacements, 1);
+}
+
+TEST_F(TitleSelection, DataFirstTitleListsIsoThenWavLinesWithTwoDigitNumbers) {
+    EXPECT_EQ(choose(173),
+              "    --------------------- Specifications ---------------------\r\n"
+              "Game Title:\tImplode (U)\r\n"
+              "Total Image Size:\t299,977,292 bytes (ISO/2048+WAV)\r\n"
+              "Total Track Files:\t10\r\n"
+              "\r\n"
+              "Track-01.iso\t1,470,464 bytes\r\n"
+              "Track-02.wav\t2,751,884 bytes\r\n"
+              "Track-03.wav\t38,455,244 bytes\r\n"
+              "Track-04.wav\t39,062,060 bytes\r\n"
+              "Track-05.wav\t39,640,652 bytes\r\n"
+              "Track-06.wav\t38,455,244 bytes\r\n"
+              "Track-07.wav\t39,513,644 bytes\r\n"
+              "Track-08.wav\t31,714,412 bytes\r\n"
+              "Track-09.wav\t35,632,844 bytes\r\n"
+              "Track-10.wav\t33,280,844 bytes\r\n");
+    EXPECT_EQ(appState.expectedTrackCount, 10u);
+}
+
+TEST_F(TitleSelection, AllAudioTitleAndNinetyNineTrackTitle) {
+    std::string allAudio = choose(300);
+    EXPECT_NE(allAudio.find("Track-01.wav\t128,595,644 bytes\r\nTrack-02.wav\t14,676,524 bytes\r\n"
+                            "Track-03.wav\t31,340,444 bytes\r\n"),
+              std::string::npos);
+    EXPECT_EQ(allAudio.find(".iso"), std::string::npos);
+
+    int row = firstRowWithTracks(99);
+    ASSERT_GE(row, 0);
+    std::string longest = choose(row);
+    EXPECT_NE(longest.find("Total Track Files:\t99\r\n\r\nTrack-01."), std::string::npos);
+    EXPECT_NE(longest.find("\r\nTrack-99."), std::string::npos);
+    EXPECT_EQ(longest.find("Track-100"), std::string::npos);
+    EXPECT_LT(longest.size(), static_cast<size_t>(kReportBufferSize));
+    EXPECT_EQ(appState.expectedTrackCount, 99u);
+}
+
+TEST_F(TitleSelection, EveryChoiceTurnsRepairOffAndBrowseOnAndReplacesThePane) {
+    fakeWindow.buttons[IDC_REPAIR] = true;
+    fakeWindow.pane = "an earlier scan report\r\n";
+    choose(173);
+    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_TRUE(buttonEnabled(IDC_BROWSE));
+    EXPECT_EQ(fakeWindow.pane.find("an earlier"), std::string::npos);
+
+    fakeWindow.buttons[IDC_REPAIR] = true;
+    std::string again = choose(173);
+    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_EQ(fakeWindow.paneReplacements, 2);
+}
+
+TEST_F(TitleSelection, TitleWithPercentSignIsShownAsStored) {
+    int row = -1;
+    for (int i = 0; i < kTitleCount && row < 0; ++i) {
+        if (std::string(titleTable[i].title).find('%') != std::string::npos) row = i;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_NE(choose(row).find("Game Title:\tAsuka 120% Maxima Burning Fest (J)\r\n"), std::string::npos);
+}
+
+TEST_F(TitleSelection, NoSelectionOrAnIndexOutsideTheTableIsIgnored) {
+    choose(26);
+    for (int index : {-1, kTitleCount, 100000}) {
+        fakeWindow.pane = "kept";
+        fakeWindow.buttons[IDC_REPAIR] = true;
+        choose(index);
+        EXPECT_EQ(fakeWindow.pane, "kept");
+        EXPECT_EQ(appState.selectedTitle, 26);
+        EXPECT_EQ(appState.expectedTrackCount, 1u);
+        EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    }
+}

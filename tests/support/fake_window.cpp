@@ -1,0 +1,44 @@
+#include "support/fake_window.h"
+
+#include <cstring>
+
+#include "core/app_state.h"
+#include "platform/window.h"
+
+FakeWindow fakeWindow;
+
+void resetFakeWindow() {
+    static char reportBuffer[kReportBufferSize];
+    fakeWindow = FakeWindow{};
+    appState.reportBuffer = reportBuffer;
+}
+
+bool buttonEnabled(int controlId) {
+    auto found = fakeWindow.buttons.find(controlId);
+    return found != fakeWindow.buttons.end() && found->second;
+}
+
+void setPaneText(WindowHandle, const char* text) {
+    fakeWindow.pane = text;
+    ++fakeWindow.paneReplacements;
+}
+
+void appendPaneText(WindowHandle, const char* text) { fakeWindow.pane += text; }
+
+void enableButton(WindowHandle, int controlId, bool enabled) { fakeWindow.buttons[controlId] = enabled; }
+
+int selectedTitleIndex(WindowHandle) { return fakeWindow.selectedIndex; }
+
+void repaintNow(WindowHandle) { ++fakeWindow.repaints; }
+
+bool chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
+    if (fakeWindow.chosenPath.empty() || fakeWindow.chosenPath.size() >= kMaxPath) return false;
+    std::strcpy(path, fakeWindow.chosenPath.c_str());
+    return true;
+}
+
+void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {
+    fakeWindow.editorFiles.push_back(std::string(folder) + fileName);
+}
+
+void showErrorBox(const char* text) { fakeWindow.errorBoxes.push_back(text); }

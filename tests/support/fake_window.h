@@ -1,0 +1,23 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// What the engine showed and set, as a window would have it.
+struct FakeWindow {
+    std::string pane;
+    int paneReplacements = 0;
+    std::map<int, bool> buttons;  // control id -> enabled; absent: never touched
+    int selectedIndex = -1;
+    std::string chosenPath;  // what the file dialog returns; empty: cancelled
+    std::vector<std::string> errorBoxes;
+    std::vector<std::string> editorFiles;  // folder + name of every sheet opened
+    int repaints = 0;
+};
+
+extern FakeWindow fakeWindow;
+
+// Empties the fake window and gives the engine a fresh report buffer.
+void resetFakeWindow();
+
+bool buttonEnabled(int controlId);
