@@ -1,0 +1,11 @@
+#pragma once
+#include <windows.h>
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR initMainDialog(HWND window);
+
+// Registers "TrackmendClass", whose procedure gets every message of the main
+// dialog; creates the main dialog from its template. Both for WinMain, and for
+// the tests that drive the real window.
+bool registerMainWindowClass(HINSTANCE instance);
+HWND createMainWindow(HINSTANCE instance);

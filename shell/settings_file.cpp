@@ -1,0 +1,89 @@
+#include "shell/settings_file.h"
+
+#include "core/app_state.h"
+#include "platform/settings.h"
+#include "platform/system_calls.h"
+#include "report/text_format.h"
+
+namespace {
+
+constexpr uint32_t kNumberTextSize = 12;
+
+int32_t readDecimalSetting(const char* key) {
+    char text[kNumberTextSize];
+    readSetting(key, text, sizeof text);
+    return parseDecimal(text);
+}
+
+void writeDecimalSetting(const char* key, long value) {
+    char text[kNumberTextSize];
+    formatText(text, sizeof text, "%li", value);
+    writeSetting(key, text);
+}
+
+}  // namespace
+
+void settingsPathFromModulePath(char* path, uint32_t length) {
+    if (length >= kMaxPath) length = kMaxPath - 1;
+    path[length] = '\0';
+    if (length < 3) return;
+    path[length - 3] = 'i';
+    path[length - 2] = 'n';
+    path[length - 1] = 'i';
+}
+
+bool deriveSettingsPath() {
+    DWORD length = GetModuleFileNameA(nullptr, appState.settingsPath, kMaxPath);
+    if (length == 0) return false;
+    settingsPathFromModulePath(appState.settingsPath, length);
+    return true;
+}
+
+void restoreWindowPosition(HWND window) {
+    int32_t left = readDecimalSetting("Left");
+    int32_t top = readDecimalSetting("Top");
+    RECT frame;
+    GetWindowRect(window, &frame);
+    MoveWindow(window, left, top, frame.right - frame.left, frame.bottom - frame.top, FALSE);
+}
+
+void readWaveResizeLimit() {
+    char text[kNumberTextSize];
+    uint32_t seconds = 0;
+    if (readSetting("WaveResizeLimitInSeconds", text, sizeof text) > 0) {
+        seconds = static_cast<uint32_t>(parseDecimal(text));
+    }
+    if (seconds == 0) {
+        writeSetting("WaveResizeLimitInSeconds", "3");
+        seconds = kDefaultWaveResizeSeconds;
+    }
+    appState.waveResizeLimitBytes = seconds * kBytesPerSecond;  // wraps, as a setting of -1 would
+}
+
+void applyLastPath() {
+    char folder[kMaxPath];
+    if (readSetting("LastPath", folder, sizeof folder) > 0) SetCurrentDirectoryA(folder);
+}
+
+void saveWindowPosition(HWND mainWindow) {
+    if (appState.trackFiles != nullptr) {
+        systemCalls->release(appState.trackFiles);
+        appState.trackFiles = nullptr;
+        appState.foundCount = 0;
+    }
+    RECT frame;
+    GetWindowRect(mainWindow, &frame);
+    writeDecimalSetting("Left", frame.left);
+    writeDecimalSetting("Top", frame.top);
+}
+
+int32_t parseDecimal(const char* text) {
+    const signed char* c = reinterpret_cast<const signed char*>(text);
+    while ((*c >= 9 && *c <= 13) || *c == ' ') ++c;
+    char sign = static_cast<char>(*c);
+    if (sign == '-' || sign == '+') ++c;
+    uint32_t value = 0;  // unsigned, so that overflow wraps without undefined behaviour
+    for (; *c >= '0' && *c <= '9'; ++c) value = value * 10 + static_cast<uint32_t>(*c - '0');
+    if (sign == '-') value = 0u - value;
+    return static_cast<int32_t>(value);
+}

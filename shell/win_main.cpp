@@ -1,0 +1,44 @@
+#include <windows.h>
+
+#include "core/app_state.h"
+#include "platform/system_calls.h"
+#include "report/report_log.h"
+#include "shell/main_window.h"
+#include "shell/settings_file.h"
+
+// The command line and the show state are not used: the window always opens in
+// its normal state. A start-up failure ends the program with exit code 0.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    appState.appInstance = instance;
+    if (!registerMainWindowClass(instance)) {
+        reportFatalError("Error: Failed registering window class : ");
+        return 0;
+    }
+    if (!deriveSettingsPath()) {
+        reportFatalError("Error: Failed to retrieve executable's file name : ");
+        return 0;
+    }
+    appState.reportBuffer = static_cast<char*>(systemCalls->allocate(kReportBufferSize));
+    if (appState.reportBuffer == nullptr) {
+        reportFatalError("Error: Failed to allocate buffer : ");
+        return 0;
+    }
+    HWND window = createMainWindow(instance);
+    if (window == nullptr) {
+        reportFatalError("Error: Failed creating main window : ");
+        return 0;
+    }
+    appState.mainWindow = window;
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    systemCalls->release(appState.reportBuffer);
+    appState.reportBuffer = nullptr;
+    return static_cast<int>(message.wParam);
+}

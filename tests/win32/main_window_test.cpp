@@ -1,0 +1,251 @@
+// Drives the real main window and About box through window messages.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "catalogue/title_table.h"
+#include "core/app_state.h"
+#include "resources/resource.h"
+#include "shell/main_window.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+std::string textOf(HWND window) {
+    int length = GetWindowTextLengthA(window);
+    std::string text(length + 1, '\0');
+    GetWindowTextA(window, &text[0], length + 1);
+    text.resize(length);
+    return text;
+}
+
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Takes the quit message the main window posts when it is destroyed, so that
+// it cannot end a later modal loop; returns its code, or -1 when none came.
+int takeQuitMessage() {
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return -1;
+    return static_cast<int>(message.wParam);
+}
+
+// What the timer found while the About box's modal loop ran.
+struct AboutVisit {
+    std::function<void(HWND box)> close;
+    bool found = false;
+    RECT box{};
+    RECT owner{};
+    std::string credits;
+};
+AboutVisit* visit = nullptr;
+
+void CALLBACK lookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowA(nullptr, "About Trackmend");
+    if (box == nullptr || visit->found) return;
+    KillTimer(nullptr, timer);
+    visit->found = true;
+    GetWindowRect(box, &visit->box);
+    GetWindowRect(static_cast<HWND>(appState.mainWindow), &visit->owner);
+    visit->credits = textOf(GetDlgItem(box, IDC_ABOUT_TEXT));
+    visit->close(box);
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        appState.appInstance = GetModuleHandleA(nullptr);
+        ASSERT_TRUE(registerMainWindowClass(static_cast<HINSTANCE>(appState.appInstance)));
+        static char reportBuffer[kReportBufferSize];
+        appState.reportBuffer = reportBuffer;
+    }
+
+    void SetUp() override { std::strcpy(appState.settingsPath, folder.file("Trackmend.ini").c_str()); }
+
+    void TearDown() override {
+        if (IsWindow(window)) DestroyWindow(window);
+        takeQuitMessage();
+    }
+
+    void open() {
+        window = createMainWindow(static_cast<HINSTANCE>(appState.appInstance));
+        ASSERT_NE(window, nullptr);
+        appState.mainWindow = window;
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+        pumpMessages();
+    }
+
+    HWND item(int id) { return GetDlgItem(window, id); }
+
+    void chooseTitle(int row) {
+        SendMessageA(item(IDC_TITLES), CB_SETCURSEL, row, 0);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TITLES, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(item(IDC_TITLES)));
+    }
+
+    std::string setting(const char* key) {
+        char value[300];
+        GetPrivateProfileStringA("TrackmendSettings", key, "<missing>", value, sizeof value, appState.settingsPath);
+        return value;
+    }
+
+    AboutVisit openAbout(const std::function<void()>& how, const std::function<void(HWND)>& close) {
+        AboutVisit seen;
+        seen.close = close;
+        visit = &seen;
+        SetTimer(nullptr, 0, 50, lookAtAboutBox);
+        how();
+        visit = nullptr;
+        return seen;
+    }
+
+    TemporaryFolder folder;
+    HWND window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) {
+    open();
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.top, 0);
+    EXPECT_EQ(textOf(window), "Trackmend For PC Engine ISO/WAV File Sets v1.02 (501 CDs supported)");
+    EXPECT_EQ(textOf(item(IDC_INSTRUCTIONS)).substr(0, 60),
+              "** Instructions: Select a game title that corresponds to you");
+    EXPECT_EQ(textOf(item(IDC_NOTE)).substr(0, 32), "Note: This program currently sup");
+
+    HWND titles = item(IDC_TITLES);
+    ASSERT_EQ(SendMessageA(titles, CB_GETCOUNT, 0, 0), kTitleCount);
+    for (int row = 0; row < kTitleCount; ++row) {
+        char entry[kMaxPath];
+        SendMessageA(titles, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(entry));
+        ASSERT_STREQ(entry, titleTable[row].title) << row;
+    }
+    EXPECT_EQ(SendMessageA(titles, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(textOf(titles), "Click the dropdown arrow to your right to select a game for repair.");
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_BROWSE)));
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_ABOUT)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_EXIT)));
+    HWND focus = GetFocus();
+    EXPECT_TRUE(focus == titles || GetParent(focus) == titles);
+
+    char about[64] = "";
+    GetMenuStringA(GetSystemMenu(window, FALSE), IDM_ABOUT, about, sizeof about, MF_BYCOMMAND);
+    EXPECT_STREQ(about, "&About Trackmend...");
+    EXPECT_EQ(setting("WaveResizeLimitInSeconds"), "3");
+    EXPECT_EQ(appState.waveResizeLimitBytes, 529200u);
+}
+
+TEST_F(MainWindow, ChoosingATitleShowsItsSpecificationAndEnablesBrowseOnly) {
+    open();
+    chooseTitle(26);
+    EXPECT_EQ(textOf(item(IDC_REPORT)),
+              "    --------------------- Specifications ---------------------\r\n"
+              "Game Title:\tBikini Girls (U)\r\n"
+              "Total Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\n"
+              "Total Track Files:\t1\r\n"
+              "\r\n"
+              "Track-01.iso\t9,205,760 bytes\r\n");
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+
+    EnableWindow(item(IDC_REPAIR), TRUE);  // as a matching scan would
+    chooseTitle(173);
+    std::string pane = textOf(item(IDC_REPORT));
+    EXPECT_EQ(pane.find("    --------------------- Specifications ---------------------\r\nGame Title:\tImplode (U)\r\n"),
+              0u);
+    EXPECT_NE(pane.find("Track-10.wav\t33,280,844 bytes\r\n"), std::string::npos);
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
+}
+
+TEST_F(MainWindow, AboutBoxIsCentredOverTheWindowAndClosesEveryWay) {
+    open();
+    MoveWindow(window, -150, -80, 500, 460, FALSE);  // partly off screen: no clamping
+    struct Way {
+        const char* name;
+        std::function<void()> how;
+        std::function<void(HWND)> close;
+    } ways[] = {
+        {"button, OK", [&] { SendMessageA(window, WM_COMMAND, IDC_ABOUT, 0); },
+         [](HWND box) { SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_OK, BN_CLICKED), 0); }},
+        {"system menu, close box", [&] { SendMessageA(window, WM_SYSCOMMAND, IDM_ABOUT, 0); },
+         [](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); }},
+        {"button, Enter", [&] { SendMessageA(window, WM_COMMAND, IDC_ABOUT, 0); },
+         [](HWND box) { PostMessageA(GetDlgItem(box, IDC_ABOUT_OK), WM_KEYDOWN, VK_RETURN, 0); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        AboutVisit seen = openAbout(way.how, way.close);
+        ASSERT_TRUE(seen.found);
+        int width = seen.box.right - seen.box.left, height = seen.box.bottom - seen.box.top;
+        EXPECT_EQ(seen.owner.left, -150);
+        EXPECT_EQ(seen.box.left, seen.owner.left + ((seen.owner.right - seen.owner.left) - width) / 2);
+        EXPECT_EQ(seen.box.top, seen.owner.top + ((seen.owner.bottom - seen.owner.top) - height) / 2);
+        EXPECT_NE(seen.credits.find("\r\n"), std::string::npos);
+        EXPECT_EQ(FindWindowA(nullptr, "About Trackmend"), nullptr);
+        EXPECT_EQ(GetFocus(), static_cast<HWND>(appState.reportPane));
+        EXPECT_TRUE(IsWindow(window));
+    }
+}
+
+TEST_F(MainWindow, EveryWayOfClosingStoresThePositionAndQuitsWithZero) {
+    struct Way {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    } ways[] = {
+        {"Exit button", WM_COMMAND, IDC_EXIT},
+        {"Escape (IDCANCEL)", WM_COMMAND, IDCANCEL},
+        {"Escape key-up", WM_KEYUP, VK_ESCAPE},
+        {"close box", WM_CLOSE, 0},
+    };
+    int offset = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        open();
+        MoveWindow(window, 40 + offset, 30 + offset, 500, 460, FALSE);
+        SendMessageA(window, way.message, way.wParam, 0);
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(takeQuitMessage(), 0);
+        EXPECT_EQ(setting("Left"), std::to_string(40 + offset));
+        EXPECT_EQ(setting("Top"), std::to_string(30 + offset));
+        offset += 7;
+    }
+}
+
+TEST_F(MainWindow, OpensAtTheSavedPositionEvenWithTrailingTextOrOffScreen) {
+    struct Case {
+        const char* left;
+        const char* top;
+        LONG x;
+        LONG y;
+    } cases[] = {{"120px", " 33", 120, 33}, {"-3000", "000000000120", -3000, 12}};
+    for (const Case& c : cases) {
+        WritePrivateProfileStringA("TrackmendSettings", "Left", c.left, appState.settingsPath);
+        WritePrivateProfileStringA("TrackmendSettings", "Top", c.top, appState.settingsPath);
+        open();
+        RECT frame;
+        GetWindowRect(window, &frame);
+        EXPECT_EQ(frame.left, c.x) << c.left;
+        EXPECT_EQ(frame.top, c.y) << c.top;
+        DestroyWindow(window);
+        takeQuitMessage();
+    }
+}
