@@ -17,28 +17,32 @@ TitleSummary summarizeTitle(int row) {
     return summary;
 }
 
+void selectTitle(int row) {
+    appState.selectedTitle = row;
+    TitleSummary summary = summarizeTitle(row);
+    appState.expectedTrackCount = summary.trackCount;
+    appState.expectedTotalSize = summary.totalSize;
+}
+
 void showTitleSpecification(WindowHandle mainWindow) {
     // The list always reports a selection after a change; should it ever not,
     // the notification is ignored and the table is not read with that index.
     int row = selectedTitleIndex(mainWindow);
     if (row < 0 || row >= kTitleCount) return;
     enableButton(mainWindow, IDC_REPAIR, false);
-    appState.selectedTitle = row;
-    TitleSummary summary = summarizeTitle(row);
-    appState.expectedTrackCount = summary.trackCount;
-    appState.expectedTotalSize = summary.totalSize;
+    selectTitle(row);
 
     char title[kMaxPath];
     titleForUser(titleTable[row].title, title, sizeof title);
     char grouped[kGroupedNumberSize];
-    formatGrouped(summary.totalSize, grouped);
+    formatGrouped(appState.expectedTotalSize, grouped);
     char* text = appState.reportBuffer;
     uint32_t used = formatText(text, kReportBufferSize,
                                "    --------------------- Specifications ---------------------\r\n"
                                "Game Title:\t%s\r\nTotal Image Size:\t%s bytes (ISO/2048+WAV)\r\n"
                                "Total Track Files:\t%u\r\n\r\n",
-                               title, grouped, summary.trackCount);
-    for (uint32_t slot = 0; slot < summary.trackCount; ++slot) {
+                               title, grouped, appState.expectedTrackCount);
+    for (uint32_t slot = 0; slot < appState.expectedTrackCount; ++slot) {
         const TrackSpec& track = titleTable[row].tracks[slot];
         formatGrouped(track.byteSize, grouped);
         used += formatText(text + used, kReportBufferSize - used, "Track-%02u.%s\t%s bytes\r\n", slot + 1,

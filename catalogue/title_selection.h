@@ -10,6 +10,9 @@ struct TitleSummary {
 
 TitleSummary summarizeTitle(int row);
 
+// Makes row the selected title and computes its expected track count and total.
+void selectTitle(int row);
+
 // The title list's selection changed: record the row, show its specification,
 // turn Repair off and Browse on.
 void showTitleSpecification(WindowHandle mainWindow);

@@ -10,6 +10,7 @@ constexpr int kExitSetUnfit = 3;    // the files do not fit the title
 // Each command takes its own arguments, the command's name first.
 int runTitlesCommand(int argc, char** argv);
 int runShowCommand(int argc, char** argv);
+int runCheckCommand(int argc, char** argv);
 
 // A one-line usage error on standard error; returns kExitUsage.
 int usageError(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -17,6 +18,12 @@ int usageError(const char* command, const char* format, ...) __attribute__((form
 // Parses a command's options with getopt_long; returns the option character,
 // -1 at the first operand, or '?' after reporting a bad option.
 int nextOption(int argc, char** argv, const char* shortOptions, const struct option* longOptions);
+
+enum class ScanOutcome;
+int exitCodeFor(ScanOutcome outcome);
+// Takes TITLE and PATH, selects the title and sets the path the scan will use;
+// reports what is wrong and returns false otherwise.
+bool prepareScan(const char* command, int argc, char** argv);
 
 // Resolves a TITLE argument to one row; on none or several matches it reports
 // them and returns false.

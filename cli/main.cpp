@@ -28,13 +28,16 @@ const char kUsage[] =
     "                          those holding TEXT (any letter case); --tsv prints the\n"
     "                          built-in table in the titles.tsv format\n"
     "  show TITLE              show a title's specification: every track and its size\n"
+    "  check TITLE PATH        compare a track file set with a title; changes nothing\n"
     "\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
+    "PATH is any file of the set, or its folder.\n"
     "\n"
     "Exit codes:\n"
-    "  0  done\n"
-    "  1  titles: no title matches TEXT\n"
-    "  2  usage error, or a TITLE that names no title or several\n"
+    "  0  done; check: every size right\n"
+    "  1  titles: no title holds TEXT; check: sizes wrong, the set can be repaired\n"
+    "  2  usage error, a TITLE or PATH that cannot be used, or an unreadable folder\n"
+    "  3  check: the files do not fit the title (name lengths or file count)\n"
     "\n"
     "Run 'trackmend COMMAND --help' for a command's own help.\n";
 
@@ -46,6 +49,7 @@ struct Command {
 const Command kCommands[] = {
     {"titles", runTitlesCommand},
     {"show", runShowCommand},
+    {"check", runCheckCommand},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 #include "core/app_state.h"
+#include "inspect/track_scan.h"
 #include "resources/resource.h"
 #include "shell/about_box.h"
 #include "shell/settings_file.h"
@@ -74,6 +75,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return initMainDialog(window);
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
+                case IDC_BROWSE:
+                    scanTrackFolder(window);
+                    return 0;
                 case IDC_ABOUT:
                     showAboutBox();
                     return 0;

@@ -1,0 +1,68 @@
+#include <cstdio>
+
+#include "catalogue/title_selection.h"
+#include "cli/commands.h"
+#include "cli/console_session.h"
+#include "cli/track_path.h"
+#include "inspect/track_scan.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: trackmend check TITLE PATH\n"
+    "\n"
+    "Compares an ISO/WAV track file set with a title: every *.iso and *.wav file of\n"
+    "the folder, in name order, against the title's tracks. Nothing is changed.\n"
+    "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
+    "PATH is any file of the set, or its folder. The names must all be of one length\n"
+    "and sort in track order (Track-01.iso, Track-02.wav, ...).\n"
+    "\n"
+    "  -h, --help  show this help\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  one file per track, every size right\n"
+    "  1  one file per track, some sizes wrong: 'trackmend repair' can fix them\n"
+    "  2  usage error, an unusable TITLE or PATH, or a folder that cannot be read\n"
+    "  3  the files do not fit the title: names of unequal length or a wrong count\n";
+
+}  // namespace
+
+int exitCodeFor(ScanOutcome outcome) {
+    switch (outcome) {
+        case ScanOutcome::kSizesMatch:
+            return kExitOk;
+        case ScanOutcome::kSizesWrong:
+            return kExitSizesWrong;
+        case ScanOutcome::kSetUnfit:
+            return kExitSetUnfit;
+        default:
+            return kExitUsage;
+    }
+}
+
+bool prepareScan(const char* command, int argc, char** argv) {
+    if (argc - optind != 2) {
+        usageError(command, "expected TITLE and PATH");
+        return false;
+    }
+    int row;
+    if (!resolveTitle(command, argv[optind], &row)) return false;
+    if (!resolveTrackPath(command, argv[optind + 1], consoleSession.trackPath)) return false;
+    selectTitle(row);
+    return true;
+}
+
+int runCheckCommand(int argc, char** argv) {
+    static const struct option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        }
+        if (option == '?') return kExitUsage;
+    }
+    if (!prepareScan("check", argc, argv)) return kExitUsage;
+    int code = exitCodeFor(scanTrackFolder(nullptr));
+    std::fflush(stdout);
+    return code;
+}

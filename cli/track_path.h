@@ -1,0 +1,6 @@
+#pragma once
+
+// Turns the PATH argument (any file of a set, or its folder) into the full
+// path that the scan cuts back to the folder. A folder gets a separator at its
+// end. On failure prints why and returns false.
+bool resolveTrackPath(const char* command, const char* argument, char* path);

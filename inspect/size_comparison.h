@@ -1,0 +1,7 @@
+#pragma once
+#include "core/app_state.h"
+#include "inspect/scan_outcome.h"
+
+// The end of a scan: decides whether the ordered files can stand for the
+// selected title, reports each size against the table and sets Repair.
+ScanOutcome reportSizeComparison(WindowHandle mainWindow, bool lengthMismatch);

@@ -1,0 +1,117 @@
+#include "inspect/track_scan.h"
+
+#include <cstring>
+
+#include "inspect/size_comparison.h"
+#include "inspect/track_order.h"
+#include "platform/system_calls.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "report/report_log.h"
+#include "resources/resource.h"
+
+namespace {
+
+const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.";
+const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
+const char kIsoPattern[] = "*.ISO";
+const char kWavPattern[] = "*.WAV";
+
+// Adds the matches of pattern to foundCount and foundTotalSize; false when
+// nothing matched or the search failed.
+bool countMatches(const char* pattern) {
+    FoundEntry entry;
+    SearchHandle search = systemCalls->findFirst(pattern, &entry);
+    if (search == nullptr) return false;
+    do {
+        appState.foundCount += 1;
+        appState.foundTotalSize += entry.sizeLow;
+    } while (systemCalls->findNext(search, &entry));
+    systemCalls->findClose(search);
+    return true;
+}
+
+struct StorePass {
+    uint32_t stored;
+    size_t referenceLength;  // of the first name stored
+    bool lengthMismatch;
+    bool overflowed;  // the folder holds more matches than the count pass saw
+};
+
+// Returns false when nothing matched.
+bool storeMatches(const char* pattern, StorePass* pass) {
+    FoundEntry entry;
+    SearchHandle search = systemCalls->findFirst(pattern, &entry);
+    if (search == nullptr) return false;
+    do {
+        if (pass->stored == appState.foundCount) {
+            pass->overflowed = true;
+            break;
+        }
+        size_t length = std::strlen(entry.name);
+        if (pass->stored == 0) pass->referenceLength = length;
+        if (length != pass->referenceLength) pass->lengthMismatch = true;
+        TrackFile& record = appState.trackFiles[pass->stored++];
+        std::memcpy(record.name, entry.name, length + 1);
+        record.size = entry.sizeLow;
+    } while (systemCalls->findNext(search, &entry));
+    systemCalls->findClose(search);
+    return true;
+}
+
+void releaseTrackFiles() {
+    if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
+    appState.trackFiles = nullptr;
+}
+
+// After an early end the list is gone, the counts are 0 and Repair is off.
+ScanOutcome endScan(WindowHandle mainWindow) {
+    releaseTrackFiles();
+    appState.foundCount = 0;
+    appState.foundTotalSize = 0;
+    enableButton(mainWindow, IDC_REPAIR, false);
+    return ScanOutcome::kFailed;
+}
+
+}  // namespace
+
+ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
+    char folder[kMaxPath] = {};
+    if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
+
+    appState.foundCount = 0;
+    appState.foundTotalSize = 0;
+    setPaneText(mainWindow, "");
+    repaintNow(mainWindow);
+    releaseTrackFiles();
+
+    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+    if (!systemCalls->setCurrentFolder(folder)) {
+        reportError("Error: Can't set current directory to '%s' : ", folder);
+        return endScan(mainWindow);
+    }
+    if (!countMatches(kIsoPattern)) {
+        reportError("Error: Wildcard search for %s file(s) in the selected folder failed : ", kIsoPattern);
+        return endScan(mainWindow);
+    }
+    countMatches(kWavPattern);  // a set may have no audio track file
+
+    appState.trackFiles = static_cast<TrackFile*>(systemCalls->allocate(appState.foundCount * sizeof(TrackFile)));
+    if (appState.trackFiles == nullptr) {
+        reportError("Error: Failed to allocate the list of %u track files : ", appState.foundCount);
+        return endScan(mainWindow);
+    }
+    StorePass pass{0, 0, false, false};
+    bool isoStored = storeMatches(kIsoPattern, &pass);
+    storeMatches(kWavPattern, &pass);
+    // Files came or went between the two passes: the list would not be the
+    // set the counts describe, so nothing is compared.
+    if (!isoStored || pass.stored != appState.foundCount || pass.overflowed) {
+        appendReport("Error: The files of the folder '%s' changed while they were being read. "
+                     "Please Browse again.\r\n", folder);
+        return endScan(mainWindow);
+    }
+    sortTrackFiles(0, static_cast<int32_t>(appState.foundCount) - 1);
+    std::memcpy(appState.workingFolder, folder, sizeof folder);
+    return reportSizeComparison(mainWindow, pass.lengthMismatch);
+}
