@@ -1,10 +1,14 @@
 // Runs the real command-line program and checks what a user or a script sees.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,4 +119,73 @@ TEST(Cli, HelpDescribesCommandsAndExitCodes) {
         EXPECT_EQ(own.exitCode, 0);
         EXPECT_EQ(own.out.find(std::string("Usage: trackmend ") + command), 0u) << command;
     }
+}
+
+namespace {
+
+// A folder of sparse files of the given names and sizes, removed afterwards.
+struct SetFolder {
+    explicit SetFolder(const std::vector<std::pair<std::string, uint64_t>>& files) {
+        char pattern[] = "/tmp/trackmend-cli-XXXXXX";
+        path = mkdtemp(pattern);
+        for (const auto& file : files) {
+            FILE* out = fopen((path + "/" + file.first).c_str(), "w");
+            fclose(out);
+            EXPECT_EQ(truncate((path + "/" + file.first).c_str(), static_cast<off_t>(file.second)), 0);
+        }
+    }
+    ~SetFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string path;
+};
+
+}  // namespace
+
+TEST(Cli, CheckExitCodesTellTheOutcome) {
+    SetFolder right({{"Bikini.iso", 9205760}});
+    SetFolder wrong({{"Bikini.iso", 9205760 - 2048}});
+    SetFolder unfit({{"Track-01.iso", 2048}, {"Track-02.wav", 44}});
+    SetFolder noIso({{"Track-01.wav", 44}});
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* start;
+    } cases[] = {
+        {"check 26 " + right.path, 0, "Working Folder: "},
+        {"check 26 " + right.path + "/Bikini.iso", 0, "Working Folder: "},
+        {"check bikini " + wrong.path, 1, "Working Folder: "},
+        {"check 26 " + unfit.path, 3, "Warning: More track files"},
+        {"check 173 " + unfit.path + "/Track-02.wav", 3, "Warning: Less track files"},
+        {"check 26 " + noIso.path, 2, "Error: Wildcard search for *.ISO file(s) in the selected folder failed : "},
+    };
+    for (const Case& c : cases) {
+        CliRun run = trackmend(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(run.out.find(c.start), 0u) << c.arguments << "\n" << run.out;
+        EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    }
+    CliRun run = trackmend("check 26 " + right.path);
+    EXPECT_EQ(run.out, "Working Folder: " + right.path +
+                           "/\n\nFile:\t\tBikini.iso\nCurrent Size:\t9,205,760 bytes\nVerified Size:\t9,205,760 bytes\n"
+                           "Size Match:\tOK\n\nTotal Track Files Analyzed:\t1\nTotal Image Size Computed:\t9,205,760 bytes\n"
+                           "Total Verified Image Size:\t9,205,760 bytes\n\nNo size-mismatch errors were detected. Your "
+                           "image's TOC is already valid...\n");
+}
+
+TEST(Cli, CheckRefusesMissingPathsAndArguments) {
+    struct Case {
+        const char* arguments;
+        const char* error;
+    } cases[] = {
+        {"check 26 /nonexistent/set", "trackmend check: cannot use '/nonexistent/set': No such file or directory\n"},
+        {"check 26", "trackmend check: expected TITLE and PATH (see 'trackmend check --help')\n"},
+        {"check 'no such game' /tmp", "trackmend check: no title matches 'no such game' (see 'trackmend titles')\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = trackmend(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_EQ(run.out, "");
+    }
+    CliRun help = trackmend("check --help");
+    EXPECT_NE(help.out.find("  3  the files do not fit the title"), std::string::npos);
 }

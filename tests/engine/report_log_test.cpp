@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
+#include "support/fake_system.h"
 #include "support/fake_window.h"
 
 #ifdef _WIN32
@@ -21,12 +22,6 @@ class ReportLog : public ::testing::Test {
 protected:
     void SetUp() override { resetFakeWindow(); }
 };
-
-std::string systemText(uint32_t code) {
-    char text[1024];
-    uint32_t length = systemErrorText(code, text, sizeof text);
-    return std::string(text, length);
-}
 
 }  // namespace
 

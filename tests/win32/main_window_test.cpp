@@ -63,6 +63,42 @@ void CALLBACK lookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
     visit->close(box);
 }
 
+// Types a path into the open-file dialog and presses Enter, or cancels it.
+std::string pathToType;
+bool fileDialogSeen = false;
+
+void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA(
+        "#32770", "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.");
+    if (dialog == nullptr) return;
+    KillTimer(nullptr, timer);
+    fileDialogSeen = true;
+    if (pathToType.empty()) {
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    // The file name field is the dialog's one edit control.
+    HWND edit = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) -> BOOL {
+            char className[16];
+            GetClassNameA(child, className, sizeof className);
+            if (lstrcmpiA(className, "Edit") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    if (edit == nullptr) {
+        ADD_FAILURE() << "no file name field in the file dialog";
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    SetWindowTextA(edit, pathToType.c_str());
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+}
+
 class MainWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -248,4 +284,38 @@ TEST_F(MainWindow, OpensAtTheSavedPositionEvenWithTrailingTextOrOffScreen) {
         DestroyWindow(window);
         takeQuitMessage();
     }
+}
+
+TEST_F(MainWindow, BrowseThroughTheRealFileDialogComparesTheChosenSet) {
+    TemporaryFolder set;
+    writeSizedFile(set.file("Bikini.iso"), 9205760);
+    open();
+    chooseTitle(26);
+
+    pathToType = "";
+    fileDialogSeen = false;
+    SetTimer(nullptr, 0, 100, answerFileDialog);
+    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    EXPECT_TRUE(fileDialogSeen);
+    EXPECT_EQ(textOf(item(IDC_REPORT)).find("    --------------------- Specifications"), 0u);  // cancel: unchanged
+
+    pathToType = set.file("Bikini.iso");
+    fileDialogSeen = false;
+    SetTimer(nullptr, 0, 100, answerFileDialog);
+    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    EXPECT_TRUE(fileDialogSeen);
+    EXPECT_EQ(textOf(item(IDC_REPORT)),
+              "Working Folder: " + set.path() +
+                  "\r\n\r\n"
+                  "File:\t\tBikini.iso\r\nCurrent Size:\t9,205,760 bytes\r\nVerified Size:\t9,205,760 bytes\r\n"
+                  "Size Match:\tOK\r\n\r\n"
+                  "Total Track Files Analyzed:\t1\r\nTotal Image Size Computed:\t9,205,760 bytes\r\n"
+                  "Total Verified Image Size:\t9,205,760 bytes\r\n"
+                  "\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_EQ(setting("LastPath"), set.path());
+
+    chooseTitle(173);  // another title: Repair off until a scan matches it
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    SetCurrentDirectoryA(folder.path().c_str());
 }

@@ -1,0 +1,305 @@
+// Browse on real folders: the scan, the ordering and the three outcomes of the
+// size comparison, read back as the exact pane text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+#include "inspect/track_scan.h"
+#include "platform/system_calls.h"
+#include "platform/text.h"
+#include "resources/resource.h"
+#include "support/fake_settings.h"
+#include "support/fake_system.h"
+#include "support/fake_window.h"
+#include "support/temporary_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr int kImplode = 173;  // D1470464 A2751884 A38455244 ... A33280844, 10 tracks
+
+uint32_t trackSize(int row, int slot) { return titleTable[row].tracks[slot].byteSize; }
+
+class TrackScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appState = AppState{};
+        resetFakeWindow();
+        fakeSettings.clear();
+    }
+
+    void TearDown() override {
+        if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
+        appState.trackFiles = nullptr;
+    }
+
+    // Files named Track-NN.ext with the title's sizes, changed by delta[slot].
+    void makeSet(int row, const std::vector<int64_t>& delta = {}) {
+        TitleSummary summary = summarizeTitle(row);
+        for (uint32_t slot = 0; slot < summary.trackCount; ++slot) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Track-%02u.%s", slot + 1,
+                          titleTable[row].tracks[slot].isAudio ? "wav" : "iso");
+            int64_t change = slot < delta.size() ? delta[slot] : 0;
+            writeSizedFile(folder.file(name), trackSize(row, slot) + change);
+        }
+    }
+
+    ScanOutcome browse(int row, const std::string& chosen) {
+        selectTitle(row);
+        fakeWindow.chosenPath = chosen;
+        return scanTrackFolder(nullptr);
+    }
+
+    std::string names() const {
+        std::string list;
+        for (uint32_t i = 0; i < appState.foundCount; ++i) list += std::string(appState.trackFiles[i].name) + "|";
+        return list;
+    }
+
+    TemporaryFolder folder;
+};
+
+}  // namespace
+
+TEST_F(TrackScan, MatchingSetReportsEveryFileAndEnablesRepair) {
+    writeSizedFile(folder.file("Bikini.iso"), 9205760);
+    EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kSizesMatch);
+    EXPECT_EQ(fakeWindow.pane,
+              "Working Folder: " + folder.path() +
+                  "\r\n\r\n"
+                  "File:\t\tBikini.iso\r\nCurrent Size:\t9,205,760 bytes\r\nVerified Size:\t9,205,760 bytes\r\n"
+                  "Size Match:\tOK\r\n\r\n"
+                  "Total Track Files Analyzed:\t1\r\nTotal Image Size Computed:\t9,205,760 bytes\r\n"
+                  "Total Verified Image Size:\t9,205,760 bytes\r\n"
+                  "\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");
+    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    EXPECT_EQ(fakeSettings["LastPath"], folder.path());
+    EXPECT_EQ(std::string(appState.workingFolder), folder.path());
+    EXPECT_EQ(fakeWindow.repaints, 1);
+}
+
+TEST_F(TrackScan, WrongSizesAreReportedWithGroupedDifferencesAndTheVerdict) {
+    makeSet(kImplode, {0, -2352, 44});
+    EXPECT_EQ(browse(kImplode, folder.file("Track-05.wav")), ScanOutcome::kSizesWrong);
+    const std::string& pane = fakeWindow.pane;
+    EXPECT_NE(pane.find("File:\t\tTrack-02.wav\r\nCurrent Size:\t2,749,532 bytes\r\nVerified Size:\t2,751,884 bytes\r\n"
+                        "Size Error:\tYour Track File is 2,352 bytes smaller than the original!\r\n\r\n"
+                        "File:\t\tTrack-03.wav\r\nCurrent Size:\t38,455,288 bytes\r\nVerified Size:\t38,455,244 bytes\r\n"
+                        "Size Error:\tYour Track File is 44 bytes larger than the original!\r\n\r\n"),
+              std::string::npos);
+    std::string ending =
+        "Total Track Files Analyzed:\t10\r\nTotal Image Size Computed:\t299,974,984 bytes\r\n"
+        "Total Verified Image Size:\t299,977,292 bytes\r\n"
+        "Total Size Errors Detected:\t2 (Use Repair!!)\r\n\r\nYour image is unstable and needs repairing! Clicking the "
+        "Repair button would now begin\r\nthe salvaging process. But before that, be sure the track files are listed "
+        "in the order you\r\nintended and/or believe to be correct. If not, simply rename them using a strict naming"
+        "\r\nconvention such as Track-01.wav, Track-02.iso, etc. then restart this program. Good luck!\r\n";
+    ASSERT_GE(pane.size(), ending.size());
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+}
+
+TEST_F(TrackScan, EqualTotalsStillGiveSizeErrorsAndKindsAreNotCompared) {
+    // A WAV file in the data slot and an ISO file in an audio slot count by size alone.
+    writeSizedFile(folder.file("Track-01.wav"), trackSize(kImplode, 0));
+    writeSizedFile(folder.file("Track-02.iso"), trackSize(kImplode, 1) + 2352);
+    writeSizedFile(folder.file("Track-03.wav"), trackSize(kImplode, 2) - 2352);
+    for (int slot = 3; slot < 10; ++slot) {
+        writeSizedFile(folder.file("Track-" + std::string(slot < 9 ? "0" : "") + std::to_string(slot + 1) + ".wav"),
+                       trackSize(kImplode, slot));
+    }
+    EXPECT_EQ(browse(kImplode, folder.file("Track-01.wav")), ScanOutcome::kSizesWrong);
+    const std::string& pane = fakeWindow.pane;
+    EXPECT_NE(pane.find("File:\t\tTrack-01.wav\r\nCurrent Size:\t1,470,464 bytes\r\nVerified Size:\t1,470,464 bytes\r\n"
+                        "Size Match:\tOK\r\n\r\n"),
+              std::string::npos);
+    EXPECT_NE(pane.find("Total Image Size Computed:\t299,977,292 bytes\r\nTotal Verified Image Size:\t299,977,292 "
+                        "bytes\r\nTotal Size Errors Detected:\t2 (Use Repair!!)\r\n"),
+              std::string::npos);
+}
+
+TEST_F(TrackScan, NamesOfUnequalLengthGiveTheRenameWarningWhateverTheCount) {
+    writeSizedFile(folder.file("Track-1.iso"), 9205760);
+    writeSizedFile(folder.file("Track-10.wav"), 1000);
+    for (int row : {kImplode, 26}) {  // two files: fewer than 10, more than 1
+        fakeSettings.clear();
+        EXPECT_EQ(browse(row, folder.file("Track-1.iso")), ScanOutcome::kSetUnfit);
+        char title[kMaxPath];
+        titleForUser(titleTable[row].title, title, sizeof title);
+        EXPECT_EQ(fakeWindow.pane,
+                  "Warning: One or more track files were found in the folder you selected that vary in file name\r\n"
+                  "length! You must correctly rename all files before proceeding! They MUST be renamed to be\r\n"
+                  "in sequential order and of the same length, for example, Track-01.wav, Track-02.iso,\r\n"
+                  "Track-03.wav ... Track-32.iso, etc. Sorting determines track order, so it must be correct!\r\n"
+                  "\r\nWorking Folder:\t" + folder.path() + "\r\nGame Title:\t" + title +
+                      "\r\nTotal Track Files Found:\t2\r\n\r\n"
+                      "     -------------------------- Track Files Found List --------------------------\r\n"
+                      "Track-1.iso\r\nTrack-10.wav\r\n");
+        EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+        EXPECT_TRUE(fakeSettings.empty());
+    }
+}
+
+TEST_F(TrackScan, AWrongFileCountGivesMoreOrLess) {
+    writeSizedFile(folder.file("Track-01.iso"), 100);
+    writeSizedFile(folder.file("Track-02.wav"), 200);
+    writeSizedFile(folder.file("Track-03.wav"), 300);
+    struct Case {
+        int row;
+        const char* word;
+        const char* expected;
+    } cases[] = {{26, "More", "1"}, {kImplode, "Less", "10"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(browse(c.row, folder.file("Track-02.wav")), ScanOutcome::kSetUnfit);
+        char title[kMaxPath];
+        titleForUser(titleTable[c.row].title, title, sizeof title);
+        EXPECT_EQ(fakeWindow.pane,
+                  std::string("Warning: ") + c.word +
+                      " track files were found in the folder you selected than correspond to the\r\n"
+                      "actual game title selection. Cannot continue. Try another game title selection and/or\r\n"
+                      "check the files in the folder you selected.\r\n\r\nWorking Folder:\t" + folder.path() +
+                      "\r\nGame Title:\t" + title + "\r\nTotal Track Files Expected:\t" + c.expected +
+                      "\r\nTotal Track Files Found:\t3\r\n\r\n"
+                      "     -------------------------- Track Files Found List --------------------------\r\n"
+                      "Track-01.iso\r\nTrack-02.wav\r\nTrack-03.wav\r\n");
+        EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    }
+    EXPECT_TRUE(fakeSettings.empty());
+}
+
+TEST_F(TrackScan, ALongFileListIsCutAtWholeLinesInsideTheReportBuffer) {
+    for (int i = 0; i < 300; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "A-rather-long-track-file-name-of-a-set-%03d.iso", i);
+        writeSizedFile(folder.file(name), 2048);
+    }
+    EXPECT_EQ(browse(26, folder.file("A-rather-long-track-file-name-of-a-set-000.iso")), ScanOutcome::kSetUnfit);
+    const std::string& pane = fakeWindow.pane;
+    EXPECT_LT(pane.size(), static_cast<size_t>(kReportBufferSize));
+    size_t last = pane.rfind("\r\n", pane.size() - 3);
+    std::string closing = pane.substr(last + 2);
+    unsigned listed = 0;
+    for (size_t at = pane.find("-set-"); at != std::string::npos; at = pane.find("-set-", at + 1)) ++listed;
+    EXPECT_EQ(closing, "... and " + std::to_string(300 - listed) + " more track file(s) not listed here.\r\n");
+    EXPECT_NE(pane.find("A-rather-long-track-file-name-of-a-set-" + std::to_string(listed - 1) + ".iso\r\n... and"),
+              std::string::npos);
+    EXPECT_GT(listed, 100u);
+}
+
+TEST_F(TrackScan, AFolderWithoutIsoFilesEndsWithTheWildcardError) {
+    writeSizedFile(folder.file("Track-01.wav"), 1000);
+    fakeWindow.buttons[IDC_REPAIR] = true;
+    EXPECT_EQ(browse(300, folder.file("Track-01.wav")), ScanOutcome::kFailed);
+    EXPECT_EQ(fakeWindow.pane, "Error: Wildcard search for *.ISO file(s) in the selected folder failed : " +
+                                   systemText(nothingFoundCode()));
+    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_EQ(appState.trackFiles, nullptr);
+    EXPECT_EQ(appState.foundCount, 0u);
+}
+
+TEST_F(TrackScan, AFolderThatCannotBeEnteredIsReported) {
+    std::string missing = folder.path() + "gone" + kPathSeparator;
+    EXPECT_EQ(browse(26, missing + "Track-01.iso"), ScanOutcome::kFailed);
+    EXPECT_EQ(fakeWindow.pane.find("Error: Can't set current directory to '" + missing + "' : "), 0u);
+    EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - 2), "\r\n");
+    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_EQ(appState.workingFolder[0], '\0');
+}
+
+TEST_F(TrackScan, CancelLeavesTheEarlierScanAlone) {
+    writeSizedFile(folder.file("Bikini.iso"), 9205760);
+    browse(26, folder.file("Bikini.iso"));
+    std::string pane = fakeWindow.pane;
+    TrackFile* list = appState.trackFiles;
+    EXPECT_EQ(browse(26, ""), ScanOutcome::kCancelled);
+    EXPECT_EQ(fakeWindow.pane, pane);
+    EXPECT_EQ(appState.trackFiles, list);
+    EXPECT_EQ(appState.foundCount, 1u);
+    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+}
+
+TEST_F(TrackScan, EveryMatchingEntryIsRecordedFoldersAndHiddenFilesToo) {
+    writeSizedFile(folder.file("Track-01.iso"), 2048);
+    writeSizedFile(folder.file("Track-02.WAV"), 44);
+#ifdef _WIN32
+    writeSizedFile(folder.file("Track-03.wav"), 88);
+    SetFileAttributesA(folder.file("Track-03.wav").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    const char* hidden = "Track-03.wav";
+#else
+    writeSizedFile(folder.file(".rack-03.wav"), 88);
+    const char* hidden = ".rack-03.wav";
+#endif
+    std::filesystem::create_directory(folder.file("Extra.iso"));
+    writeSizedFile(folder.file("Track-04.txt"), 1);
+    browse(kImplode, folder.file("Track-01.iso"));
+    ASSERT_EQ(appState.foundCount, 4u);
+    std::string expected = std::string(hidden).substr(0, 1) == "." ? std::string(hidden) + "|Extra.iso|Track-01.iso|Track-02.WAV|"
+                                                                    : "Extra.iso|Track-01.iso|Track-02.WAV|Track-03.wav|";
+    EXPECT_EQ(names(), expected);
+    for (uint32_t i = 0; i < appState.foundCount; ++i) {
+        if (std::string(appState.trackFiles[i].name) == "Extra.iso") {
+            EXPECT_EQ(appState.trackFiles[i].size, 0u);
+        }
+    }
+    EXPECT_EQ(appState.foundTotalSize, 2048u + 44u + 88u);
+}
+
+TEST_F(TrackScan, SizesAreTheLow32BitsAndTheTotalWraps) {
+    writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + 5);
+    writeSizedFile(folder.file("Track-02.wav"), 0xFFFFFFF0u);
+    browse(26, folder.file("Track-01.iso"));
+    ASSERT_EQ(appState.foundCount, 2u);
+    EXPECT_EQ(appState.trackFiles[0].size, 5u);
+    EXPECT_EQ(appState.foundTotalSize, 0xFFFFFFF5u);
+}
+
+TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {
+    FakeSystemScope system;
+    system.fake.failing = Call::kAllocate;
+    system.fake.failOn = 1;
+    system.fake.errorCode = diskFullCode();
+    writeSizedFile(folder.file("Bikini.iso"), 9205760);
+    fakeWindow.buttons[IDC_REPAIR] = true;
+    EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kFailed);
+    EXPECT_EQ(fakeWindow.pane, "Error: Failed to allocate the list of 1 track files : " + systemText(diskFullCode()));
+    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_EQ(appState.trackFiles, nullptr);
+    EXPECT_EQ(appState.foundCount, 0u);
+}
+
+TEST_F(TrackScan, FilesThatComeOrGoBetweenTheTwoPassesEndTheScan) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a file added", [&] { writeSizedFile(folder.file("Track-03.wav"), 10); }},
+        {"a file removed", [&] { std::filesystem::remove(folder.file("Track-02.wav")); }},
+        {"the ISO file removed", [&] { std::filesystem::remove(folder.file("Track-01.iso")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.file("Track-03.wav"));
+        writeSizedFile(folder.file("Track-01.iso"), 2048);
+        writeSizedFile(folder.file("Track-02.wav"), 44);
+        FakeSystemScope system;
+        system.fake.beforeCall = [&](Call call, int number) {
+            if (call == Call::kFindFirst && number == 3) c.change();  // the store pass starts
+        };
+        fakeWindow.buttons[IDC_REPAIR] = true;
+        EXPECT_EQ(browse(kImplode, folder.file("Track-01.iso")), ScanOutcome::kFailed);
+        EXPECT_EQ(fakeWindow.pane, "Error: The files of the folder '" + folder.path() +
+                                       "' changed while they were being read. Please Browse again.\r\n");
+        EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+        EXPECT_EQ(appState.trackFiles, nullptr);
+        EXPECT_EQ(appState.foundCount, 0u);
+    }
+}

@@ -1,0 +1,150 @@
+#include "support/fake_system.h"
+
+#include "platform/errors.h"
+#include "platform/system_calls.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
+
+namespace {
+
+FakeSystem theFake;
+
+// Counts the call and tells whether it is the one that must fail.
+bool failsNow(Call call) {
+    int number = ++theFake.calls[static_cast<int>(call)];
+    if (theFake.beforeCall) theFake.beforeCall(call, number);
+    return theFake.failing == call && theFake.failOn == number;
+}
+
+bool fail() {
+    setLastErrorCode(theFake.errorCode);
+    return false;
+}
+
+const SystemCalls& real() { return nativeSystemCalls(); }
+
+FileHandle openForReading(const char* name) {
+    if (failsNow(Call::kOpenForReading)) return fail(), kNoFile;
+    return real().openForReading(name);
+}
+
+FileHandle openForWriting(const char* name) {
+    if (failsNow(Call::kOpenForWriting)) return fail(), kNoFile;
+    return real().openForWriting(name);
+}
+
+FileHandle createOrReplace(const char* name) {
+    if (failsNow(Call::kCreateOrReplace)) return fail(), kNoFile;
+    return real().createOrReplace(name);
+}
+
+bool fileSize(FileHandle file, uint64_t* size) {
+    if (failsNow(Call::kFileSize)) return fail();
+    return real().fileSize(file, size);
+}
+
+bool seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
+    if (failsNow(Call::kSeekFile)) return fail();
+    return real().seekFile(file, distance, origin, position);
+}
+
+bool readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
+    if (failsNow(Call::kReadFile)) {
+        if (!theFake.shortTransfer || count == 0) return *transferred = 0, fail();
+        return real().readFile(file, data, count - 1, transferred);
+    }
+    return real().readFile(file, data, count, transferred);
+}
+
+bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
+    theFake.writeSizes.push_back(count);
+    if (failsNow(Call::kWriteFile)) {
+        if (!theFake.shortTransfer || count == 0) return *transferred = 0, fail();
+        setLastErrorCode(theFake.errorCode);
+        bool ok = real().writeFile(file, data, count - 1, transferred);
+        setLastErrorCode(theFake.errorCode);
+        return ok;
+    }
+    return real().writeFile(file, data, count, transferred);
+}
+
+bool setEndOfFile(FileHandle file) {
+    if (failsNow(Call::kSetEndOfFile)) return fail();
+    return real().setEndOfFile(file);
+}
+
+void closeFile(FileHandle file) {
+    failsNow(Call::kCloseFile);
+    real().closeFile(file);
+}
+
+SearchHandle findFirst(const char* pattern, FoundEntry* entry) {
+    if (failsNow(Call::kFindFirst)) return fail(), nullptr;
+    return real().findFirst(pattern, entry);
+}
+
+bool findNext(SearchHandle search, FoundEntry* entry) {
+    if (failsNow(Call::kFindNext)) return fail();
+    return real().findNext(search, entry);
+}
+
+void findClose(SearchHandle search) {
+    failsNow(Call::kFindClose);
+    real().findClose(search);
+}
+
+bool setCurrentFolder(const char* folder) {
+    if (failsNow(Call::kSetCurrentFolder)) return fail();
+    return real().setCurrentFolder(folder);
+}
+
+void* allocate(size_t bytes) {
+    if (failsNow(Call::kAllocate)) return fail(), nullptr;
+    return real().allocate(bytes);
+}
+
+void release(void* block) {
+    failsNow(Call::kRelease);
+    real().release(block);
+}
+
+const SystemCalls kFakeCalls = {
+    openForReading, openForWriting, createOrReplace, fileSize,  seekFile,         readFile,
+    writeFile,      setEndOfFile,   closeFile,       findFirst, findNext,         findClose,
+    setCurrentFolder, allocate,     release,
+};
+
+}  // namespace
+
+FakeSystemScope::FakeSystemScope() : fake(theFake) {
+    theFake = FakeSystem{};
+    systemCalls = &kFakeCalls;
+}
+
+FakeSystemScope::~FakeSystemScope() {
+    systemCalls = &nativeSystemCalls();
+    theFake = FakeSystem{};
+}
+
+#ifdef _WIN32
+uint32_t diskFullCode() { return ERROR_DISK_FULL; }
+uint32_t accessDeniedCode() { return ERROR_ACCESS_DENIED; }
+#else
+uint32_t diskFullCode() { return ENOSPC; }
+uint32_t accessDeniedCode() { return EACCES; }
+#endif
+
+std::string systemText(uint32_t code) {
+    char text[1024];
+    return std::string(text, systemErrorText(code, text, sizeof text));
+}
+
+#ifdef _WIN32
+uint32_t nothingFoundCode() { return ERROR_FILE_NOT_FOUND; }
+#else
+uint32_t nothingFoundCode() { return ENOENT; }
+#endif

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A system-call table in front of the platform's own: it counts every call,
+// records the size of every write, and can make the Nth call of one kind fail
+// (with an error code) or, for reads and writes, move fewer bytes than asked.
+
+enum class Call {
+    kOpenForReading,
+    kOpenForWriting,
+    kCreateOrReplace,
+    kFileSize,
+    kSeekFile,
+    kReadFile,
+    kWriteFile,
+    kSetEndOfFile,
+    kCloseFile,
+    kFindFirst,
+    kFindNext,
+    kFindClose,
+    kSetCurrentFolder,
+    kAllocate,
+    kRelease,
+    kCallKinds
+};
+
+struct FakeSystem {
+    int calls[static_cast<int>(Call::kCallKinds)] = {};
+    std::vector<uint32_t> writeSizes;
+    Call failing = Call::kCallKinds;  // none
+    int failOn = 0;                   // 1 for the first call of that kind
+    bool shortTransfer = false;       // the failing read or write succeeds but moves one byte less
+    uint32_t errorCode = 0;
+    std::function<void(Call call, int number)> beforeCall;  // runs before each call is passed on
+
+    int count(Call call) const { return calls[static_cast<int>(call)]; }
+};
+
+// Installs the fake for the lifetime of the object; the engine then calls
+// through it.
+class FakeSystemScope {
+public:
+    FakeSystemScope();
+    ~FakeSystemScope();
+    FakeSystemScope(const FakeSystemScope&) = delete;
+    FakeSystemScope& operator=(const FakeSystemScope&) = delete;
+    FakeSystem& fake;
+};
+
+// Error codes the fake fails with, in this system's own terms.
+uint32_t diskFullCode();
+uint32_t accessDeniedCode();
+
+// The system's text for code as error reports show it, CR LF included.
+std::string systemText(uint32_t code);
+// The code a search that matches nothing leaves behind.
+uint32_t nothingFoundCode();
