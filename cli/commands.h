@@ -11,6 +11,7 @@ constexpr int kExitSetUnfit = 3;    // the files do not fit the title
 int runTitlesCommand(int argc, char** argv);
 int runShowCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
+int runRepairCommand(int argc, char** argv);
 
 // A one-line usage error on standard error; returns kExitUsage.
 int usageError(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -9,10 +9,17 @@
 
 ConsoleSession consoleSession = {-1, {}, false, false};
 
+namespace {
+
+bool reportWritten = false;
+
+}  // namespace
+
 // Report text is built with CR LF; a POSIX terminal or pipe expects LF alone.
 // Pieces always end in whole line ends, but a CR at the very end of one piece
 // is held back in case the next starts with its LF.
 void writeReportText(const char* text) {
+    reportWritten = reportWritten || *text != '\0';
 #ifdef _WIN32
     std::fputs(text, stdout);
 #else
@@ -25,7 +32,12 @@ void writeReportText(const char* text) {
 #endif
 }
 
-void setPaneText(WindowHandle, const char* text) { writeReportText(text); }
+// Emptying the pane starts a new report; on a terminal the reports before it
+// stay, so a blank line parts them.
+void setPaneText(WindowHandle, const char* text) {
+    if (*text == '\0' && reportWritten) std::fputs("\n", stdout);
+    writeReportText(text);
+}
 
 void appendPaneText(WindowHandle, const char* text) { writeReportText(text); }
 

@@ -29,15 +29,19 @@ const char kUsage[] =
     "                          built-in table in the titles.tsv format\n"
     "  show TITLE              show a title's specification: every track and its size\n"
     "  check TITLE PATH        compare a track file set with a title; changes nothing\n"
+    "  repair TITLE PATH [--limit SECONDS]\n"
+    "                          check, then bring every file to its exact size and\n"
+    "                          write the CUE sheet\n"
     "\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
     "PATH is any file of the set, or its folder.\n"
     "\n"
     "Exit codes:\n"
-    "  0  done; check: every size right\n"
-    "  1  titles: no title holds TEXT; check: sizes wrong, the set can be repaired\n"
+    "  0  done; check: every size right; repair: every size right, CUE sheet written\n"
+    "  1  titles: no title holds TEXT; check: sizes wrong, the set can be repaired;\n"
+    "     repair: the repair had failures\n"
     "  2  usage error, a TITLE or PATH that cannot be used, or an unreadable folder\n"
-    "  3  check: the files do not fit the title (name lengths or file count)\n"
+    "  3  check, repair: the files do not fit the title (name lengths or file count)\n"
     "\n"
     "Run 'trackmend COMMAND --help' for a command's own help.\n";
 
@@ -50,6 +54,7 @@ const Command kCommands[] = {
     {"titles", runTitlesCommand},
     {"show", runShowCommand},
     {"check", runCheckCommand},
+    {"repair", runRepairCommand},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "catalogue/title_table.h"
 #include "core/app_state.h"
 #include "inspect/track_scan.h"
+#include "repair/repair_run.h"
 #include "resources/resource.h"
 #include "shell/about_box.h"
 #include "shell/settings_file.h"
@@ -77,6 +78,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             switch (LOWORD(wParam)) {
                 case IDC_BROWSE:
                     scanTrackFolder(window);
+                    return 0;
+                case IDC_REPAIR:
+                    runRepair(window);
                     return 0;
                 case IDC_ABOUT:
                     showAboutBox();

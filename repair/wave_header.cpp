@@ -1,0 +1,112 @@
+#include "repair/wave_header.h"
+
+#include <cstring>
+
+#include "core/limits.h"
+#include "platform/errors.h"
+#include "platform/system_calls.h"
+#include "repair/track_resize.h"
+#include "report/report_log.h"
+
+namespace {
+
+// A data chunk this long would end past the signed 32-bit sizes of a resize.
+constexpr uint32_t kLargestDataSize = 0x7FFFFFFFu - kWaveHeaderSize;
+
+uint32_t little32(const uint8_t* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+uint16_t little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+
+bool sameId(const char* id, const char* expected) { return std::memcmp(id, expected, 4) == 0; }
+
+// The first check that fails appends its message; false then.
+bool headerIsCdAudio(const WaveHeader& header, uint32_t fileSize) {
+    if (!sameId(header.riffId, "RIFF") || !sameId(header.waveId, "WAVE") || !sameId(header.fmtId, "fmt ") ||
+        header.fmtSize != 16 || !sameId(header.dataId, "data")) {
+        appendReport("Error:\tInvalid wave format detected.\r\n");
+    } else if (header.riffSize != fileSize - 8) {
+        appendReport("Error:\tInvalid RIFF file size detected.\r\n");
+    } else if (header.formatTag != 1) {
+        appendReport("Error:\tInvalid digital sound format detected.\r\n");
+    } else if (header.sampleRate != 44100) {
+        appendReport("Error:\tInvalid sample rate detected (%u Hz). Must be 44,100 Hz!\r\n", header.sampleRate);
+    } else if (header.channels != 2) {
+        appendReport("Error:\tInvalid number of channels detected (%hu). Must be 2 for stereo!\r\n", header.channels);
+    } else if (header.bitsPerSample != 16) {
+        appendReport("Error:\tInvalid bits per sample rate detected (%hu-bit). Must be 16-bit!\r\n",
+                     header.bitsPerSample);
+    } else if (header.byteRate != kBytesPerSecond) {
+        appendReport("Error:\tInvalid average bytes of data per second rate detected (%u). Must be 176,400!\r\n",
+                     header.byteRate);
+    } else if (header.blockAlign != 4) {
+        appendReport("Error:\tInvalid minimal data size for playing detected (%hu). Must be 4!\r\n",
+                     header.blockAlign);
+    } else {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WaveHeader decodeWaveHeader(const uint8_t bytes[kWaveHeaderSize]) {
+    WaveHeader header;
+    std::memcpy(header.riffId, bytes, 4);
+    header.riffSize = little32(bytes + 4);
+    std::memcpy(header.waveId, bytes + 8, 4);
+    std::memcpy(header.fmtId, bytes + 12, 4);
+    header.fmtSize = little32(bytes + 16);
+    header.formatTag = little16(bytes + 20);
+    header.channels = little16(bytes + 22);
+    header.sampleRate = little32(bytes + 24);
+    header.byteRate = little32(bytes + 28);
+    header.blockAlign = little16(bytes + 32);
+    header.bitsPerSample = little16(bytes + 34);
+    std::memcpy(header.dataId, bytes + 36, 4);
+    header.dataSize = little32(bytes + 40);
+    return header;
+}
+
+void storeLittleEndian32(uint8_t* bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+int verifyWaveHeader(const char* name) {
+    FileHandle file = systemCalls->openForReading(name);
+    if (file == kNoFile) {
+        reportError("Error:\tCannot open wave for verification : ");
+        return 0;
+    }
+    uint64_t size = 0;
+    uint8_t bytes[kWaveHeaderSize];
+    uint32_t transferred = 0;
+    bool read = systemCalls->fileSize(file, &size) &&
+                systemCalls->readFile(file, bytes, sizeof bytes, &transferred) && transferred == sizeof bytes;
+    if (!read) {
+        // The close must not replace the error code that the report shows.
+        uint32_t code = lastErrorCode();
+        systemCalls->closeFile(file);
+        setLastErrorCode(code);
+        reportError("Error:\tWave verification attempt failed : ");
+        return 0;
+    }
+    systemCalls->closeFile(file);
+
+    WaveHeader header = decodeWaveHeader(bytes);
+    uint32_t fileSize = static_cast<uint32_t>(size);
+    if (!headerIsCdAudio(header, fileSize)) return -1;
+    if (header.dataSize != fileSize - kWaveHeaderSize) {
+        if (header.dataSize > kLargestDataSize) {
+            appendReport("Error:\tInvalid data chunk size detected (%u bytes). It is too large to be a CD "
+                         "track!\r\n",
+                         header.dataSize);
+            return -1;
+        }
+        if (!resizeWaveFile(name, static_cast<int32_t>(header.dataSize + kWaveHeaderSize))) return -1;
+        appendReport("Action:\tTrailing bytes were detected and removed.\r\n");
+    }
+    appendReport("Action:\tCompleted wave format verification. File is valid.\r\n");
+    return 1;
+}
