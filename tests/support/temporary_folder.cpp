@@ -38,6 +38,14 @@ std::string readBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string readPrefix(const std::string& path, size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(&bytes[0], static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
 void writeSizedFile(const std::string& path, uint64_t size, const std::string& prefix) {
     writeBytes(path, prefix.size() <= size ? prefix : prefix.substr(0, size));
     fs::resize_file(path, size);

@@ -23,6 +23,7 @@ private:
 
 void writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path);
+std::string readPrefix(const std::string& path, size_t count);
 // A file of the given size, zeros unless a prefix is given.
 void writeSizedFile(const std::string& path, uint64_t size, const std::string& prefix = "");
 uint64_t sizeOf(const std::string& path);

@@ -1,0 +1,237 @@
+// The Repair command on real sets made by the test, after a real scan.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+#include "inspect/track_scan.h"
+#include "platform/system_calls.h"
+#include "platform/text.h"
+#include "repair/cue_sheet.h"
+#include "repair/repair_run.h"
+#include "resources/resource.h"
+#include "support/fake_settings.h"
+#include "support/fake_window.h"
+#include "support/temporary_folder.h"
+#include "support/wave_files.h"
+
+namespace {
+
+constexpr int kImplode = 173;  // data track 1, audio tracks 2 to 10
+
+uint32_t trackSize(int row, uint32_t slot) { return titleTable[row].tracks[slot].byteSize; }
+
+std::string trackName(uint32_t slot, bool audio) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Track-%02u.%s", slot + 1, audio ? "wav" : "iso");
+    return name;
+}
+
+class RepairRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appState = AppState{};
+        appState.waveResizeLimitBytes = 529200;
+        resetFakeWindow();
+        fakeSettings.clear();
+    }
+
+    void TearDown() override {
+        if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
+        appState.trackFiles = nullptr;
+    }
+
+    // The title's files, each off by delta[slot] bytes; WAV files get a valid header.
+    void makeSet(int row, const std::vector<int64_t>& delta = {}) {
+        for (uint32_t slot = 0; slot < summarizeTitle(row).trackCount; ++slot) {
+            bool audio = titleTable[row].tracks[slot].isAudio != 0;
+            uint64_t size = trackSize(row, slot) + (slot < delta.size() ? delta[slot] : 0);
+            audio ? writeWaveFile(folder.file(trackName(slot, true)), size)
+                  : writeSizedFile(folder.file(trackName(slot, false)), size);
+        }
+    }
+
+    ScanOutcome scan(int row) {
+        selectTitle(row);
+        fakeWindow.chosenPath = folder.file("any.iso");
+        return scanTrackFolder(nullptr);
+    }
+
+    uint32_t repair() {
+        fakeWindow.pane.clear();
+        return runRepair(nullptr);
+    }
+
+    std::string titleText(int row) {
+        char title[kMaxPath];
+        titleForUser(titleTable[row].title, title, sizeof title);
+        return title;
+    }
+
+    void expectTableSizes(int row) {
+        for (uint32_t slot = 0; slot < summarizeTitle(row).trackCount; ++slot) {
+            bool audio = titleTable[row].tracks[slot].isAudio != 0;
+            std::string path = folder.file(trackName(slot, audio));
+            ASSERT_EQ(sizeOf(path), trackSize(row, slot)) << path;
+            if (!audio) continue;
+            std::string header = readPrefix(path, 44);
+            EXPECT_EQ(littleEndian32At(header, 4), trackSize(row, slot) - 8);
+            EXPECT_EQ(littleEndian32At(header, 40), trackSize(row, slot) - 44);
+        }
+    }
+
+    TemporaryFolder folder;
+};
+
+}  // namespace
+
+TEST_F(RepairRun, ACorrectSetChangesNothingButStillWritesTheSheet) {
+    writeSizedFile(folder.file("Track-01.iso"), 9205760);
+    ASSERT_EQ(scan(26), ScanOutcome::kSizesMatch);
+    EXPECT_EQ(repair(), 0u);
+    EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + folder.path() +
+                                   "\r\nGame Title:\tBikini Girls (U)\r\nTracks to Repair:\t1\r\n\r\n"
+                                   "File:\tTrack-01.iso\r\nAction:\tNone, the file size is correct (9,205,760 bytes)."
+                                   "\r\n\r\nAction:\tWrote CUE file \"Bikini Girls (U).cue\" to disk.\r\n\r\n"
+                                   "Your track files are already correctly sized. No changes were made.\r\n");
+    EXPECT_TRUE(fileExists(folder.file("Bikini Girls (U).cue")));
+    EXPECT_TRUE(fakeWindow.editorFiles.empty());
+    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+}
+
+TEST_F(RepairRun, ARepairedSetReportsEachTrackAndOpensTheSheet) {
+    makeSet(kImplode, {2048 * 3, -2352 * 200, 2352 * 7 + 100});
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(), 0u);
+    // The first run shows the names as found.
+    std::string expected = "Working Folder:\t" + folder.path() + "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n"
+               "File:\tTrack-01.iso\r\nAction:\tReduced the file size by 6,144 bytes.\r\n\r\n"
+               "File:\tTrack-02.wav\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
+               "Action:\tEnlarged the file size by 470,400 bytes.\r\n\r\n"
+               "File:\tTrack-03.wav\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
+               "Action:\tReduced the file size by 16,564 bytes.\r\n\r\n"
+               "File:\tTrack-04.wav\r\nAction:\tNone, the file size is correct (39,062,060 bytes).\r\n\r\n";
+    EXPECT_EQ(fakeWindow.pane.substr(0, expected.size()), expected);
+    std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\n"
+                         "Success! Your repaired image is now ready for testing!\r\n";
+    EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending);
+    EXPECT_EQ(fakeWindow.editorFiles, std::vector<std::string>{folder.path() + "Implode (U).cue"});
+    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    expectTableSizes(kImplode);
+}
+
+TEST_F(RepairRun, TheWaveResizeLimitIsInclusiveAndTheSecondsRoundUp) {
+    struct Case {
+        int64_t delta;
+        uint32_t failures;
+        const char* seconds;
+        const char* difference;
+    } cases[] = {{529200, 0, nullptr, nullptr}, {-529201, 1, "4", "529,201"}, {705600, 1, "5", "705,600"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delta);
+        resetFakeWindow();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        makeSet(kImplode, {0, c.delta});
+        ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+        EXPECT_EQ(repair(), c.failures);
+        if (c.seconds == nullptr) {
+            EXPECT_NE(fakeWindow.pane.find("Action:\tReduced the file size by 529,200 bytes.\r\n"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(fakeWindow.pane.find(
+                      std::string("File:\tTrack-02.wav\r\nAction:\tCompleted wave format verification. File is valid."
+                                  "\r\nAction:\tNone, resizing was aborted. The wave's file size has exceeded the "
+                                  "maximum\r\n\tallowed resizing limit of 529,200 bytes. It needs resizing by ") +
+                      c.difference + " bytes\r\n\twhich is ~" + c.seconds +
+                      " seconds worth of actual audio sound. But, if you really want to\r\n\tbypass the default "
+                      "limit at your own risk, open Trackmend.ini and change the\r\n\t\"WaveResizeLimitInSeconds\" "
+                      "variable to " + c.seconds +
+                      " or more. Then restart the program\r\n\tand try again. HOWEVER, fair warning, if you need more "
+                      "than 3 seconds worth\r\n\tof audio resizing which is the default, the wave is probably too "
+                      "damaged and\r\n\tyou should consider getting another one from a better source...\r\n\r\n"
+                      "File:\tTrack-03.wav\r\n"),
+                  std::string::npos)
+            << fakeWindow.pane;
+        EXPECT_EQ(sizeOf(folder.file("Track-02.wav")), trackSize(kImplode, 1) + c.delta);
+        std::string ending = "Failure:\t1 error(s) occured!!\r\n";
+        EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending);
+        EXPECT_TRUE(fakeWindow.editorFiles.empty());
+        if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
+        appState.trackFiles = nullptr;
+    }
+}
+
+TEST_F(RepairRun, AnIsoFileInAnAudioSlotIsAWaveFormatErrorReportedOnce) {
+    makeSet(kImplode);
+    std::filesystem::remove(folder.file("Track-02.wav"));
+    std::filesystem::remove(folder.file("Track-05.wav"));
+    writeSizedFile(folder.file("Track-02.iso"), 2048 * 100);
+    writeSizedFile(folder.file("Track-05.iso"), 2048 * 100);
+    // A data track far off is resized whatever the difference.
+    writeSizedFile(folder.file("Track-01.iso"), trackSize(kImplode, 0) + 2048 * 5000);
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(), 2u);
+    const std::string& pane = fakeWindow.pane;
+    EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nAction:\tReduced the file size by 10,240,000 bytes.\r\n\r\n"),
+              std::string::npos);
+    EXPECT_NE(pane.find("File:\tTrack-02.iso\r\nError:\tInvalid wave format detected.\r\n\r\nFile:\tTrack-03.wav\r\n"),
+              std::string::npos);
+    std::string ending =
+        "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\nFailure:\t2 error(s) occured!!\r\n"
+        "Warning:\tA wave format error was detected meaning the wave file(s) themselves didn't\r\n"
+        "\tmeet the proper requirements to be usable or are invalid to begin with... You can\r\n"
+        "\ttry decoding them again, but this time, make sure they're decoded as 16-bit,\r\n"
+        "\t2-Channel stereo, 44,100 Hz audio files or you cannot continue. If they are too\r\n"
+        "\tbadly damaged or were encoded in anything other than the format I mentioned,\r\n"
+        "\tyou must obtain new copies from a better source that properly ripped them...\r\n";
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+    EXPECT_EQ(sizeOf(folder.file("Track-02.iso")), 2048u * 100);
+    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+}
+
+TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
+    makeSet(kImplode, {2048});
+    writeSizedFile(folder.file("Track-02.wav"), trackSize(kImplode, 1));  // right size, no header at all
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(), 0u);
+    EXPECT_NE(fakeWindow.pane.find("File:\tTrack-02.wav\r\nAction:\tNone, the file size is correct (2,751,884 bytes)."),
+              std::string::npos);
+}
+
+TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
+    makeSet(kImplode, {2048});
+    std::filesystem::create_directory(folder.file("Implode (U).cue"));
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(), 1u);
+    const std::string& pane = fakeWindow.pane;
+    EXPECT_NE(pane.find("\r\n\r\nError: Cannot open 'Implode (U).cue' file for writing : "), std::string::npos);
+    std::string ending = "\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+    EXPECT_TRUE(fakeWindow.editorFiles.empty());
+    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    expectTableSizes(kImplode);
+}
+
+TEST_F(RepairRun, ASecondRunReportsTheSameRecordedDifferencesAndKeepsTheTableSizes) {
+    makeSet(kImplode, {-2048, 2352 * 3, 0, 2352 * 400});  // track 4 is beyond the limit
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(), 1u);
+    ASSERT_TRUE(buttonEnabled(IDC_REPAIR));
+    EXPECT_EQ(repair(), 1u);
+    const std::string& pane = fakeWindow.pane;
+    std::string first = kFileNamesIgnoreCase ? "TRACK-01.ISO" : "Track-01.iso";
+    std::string second = kFileNamesIgnoreCase ? "TRACK-02.WAV" : "Track-02.wav";
+    EXPECT_NE(pane.find("File:\t" + first + "\r\nAction:\tEnlarged the file size by 2,048 bytes.\r\n\r\nFile:\t" + second +
+                        "\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
+                        "Action:\tReduced the file size by 7,056 bytes.\r\n\r\n"),
+              std::string::npos)
+        << pane;
+    EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), trackSize(kImplode, 0));
+    EXPECT_EQ(sizeOf(folder.file("Track-02.wav")), trackSize(kImplode, 1));
+    EXPECT_EQ(sizeOf(folder.file("Track-04.wav")), trackSize(kImplode, 3) + 2352 * 400);
+}

@@ -1,0 +1,167 @@
+// Resizing real files, with the failing fake in front of the system calls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "repair/track_resize.h"
+#include "support/fake_system.h"
+#include "support/fake_window.h"
+#include "support/temporary_folder.h"
+#include "support/wave_files.h"
+
+namespace {
+
+class TrackResize : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetFakeWindow();
+        folder.makeCurrent();
+    }
+
+    // A file whose bytes are not zero, so that a kept byte can be told from
+    // an appended one.
+    std::string makePatterned(const std::string& name, size_t size) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        if (size >= 44) bytes.replace(0, 44, waveHeaderBytes(WaveFields{}, uint32_t(size - 8), uint32_t(size - 44)));
+        writeBytes(folder.file(name), bytes);
+        return bytes;
+    }
+
+    TemporaryFolder folder;
+};
+
+}  // namespace
+
+TEST_F(TrackResize, ExtensionsWriteZeroBlocksOfAtMost4096Bytes) {
+    struct Case {
+        uint32_t from;
+        uint32_t to;
+        std::vector<uint32_t> writes;
+    } cases[] = {
+        {10000, 10001, {1}},          {10000, 14096, {4096}}, {10000, 14097, {4096, 1}},
+        {10000, 18192, {4096, 4096}}, {10000, 10000, {}},     {10000, 0, {}},
+        {10000, 9999, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        std::string before = makePatterned("Track-01.iso", c.from);
+        FakeSystemScope system;
+        EXPECT_EQ(resizeTrackFile("Track-01.iso", static_cast<int32_t>(c.to)), 1);
+        EXPECT_EQ(system.fake.writeSizes, c.writes);
+        std::string after = readBytes(folder.file("Track-01.iso"));
+        ASSERT_EQ(after.size(), c.to);
+        size_t kept = c.from < c.to ? c.from : c.to;
+        EXPECT_EQ(after.substr(0, kept), before.substr(0, kept));
+        EXPECT_EQ(after.substr(kept), std::string(c.to - kept, '\0'));
+        EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
+    }
+    EXPECT_EQ(fakeWindow.pane, "");
+}
+
+TEST_F(TrackResize, WaveResizeRewritesTheSizeFieldsThenTheLength) {
+    struct Case {
+        uint32_t from;
+        std::vector<uint32_t> writes;
+    } cases[] = {{700000, {4, 4, 4096, 1548}}, {706000, {4, 4}}, {705644, {4, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        std::string before = makePatterned("Track-02.wav", c.from);
+        FakeSystemScope system;
+        EXPECT_EQ(resizeWaveFile("Track-02.wav", 705644), 1);
+        EXPECT_EQ(system.fake.writeSizes, c.writes);
+        std::string after = readBytes(folder.file("Track-02.wav"));
+        ASSERT_EQ(after.size(), 705644u);
+        EXPECT_EQ(littleEndian32At(after, 4), 705636u);
+        EXPECT_EQ(littleEndian32At(after, 40), 705600u);
+        // Every other header byte and the audio stay as they were.
+        EXPECT_EQ(after.substr(8, 32), before.substr(8, 32));
+        size_t kept = c.from < 705644 ? c.from : 705644;
+        EXPECT_EQ(after.substr(44, kept - 44), before.substr(44, kept - 44));
+        EXPECT_EQ(after.substr(kept), std::string(705644 - kept, '\0'));
+    }
+}
+
+TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndLeavesWhatWasDone) {
+    const uint32_t disk = diskFullCode();
+    struct Case {
+        const char* what;
+        Call call;
+        int failOn;
+        bool shortTransfer;
+        uint32_t from;
+        uint64_t sizeAfter;
+        bool riffRewritten;
+        bool dataRewritten;
+        const char* message;
+    } cases[] = {
+        {"open", Call::kOpenForWriting, 1, false, 700000, 700000, false, false, "Error:\tCannot open for updating : "},
+        {"size query", Call::kFileSize, 1, false, 700000, 700000, false, false, nullptr},
+        {"move to the RIFF size", Call::kSeekFile, 1, false, 700000, 700000, false, false, nullptr},
+        {"RIFF size write", Call::kWriteFile, 1, false, 700000, 700000, false, false, nullptr},
+        {"move to the data size", Call::kSeekFile, 2, false, 700000, 700000, true, false, nullptr},
+        {"data size write", Call::kWriteFile, 2, false, 700000, 700000, true, false, nullptr},
+        {"move to the end", Call::kSeekFile, 3, false, 700000, 700000, true, true, nullptr},
+        {"zero block fails (disk full)", Call::kWriteFile, 3, false, 700000, 700000, true, true, nullptr},
+        {"last write short", Call::kWriteFile, 4, true, 700000, 700000 + 4096 + 1547, true, true, nullptr},
+        {"move to the target", Call::kSeekFile, 3, false, 706000, 706000, true, true, nullptr},
+        {"set end of file", Call::kSetEndOfFile, 1, false, 706000, 706000, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeWindow();
+        std::string before = makePatterned("Track-02.wav", c.from);
+        FakeSystemScope system;
+        system.fake.failing = c.call;
+        system.fake.failOn = c.failOn;
+        system.fake.shortTransfer = c.shortTransfer;
+        system.fake.errorCode = disk;
+        EXPECT_EQ(resizeWaveFile("Track-02.wav", 705644), 0);
+        EXPECT_EQ(fakeWindow.pane,
+                  std::string(c.message ? c.message : "Error:\tResize operation failed : ") + systemText(disk));
+        std::string after = readBytes(folder.file("Track-02.wav"));
+        EXPECT_EQ(after.size(), c.sizeAfter);
+        EXPECT_EQ(littleEndian32At(after, 4), c.riffRewritten ? 705636u : c.from - 8);
+        EXPECT_EQ(littleEndian32At(after, 40), c.dataRewritten ? 705600u : c.from - 44);
+        EXPECT_EQ(after.substr(44, 1000), before.substr(44, 1000));
+        EXPECT_EQ(system.fake.count(Call::kCloseFile), c.call == Call::kOpenForWriting ? 0 : 1);
+    }
+}
+
+TEST_F(TrackResize, ADiskThatFillsUpKeepsTheBlocksAlreadyWritten) {
+    makePatterned("Track-01.iso", 2048);
+    FakeSystemScope system;
+    system.fake.failing = Call::kWriteFile;
+    system.fake.failOn = 3;
+    system.fake.errorCode = diskFullCode();
+    EXPECT_EQ(resizeTrackFile("Track-01.iso", 2048 * 10), 0);
+    EXPECT_EQ(system.fake.writeSizes, (std::vector<uint32_t>{4096, 4096, 4096}));
+    EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), 2048u + 8192u);
+    EXPECT_EQ(fakeWindow.pane, "Error:\tResize operation failed : " + systemText(diskFullCode()));
+}
+
+TEST_F(TrackResize, MissingFilesAreNotCreated) {
+    EXPECT_EQ(resizeTrackFile("Track-09.iso", 2048), 0);
+    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open for updating : " + systemText(nothingFoundCode()));
+    EXPECT_FALSE(fileExists(folder.file("Track-09.iso")));
+}
+
+TEST_F(TrackResize, FilesAndTargetsBeyondSigned32BitsAreRefusedUntouched) {
+    writeWaveFile(folder.file("Huge.wav"), uint64_t(1) << 31);
+    FakeSystemScope system;
+    EXPECT_EQ(resizeWaveFile("Huge.wav", 705644), 0);
+    EXPECT_EQ(fakeWindow.pane, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
+    EXPECT_EQ(sizeOf(folder.file("Huge.wav")), uint64_t(1) << 31);
+    EXPECT_TRUE(system.fake.writeSizes.empty());
+
+    resetFakeWindow();
+    makePatterned("Track-02.wav", 1000);
+    EXPECT_EQ(resizeWaveFile("Track-02.wav", 43), 0);
+    EXPECT_EQ(resizeTrackFile("Track-02.wav", -1), 0);
+    EXPECT_EQ(fakeWindow.pane,
+              "Error:\tThe size 43 is outside 44 to 2,147,483,647 bytes; the file was left unchanged.\r\n"
+              "Error:\tThe size -1 is outside 0 to 2,147,483,647 bytes; the file was left unchanged.\r\n");
+    EXPECT_EQ(system.fake.count(Call::kOpenForWriting), 1);
+    EXPECT_EQ(sizeOf(folder.file("Track-02.wav")), 1000u);
+}
