@@ -1,11 +1,15 @@
 // Runs the real command-line program and checks what a user or a script sees.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,4 +192,146 @@ TEST(Cli, CheckRefusesMissingPathsAndArguments) {
     }
     CliRun help = trackmend("check --help");
     EXPECT_NE(help.out.find("  3  the files do not fit the title"), std::string::npos);
+}
+
+namespace {
+
+struct TableTrack {
+    bool audio;
+    uint64_t size;
+};
+
+// The project's own data file is the reference for what the program must do.
+std::vector<TableTrack> tableRow(int row, std::string* title) {
+    std::ifstream data(TRACKMEND_TITLES);
+    for (std::string line; std::getline(data, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string number, tracks;
+        std::getline(fields, number, '\t');
+        if (std::stoi(number) != row) continue;
+        std::getline(fields, *title, '\t');
+        std::getline(fields, tracks);
+        std::istringstream tokens(tracks);
+        std::vector<TableTrack> row;
+        for (std::string token; tokens >> token;) row.push_back({token[0] == 'A', std::stoull(token.substr(1))});
+        return row;
+    }
+    return {};
+}
+
+void writeTrack(const std::string& path, bool audio, uint64_t size) {
+    FILE* out = fopen(path.c_str(), "wb");
+    if (audio) {
+        uint32_t riff = static_cast<uint32_t>(size - 8), data = static_cast<uint32_t>(size - 44);
+        const uint8_t format[] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 0x02, 0, 4, 0, 16, 0};
+        fwrite("RIFF", 1, 4, out);
+        fwrite(&riff, 4, 1, out);  // little-endian machine
+        fwrite("WAVEfmt ", 1, 8, out);
+        fwrite(format, 1, sizeof format, out);
+        fwrite("data", 1, 4, out);
+        fwrite(&data, 4, 1, out);
+    }
+    fclose(out);
+    EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+}
+
+std::string fileBytes(const std::string& path, size_t count = std::string::npos) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    char buffer[4096];
+    while (bytes.size() < count && in.read(buffer, sizeof buffer).gcount() > 0) bytes.append(buffer, in.gcount());
+    return bytes.substr(0, count);
+}
+
+uint32_t field(const std::string& header, size_t offset) {
+    uint32_t value;
+    std::memcpy(&value, header.data() + offset, 4);
+    return value;
+}
+
+}  // namespace
+
+TEST(Cli, RepairBringsDamagedSetsOfRealTitlesToTheirTableSizes) {
+    int ninetyNine = -1;
+    for (int row = 0; row < 501 && ninetyNine < 0; ++row) {
+        std::string ignored;
+        if (tableRow(row, &ignored).size() == 99) ninetyNine = row;
+    }
+    for (int row : {0, 26, 173, 500, ninetyNine}) {
+        SCOPED_TRACE(row);
+        std::string title;
+        std::vector<TableTrack> tracks = tableRow(row, &title);
+        ASSERT_FALSE(tracks.empty());
+        SetFolder set({});
+        std::string sheet;
+        bool previousAudio = tracks[0].audio;
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Track-%02zu.%s", k + 1, tracks[k].audio ? "wav" : "iso");
+            // Decoded audio a few hundred to a few thousand samples off either
+            // way; a data track a few sectors off.
+            int64_t steps = static_cast<int64_t>((k * 7919 + row) % 2800) + 200;
+            int64_t delta = tracks[k].audio ? steps * 4 : static_cast<int64_t>(k % 5 + 1) * 2048;
+            if ((k + row) % 3 == 0) delta = -delta;
+            if (k % 4 == 3) delta = 0;
+            writeTrack(set.path + "/" + name, tracks[k].audio, tracks[k].size + delta);
+            sheet += std::string("FILE \"") + name + "\" " + (tracks[k].audio ? "WAVE" : "BINARY") + "\r\n  TRACK " +
+                     (k < 9 ? "0" : "") + std::to_string(k + 1) + (tracks[k].audio ? " AUDIO" : " MODE1/2048") +
+                     "\r\n" +
+                     (tracks[k].audio == previousAudio ? ""
+                      : tracks[k].audio                ? "    PREGAP 00:02:00\r\n"
+                                                       : "    PREGAP 00:03:00\r\n") +
+                     "    INDEX 01 00:00:00\r\n";
+            previousAudio = tracks[k].audio;
+        }
+        CliRun first = trackmend("repair " + std::to_string(row) + " " + set.path);
+        EXPECT_EQ(first.exitCode, 0) << first.out;
+        EXPECT_NE(first.out.find("\nSuccess! Your repaired image is now ready for testing!\nCUE sheet: " + set.path +
+                                 "/" + title + ".cue\n"),
+                  std::string::npos)
+            << first.out;
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Track-%02zu.%s", k + 1, tracks[k].audio ? "wav" : "iso");
+            struct stat info;
+            ASSERT_EQ(stat((set.path + "/" + name).c_str(), &info), 0);
+            EXPECT_EQ(static_cast<uint64_t>(info.st_size), tracks[k].size) << name;
+            if (!tracks[k].audio) continue;
+            std::string header = fileBytes(set.path + "/" + name, 44);
+            EXPECT_EQ(field(header, 4), tracks[k].size - 8) << name;
+            EXPECT_EQ(field(header, 40), tracks[k].size - 44) << name;
+        }
+        EXPECT_EQ(fileBytes(set.path + "/" + title + ".cue"), sheet);
+
+        CliRun second = trackmend("repair " + std::to_string(row) + " " + set.path + "/Track-01." +
+                                  (tracks[0].audio ? "wav" : "iso"));
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_NE(second.out.find("\nYour track files are already correctly sized. No changes were made.\n"),
+                  std::string::npos);
+        EXPECT_EQ(trackmend("check " + std::to_string(row) + " " + set.path).exitCode, 0);
+    }
+}
+
+TEST(Cli, RepairExitCodesForFailuresUnfitSetsAndBadLimits) {
+    SetFolder tooFar({{"Track-01.iso", 1470464}, {"Track-02.wav", 2751884 + 2352 * 400}});
+    // The title's other eight tracks, right.
+    const uint64_t rest[] = {38455244, 39062060, 39640652, 38455244, 39513644, 31714412, 35632844, 33280844};
+    for (int k = 0; k < 8; ++k) writeTrack(tooFar.path + "/Track-" + (k < 7 ? "0" : "") + std::to_string(k + 3) + ".wav", true, rest[k]);
+    writeTrack(tooFar.path + "/Track-02.wav", true, 2751884 + 2352 * 400);
+    CliRun failed = trackmend("repair 173 " + tooFar.path);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.out.find("Failure:\t1 error(s) occured!!\n"), std::string::npos);
+    CliRun widened = trackmend("repair 173 " + tooFar.path + " --limit 6");
+    EXPECT_EQ(widened.exitCode, 0) << widened.out;
+    EXPECT_NE(widened.out.find("Action:\tReduced the file size by 940,800 bytes."), std::string::npos);
+
+    SetFolder unfit({{"Track-1.iso", 2048}, {"Track-10.wav", 44}});
+    EXPECT_EQ(trackmend("repair 26 " + unfit.path).exitCode, 3);
+    for (const char* limit : {"0", "-1", "abc", "24348", "3s"}) {
+        CliRun run = trackmend("repair 26 " + unfit.path + " --limit " + limit);
+        EXPECT_EQ(run.exitCode, 2) << limit;
+        EXPECT_EQ(run.err, std::string("trackmend repair: --limit takes whole seconds from 1 to 24347, not '") + limit +
+                               "' (see 'trackmend repair --help')\n");
+    }
 }
