@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "shell/main_window.h"
 #include "support/temporary_folder.h"
+#include "support/wave_files.h"
 
 namespace {
 
@@ -317,5 +318,61 @@ TEST_F(MainWindow, BrowseThroughTheRealFileDialogComparesTheChosenSet) {
 
     chooseTitle(173);  // another title: Repair off until a scan matches it
     EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
+    TemporaryFolder set;
+    writeSizedFile(set.file("Track-01.iso"), 1470464 + 2048 * 2);         // Implode (U), row 173
+    writeWaveFile(set.file("Track-02.wav"), 2751884 - 4 * 700);           // 700 samples short
+    const uint32_t rest[] = {38455244, 39062060, 39640652, 38455244, 39513644, 31714412, 35632844, 33280844};
+    for (int k = 0; k < 8; ++k) {
+        writeWaveFile(set.file("Track-" + std::string(k < 7 ? "0" : "") + std::to_string(k + 3) + ".wav"),
+                      rest[k] + (k == 0 ? 4 * 1500 : 0));
+    }
+    open();
+    chooseTitle(173);
+    pathToType = set.file("Track-01.iso");
+    SetTimer(nullptr, 0, 100, answerFileDialog);
+    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+
+    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    std::string pane = textOf(item(IDC_REPORT));
+    EXPECT_EQ(pane.find("Working Folder:\t" + set.path() + "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n"
+                        "File:\tTrack-01.iso\r\nAction:\tReduced the file size by 4,096 bytes.\r\n\r\n"
+                        "File:\tTrack-02.wav\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
+                        "Action:\tEnlarged the file size by 2,800 bytes.\r\n\r\n"
+                        "File:\tTrack-03.wav\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
+                        "Action:\tReduced the file size by 6,000 bytes.\r\n\r\n"),
+              0u)
+        << pane;
+    std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\n"
+                         "Success! Your repaired image is now ready for testing!\r\n";
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_EQ(sizeOf(set.file("Track-01.iso")), 1470464u);
+    EXPECT_EQ(sizeOf(set.file("Track-02.wav")), 2751884u);
+    EXPECT_EQ(littleEndian32At(readPrefix(set.file("Track-02.wav"), 44), 40), 2751884u - 44);
+    EXPECT_EQ(sizeOf(set.file("Track-03.wav")), 38455244u);
+    std::string sheet = readBytes(set.file("Implode (U).cue"));
+    EXPECT_EQ(sheet.substr(0, 139),
+              "FILE \"TRACK-01.ISO\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n"
+              "FILE \"TRACK-02.WAV\" WAVE\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n");
+
+    // The run opened the sheet in Notepad; close it again.
+    HWND notepad = nullptr;
+    for (int i = 0; i < 100 && notepad == nullptr; ++i) {
+        Sleep(100);
+        notepad = FindWindowA("Notepad", nullptr);
+    }
+    ASSERT_NE(notepad, nullptr) << "Notepad did not open";
+    char caption[256] = "";
+    for (int i = 0; i < 50 && std::string(caption).find("Implode (U)") == std::string::npos; ++i) {
+        Sleep(100);
+        GetWindowTextA(notepad, caption, sizeof caption);
+    }
+    EXPECT_NE(std::string(caption).find("Implode (U)"), std::string::npos) << caption;
+    PostMessageA(notepad, WM_CLOSE, 0, 0);
     SetCurrentDirectoryA(folder.path().c_str());
 }
