@@ -10,6 +10,18 @@ failed=0
 "$root/scripts/build.sh" native || exit 1
 (cd "$root/build/native" && ctest --output-on-failure) || failed=1
 
+# The header check against arbitrary bytes, under the address and undefined
+# behaviour sanitizers, for a bounded time.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake --build "$root/build/fuzz" -j "$(nproc)" --target wave_header_fuzz >/dev/null || exit 1
+mkdir -p "$root/build/fuzz/corpus"
+if "$root/build/fuzz/wave_header_fuzz" -max_total_time=30 -print_final_stats=0 "$root/build/fuzz/corpus" \
+     >"$root/build/fuzz/last-run.log" 2>&1; then
+  echo "fuzz: $(grep -E '^Done' "$root/build/fuzz/last-run.log")"
+else
+  echo "fuzz: the header check failed on an input:"; tail -n 30 "$root/build/fuzz/last-run.log"; failed=1
+fi
+
 "$root/scripts/build.sh" windows || exit 1
 # shellcheck source=wine-env.sh
 source "$root/scripts/wine-env.sh"

@@ -16,17 +16,12 @@
 
 namespace {
 
+// A folder opens for reading on POSIX; the first read then fails with EISDIR,
+// where Windows refuses the open itself.
 FileHandle openLocked(const char* name, int flags) {
     errno = 0;
     int fd = open(name, flags | O_CLOEXEC, 0666);
     if (fd < 0) return kNoFile;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        close(fd);
-        errno = code;
-        return kNoFile;
-    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int code = errno;
         close(fd);

@@ -1,0 +1,5 @@
+#pragma once
+#include "core/limits.h"
+
+extern char benchTrackPath[kMaxPath];
+extern int benchTitleRow;
