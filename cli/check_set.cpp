@@ -53,14 +53,8 @@ bool prepareScan(const char* command, int argc, char** argv) {
 }
 
 int runCheckCommand(int argc, char** argv) {
-    static const struct option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
-        if (option == 'h') {
-            std::fputs(kHelp, stdout);
-            return kExitOk;
-        }
-        if (option == '?') return kExitUsage;
-    }
+    int exitCode;
+    if (!takeHelpOption(argc, argv, kHelp, &exitCode)) return exitCode;
     if (!prepareScan("check", argc, argv)) return kExitUsage;
     int code = exitCodeFor(scanTrackFolder(nullptr));
     std::fflush(stdout);

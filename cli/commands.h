@@ -26,6 +26,10 @@ int exitCodeFor(ScanOutcome outcome);
 // reports what is wrong and returns false otherwise.
 bool prepareScan(const char* command, int argc, char** argv);
 
+// For a command whose only option is --help: shows help and sets exitCode,
+// or reports a bad option; returns true when the command should go on.
+bool takeHelpOption(int argc, char** argv, const char* help, int* exitCode);
+
 // Resolves a TITLE argument to one row; on none or several matches it reports
 // them and returns false.
 bool resolveTitle(const char* command, const char* argument, int* row);

@@ -83,6 +83,16 @@ int nextOption(int argc, char** argv, const char* shortOptions, const struct opt
     return option;
 }
 
+bool takeHelpOption(int argc, char** argv, const char* help, int* exitCode) {
+    static const struct option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') std::fputs(help, stdout);
+        *exitCode = option == 'h' ? kExitOk : kExitUsage;
+        return false;
+    }
+    return true;
+}
+
 bool resolveTitle(const char* command, const char* argument, int* row) {
     static int rows[kTitleCount];
     int count = lookUpTitle(argument, rows);

@@ -20,14 +20,8 @@ const char kHelp[] =
 }  // namespace
 
 int runShowCommand(int argc, char** argv) {
-    static const struct option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
-        if (option == 'h') {
-            std::fputs(kHelp, stdout);
-            return kExitOk;
-        }
-        if (option == '?') return kExitUsage;
-    }
+    int exitCode;
+    if (!takeHelpOption(argc, argv, kHelp, &exitCode)) return exitCode;
     if (argc - optind != 1) return usageError("show", "expected one TITLE");
     if (!resolveTitle("show", argv[optind], &consoleSession.titleRow)) return kExitUsage;
     showTitleSpecification(nullptr);
