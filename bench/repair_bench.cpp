@@ -20,7 +20,7 @@
 #include "bench/quiet_window.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
-#include "inspect/track_scan.h"
+#include "scan/track_scan.h"
 #include "platform/system_calls.h"
 #include "repair/repair_run.h"
 
@@ -46,13 +46,13 @@ BenchSet makeSet(int row, const std::string& folder) {
     std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
     TitleSummary summary = summarizeTitle(row);
     for (uint32_t k = 0; k < summary.trackCount; ++k) {
-        const TrackSpec& spec = titleTable[row].tracks[k];
-        int64_t delta = spec.isAudio ? int64_t((k * 7919 + row) % 2800 + 200) * 4 : int64_t(k % 5 + 1) * 2048;
+        const TrackSpec& slot = titleTable[row].tracks[k];
+        int64_t delta = slot.isAudio ? int64_t((k * 7919 + row) % 2800 + 200) * 4 : int64_t(k % 5 + 1) * 2048;
         if ((k + row) % 3 == 0) delta = -delta;
         if (k % 4 == 3) delta = 0;
         char name[32];
-        std::snprintf(name, sizeof name, "Track-%02u.%s", k + 1, spec.isAudio ? "wav" : "iso");
-        Track track{folder + "/" + name, spec.isAudio != 0, uint32_t(spec.byteSize + delta), spec.byteSize};
+        std::snprintf(name, sizeof name, "Track-%02u.%s", k + 1, slot.isAudio ? "wav" : "iso");
+        Track track{folder + "/" + name, slot.isAudio != 0, uint32_t(slot.byteSize + delta), slot.byteSize};
         int fd = open(track.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (track.audio) {
             uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,

@@ -13,6 +13,6 @@ TitleSummary summarizeTitle(int row);
 // Makes row the selected title and computes its expected track count and total.
 void selectTitle(int row);
 
-// The title list's selection changed: record the row, show its specification,
+// The title list's selection changed: record the row, show its track list,
 // turn Repair off and Browse on.
 void showTitleSpecification(WindowHandle mainWindow);

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/console_session.h"
 #include "cli/track_path.h"
-#include "inspect/track_scan.h"
+#include "scan/track_scan.h"
 
 namespace {
 

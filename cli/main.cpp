@@ -27,7 +27,7 @@ const char kUsage[] =
     "  titles [TEXT] [--tsv]   list the titles (row, tracks, total size, title), only\n"
     "                          those holding TEXT (any letter case); --tsv prints the\n"
     "                          built-in table in the titles.tsv format\n"
-    "  show TITLE              show a title's specification: every track and its size\n"
+    "  show TITLE              show a title's track list: every track file and its size\n"
     "  check TITLE PATH        compare a track file set with a title; changes nothing\n"
     "  repair TITLE PATH [--limit SECONDS]\n"
     "                          check, then bring every file to its exact size and\n"

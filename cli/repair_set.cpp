@@ -4,7 +4,7 @@
 
 #include "cli/commands.h"
 #include "core/app_state.h"
-#include "inspect/track_scan.h"
+#include "scan/track_scan.h"
 #include "repair/repair_run.h"
 
 namespace {

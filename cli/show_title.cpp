@@ -9,7 +9,7 @@ namespace {
 const char kHelp[] =
     "Usage: trackmend show TITLE\n"
     "\n"
-    "Shows the specification of a title: its total image size, its track count and\n"
+    "Shows a title's total image size, its track count and\n"
     "the exact size of every track file (Track-01.iso, Track-02.wav, ...).\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
     "\n"

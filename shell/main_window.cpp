@@ -3,7 +3,7 @@
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 #include "core/app_state.h"
-#include "inspect/track_scan.h"
+#include "scan/track_scan.h"
 #include "repair/repair_run.h"
 #include "resources/resource.h"
 #include "shell/about_box.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "inspect/track_order.h"
+#include "scan/track_order.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
-#include "inspect/track_scan.h"
+#include "scan/track_scan.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "resources/resource.h"

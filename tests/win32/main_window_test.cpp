@@ -298,7 +298,7 @@ TEST_F(MainWindow, BrowseThroughTheRealFileDialogComparesTheChosenSet) {
     SetTimer(nullptr, 0, 100, answerFileDialog);
     SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
     EXPECT_TRUE(fileDialogSeen);
-    EXPECT_EQ(textOf(item(IDC_REPORT)).find("    --------------------- Specifications"), 0u);  // cancel: unchanged
+    EXPECT_EQ(textOf(item(IDC_REPORT)).find("    --------------------- Specifications ---"), 0u);  // cancel: unchanged
 
     pathToType = set.file("Bikini.iso");
     fileDialogSeen = false;

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/app_state.h"
-#include "inspect/scan_outcome.h"
+#include "scan/scan_outcome.h"
 
 // The Browse command: asks for any file of a set, records every ISO and WAV
 // file of its folder in track order and compares them with the selected title.

@@ -1,9 +1,9 @@
-#include "inspect/track_scan.h"
+#include "scan/track_scan.h"
 
 #include <cstring>
 
-#include "inspect/size_comparison.h"
-#include "inspect/track_order.h"
+#include "scan/size_comparison.h"
+#include "scan/track_order.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "platform/window.h"

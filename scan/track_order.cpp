@@ -1,4 +1,4 @@
-#include "inspect/track_order.h"
+#include "scan/track_order.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/app_state.h"
-#include "inspect/scan_outcome.h"
+#include "scan/scan_outcome.h"
 
 // The end of a scan: decides whether the ordered files can stand for the
 // selected title, reports each size against the table and sets Repair.

@@ -1,4 +1,4 @@
-#include "inspect/size_comparison.h"
+#include "scan/size_comparison.h"
 
 #include "catalogue/title_table.h"
 #include "platform/settings.h"
