@@ -9,7 +9,8 @@ namespace {
 // A cut text keeps its line end, so the next report still starts a new line.
 uint32_t formatMessage(char* buffer, const char* format, va_list arguments) {
     uint32_t length = formatTextV(buffer, kMessageBufferSize, format, arguments);
-    if (length == kMessageBufferSize - 1) {
+    bool endsLine = length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n';
+    if (length == kMessageBufferSize - 1 && !endsLine) {
         buffer[length - 2] = '\r';
         buffer[length - 1] = '\n';
     }
