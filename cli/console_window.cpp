@@ -5,15 +5,12 @@
 
 #include "cli/console_session.h"
 #include "platform/window.h"
-#include "resources/resource.h"
 
-ConsoleSession consoleSession = {-1, {}, false, false};
+ConsoleSession consoleSession = {-1, {}};
 
 namespace {
 
 bool reportWritten = false;
-
-}  // namespace
 
 // Report text is built with CR LF; a POSIX terminal or pipe expects LF alone.
 // Pieces always end in whole line ends, but a CR at the very end of one piece
@@ -32,6 +29,8 @@ void writeReportText(const char* text) {
 #endif
 }
 
+}  // namespace
+
 // Emptying the pane starts a new report; on a terminal the reports before it
 // stay, so a blank line parts them.
 void setPaneText(WindowHandle, const char* text) {
@@ -41,10 +40,7 @@ void setPaneText(WindowHandle, const char* text) {
 
 void appendPaneText(WindowHandle, const char* text) { writeReportText(text); }
 
-void enableButton(WindowHandle, int controlId, bool enabled) {
-    if (controlId == IDC_BROWSE) consoleSession.browseEnabled = enabled;
-    if (controlId == IDC_REPAIR) consoleSession.repairEnabled = enabled;
-}
+void enableButton(WindowHandle, int, bool) {}
 
 int selectedTitleIndex(WindowHandle) { return consoleSession.titleRow; }
 

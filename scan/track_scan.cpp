@@ -59,11 +59,6 @@ bool storeMatches(const char* pattern, StorePass* pass) {
     return true;
 }
 
-void releaseTrackFiles() {
-    if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
-    appState.trackFiles = nullptr;
-}
-
 // After an early end the list is gone, the counts are 0 and Repair is off.
 ScanOutcome endScan(WindowHandle mainWindow) {
     releaseTrackFiles();
@@ -74,6 +69,11 @@ ScanOutcome endScan(WindowHandle mainWindow) {
 }
 
 }  // namespace
+
+void releaseTrackFiles() {
+    if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
+    appState.trackFiles = nullptr;
+}
 
 ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     char folder[kMaxPath] = {};

@@ -2,8 +2,8 @@
 
 #include "core/app_state.h"
 #include "platform/settings.h"
-#include "platform/system_calls.h"
 #include "report/text_format.h"
+#include "scan/track_scan.h"
 
 namespace {
 
@@ -66,11 +66,7 @@ void applyLastPath() {
 }
 
 void saveWindowPosition(HWND mainWindow) {
-    if (appState.trackFiles != nullptr) {
-        systemCalls->release(appState.trackFiles);
-        appState.trackFiles = nullptr;
-        appState.foundCount = 0;
-    }
+    releaseTrackFiles();
     RECT frame;
     GetWindowRect(mainWindow, &frame);
     writeDecimalSetting("Left", frame.left);

@@ -170,5 +170,3 @@ const SystemCalls kPosixCalls = {
 }  // namespace
 
 const SystemCalls& nativeSystemCalls() { return kPosixCalls; }
-
-const SystemCalls* systemCalls = &kPosixCalls;

@@ -104,5 +104,3 @@ const SystemCalls kWin32Calls = {
 }  // namespace
 
 const SystemCalls& nativeSystemCalls() { return kWin32Calls; }
-
-const SystemCalls* systemCalls = &kWin32Calls;

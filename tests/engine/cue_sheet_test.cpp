@@ -142,9 +142,7 @@ TEST_F(CueSheet, TheLongestNameTheScanRecordsIsWrittenWhole) {
 TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
     prepare(300, {"track-01.wav", "track-02.wav", "track-03.wav"});
     FakeSystemScope system;
-    system.fake.failing = Call::kCreateOrReplace;
-    system.fake.failOn = 1;
-    system.fake.errorCode = accessDeniedCode();
+    system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(writeCueSheet("Sheet.cue"), 0);
     EXPECT_EQ(fakeWindow.pane, "Error: Cannot open 'Sheet.cue' file for writing : " + systemText(accessDeniedCode()));
     EXPECT_STREQ(files[0].name, "track-01.wav");
@@ -157,10 +155,7 @@ TEST_F(CueSheet, EveryEntryIsAttemptedAndOneWriteErrorReportedAtTheEnd) {
         resetFakeWindow();
         prepare(300, {"a.wav", "b.wav", "c.wav"});
         FakeSystemScope system;
-        system.fake.failing = Call::kWriteFile;
-        system.fake.failOn = 2;
-        system.fake.shortTransfer = shortWrite;
-        system.fake.errorCode = diskFullCode();
+        system.fake.failAt(Call::kWriteFile, 2, diskFullCode(), shortWrite);
         EXPECT_EQ(writeCueSheet("Sheet.cue"), 0);
         EXPECT_EQ(system.fake.count(Call::kWriteFile), 3);
         EXPECT_EQ(fakeWindow.pane, "Error: Write operation failed : " + systemText(diskFullCode()));

@@ -16,19 +16,12 @@
 #include "support/fake_settings.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/title_sets.h"
 #include "support/wave_files.h"
 
 namespace {
 
 constexpr int kImplode = 173;  // data track 1, audio tracks 2 to 10
-
-uint32_t trackSize(int row, uint32_t slot) { return titleTable[row].tracks[slot].byteSize; }
-
-std::string trackName(uint32_t slot, bool audio) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Track-%02u.%s", slot + 1, audio ? "wav" : "iso");
-    return name;
-}
 
 class RepairRun : public ::testing::Test {
 protected:
@@ -39,20 +32,9 @@ protected:
         fakeSettings.clear();
     }
 
-    void TearDown() override {
-        if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
-        appState.trackFiles = nullptr;
-    }
+    void TearDown() override { releaseTrackFiles(); }
 
-    // The title's files, each off by delta[slot] bytes; WAV files get a valid header.
-    void makeSet(int row, const std::vector<int64_t>& delta = {}) {
-        for (uint32_t slot = 0; slot < summarizeTitle(row).trackCount; ++slot) {
-            bool audio = titleTable[row].tracks[slot].isAudio != 0;
-            uint64_t size = trackSize(row, slot) + (slot < delta.size() ? delta[slot] : 0);
-            audio ? writeWaveFile(folder.file(trackName(slot, true)), size)
-                  : writeSizedFile(folder.file(trackName(slot, false)), size);
-        }
-    }
+    void makeSet(int row, const std::vector<int64_t>& delta = {}) { writeTitleSet(folder, row, delta); }
 
     ScanOutcome scan(int row) {
         selectTitle(row);
@@ -74,7 +56,7 @@ protected:
     void expectTableSizes(int row) {
         for (uint32_t slot = 0; slot < summarizeTitle(row).trackCount; ++slot) {
             bool audio = titleTable[row].tracks[slot].isAudio != 0;
-            std::string path = folder.file(trackName(slot, audio));
+            std::string path = folder.file(trackFileName(slot, audio));
             ASSERT_EQ(sizeOf(path), trackSize(row, slot)) << path;
             if (!audio) continue;
             std::string header = readPrefix(path, 44);
@@ -161,8 +143,7 @@ TEST_F(RepairRun, TheWaveResizeLimitIsInclusiveAndTheSecondsRoundUp) {
         std::string ending = "Failure:\t1 error(s) occured!!\r\n";
         EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending);
         EXPECT_TRUE(fakeWindow.editorFiles.empty());
-        if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
-        appState.trackFiles = nullptr;
+        releaseTrackFiles();
     }
 }
 

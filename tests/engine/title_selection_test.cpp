@@ -6,6 +6,7 @@
 #include "catalogue/title_table.h"
 #include "resources/resource.h"
 #include "support/fake_window.h"
+#include "support/report_texts.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ int firstRowWithTracks(uint32_t count) {
 }  // namespace
 
 TEST_F(TitleSelection, SingleDataTrackTitleGivesTheWholeSpecificationText) {
-    EXPECT_EQ(choose(26),
-              "    --------------------- Specifications ---------------------\r\n"
-              "Game Title:\tBikini Girls (U)\r\n"
-              "Total Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\n"
-              "Total Track Files:\t1\r\n"
-              "\r\n"
-              "Track-01.iso\t9,205,760 bytes\r\n");
+    EXPECT_EQ(choose(26), kBikiniGirlsTrackList);
     EXPECT_EQ(appState.selectedTitle, 26);
     EXPECT_EQ(appState.expectedTrackCount, 1u);
     EXPECT_EQ(appState.expectedTotalSize, 9205760u);

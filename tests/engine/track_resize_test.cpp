@@ -113,10 +113,7 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndLeavesWhatWasDone) {
         resetFakeWindow();
         std::string before = makePatterned("Track-02.wav", c.from);
         FakeSystemScope system;
-        system.fake.failing = c.call;
-        system.fake.failOn = c.failOn;
-        system.fake.shortTransfer = c.shortTransfer;
-        system.fake.errorCode = disk;
+        system.fake.failAt(c.call, c.failOn, disk, c.shortTransfer);
         EXPECT_EQ(resizeWaveFile("Track-02.wav", 705644), 0);
         EXPECT_EQ(fakeWindow.pane,
                   std::string(c.message ? c.message : "Error:\tResize operation failed : ") + systemText(disk));
@@ -132,9 +129,7 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndLeavesWhatWasDone) {
 TEST_F(TrackResize, ADiskThatFillsUpKeepsTheBlocksAlreadyWritten) {
     makePatterned("Track-01.iso", 2048);
     FakeSystemScope system;
-    system.fake.failing = Call::kWriteFile;
-    system.fake.failOn = 3;
-    system.fake.errorCode = diskFullCode();
+    system.fake.failAt(Call::kWriteFile, 3, diskFullCode());
     EXPECT_EQ(resizeTrackFile("Track-01.iso", 2048 * 10), 0);
     EXPECT_EQ(system.fake.writeSizes, (std::vector<uint32_t>{4096, 4096, 4096}));
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), 2048u + 8192u);

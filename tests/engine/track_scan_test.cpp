@@ -16,7 +16,9 @@
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
 #include "support/fake_window.h"
+#include "support/report_texts.h"
 #include "support/temporary_folder.h"
+#include "support/title_sets.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,7 +28,6 @@ namespace {
 
 constexpr int kImplode = 173;  // D1470464 A2751884 A38455244 ... A33280844, 10 tracks
 
-uint32_t trackSize(int row, int slot) { return titleTable[row].tracks[slot].byteSize; }
 
 class TrackScan : public ::testing::Test {
 protected:
@@ -36,22 +37,9 @@ protected:
         fakeSettings.clear();
     }
 
-    void TearDown() override {
-        if (appState.trackFiles != nullptr) systemCalls->release(appState.trackFiles);
-        appState.trackFiles = nullptr;
-    }
+    void TearDown() override { releaseTrackFiles(); }
 
-    // Files named Track-NN.ext with the title's sizes, changed by delta[slot].
-    void makeSet(int row, const std::vector<int64_t>& delta = {}) {
-        TitleSummary summary = summarizeTitle(row);
-        for (uint32_t slot = 0; slot < summary.trackCount; ++slot) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Track-%02u.%s", slot + 1,
-                          titleTable[row].tracks[slot].isAudio ? "wav" : "iso");
-            int64_t change = slot < delta.size() ? delta[slot] : 0;
-            writeSizedFile(folder.file(name), trackSize(row, slot) + change);
-        }
-    }
+    void makeSet(int row, const std::vector<int64_t>& delta = {}) { writeTitleSet(folder, row, delta); }
 
     ScanOutcome browse(int row, const std::string& chosen) {
         selectTitle(row);
@@ -73,14 +61,7 @@ protected:
 TEST_F(TrackScan, MatchingSetReportsEveryFileAndEnablesRepair) {
     writeSizedFile(folder.file("Bikini.iso"), 9205760);
     EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kSizesMatch);
-    EXPECT_EQ(fakeWindow.pane,
-              "Working Folder: " + folder.path() +
-                  "\r\n\r\n"
-                  "File:\t\tBikini.iso\r\nCurrent Size:\t9,205,760 bytes\r\nVerified Size:\t9,205,760 bytes\r\n"
-                  "Size Match:\tOK\r\n\r\n"
-                  "Total Track Files Analyzed:\t1\r\nTotal Image Size Computed:\t9,205,760 bytes\r\n"
-                  "Total Verified Image Size:\t9,205,760 bytes\r\n"
-                  "\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");
+    EXPECT_EQ(fakeWindow.pane, bikiniGirlsMatchReport(folder.path()));
     EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
     EXPECT_EQ(fakeSettings["LastPath"], folder.path());
     EXPECT_EQ(std::string(appState.workingFolder), folder.path());
@@ -264,9 +245,7 @@ TEST_F(TrackScan, SizesAreTheLow32BitsAndTheTotalWraps) {
 
 TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {
     FakeSystemScope system;
-    system.fake.failing = Call::kAllocate;
-    system.fake.failOn = 1;
-    system.fake.errorCode = diskFullCode();
+    system.fake.failAt(Call::kAllocate, 1, diskFullCode());
     writeSizedFile(folder.file("Bikini.iso"), 9205760);
     fakeWindow.buttons[IDC_REPAIR] = true;
     EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kFailed);

@@ -145,9 +145,7 @@ TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
 
     resetFakeWindow();
     FakeSystemScope system;
-    system.fake.failing = Call::kReadFile;
-    system.fake.failOn = 1;
-    system.fake.errorCode = accessDeniedCode();
+    system.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
     EXPECT_EQ(verifyWaveHeader("Track-02.wav"), 0);
     EXPECT_EQ(fakeWindow.pane, "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
     EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
@@ -157,9 +155,7 @@ TEST_F(WaveHeaderCheck, AFailedLengthFixShowsOnlyTheResizeError) {
     std::string before = waveHeaderBytes({}, kAudio + 36 + 8, kAudio) + std::string(kAudio + 8, '\x11');
     writeBytes(folder.file("Track-02.wav"), before);
     FakeSystemScope system;
-    system.fake.failing = Call::kOpenForWriting;
-    system.fake.failOn = 1;
-    system.fake.errorCode = accessDeniedCode();
+    system.fake.failAt(Call::kOpenForWriting, 1, accessDeniedCode());
     EXPECT_EQ(verifyWaveHeader("Track-02.wav"), -1);
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open for updating : " + systemText(accessDeniedCode()));
     EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);

@@ -37,6 +37,15 @@ struct FakeSystem {
     std::function<void(Call call, int number)> beforeCall;  // runs before each call is passed on
 
     int count(Call call) const { return calls[static_cast<int>(call)]; }
+
+    // The number-th call of this kind fails with code; with shortTransfer a
+    // read or write instead moves one byte less than asked and succeeds.
+    void failAt(Call call, int number, uint32_t code, bool shortTransfer = false) {
+        failing = call;
+        failOn = number;
+        errorCode = code;
+        this->shortTransfer = shortTransfer;
+    }
 };
 
 // Installs the fake for the lifetime of the object; the engine then calls

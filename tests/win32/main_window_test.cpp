@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "resources/resource.h"
 #include "shell/main_window.h"
+#include "support/report_texts.h"
 #include "support/temporary_folder.h"
 #include "support/wave_files.h"
 
@@ -192,13 +193,7 @@ TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) 
 TEST_F(MainWindow, ChoosingATitleShowsItsSpecificationAndEnablesBrowseOnly) {
     open();
     chooseTitle(26);
-    EXPECT_EQ(textOf(item(IDC_REPORT)),
-              "    --------------------- Specifications ---------------------\r\n"
-              "Game Title:\tBikini Girls (U)\r\n"
-              "Total Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\n"
-              "Total Track Files:\t1\r\n"
-              "\r\n"
-              "Track-01.iso\t9,205,760 bytes\r\n");
+    EXPECT_EQ(textOf(item(IDC_REPORT)), kBikiniGirlsTrackList);
     EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
     EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
 
@@ -305,14 +300,7 @@ TEST_F(MainWindow, BrowseThroughTheRealFileDialogComparesTheChosenSet) {
     SetTimer(nullptr, 0, 100, answerFileDialog);
     SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
     EXPECT_TRUE(fileDialogSeen);
-    EXPECT_EQ(textOf(item(IDC_REPORT)),
-              "Working Folder: " + set.path() +
-                  "\r\n\r\n"
-                  "File:\t\tBikini.iso\r\nCurrent Size:\t9,205,760 bytes\r\nVerified Size:\t9,205,760 bytes\r\n"
-                  "Size Match:\tOK\r\n\r\n"
-                  "Total Track Files Analyzed:\t1\r\nTotal Image Size Computed:\t9,205,760 bytes\r\n"
-                  "Total Verified Image Size:\t9,205,760 bytes\r\n"
-                  "\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");
+    EXPECT_EQ(textOf(item(IDC_REPORT)), bikiniGirlsMatchReport(set.path()));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     EXPECT_EQ(setting("LastPath"), set.path());
 

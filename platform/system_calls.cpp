@@ -1,0 +1,3 @@
+#include "platform/system_calls.h"
+
+const SystemCalls* systemCalls = &nativeSystemCalls();
