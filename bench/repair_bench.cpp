@@ -92,7 +92,7 @@ double repairWithEngine(const BenchSet& set) {
     selectTitle(set.row);
     scanTrackFolder(nullptr);
     scanSeconds += secondsSince(start);
-    uint32_t failures = runRepair(nullptr);
+    uint32_t failures = runRepair(nullptr, RepairOptions{false}).failures;
     double seconds = secondsSince(start);
     systemCalls = &nativeSystemCalls();
     if (chdir("/") != 0) std::perror("chdir");  // the scan made the set's folder current

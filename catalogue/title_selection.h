@@ -5,7 +5,7 @@
 
 struct TitleSummary {
     uint32_t trackCount;  // slots up to the first empty one
-    uint32_t totalSize;   // sum of their sizes, modulo 2^32
+    uint64_t totalSize;   // sum of their sizes
 };
 
 TitleSummary summarizeTitle(int row);

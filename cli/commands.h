@@ -6,6 +6,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitSizesWrong = 1;  // check: repairable; repair: the run had failures; titles: no match
 constexpr int kExitUsage = 2;       // bad arguments, or a path or title that cannot be used
 constexpr int kExitSetUnfit = 3;    // the files do not fit the title
+constexpr int kExitReportLost = 4;  // standard output could not take the report
 
 // Each command takes its own arguments, the command's name first.
 int runTitlesCommand(int argc, char** argv);

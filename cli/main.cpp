@@ -1,5 +1,6 @@
 #include <getopt.h>
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,7 @@ const char kUsage[] =
     "     repair: the repair had failures\n"
     "  2  usage error, a TITLE or PATH that cannot be used, or an unreadable folder\n"
     "  3  check, repair: the files do not fit the title (name lengths or file count)\n"
+    "  4  the report could not be written to standard output\n"
     "\n"
     "Run 'trackmend COMMAND --help' for a command's own help.\n";
 
@@ -113,7 +115,20 @@ bool resolveTitle(const char* command, const char* argument, int* row) {
     return false;
 }
 
+// A report that did not reach its reader is a failure, whatever the command
+// did: a script must not take a lost report for a clean run.
+int finishOutput(int exitCode) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exitCode;
+    std::fprintf(stderr, "trackmend: the report could not be written to standard output\n");
+    return exitCode == kExitOk ? kExitReportLost : exitCode;
+}
+
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    // A reader that goes away must not end a repair half way: the write fails
+    // instead, and the run finishes and says so in its exit code.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 #ifdef _WIN32
     // Report lines carry their own CR LF; text mode would double the CR.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -130,7 +145,7 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     for (const Command& command : kCommands) {
-        if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
+        if (std::strcmp(argv[1], command.name) == 0) return finishOutput(command.run(argc - 1, argv + 1));
     }
     return usageError("", "unknown command '%s'", argv[1]);
 }

@@ -2,15 +2,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "catalogue/title_table.h"
 #include "cli/commands.h"
+#include "platform/text.h"
 #include "core/app_state.h"
-#include "scan/track_scan.h"
 #include "repair/repair_run.h"
+#include "repair/repaired_set_check.h"
+#include "report/text_format.h"
+#include "scan/track_scan.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend repair TITLE PATH [--limit SECONDS]\n"
+    "Usage: trackmend repair TITLE PATH [--limit SECONDS] [--force]\n"
     "\n"
     "Checks an ISO/WAV track file set against a title as 'trackmend check' does and,\n"
     "when it has one file per track, repairs it: every file of the wrong size is cut\n"
@@ -18,16 +22,25 @@ const char kHelp[] =
     "size fields updated), and a CUE sheet named after the title is written into the\n"
     "set's folder. Files of the right size are not touched.\n"
     "\n"
+    "Nothing is changed when a track file is not a regular file, when two tracks\n"
+    "are the same file, or when a name cannot stand in a CUE sheet. A data track is\n"
+    "never cut when the bytes cut off are not all zero (the set is then probably\n"
+    "another title's or edition's), and a WAV file in a data track's place is left\n"
+    "alone. A repair that was stopped (killed, power lost, disk full) is finished by\n"
+    "the next run. Before it exits 0, the command reads every file back.\n"
+    "\n"
     "  --limit SECONDS  the largest change allowed to a WAV file, in seconds of CD\n"
     "                   audio (176,400 bytes each); default 3. A WAV file that needs\n"
     "                   more is left alone: it is probably too damaged to be worth it.\n"
+    "  --force          cut data tracks even when the bytes cut off are not all zero\n"
     "  -h, --help       show this help\n"
     "\n"
     "Exit codes:\n"
     "  0  every file has its exact size and the CUE sheet is written\n"
     "  1  the repair had failures (the report says which)\n"
     "  2  usage error, an unusable TITLE or PATH, or a folder that cannot be read\n"
-    "  3  the files do not fit the title: names of unequal length or a wrong count\n";
+    "  3  the files do not fit the title: names of unequal length or a wrong count\n"
+    "  4  the report could not be written to standard output\n";
 
 // Whole seconds whose byte count fits in 32 bits.
 constexpr unsigned long kMostSeconds = 0xFFFFFFFFu / kBytesPerSecond;
@@ -44,9 +57,11 @@ bool parseSeconds(const char* text, uint32_t* seconds) {
 
 int runRepairCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
+                                             {"force", no_argument, nullptr, 'f'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     uint32_t seconds = kDefaultWaveResizeSeconds;
+    RepairOptions options{false};
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
@@ -55,6 +70,7 @@ int runRepairCommand(int argc, char** argv) {
         if (option == 'l' && !parseSeconds(optarg, &seconds)) {
             return usageError("repair", "--limit takes whole seconds from 1 to %lu, not '%s'", kMostSeconds, optarg);
         }
+        if (option == 'f') options.allowDataLoss = true;
         if (option == '?') return kExitUsage;
     }
     if (!prepareScan("repair", argc, argv)) return kExitUsage;
@@ -64,7 +80,20 @@ int runRepairCommand(int argc, char** argv) {
         std::fflush(stdout);
         return exitCodeFor(outcome);
     }
-    uint32_t failures = runRepair(nullptr);
+    RepairOutcome repaired = runRepair(nullptr, options);
+    // Exit 0 promises every file at its size: the files are read back.
+    uint32_t problems = repaired.failures;
+    if (problems == 0) {
+        char cueName[kMaxPath];
+        char title[kMaxPath];
+        titleForUser(titleTable[appState.selectedTitle].title, title, sizeof title);
+        formatText(cueName, sizeof cueName, "%s.cue", title);
+        problems = checkRepairedSet(cueName);
+    }
     std::fflush(stdout);
-    return failures == 0 ? kExitOk : kExitSizesWrong;
+    if (repaired.refusedDataCuts > 0) {
+        std::fprintf(stderr, "trackmend repair: %u data track(s) left alone; check the title, or use --force to cut "
+                             "them all the same\n", repaired.refusedDataCuts);
+    }
+    return problems == 0 ? kExitOk : kExitSizesWrong;
 }

@@ -6,31 +6,58 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/limits.h"
 #include "platform/text.h"
 
-bool resolveTrackPath(const char* command, const char* argument, char* path) {
-    char full[4096];
+namespace {
+
+bool cannotUse(const char* command, const char* argument) {
+    std::fprintf(stderr, "trackmend %s: cannot use '%s': %s\n", command, argument, std::strerror(errno));
+    return false;
+}
+
+// The absolute form of a folder, links in it resolved: the folder a user
+// names is that folder wherever its links lead.
+bool absoluteFolder(const std::string& folder, std::string* absolute) {
 #ifdef _WIN32
-    bool resolved = _fullpath(full, argument, sizeof full) != nullptr;
+    char* full = _fullpath(nullptr, folder.c_str(), 0);
 #else
-    bool resolved = realpath(argument, full) != nullptr;
+    char* full = realpath(folder.c_str(), nullptr);
 #endif
+    if (full == nullptr) return false;
+    *absolute = full;
+    std::free(full);
+    if (absolute->empty() || absolute->back() != kPathSeparator) *absolute += kPathSeparator;
+    return true;
+}
+
+bool isSeparator(char c) { return c == kPathSeparator || c == '/'; }
+
+}  // namespace
+
+// A file is taken where the user named it: a link to a file in another folder
+// stands for the set in the link's own folder, not in the folder it leads to.
+bool resolveTrackPath(const char* command, const char* argument, char* path) {
     struct stat info;
-    if (!resolved || stat(full, &info) != 0) {
-        std::fprintf(stderr, "trackmend %s: cannot use '%s': %s\n", command, argument, std::strerror(errno));
-        return false;
+    if (stat(argument, &info) != 0) return cannotUse(command, argument);
+    std::string given = argument;
+    std::string folder = given, fileName;
+    if (!S_ISDIR(info.st_mode)) {
+        size_t cut = given.size();
+        while (cut > 0 && !isSeparator(given[cut - 1])) --cut;
+        folder = cut == 0 ? std::string(".") : given.substr(0, cut);
+        fileName = given.substr(cut);
     }
-    size_t length = std::strlen(full);
-    bool folder = S_ISDIR(info.st_mode);
-    if (folder && full[length - 1] != kPathSeparator) full[length++] = kPathSeparator;
-    full[length] = '\0';
-    if (length >= kMaxPath) {
-        std::fprintf(stderr, "trackmend %s: the path '%s' is longer than %d characters\n", command, full,
+    std::string full;
+    if (!absoluteFolder(folder, &full)) return cannotUse(command, argument);
+    full += fileName;
+    if (full.size() >= static_cast<size_t>(kMaxPath)) {
+        std::fprintf(stderr, "trackmend %s: the path '%s' is longer than %d characters\n", command, full.c_str(),
                      kMaxPath - 1);
         return false;
     }
-    std::memcpy(path, full, length + 1);
+    std::memcpy(path, full.c_str(), full.size() + 1);
     return true;
 }

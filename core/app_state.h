@@ -13,10 +13,10 @@ using InstanceHandle = void*;
 struct AppState {
     int32_t selectedTitle;
     uint32_t expectedTrackCount;
-    uint32_t expectedTotalSize;
+    uint64_t expectedTotalSize;
     TrackFile* trackFiles;  // foundCount records in track order, or null
     uint32_t foundCount;
-    uint32_t foundTotalSize;
+    uint64_t foundTotalSize;
     char workingFolder[kMaxPath];  // ends in the path separator once a scan has set it
     uint32_t waveResizeLimitBytes;
     char* reportBuffer;  // kReportBufferSize bytes for whole-pane texts

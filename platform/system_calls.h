@@ -16,23 +16,51 @@ enum class SeekOrigin { kBegin, kEnd };
 
 struct FoundEntry {
     char name[kMaxPath];  // bare name, letter case as stored
-    uint32_t sizeLow;     // low 32 bits of the size; 0 for a folder
+    uint64_t size;        // 0 for a folder
+};
+
+enum class FileKind { kMissing, kRegular, kFolder, kOther };
+
+// What a name in the current folder is, found without opening it (opening a
+// pipe or a device can block). Links are followed: identity is that of the
+// file they lead to, so two names of one file have equal device and identity.
+struct FileStatus {
+    FileKind kind;
+    uint64_t size;
+    uint64_t device;
+    uint64_t identity;
 };
 
 struct SystemCalls {
     // Files are opened for one operation, exclusively (no other program may
-    // open them meanwhile), with a sequential-access hint.
+    // open them meanwhile), with a sequential-access hint. Only regular files
+    // open, and an open never waits: a pipe, device or folder is refused.
     FileHandle (*openForReading)(const char* name);  // existing files only
     FileHandle (*openForWriting)(const char* name);  // existing files only; never creates
-    FileHandle (*createOrReplace)(const char* name);
+    FileHandle (*createOrReplace)(const char* name);  // never through a link
     bool (*fileSize)(FileHandle file, uint64_t* size);
     bool (*seekFile)(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position);
     // Both report how many bytes moved; a short count without an error is
     // possible (end of file, full disk) and is the caller's to judge.
     bool (*readFile)(FileHandle file, void* data, uint32_t count, uint32_t* transferred);
     bool (*writeFile)(FileHandle file, const void* data, uint32_t count, uint32_t* transferred);
-    bool (*setEndOfFile)(FileHandle file);  // cut or extend the file at the current position
+    // Writes at offset without moving the position; a short count is the
+    // caller's to judge, as with writeFile.
+    bool (*writeAt)(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred);
+    // Writes total bytes from offset on, the block's bytes over and over
+    // (block holds blockSize bytes), in as few calls to the system as it can.
+    bool (*writeRepeatedAt)(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize,
+                            uint64_t total, uint64_t* transferred);
+    bool (*setFileLength)(FileHandle file, uint64_t length);  // cuts, or extends with zeros
+    // Returns once the file's data and length are on the disk.
+    bool (*flushFile)(FileHandle file);
     void (*closeFile)(FileHandle file);
+
+    bool (*fileStatus)(const char* name, FileStatus* status);  // kMissing is a success
+    // Replaces to with from in one step: a reader sees the old file or the
+    // new one, never a mix; a link named to is replaced, not followed.
+    bool (*renameReplacing)(const char* from, const char* to);
+    bool (*removeFile)(const char* name);
 
     // Case-insensitive wildcard search of the current folder that returns every
     // matching entry, hidden ones and folders included. findFirst returns null

@@ -1,5 +1,7 @@
 #include "repair/cue_sheet.h"
 
+#include <cstring>
+
 #include "catalogue/title_table.h"
 #include "core/app_state.h"
 #include "platform/errors.h"
@@ -10,13 +12,15 @@
 
 namespace {
 
-// The longest name the scan records plus the longest rest of an entry (a data
-// track with a pregap line), so that no entry is ever cut.
-constexpr uint32_t kEntryBufferSize = kMaxPath + 96;
-
 const char* pregapText(uint8_t kind, uint8_t previousKind) {
     if (kind == previousKind) return "";
     return kind != 0 ? "    PREGAP 00:02:00\r\n" : "    PREGAP 00:03:00\r\n";
+}
+
+// Keeps the first error of a run of steps, for the one report at the end.
+void noteFailure(bool* allDone, uint32_t* firstFailure) {
+    if (*allDone) *firstFailure = lastErrorCode();
+    *allDone = false;
 }
 
 }  // namespace
@@ -27,39 +31,54 @@ void upperCaseAscii(char* text) {
     }
 }
 
+bool nameFitsCueSheet(const char* name) { return std::strpbrk(name, "\"\r\n") == nullptr; }
+
+void cueSheetDraftName(const char* path, char* draft) { formatText(draft, kMaxPath, "%s.partial", path); }
+
+uint32_t formatCueEntry(uint32_t i, char* entry) {
+    const TrackSpec* tracks = titleTable[appState.selectedTitle].tracks;
+    uint8_t kind = tracks[i].isAudio;
+    const char* pregap = pregapText(kind, tracks[i == 0 ? 0 : i - 1].isAudio);
+    // Windows matches names without regard to case, so the sheet may name
+    // the files in capitals; elsewhere it must name them as they are stored.
+    char* name = appState.trackFiles[i].name;
+    if (kFileNamesIgnoreCase) upperCaseAscii(name);
+    return formatText(entry, kCueEntrySize, "FILE \"%s\" %s\r\n  TRACK %.2u %s\r\n%s    INDEX 01 00:00:00\r\n", name,
+                      kind != 0 ? "WAVE" : "BINARY", i + 1, kind != 0 ? "AUDIO" : "MODE1/2048", pregap);
+}
+
 int writeCueSheet(const char* path) {
-    FileHandle file = systemCalls->createOrReplace(path);
+    char draft[kMaxPath];
+    cueSheetDraftName(path, draft);
+    FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
         reportError("Error: Cannot open '%s' file for writing : ", path);
         return 0;
     }
-    const TrackSpec* tracks = titleTable[appState.selectedTitle].tracks;
-    uint8_t previousKind = tracks[0].isAudio;
     uint32_t firstFailure = 0;
     bool allWritten = true;
     for (uint32_t i = 0; i < appState.expectedTrackCount; ++i) {
-        uint8_t kind = tracks[i].isAudio;
-        const char* pregap = pregapText(kind, previousKind);
-        previousKind = kind;
-        // Windows matches names without regard to case, so the sheet may name
-        // the files in capitals; elsewhere it must name them as they are stored.
-        char* name = appState.trackFiles[i].name;
-        if (kFileNamesIgnoreCase) upperCaseAscii(name);
-        char entry[kEntryBufferSize];
-        uint32_t length = formatText(entry, sizeof entry, "FILE \"%s\" %s\r\n  TRACK %.2u %s\r\n%s    INDEX 01 00:00:00\r\n",
-                                     name, kind != 0 ? "WAVE" : "BINARY", i + 1, kind != 0 ? "AUDIO" : "MODE1/2048",
-                                     pregap);
+        char entry[kCueEntrySize];
+        uint32_t length = formatCueEntry(i, entry);
         uint32_t transferred = 0;
         if (!systemCalls->writeFile(file, entry, length, &transferred) || transferred != length) {
-            // The report comes after the last entry; it names the first failure.
-            if (allWritten) firstFailure = lastErrorCode();
-            allWritten = false;
+            noteFailure(&allWritten, &firstFailure);
         }
     }
+    if (allWritten && !systemCalls->flushFile(file)) noteFailure(&allWritten, &firstFailure);
+    systemCalls->closeFile(file);
     if (!allWritten) {
+        systemCalls->removeFile(draft);
         setLastErrorCode(firstFailure);
         reportError("Error: Write operation failed : ");
+        return 0;
     }
-    systemCalls->closeFile(file);
-    return allWritten ? 1 : 0;
+    if (!systemCalls->renameReplacing(draft, path)) {
+        uint32_t code = lastErrorCode();
+        systemCalls->removeFile(draft);
+        setLastErrorCode(code);
+        reportError("Error: Cannot put the new sheet in the place of '%s' : ", path);
+        return 0;
+    }
+    return 1;
 }

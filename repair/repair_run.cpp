@@ -1,9 +1,12 @@
 #include "repair/repair_run.h"
 
 #include "catalogue/title_table.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "repair/cue_sheet.h"
+#include "repair/data_track_check.h"
+#include "repair/set_preflight.h"
 #include "repair/track_resize.h"
 #include "repair/wave_header.h"
 #include "report/grouped_number.h"
@@ -12,17 +15,19 @@
 
 namespace {
 
+const char kVerified[] = "Action:\tCompleted wave format verification. File is valid.\r\n";
+
 struct RepairTally {
-    uint32_t failures;
+    RepairOutcome outcome;
     uint32_t unchanged;
     bool waveFormatError;
 };
 
-void reportAbortedWaveResize(uint32_t difference) {
+void reportAbortedWaveResize(uint64_t difference) {
     char limit[kGroupedNumberSize], grouped[kGroupedNumberSize];
     formatGrouped(appState.waveResizeLimitBytes, limit);
     formatGrouped(difference, grouped);
-    uint32_t seconds = difference / kBytesPerSecond + 1;
+    uint32_t seconds = static_cast<uint32_t>(difference / kBytesPerSecond + 1);
     appendReport("Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed "
                  "resizing limit of %s bytes. It needs resizing by %s bytes\r\n\twhich is ~%u seconds worth of "
                  "actual audio sound. But, if you really want to\r\n\tbypass the default limit at your own risk, "
@@ -33,23 +38,64 @@ void reportAbortedWaveResize(uint32_t difference) {
                  limit, grouped, seconds, seconds);
 }
 
-// Returns whether the track's file now has its table size.
-bool repairTrack(const TrackFile& file, const TrackSpec& track, uint32_t difference, RepairTally* tally) {
-    int32_t target = static_cast<int32_t>(track.byteSize);
-    if (track.isAudio == 0) return resizeTrackFile(file.name, target) == 1;
-    int verified = verifyWaveHeader(file.name);
-    if (verified == -1) tally->waveFormatError = true;
-    if (verified != 1) return false;
+uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
+
+// A data chunk that ends before the file does, or claims more than the file
+// holds, is made to end the file as part of the one resize to the table size:
+// trailing bytes that would stay inside the new length become zeros first
+// (the header is not touched yet, so a stop there is simply redone), then the
+// resize writes the size fields and the length. Every stop on the way leaves
+// a state the next run finishes the same way.
+bool resizeAfterFixingTheLength(const char* name, const WaveCheck& check, uint32_t target) {
+    uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
+    uint64_t keptEnd = check.fileSize < target ? check.fileSize : target;
+    if (chunkEnd < keptEnd && !zeroFileRange(name, chunkEnd, keptEnd)) return false;
+    if (resizeWaveFile(name, static_cast<int32_t>(target)) != 1) return false;
+    appendReport("Action:\tTrailing bytes were detected and removed.\r\n");
+    appendReport(kVerified);
+    return true;
+}
+
+// Every change of a WAV file's audio length, the fix of its data chunk's end
+// included, stays within the limit; a larger one leaves the file untouched.
+bool repairAudioTrack(const TrackFile& file, uint32_t target, uint64_t difference, RepairTally* tally) {
+    WaveCheck check;
+    int verified = verifyWaveHeader(file.name, target, &check);
+    if (verified == kWaveInvalid) tally->waveFormatError = true;
+    if (verified != kWaveValid) return false;
+    if (check.unfinishedResize) {
+        char grouped[kGroupedNumberSize];
+        formatGrouped(target, grouped);
+        appendReport("Action:\tAn earlier resize to %s bytes was stopped before it ended; finishing it.\r\n",
+                     grouped);
+    }
+    uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
+    bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
+    if (fixLength && distance(chunkEnd, check.fileSize) > appState.waveResizeLimitBytes) {
+        reportAbortedWaveResize(distance(chunkEnd, check.fileSize));
+        return false;
+    }
+    if (!fixLength) appendReport(kVerified);
     if (difference > appState.waveResizeLimitBytes) {
+        if (fixLength) appendReport(kVerified);
         reportAbortedWaveResize(difference);
         return false;
     }
-    return resizeWaveFile(file.name, target) == 1;
+    if (fixLength) return resizeAfterFixingTheLength(file.name, check, target);
+    return resizeWaveFile(file.name, static_cast<int32_t>(target)) == 1;
+}
+
+bool repairDataTrack(const TrackFile& file, uint32_t target, const RepairOptions& options, RepairTally* tally) {
+    if (!dataTrackMayChange(file.name, target, options.allowDataLoss)) {
+        ++tally->outcome.refusedDataCuts;
+        return false;
+    }
+    return resizeTrackFile(file.name, static_cast<int32_t>(target)) == 1;
 }
 
 void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char* cueName) {
-    if (tally.failures > 0) {
-        appendReport("Failure:\t%u error(s) occured!!\r\n", tally.failures);
+    if (tally.outcome.failures > 0) {
+        appendReport("Failure:\t%u error(s) occured!!\r\n", tally.outcome.failures);
         if (tally.waveFormatError) {
             appendReport("Warning:\tA wave format error was detected meaning the wave file(s) themselves didn't\r\n"
                          "\tmeet the proper requirements to be usable or are invalid to begin with... You can\r\n"
@@ -69,18 +115,7 @@ void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char
     enableButton(mainWindow, IDC_REPAIR, false);
 }
 
-}  // namespace
-
-uint32_t runRepair(WindowHandle mainWindow) {
-    setPaneText(mainWindow, "");
-    repaintNow(mainWindow);
-    const TitleRecord& record = titleTable[appState.selectedTitle];
-    char title[kMaxPath];
-    titleForUser(record.title, title, sizeof title);
-    appendReport("Working Folder:\t%s\r\nGame Title:\t%s\r\nTracks to Repair:\t%u\r\n\r\n", appState.workingFolder,
-                 title, appState.expectedTrackCount);
-
-    RepairTally tally{0, 0, false};
+void repairTracks(const TitleRecord& record, const RepairOptions& options, RepairTally* tally) {
     for (uint32_t k = 0; k < appState.expectedTrackCount; ++k) {
         const TrackFile& file = appState.trackFiles[k];
         const TrackSpec& track = record.tracks[k];
@@ -89,30 +124,61 @@ uint32_t runRepair(WindowHandle mainWindow) {
         if (file.size == track.byteSize) {
             formatGrouped(track.byteSize, grouped);
             appendReport("Action:\tNone, the file size is correct (%s bytes).\r\n\r\n", grouped);
-            ++tally.unchanged;
+            ++tally->unchanged;
             continue;
         }
         bool reduce = file.size > track.byteSize;
-        uint32_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
-        if (repairTrack(file, track, difference, &tally)) {
+        uint64_t difference = distance(file.size, track.byteSize);
+        tally->outcome.changedFiles = true;
+        bool done = track.isAudio != 0 ? repairAudioTrack(file, track.byteSize, difference, tally)
+                                       : repairDataTrack(file, track.byteSize, options, tally);
+        if (done) {
             formatGrouped(difference, grouped);
             appendReport(reduce ? "Action:\tReduced the file size by %s bytes.\r\n\r\n"
                                 : "Action:\tEnlarged the file size by %s bytes.\r\n\r\n",
                          grouped);
         } else {
-            ++tally.failures;
+            ++tally->outcome.failures;
             appendReport("\r\n");
         }
     }
+}
 
+}  // namespace
+
+RepairOutcome runRepair(WindowHandle mainWindow, const RepairOptions& options) {
+    setPaneText(mainWindow, "");
+    repaintNow(mainWindow);
+    const TitleRecord& record = titleTable[appState.selectedTitle];
+    char title[kMaxPath];
+    titleForUser(record.title, title, sizeof title);
+    appendReport("Working Folder:\t%s\r\nGame Title:\t%s\r\nTracks to Repair:\t%u\r\n\r\n", appState.workingFolder,
+                 title, appState.expectedTrackCount);
     char cueName[kMaxPath];
     formatText(cueName, sizeof cueName, "%s.cue", title);
+
+    RepairTally tally{{0, 0, false}, 0, false};
+    // A file dialog may have left another folder current since the scan; the
+    // set is the one the scan recorded and reported.
+    if (!systemCalls->setCurrentFolder(appState.workingFolder)) {
+        reportError("Error: Can't set current directory to '%s' : ", appState.workingFolder);
+        tally.outcome.failures = 1;
+    } else {
+        tally.outcome.failures = checkSetBeforeRepair(cueName);
+    }
+    if (tally.outcome.failures > 0) {
+        appendReport("\r\n");
+        reportSummary(mainWindow, tally, cueName);
+        return tally.outcome;
+    }
+
+    repairTracks(record, options, &tally);
     if (writeCueSheet(cueName)) {
         appendReport("Action:\tWrote CUE file \"%s\" to disk.\r\n\r\n", cueName);
     } else {
-        ++tally.failures;
+        ++tally.outcome.failures;
         appendReport("\r\n");
     }
     reportSummary(mainWindow, tally, cueName);
-    return tally.failures;
+    return tally.outcome;
 }

@@ -3,7 +3,19 @@
 
 #include "core/app_state.h"
 
-// The Repair command: brings every track file of the scanned set to its size
-// in the title table, writes the CUE sheet and reports. Returns the number of
-// failures (failed tracks and a failed sheet); the Windows program ignores it.
-uint32_t runRepair(WindowHandle mainWindow);
+struct RepairOptions {
+    // Lets a data track be cut although the bytes cut off are not all zero.
+    // The Windows program never sets it; the command line's --force does.
+    bool allowDataLoss;
+};
+
+struct RepairOutcome {
+    uint32_t failures;          // failed tracks, a failed sheet, problems found before any change
+    uint32_t refusedDataCuts;   // data tracks left alone because a cut would lose data
+    bool changedFiles;          // some track file was resized
+};
+
+// The Repair command: brings every track file of the scanned set, in the
+// folder the scan recorded, to its size in the title table, writes the CUE
+// sheet and reports. The Windows program ignores the outcome.
+RepairOutcome runRepair(WindowHandle mainWindow, const RepairOptions& options);

@@ -1,5 +1,6 @@
 #include "repair/track_resize.h"
 
+#include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "repair/wave_header.h"
 #include "report/report_log.h"
@@ -15,33 +16,33 @@ const uint8_t zeroBlock[kZeroBlockSize] = {};
 // that wrapped, so it is not touched at all.
 constexpr uint64_t kLargestFile = 0x7FFFFFFF;
 
-bool moveTo(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t expected) {
-    uint64_t position;
-    return systemCalls->seekFile(file, distance, origin, &position) && position == expected;
-}
-
-bool writeExactly(FileHandle file, const void* data, uint32_t count) {
-    uint32_t transferred = 0;
-    return systemCalls->writeFile(file, data, count, &transferred) && transferred == count;
-}
-
+// The offset of a positioned write is its own position check.
 bool writeSizeField(FileHandle file, uint32_t offset, uint32_t value) {
     uint8_t bytes[4];
     storeLittleEndian32(bytes, value);
-    return moveTo(file, offset, SeekOrigin::kBegin, offset) && writeExactly(file, bytes, sizeof bytes);
+    uint32_t transferred = 0;
+    return systemCalls->writeAt(file, offset, bytes, sizeof bytes, &transferred) && transferred == sizeof bytes;
 }
 
-bool extendWithZeros(FileHandle file, uint32_t currentSize, uint32_t targetSize) {
-    if (!moveTo(file, 0, SeekOrigin::kEnd, currentSize)) return false;
-    uint32_t remaining = targetSize - currentSize;
-    for (; remaining > kZeroBlockSize; remaining -= kZeroBlockSize) {
-        if (!writeExactly(file, zeroBlock, kZeroBlockSize)) return false;
+bool writeZeros(FileHandle file, uint64_t from, uint64_t count) {
+    uint64_t transferred = 0;
+    return systemCalls->writeRepeatedAt(file, from, zeroBlock, kZeroBlockSize, count, &transferred) &&
+           transferred == count;
+}
+
+// Undoes what a failed resize did, in the reverse order, so that every state
+// on the way back is one the header check recognises: the length first (the
+// fields then still describe the target), then the RIFF size, then the data
+// size. Best effort: what fails here stays for the next run to finish.
+void putBack(FileHandle file, uint32_t originalSize, bool sizeFieldsWritten) {
+    uint64_t size = 0;
+    if (systemCalls->fileSize(file, &size) && size != originalSize &&
+        !systemCalls->setFileLength(file, originalSize)) {
+        return;
     }
-    return writeExactly(file, zeroBlock, remaining);
-}
-
-bool cutAt(FileHandle file, uint32_t targetSize) {
-    return moveTo(file, targetSize, SeekOrigin::kBegin, targetSize) && systemCalls->setEndOfFile(file);
+    if (sizeFieldsWritten && writeSizeField(file, kRiffSizeOffset, originalSize - 8)) {
+        writeSizeField(file, kDataSizeOffset, originalSize - kWaveHeaderSize);
+    }
 }
 
 int resizeFile(const char* name, int32_t targetSize, bool waveHeader) {
@@ -68,12 +69,24 @@ int resizeFile(const char* name, int32_t targetSize, bool waveHeader) {
     uint32_t current = static_cast<uint32_t>(size);
     uint32_t target = static_cast<uint32_t>(targetSize);
     bool done = sized;
+    bool fieldsWritten = false;
     if (done && waveHeader) {
-        done = writeSizeField(file, kRiffSizeOffset, target - 8) &&
-               writeSizeField(file, kDataSizeOffset, target - kWaveHeaderSize);
+        // The data size first: a stop between the two writes leaves a header
+        // whose RIFF size still fits the file, and whose data chunk simply
+        // ends at the target, which the repair brings the file to.
+        fieldsWritten = done = writeSizeField(file, kDataSizeOffset, target - kWaveHeaderSize);
+        done = done && writeSizeField(file, kRiffSizeOffset, target - 8);
     }
-    if (done) done = target > current ? extendWithZeros(file, current, target) : cutAt(file, target);
-    if (!done) reportError("Error:\tResize operation failed : ");
+    if (done) {
+        done = target > current ? writeZeros(file, current, target - current)
+                                : systemCalls->setFileLength(file, target);
+    }
+    if (!done) {
+        uint32_t code = lastErrorCode();
+        if (sized) putBack(file, current, fieldsWritten);
+        setLastErrorCode(code);
+        reportError("Error:\tResize operation failed : ");
+    }
     systemCalls->closeFile(file);
     return done ? 1 : 0;
 }
@@ -83,3 +96,15 @@ int resizeFile(const char* name, int32_t targetSize, bool waveHeader) {
 int resizeTrackFile(const char* name, int32_t targetSize) { return resizeFile(name, targetSize, false); }
 
 int resizeWaveFile(const char* name, int32_t targetSize) { return resizeFile(name, targetSize, true); }
+
+int zeroFileRange(const char* name, uint64_t from, uint64_t to) {
+    FileHandle file = systemCalls->openForWriting(name);
+    if (file == kNoFile) {
+        reportError("Error:\tCannot open for updating : ");
+        return 0;
+    }
+    bool done = writeZeros(file, from, to - from);
+    if (!done) reportError("Error:\tResize operation failed : ");
+    systemCalls->closeFile(file);
+    return done ? 1 : 0;
+}

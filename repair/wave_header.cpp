@@ -5,7 +5,6 @@
 #include "core/limits.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
-#include "repair/track_resize.h"
 #include "report/report_log.h"
 
 namespace {
@@ -21,14 +20,15 @@ uint16_t little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] 
 
 bool sameId(const char* id, const char* expected) { return std::memcmp(id, expected, 4) == 0; }
 
-// The first check that fails appends its message; false then.
-bool headerIsCdAudio(const WaveHeader& header, uint32_t fileSize) {
-    if (!sameId(header.riffId, "RIFF") || !sameId(header.waveId, "WAVE") || !sameId(header.fmtId, "fmt ") ||
-        header.fmtSize != 16 || !sameId(header.dataId, "data")) {
-        appendReport("Error:\tInvalid wave format detected.\r\n");
-    } else if (header.riffSize != fileSize - 8) {
-        appendReport("Error:\tInvalid RIFF file size detected.\r\n");
-    } else if (header.formatTag != 1) {
+bool hasCdAudioChunks(const WaveHeader& header) {
+    return sameId(header.riffId, "RIFF") && sameId(header.waveId, "WAVE") && sameId(header.fmtId, "fmt ") &&
+           header.fmtSize == 16 && sameId(header.dataId, "data");
+}
+
+// The checks after the RIFF size, in their order; the first that fails
+// appends its message.
+bool hasCdAudioFormat(const WaveHeader& header) {
+    if (header.formatTag != 1) {
         appendReport("Error:\tInvalid digital sound format detected.\r\n");
     } else if (header.sampleRate != 44100) {
         appendReport("Error:\tInvalid sample rate detected (%u Hz). Must be 44,100 Hz!\r\n", header.sampleRate);
@@ -47,6 +47,14 @@ bool headerIsCdAudio(const WaveHeader& header, uint32_t fileSize) {
         return true;
     }
     return false;
+}
+
+// A resize writes the data size, then the RIFF size, then changes the length;
+// a stop after the second write leaves both fields at the target and the
+// length where it was (or part way, for an extension).
+bool isUnfinishedResize(const WaveHeader& header, uint64_t fileSize, uint32_t targetSize) {
+    return targetSize >= kWaveHeaderSize && fileSize != targetSize && header.riffSize == targetSize - 8 &&
+           header.dataSize == targetSize - kWaveHeaderSize;
 }
 
 }  // namespace
@@ -73,11 +81,11 @@ void storeLittleEndian32(uint8_t* bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-int verifyWaveHeader(const char* name) {
+int verifyWaveHeader(const char* name, uint32_t targetSize, WaveCheck* check) {
     FileHandle file = systemCalls->openForReading(name);
     if (file == kNoFile) {
         reportError("Error:\tCannot open wave for verification : ");
-        return 0;
+        return kWaveUnreadable;
     }
     uint64_t size = 0;
     uint8_t bytes[kWaveHeaderSize];
@@ -90,23 +98,31 @@ int verifyWaveHeader(const char* name) {
         systemCalls->closeFile(file);
         setLastErrorCode(code);
         reportError("Error:\tWave verification attempt failed : ");
-        return 0;
+        return kWaveUnreadable;
     }
     systemCalls->closeFile(file);
 
     WaveHeader header = decodeWaveHeader(bytes);
-    uint32_t fileSize = static_cast<uint32_t>(size);
-    if (!headerIsCdAudio(header, fileSize)) return -1;
-    if (header.dataSize != fileSize - kWaveHeaderSize) {
-        if (header.dataSize > kLargestDataSize) {
-            appendReport("Error:\tInvalid data chunk size detected (%u bytes). It is too large to be a CD "
-                         "track!\r\n",
-                         header.dataSize);
-            return -1;
-        }
-        if (!resizeWaveFile(name, static_cast<int32_t>(header.dataSize + kWaveHeaderSize))) return -1;
-        appendReport("Action:\tTrailing bytes were detected and removed.\r\n");
+    *check = WaveCheck{size, header.dataSize, false};
+    if (!hasCdAudioChunks(header)) {
+        appendReport("Error:\tInvalid wave format detected.\r\n");
+        return kWaveInvalid;
     }
-    appendReport("Action:\tCompleted wave format verification. File is valid.\r\n");
-    return 1;
+    // Sizes are compared in full: a file of 4 GiB and 8 bytes does not match
+    // a RIFF size of 0.
+    if (isUnfinishedResize(header, size, targetSize)) {
+        check->unfinishedResize = true;
+    } else if (header.riffSize + uint64_t(8) != size) {
+        appendReport("Error:\tInvalid RIFF file size detected.\r\n");
+        return kWaveInvalid;
+    }
+    if (!hasCdAudioFormat(header)) return kWaveInvalid;
+    if (!check->unfinishedResize && header.dataSize + uint64_t(kWaveHeaderSize) != size &&
+        header.dataSize > kLargestDataSize) {
+        appendReport("Error:\tInvalid data chunk size detected (%u bytes). It is too large to be a CD "
+                     "track!\r\n",
+                     header.dataSize);
+        return kWaveInvalid;
+    }
+    return kWaveValid;
 }

@@ -27,8 +27,24 @@ struct WaveHeader {
 WaveHeader decodeWaveHeader(const uint8_t bytes[kWaveHeaderSize]);
 void storeLittleEndian32(uint8_t* bytes, uint32_t value);
 
-// Checks the header of a WAV track file against the one format of CD audio and
-// brings the file's length to the end of its data chunk. 1: valid; -1: not a
-// WAV file of that format, or the length could not be fixed; 0: the header
-// could not be read. Every outcome has been reported.
-int verifyWaveHeader(const char* name);
+// What the header check learnt of a file whose header is that of CD audio.
+struct WaveCheck {
+    uint64_t fileSize;
+    uint32_t dataSize;
+    // The size fields already describe targetSize while the length does not:
+    // a resize of this program's own was stopped before it had changed the
+    // length. Finishing it is all that is left to do.
+    bool unfinishedResize;
+};
+
+constexpr int kWaveValid = 1;
+constexpr int kWaveUnreadable = 0;
+constexpr int kWaveInvalid = -1;
+
+// Checks the header of a WAV track file against the one format of CD audio,
+// reporting the first check that fails. Changes nothing: a data chunk that
+// does not end at the end of the file shows as dataSize + 44 != fileSize, and
+// the caller decides whether and how the length is fixed. kWaveValid,
+// kWaveInvalid (not a WAV file of that format), or kWaveUnreadable (the header
+// could not be read); every failure has been reported.
+int verifyWaveHeader(const char* name, uint32_t targetSize, WaveCheck* check);

@@ -4,9 +4,9 @@
 
 #include "report/text_format.h"
 
-void formatGrouped(uint32_t value, char* text) {
-    char digits[12];
-    int count = static_cast<int>(formatText(digits, sizeof digits, "%u", value));
+void formatGrouped(uint64_t value, char* text) {
+    char digits[21];
+    int count = static_cast<int>(formatText(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value)));
     int commas = (count - 1) / 3;
     if (commas == 0) {
         std::memcpy(text, digits, count + 1);

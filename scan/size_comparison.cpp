@@ -64,8 +64,8 @@ uint32_t compareEachFile() {
     uint32_t errors = 0;
     char current[kGroupedNumberSize], verified[kGroupedNumberSize], difference[kGroupedNumberSize];
     for (uint32_t i = 0; i < appState.foundCount; ++i) {
-        uint32_t cur = appState.trackFiles[i].size;
-        uint32_t ver = record.tracks[i].byteSize;
+        uint64_t cur = appState.trackFiles[i].size;
+        uint64_t ver = record.tracks[i].byteSize;
         formatGrouped(cur, current);
         formatGrouped(ver, verified);
         appendReport("File:\t\t%s\r\nCurrent Size:\t%s bytes\r\nVerified Size:\t%s bytes\r\n",

@@ -3,8 +3,9 @@
 
 #include "core/limits.h"
 
-// One found track file: its bare name as stored and the low 32 bits of its size.
+// One found track file: its bare name as stored and its size. The whole
+// 64-bit size is kept: a file of 4 GiB and a few bytes is not a few bytes.
 struct TrackFile {
     char name[kMaxPath];
-    uint32_t size;
+    uint64_t size;
 };

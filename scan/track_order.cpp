@@ -1,6 +1,7 @@
 #include "scan/track_order.h"
 
-#include <cstring>
+#include <algorithm>
+#include <vector>
 
 #include "core/app_state.h"
 
@@ -9,6 +10,24 @@ namespace {
 int foldedByte(const char* c) {
     int value = static_cast<signed char>(*c);
     return (value >= 'A' && value <= 'Z') ? value + 32 : value;
+}
+
+// Moves the records into the order given: order[k] is the index of the record
+// that belongs at k. Each cycle of the permutation costs one spare record.
+void applyOrder(TrackFile* files, std::vector<uint32_t>& order) {
+    for (uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        TrackFile held = files[start];
+        uint32_t at = start;
+        while (order[at] != start) {
+            uint32_t from = order[at];
+            files[at] = files[from];
+            order[at] = at;
+            at = from;
+        }
+        files[at] = held;
+        order[at] = at;
+    }
 }
 
 }  // namespace
@@ -21,35 +40,15 @@ int compareNamesNoCase(const char* a, const char* b) {
     }
 }
 
-void swapTrackFiles(int32_t a, int32_t b) {
-    TrackFile* files = appState.trackFiles;
-    TrackFile held;
-    std::strcpy(held.name, files[a].name);
-    held.size = files[a].size;
-    std::strcpy(files[a].name, files[b].name);
-    files[a].size = files[b].size;
-    std::strcpy(files[b].name, held.name);
-    files[b].size = held.size;
-}
-
-int32_t partitionTrackFiles(int32_t lo, int32_t hi) {
-    TrackFile* files = appState.trackFiles;
-    TrackFile pivot = files[hi];
-    int32_t i = lo;
-    int32_t j = hi;
-    do {
-        while (i < j && compareNamesNoCase(files[i].name, pivot.name) <= 0) ++i;
-        while (j > i && compareNamesNoCase(pivot.name, files[j].name) <= 0) --j;
-        if (i < j) swapTrackFiles(i, j);
-    } while (i < j);
-    swapTrackFiles(hi, i);
-    return i;
-}
-
+// Indices are sorted rather than the records themselves: a record carries a
+// whole path buffer, and a folder can hold hundreds of thousands of them.
 void sortTrackFiles(int32_t lo, int32_t hi) {
-    if (lo < hi) {
-        int32_t p = partitionTrackFiles(lo, hi);
-        sortTrackFiles(lo, p - 1);
-        sortTrackFiles(p + 1, hi);
-    }
+    if (lo >= hi) return;
+    TrackFile* files = appState.trackFiles + lo;
+    std::vector<uint32_t> order(static_cast<size_t>(hi - lo) + 1);
+    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [files](uint32_t a, uint32_t b) {
+        return compareNamesNoCase(files[a].name, files[b].name) < 0;
+    });
+    applyOrder(files, order);
 }

@@ -25,7 +25,7 @@ bool countMatches(const char* pattern) {
     if (search == nullptr) return false;
     do {
         appState.foundCount += 1;
-        appState.foundTotalSize += entry.sizeLow;
+        appState.foundTotalSize += entry.size;
     } while (systemCalls->findNext(search, &entry));
     systemCalls->findClose(search);
     return true;
@@ -53,7 +53,7 @@ bool storeMatches(const char* pattern, StorePass* pass) {
         if (length != pass->referenceLength) pass->lengthMismatch = true;
         TrackFile& record = appState.trackFiles[pass->stored++];
         std::memcpy(record.name, entry.name, length + 1);
-        record.size = entry.sizeLow;
+        record.size = entry.size;
     } while (systemCalls->findNext(search, &entry));
     systemCalls->findClose(search);
     return true;

@@ -60,6 +60,9 @@ INT_PTR initMainDialog(HWND window) {
     }
     SetDlgItemTextA(window, IDC_TITLES, kTitlePrompt);
     appState.reportPane = GetDlgItem(window, IDC_REPORT);
+    // The pane's own limit of 30,000 characters would cut a long repair's
+    // report before its summary.
+    SendDlgItemMessageA(window, IDC_REPORT, EM_SETLIMITTEXT, 0, 0);
     restoreWindowPosition(window);
     readWaveResizeLimit();
     if (HMENU systemMenu = GetSystemMenu(window, FALSE)) {
@@ -80,7 +83,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     scanTrackFolder(window);
                     return 0;
                 case IDC_REPAIR:
-                    runRepair(window);
+                    runRepair(window, RepairOptions{false});
                     return 0;
                 case IDC_ABOUT:
                     showAboutBox();
@@ -95,6 +98,14 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     return 0;
             }
             break;
+        case WM_NEXTDLGCTL: {
+            // The dialog manager asks the dialog itself to move the focus for
+            // Tab; this procedure stands in for the default dialog procedure.
+            HWND next = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                            : GetNextDlgTabItem(window, GetFocus(), wParam != 0);
+            if (next != nullptr) SetFocus(next);
+            return 0;
+        }
         case WM_SYSCOMMAND:
             if (LOWORD(wParam) != IDM_ABOUT) break;
             showAboutBox();

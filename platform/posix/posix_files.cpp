@@ -3,11 +3,14 @@
 // without an error never reports a stale code.
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,19 +19,30 @@
 
 namespace {
 
-// A folder opens for reading on POSIX; the first read then fails with EISDIR,
-// where Windows refuses the open itself.
+// The open never waits (a pipe without a writer would block a plain open),
+// and only a regular file is kept: a folder, pipe, device or socket named like
+// a track is refused as Windows refuses to open most of them.
 FileHandle openLocked(const char* name, int flags) {
     errno = 0;
-    int fd = open(name, flags | O_CLOEXEC, 0666);
+    int fd = open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return kNoFile;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int code = errno;
+    struct stat info;
+    int code = 0;
+    if (fstat(fd, &info) != 0) {
+        code = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        code = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
         close(fd);
         errno = code;
         return kNoFile;
     }
+#ifdef POSIX_FADV_SEQUENTIAL
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
     return fd;
 }
 
@@ -37,9 +51,10 @@ FileHandle openForReading(const char* name) { return openLocked(name, O_RDONLY);
 FileHandle openForWriting(const char* name) { return openLocked(name, O_WRONLY); }
 
 // The file is emptied only once the lock is held, so a file that another
-// program has open is left as it was.
+// program has open is left as it was. A link in the name's place is refused,
+// so nothing is ever written where it leads.
 FileHandle createOrReplace(const char* name) {
-    FileHandle file = openLocked(name, O_WRONLY | O_CREAT);
+    FileHandle file = openLocked(name, O_WRONLY | O_CREAT | O_NOFOLLOW);
     if (file != kNoFile && ftruncate(static_cast<int>(file), 0) != 0) {
         int code = errno;
         close(static_cast<int>(file));
@@ -91,13 +106,91 @@ bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* tran
     return true;
 }
 
-bool setEndOfFile(FileHandle file) {
+bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
     errno = 0;
-    off_t position = lseek(static_cast<int>(file), 0, SEEK_CUR);
-    return position >= 0 && ftruncate(static_cast<int>(file), position) == 0;
+    *transferred = 0;
+    while (*transferred < count) {
+        ssize_t put = pwrite(static_cast<int>(file), static_cast<const char*>(data) + *transferred,
+                             count - *transferred, static_cast<off_t>(offset + *transferred));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        *transferred += static_cast<uint32_t>(put);
+    }
+    return true;
+}
+
+// One pwritev carries up to IOV_MAX copies of the block; a short write
+// resumes inside the block where it stopped.
+bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
+                     uint64_t* transferred) {
+    errno = 0;
+    *transferred = 0;
+    const char* bytes = static_cast<const char*>(block);
+    static struct iovec pieces[IOV_MAX];
+    while (*transferred < total) {
+        int count = 0;
+        uint64_t planned = 0;
+        uint32_t start = static_cast<uint32_t>(*transferred % blockSize);
+        while (count < IOV_MAX && *transferred + planned < total) {
+            uint64_t left = total - *transferred - planned;
+            uint32_t length = blockSize - start;
+            if (left < length) length = static_cast<uint32_t>(left);
+            pieces[count].iov_base = const_cast<char*>(bytes + start);
+            pieces[count].iov_len = length;
+            planned += length;
+            start = 0;
+            ++count;
+        }
+        ssize_t put = pwritev(static_cast<int>(file), pieces, count, static_cast<off_t>(offset + *transferred));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        *transferred += static_cast<uint64_t>(put);
+    }
+    return true;
+}
+
+bool setFileLength(FileHandle file, uint64_t length) {
+    errno = 0;
+    return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0;
+}
+
+bool flushFile(FileHandle file) {
+    errno = 0;
+    return fsync(static_cast<int>(file)) == 0;
 }
 
 void closeFile(FileHandle file) { close(static_cast<int>(file)); }
+
+bool fileStatus(const char* name, FileStatus* status) {
+    errno = 0;
+    struct stat info;
+    if (stat(name, &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) return false;
+        *status = FileStatus{FileKind::kMissing, 0, 0, 0};
+        return true;
+    }
+    FileKind kind = S_ISREG(info.st_mode) ? FileKind::kRegular : S_ISDIR(info.st_mode) ? FileKind::kFolder : FileKind::kOther;
+    *status = FileStatus{kind, static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
+                         static_cast<uint64_t>(info.st_ino)};
+    return true;
+}
+
+// The folder is flushed too: a rename is only as durable as the folder entry.
+bool renameReplacing(const char* from, const char* to) {
+    errno = 0;
+    if (rename(from, to) != 0) return false;
+    int folder = open(".", O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
+bool removeFile(const char* name) {
+    errno = 0;
+    return unlink(name) == 0;
+}
 
 struct Search {
     DIR* folder;
@@ -115,7 +208,7 @@ bool nextMatch(Search* search, FoundEntry* entry) {
         std::strcpy(entry->name, found->d_name);
         struct stat info;
         bool sized = stat(found->d_name, &info) == 0 && !S_ISDIR(info.st_mode);
-        entry->sizeLow = sized ? static_cast<uint32_t>(info.st_size) : 0;
+        entry->size = sized ? static_cast<uint64_t>(info.st_size) : 0;
         return true;
     }
     if (errno == 0) errno = ENOENT;
@@ -162,8 +255,9 @@ void* allocate(size_t bytes) {
 void release(void* block) { std::free(block); }
 
 const SystemCalls kPosixCalls = {
-    openForReading, openForWriting, createOrReplace, fileSize,  seekFile,         readFile,
-    writeFile,      setEndOfFile,   closeFile,       findFirst, findNext,         findClose,
+    openForReading, openForWriting, createOrReplace,  fileSize,   seekFile,  readFile,
+    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
+    fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
 

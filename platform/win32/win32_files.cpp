@@ -9,11 +9,19 @@
 
 namespace {
 
+// A reserved name such as CON.iso opens a device, not a file: only a file
+// on a disk is kept.
 FileHandle openFile(const char* name, DWORD access, DWORD disposition) {
     SetLastError(ERROR_SUCCESS);
     HANDLE file = CreateFileA(name, access, 0, nullptr, disposition,
                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(file);
+    if (file == INVALID_HANDLE_VALUE) return kNoFile;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        SetLastError(ERROR_BAD_FILE_TYPE);
+        return kNoFile;
+    }
+    return reinterpret_cast<FileHandle>(file);
 }
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
@@ -59,17 +67,92 @@ bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* tran
     return ok != FALSE;
 }
 
-bool setEndOfFile(FileHandle file) {
+bool moveTo(HANDLE file, uint64_t offset) {
+    LARGE_INTEGER move;
+    move.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file, move, nullptr, FILE_BEGIN) != FALSE;
+}
+
+bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
     SetLastError(ERROR_SUCCESS);
-    return SetEndOfFile(handleOf(file)) != FALSE;
+    *transferred = 0;
+    return moveTo(handleOf(file), offset) && writeFile(file, data, count, transferred);
+}
+
+bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
+                     uint64_t* transferred) {
+    SetLastError(ERROR_SUCCESS);
+    *transferred = 0;
+    if (!moveTo(handleOf(file), offset)) return false;
+    const char* bytes = static_cast<const char*>(block);
+    while (*transferred < total) {
+        uint32_t start = static_cast<uint32_t>(*transferred % blockSize);
+        uint64_t left = total - *transferred;
+        uint32_t count = blockSize - start;
+        if (left < count) count = static_cast<uint32_t>(left);
+        DWORD done = 0;
+        if (!WriteFile(handleOf(file), bytes + start, count, &done, nullptr) || done == 0) return false;
+        *transferred += done;
+    }
+    return true;
+}
+
+bool setFileLength(FileHandle file, uint64_t length) {
+    SetLastError(ERROR_SUCCESS);
+    return moveTo(handleOf(file), length) && SetEndOfFile(handleOf(file)) != FALSE;
+}
+
+bool flushFile(FileHandle file) {
+    SetLastError(ERROR_SUCCESS);
+    return FlushFileBuffers(handleOf(file)) != FALSE;
 }
 
 void closeFile(FileHandle file) { CloseHandle(handleOf(file)); }
 
+// Looked at through a handle that asks for no access at all and shares
+// everything, so that it neither waits nor stands in another program's way.
+bool fileStatus(const char* name, FileStatus* status) {
+    SetLastError(ERROR_SUCCESS);
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExA(name, GetFileExInfoStandard, &attributes)) {
+        DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return false;
+        *status = FileStatus{FileKind::kMissing, 0, 0, 0};
+        return true;
+    }
+    if (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        *status = FileStatus{FileKind::kFolder, 0, 0, 0};
+        return true;
+    }
+    HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    bool known = GetFileInformationByHandle(file, &information) != FALSE;
+    bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    if (!known) return false;
+    *status = FileStatus{disk ? FileKind::kRegular : FileKind::kOther,
+                         (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow,
+                         information.dwVolumeSerialNumber,
+                         (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    return true;
+}
+
+bool renameReplacing(const char* from, const char* to) {
+    SetLastError(ERROR_SUCCESS);
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool removeFile(const char* name) {
+    SetLastError(ERROR_SUCCESS);
+    return DeleteFileA(name) != FALSE;
+}
+
 void copyEntry(const WIN32_FIND_DATAA& found, FoundEntry* entry) {
     std::memcpy(entry->name, found.cFileName, sizeof entry->name);
     entry->name[sizeof entry->name - 1] = '\0';
-    entry->sizeLow = found.nFileSizeLow;
+    entry->size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
 }
 
 SearchHandle findFirst(const char* pattern, FoundEntry* entry) {
@@ -96,8 +179,9 @@ void* allocate(size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }
 void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
 const SystemCalls kWin32Calls = {
-    openForReading, openForWriting, createOrReplace, fileSize,  seekFile,         readFile,
-    writeFile,      setEndOfFile,   closeFile,       findFirst, findNext,         findClose,
+    openForReading, openForWriting, createOrReplace,  fileSize,   seekFile,  readFile,
+    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
+    fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,20 +150,62 @@ TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
     EXPECT_FALSE(fileExists(folder.file("Sheet.cue")));
 }
 
-TEST_F(CueSheet, EveryEntryIsAttemptedAndOneWriteErrorReportedAtTheEnd) {
-    for (bool shortWrite : {false, true}) {
-        SCOPED_TRACE(shortWrite ? "short write" : "failed write");
+// The new sheet is written beside the old one and only a whole one takes its
+// place: a failed write, flush or rename leaves the old sheet as it was and
+// no draft behind.
+TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWholeAndEveryEntryIsAttempted) {
+    struct Case {
+        const char* what;
+        Call call;
+        int failOn;
+        bool shortTransfer;
+        int writes;
+        const char* message;
+    } cases[] = {
+        {"failed write", Call::kWriteFile, 2, false, 3, "Error: Write operation failed : "},
+        {"short write", Call::kWriteFile, 2, true, 3, "Error: Write operation failed : "},
+        {"flush", Call::kFlushFile, 1, false, 3, "Error: Write operation failed : "},
+        {"rename", Call::kRenameReplacing, 1, false, 3, "Error: Cannot put the new sheet in the place of 'Sheet.cue' : "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         resetFakeWindow();
+        writeBytes(folder.file("Sheet.cue"), "the old sheet");
         prepare(300, {"a.wav", "b.wav", "c.wav"});
         FakeSystemScope system;
-        system.fake.failAt(Call::kWriteFile, 2, diskFullCode(), shortWrite);
+        system.fake.failAt(c.call, c.failOn, diskFullCode(), c.shortTransfer);
         EXPECT_EQ(writeCueSheet("Sheet.cue"), 0);
-        EXPECT_EQ(system.fake.count(Call::kWriteFile), 3);
-        EXPECT_EQ(fakeWindow.pane, "Error: Write operation failed : " + systemText(diskFullCode()));
-        std::string b = "FILE \"" + sheetName("b.wav") + "\" WAVE\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:00:00\r\n";
-        std::string expected = "FILE \"" + sheetName("a.wav") + "\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n" +
-                               (shortWrite ? b.substr(0, b.size() - 1) : "") + "FILE \"" + sheetName("c.wav") +
-                               "\" WAVE\r\n  TRACK 03 AUDIO\r\n    INDEX 01 00:00:00\r\n";
-        EXPECT_EQ(sheet(), expected);
+        EXPECT_EQ(system.fake.count(Call::kWriteFile), c.writes);
+        EXPECT_EQ(fakeWindow.pane, c.message + systemText(diskFullCode()));
+        EXPECT_EQ(sheet(), "the old sheet");
+        EXPECT_FALSE(fileExists(folder.file("Sheet.cue.partial")));
     }
 }
+
+TEST_F(CueSheet, ADraftLeftByAStoppedRunIsReplaced) {
+    writeBytes(folder.file("Sheet.cue.partial"), std::string(5000, 'x'));
+    prepare(26, {"a.iso"});
+    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(sheet(), "FILE \"" + sheetName("a.iso") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
+    EXPECT_FALSE(fileExists(folder.file("Sheet.cue.partial")));
+}
+
+#ifndef _WIN32
+// A link in the sheet's place is replaced by the sheet; what it led to, in
+// another folder, is never written.
+TEST_F(CueSheet, ALinkInTheSheetsPlaceIsReplacedNotFollowed) {
+    TemporaryFolder elsewhere;
+    writeBytes(elsewhere.file("precious.txt"), "keep me");
+    std::filesystem::create_symlink(elsewhere.file("precious.txt"), folder.file("Sheet.cue"));
+    std::filesystem::create_symlink(elsewhere.file("precious.txt"), folder.file("Sheet.cue.partial"));
+    prepare(26, {"a.iso"});
+    EXPECT_EQ(writeCueSheet("Sheet.cue"), 0);  // a link where the draft goes is refused
+    EXPECT_EQ(readBytes(elsewhere.file("precious.txt")), "keep me");
+    std::filesystem::remove(folder.file("Sheet.cue.partial"));
+    resetFakeWindow();
+    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("Sheet.cue")));
+    EXPECT_EQ(sheet(), "FILE \"a.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
+    EXPECT_EQ(readBytes(elsewhere.file("precious.txt")), "keep me");
+}
+#endif

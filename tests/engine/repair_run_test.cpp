@@ -14,6 +14,7 @@
 #include "repair/repair_run.h"
 #include "resources/resource.h"
 #include "support/fake_settings.h"
+#include "support/fake_system.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/title_sets.h"
@@ -42,9 +43,9 @@ protected:
         return scanTrackFolder(nullptr);
     }
 
-    uint32_t repair() {
+    uint32_t repair(bool allowDataLoss = false) {
         fakeWindow.pane.clear();
-        return runRepair(nullptr);
+        return runRepair(nullptr, RepairOptions{allowDataLoss}).failures;
     }
 
     std::string titleText(int row) {
@@ -186,8 +187,9 @@ TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
 
 TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
     makeSet(kImplode, {2048});
-    std::filesystem::create_directory(folder.file("Implode (U).cue"));
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    FakeSystemScope system;
+    system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(repair(), 1u);
     const std::string& pane = fakeWindow.pane;
     EXPECT_NE(pane.find("\r\n\r\nError: Cannot open 'Implode (U).cue' file for writing : "), std::string::npos);

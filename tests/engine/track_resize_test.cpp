@@ -34,15 +34,16 @@ protected:
 
 }  // namespace
 
-TEST_F(TrackResize, ExtensionsWriteZeroBlocksOfAtMost4096Bytes) {
+TEST_F(TrackResize, AnExtensionIsOneWriteOfZerosAndACutOneLengthChange) {
     struct Case {
         uint32_t from;
         uint32_t to;
-        std::vector<uint32_t> writes;
+        std::vector<uint64_t> writes;
+        int lengthChanges;
     } cases[] = {
-        {10000, 10001, {1}},          {10000, 14096, {4096}}, {10000, 14097, {4096, 1}},
-        {10000, 18192, {4096, 4096}}, {10000, 10000, {}},     {10000, 0, {}},
-        {10000, 9999, {}},
+        {10000, 10001, {1}, 0},       {10000, 14096, {4096}, 0}, {10000, 14097, {4097}, 0},
+        {10000, 10000 + 5000000, {5000000}, 0}, {10000, 10000, {}, 1}, {10000, 0, {}, 1},
+        {10000, 9999, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
@@ -50,6 +51,8 @@ TEST_F(TrackResize, ExtensionsWriteZeroBlocksOfAtMost4096Bytes) {
         FakeSystemScope system;
         EXPECT_EQ(resizeTrackFile("Track-01.iso", static_cast<int32_t>(c.to)), 1);
         EXPECT_EQ(system.fake.writeSizes, c.writes);
+        EXPECT_EQ(system.fake.count(Call::kSetFileLength), c.lengthChanges);
+        EXPECT_EQ(system.fake.count(Call::kSeekFile), 0);
         std::string after = readBytes(folder.file("Track-01.iso"));
         ASSERT_EQ(after.size(), c.to);
         size_t kept = c.from < c.to ? c.from : c.to;
@@ -60,17 +63,27 @@ TEST_F(TrackResize, ExtensionsWriteZeroBlocksOfAtMost4096Bytes) {
     EXPECT_EQ(fakeWindow.pane, "");
 }
 
-TEST_F(TrackResize, WaveResizeRewritesTheSizeFieldsThenTheLength) {
+TEST_F(TrackResize, WaveResizeRewritesTheDataSizeThenTheRiffSizeThenTheLength) {
     struct Case {
         uint32_t from;
-        std::vector<uint32_t> writes;
-    } cases[] = {{700000, {4, 4, 4096, 1548}}, {706000, {4, 4}}, {705644, {4, 4}}};
+        std::vector<uint64_t> writes;
+    } cases[] = {{700000, {4, 4, 5644}}, {706000, {4, 4}}, {705644, {4, 4}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         std::string before = makePatterned("Track-02.wav", c.from);
         FakeSystemScope system;
+        std::vector<std::string> headers;  // the header as each write found it
+        system.fake.beforeCall = [&](Call call, int) {
+            if (call == Call::kWriteAt || call == Call::kWriteRepeatedAt || call == Call::kSetFileLength) {
+                headers.push_back(readPrefix(folder.file("Track-02.wav"), 44));
+            }
+        };
         EXPECT_EQ(resizeWaveFile("Track-02.wav", 705644), 1);
         EXPECT_EQ(system.fake.writeSizes, c.writes);
+        ASSERT_EQ(headers.size(), 3u);
+        EXPECT_EQ(littleEndian32At(headers[1], 40), 705600u) << "the data size comes first";
+        EXPECT_EQ(littleEndian32At(headers[1], 4), c.from - 8);
+        EXPECT_EQ(littleEndian32At(headers[2], 4), 705636u);
         std::string after = readBytes(folder.file("Track-02.wav"));
         ASSERT_EQ(after.size(), 705644u);
         EXPECT_EQ(littleEndian32At(after, 4), 705636u);
@@ -83,7 +96,8 @@ TEST_F(TrackResize, WaveResizeRewritesTheSizeFieldsThenTheLength) {
     }
 }
 
-TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndLeavesWhatWasDone) {
+// A failed resize puts the file back as it was: length, size fields and audio.
+TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndPutsTheFileBack) {
     const uint32_t disk = diskFullCode();
     struct Case {
         const char* what;
@@ -91,22 +105,15 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndLeavesWhatWasDone) {
         int failOn;
         bool shortTransfer;
         uint32_t from;
-        uint64_t sizeAfter;
-        bool riffRewritten;
-        bool dataRewritten;
         const char* message;
     } cases[] = {
-        {"open", Call::kOpenForWriting, 1, false, 700000, 700000, false, false, "Error:\tCannot open for updating : "},
-        {"size query", Call::kFileSize, 1, false, 700000, 700000, false, false, nullptr},
-        {"move to the RIFF size", Call::kSeekFile, 1, false, 700000, 700000, false, false, nullptr},
-        {"RIFF size write", Call::kWriteFile, 1, false, 700000, 700000, false, false, nullptr},
-        {"move to the data size", Call::kSeekFile, 2, false, 700000, 700000, true, false, nullptr},
-        {"data size write", Call::kWriteFile, 2, false, 700000, 700000, true, false, nullptr},
-        {"move to the end", Call::kSeekFile, 3, false, 700000, 700000, true, true, nullptr},
-        {"zero block fails (disk full)", Call::kWriteFile, 3, false, 700000, 700000, true, true, nullptr},
-        {"last write short", Call::kWriteFile, 4, true, 700000, 700000 + 4096 + 1547, true, true, nullptr},
-        {"move to the target", Call::kSeekFile, 3, false, 706000, 706000, true, true, nullptr},
-        {"set end of file", Call::kSetEndOfFile, 1, false, 706000, 706000, true, true, nullptr},
+        {"open", Call::kOpenForWriting, 1, false, 700000, "Error:\tCannot open for updating : "},
+        {"size query", Call::kFileSize, 1, false, 700000, nullptr},
+        {"data size write", Call::kWriteAt, 1, false, 700000, nullptr},
+        {"RIFF size write", Call::kWriteAt, 2, false, 700000, nullptr},
+        {"extension fails at once (disk full)", Call::kWriteRepeatedAt, 1, false, 700000, nullptr},
+        {"extension fails half way (disk full)", Call::kWriteRepeatedAt, 1, true, 700000, nullptr},
+        {"cut", Call::kSetFileLength, 1, false, 706000, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,23 +124,27 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndLeavesWhatWasDone) {
         EXPECT_EQ(resizeWaveFile("Track-02.wav", 705644), 0);
         EXPECT_EQ(fakeWindow.pane,
                   std::string(c.message ? c.message : "Error:\tResize operation failed : ") + systemText(disk));
-        std::string after = readBytes(folder.file("Track-02.wav"));
-        EXPECT_EQ(after.size(), c.sizeAfter);
-        EXPECT_EQ(littleEndian32At(after, 4), c.riffRewritten ? 705636u : c.from - 8);
-        EXPECT_EQ(littleEndian32At(after, 40), c.dataRewritten ? 705600u : c.from - 44);
-        EXPECT_EQ(after.substr(44, 1000), before.substr(44, 1000));
+        EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
         EXPECT_EQ(system.fake.count(Call::kCloseFile), c.call == Call::kOpenForWriting ? 0 : 1);
     }
 }
 
-TEST_F(TrackResize, ADiskThatFillsUpKeepsTheBlocksAlreadyWritten) {
-    makePatterned("Track-01.iso", 2048);
+TEST_F(TrackResize, ADiskThatFillsUpLeavesTheDataTrackAsItWas) {
+    std::string before = makePatterned("Track-01.iso", 2048);
     FakeSystemScope system;
-    system.fake.failAt(Call::kWriteFile, 3, diskFullCode());
+    system.fake.failAt(Call::kWriteRepeatedAt, 1, diskFullCode(), true);
     EXPECT_EQ(resizeTrackFile("Track-01.iso", 2048 * 10), 0);
-    EXPECT_EQ(system.fake.writeSizes, (std::vector<uint32_t>{4096, 4096, 4096}));
-    EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), 2048u + 8192u);
+    EXPECT_EQ(readBytes(folder.file("Track-01.iso")), before);
     EXPECT_EQ(fakeWindow.pane, "Error:\tResize operation failed : " + systemText(diskFullCode()));
+}
+
+TEST_F(TrackResize, ZeroingARangeKeepsTheLengthAndEveryOtherByte) {
+    std::string before = makePatterned("Track-02.wav", 10000);
+    EXPECT_EQ(zeroFileRange("Track-02.wav", 9000, 9500), 1);
+    std::string after = readBytes(folder.file("Track-02.wav"));
+    EXPECT_EQ(after, before.substr(0, 9000) + std::string(500, '\0') + before.substr(9500));
+    EXPECT_EQ(zeroFileRange("Track-09.wav", 0, 1), 0);
+    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open for updating : " + systemText(nothingFoundCode()));
 }
 
 TEST_F(TrackResize, MissingFilesAreNotCreated) {

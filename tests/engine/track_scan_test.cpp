@@ -234,13 +234,20 @@ TEST_F(TrackScan, EveryMatchingEntryIsRecordedFoldersAndHiddenFilesToo) {
     EXPECT_EQ(appState.foundTotalSize, 2048u + 44u + 88u);
 }
 
-TEST_F(TrackScan, SizesAreTheLow32BitsAndTheTotalWraps) {
-    writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + 5);
-    writeSizedFile(folder.file("Track-02.wav"), 0xFFFFFFF0u);
-    browse(26, folder.file("Track-01.iso"));
-    ASSERT_EQ(appState.foundCount, 2u);
-    EXPECT_EQ(appState.trackFiles[0].size, 5u);
-    EXPECT_EQ(appState.foundTotalSize, 0xFFFFFFF5u);
+// A file of 4 GiB plus its table size is not of the right size: sizes and
+// totals are kept and shown in full.
+TEST_F(TrackScan, SizesAreKeptInFull64Bits) {
+    writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + 9205760);
+    EXPECT_EQ(browse(26, folder.file("Track-01.iso")), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(appState.foundCount, 1u);
+    EXPECT_EQ(appState.trackFiles[0].size, (uint64_t(1) << 32) + 9205760);
+    EXPECT_EQ(appState.foundTotalSize, (uint64_t(1) << 32) + 9205760);
+    EXPECT_NE(fakeWindow.pane.find("File:\t\tTrack-01.iso\r\nCurrent Size:\t4,304,173,056 bytes\r\nVerified Size:\t"
+                                   "9,205,760 bytes\r\nSize Error:\tYour Track File is 4,294,967,296 bytes larger than "
+                                   "the original!\r\n"),
+              std::string::npos)
+        << fakeWindow.pane;
+    EXPECT_NE(fakeWindow.pane.find("Total Image Size Computed:\t4,304,173,056 bytes\r\n"), std::string::npos);
 }
 
 TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {

@@ -1,5 +1,6 @@
-// Header checks over real files: each check, their order, the fix of a file's
-// length to its data chunk, and the files that cannot be read.
+// Header checks over real files: each check, their order, a resize of this
+// program's own that was stopped, and the files that cannot be read. The
+// check reads only: every file stays as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,8 +21,11 @@ struct WaveCase {
     std::function<std::string()> bytes;  // the whole file
     int result;
     std::string report;
-    std::function<void(const std::string& before, const std::string& after)> check;
+    uint32_t dataSize;  // as the check hands it on, when the result is valid
+    bool unfinishedResize;
 };
+
+constexpr uint32_t kTarget = kAudio + 44 + 2352;  // the track's table size in these cases
 
 std::string valid(const WaveFields& fields = {}) {
     return waveHeaderBytes(fields, kAudio + 36, kAudio) + std::string(kAudio, '\x11');
@@ -33,12 +37,6 @@ std::string withFields(void (*change)(WaveFields&)) {
     return valid(fields);
 }
 
-void unchanged(const std::string& before, const std::string& after) { EXPECT_EQ(after, before); }
-
-const char kValid[] = "Action:\tCompleted wave format verification. File is valid.\r\n";
-const char kFixed[] =
-    "Action:\tTrailing bytes were detected and removed.\r\n"
-    "Action:\tCompleted wave format verification. File is valid.\r\n";
 const char kFormat[] = "Error:\tInvalid wave format detected.\r\n";
 
 class WaveHeaderCheck : public ::testing::Test {
@@ -52,68 +50,70 @@ protected:
 
 }  // namespace
 
-TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndFixesTheLength) {
+TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
     const WaveCase cases[] = {
-        {"valid 44-byte file", [] { return waveHeaderBytes({}, 36, 0); }, 1, kValid, unchanged},
-        {"valid file with audio", [] { return valid(); }, 1, kValid, unchanged},
-        {"list chunk behind the audio is cut off",
+        {"valid 44-byte file", [] { return waveHeaderBytes({}, 36, 0); }, 1, "", 0, false},
+        {"valid file with audio", [] { return valid(); }, 1, "", kAudio, false},
+        {"list chunk behind the audio: the data chunk ends early",
          [] { return waveHeaderBytes({}, kAudio + 36 + 34, kAudio) + std::string(kAudio, '\x11') + "LIST" +
                      std::string(30, 'x'); },
-         1, kFixed,
-         [](const std::string& before, const std::string& after) {
-             ASSERT_EQ(after.size(), kAudio + 44u);
-             EXPECT_EQ(littleEndian32At(after, 4), kAudio + 36);
-             EXPECT_EQ(after.substr(8), before.substr(8, kAudio + 36));
-         }},
-        {"data chunk longer than the file is padded",
-         [] { return waveHeaderBytes({}, kAudio + 36, kAudio + 4700) + std::string(kAudio, '\x11'); }, 1, kFixed,
-         [](const std::string& before, const std::string& after) {
-             ASSERT_EQ(after.size(), kAudio + 4700 + 44u);
-             EXPECT_EQ(littleEndian32At(after, 4), kAudio + 4700 + 36);
-             EXPECT_EQ(littleEndian32At(after, 40), kAudio + 4700);
-             EXPECT_EQ(after.substr(44, kAudio), before.substr(44));
-             EXPECT_EQ(after.substr(44 + kAudio), std::string(4700, '\0'));
-         }},
+         1, "", kAudio, false},
+        {"data chunk longer than the file",
+         [] { return waveHeaderBytes({}, kAudio + 36, kAudio + 4700) + std::string(kAudio, '\x11'); }, 1, "",
+         kAudio + 4700, false},
+        {"size fields at the table size, length not: a resize that was stopped",
+         [] { return waveHeaderBytes({}, kTarget - 8, kTarget - 44) + std::string(kAudio, '\x11'); }, 1, "",
+         kTarget - 44, true},
+        {"a stopped resize of a file that is not CD audio is still refused",
+         [] {
+             WaveFields fields;
+             fields.channels = 1;
+             return waveHeaderBytes(fields, kTarget - 8, kTarget - 44) + std::string(kAudio, '\x11');
+         },
+         -1, "Error:\tInvalid number of channels detected (1). Must be 2 for stereo!\r\n", 0, false},
+        {"only the RIFF size at the table size is not this program's",
+         [] { return waveHeaderBytes({}, kTarget - 8, kAudio) + std::string(kAudio, '\x11'); }, -1,
+         "Error:\tInvalid RIFF file size detected.\r\n", 0, false},
         {"list chunk before the data chunk",
          [] {
              std::string bytes = valid();
              return bytes.substr(0, 36) + "LIST" + std::string(4, '\0') + bytes.substr(36);
          },
-         -1, kFormat, unchanged},
+         -1, kFormat, 0, false},
         {"18-byte format chunk", [] { return withFields([](WaveFields& f) { f.fmtSize = 18; }); }, -1, kFormat,
-         unchanged},
+         0, false},
         {"40-byte format chunk", [] { return withFields([](WaveFields& f) { f.fmtSize = 40; }); }, -1, kFormat,
-         unchanged},
+         0, false},
         {"lower-case riff", [] { return withFields([](WaveFields& f) { f.riffId = "riff"; }); }, -1, kFormat,
-         unchanged},
-        {"not a WAV at all", [] { return std::string(kAudio, '\0'); }, -1, kFormat, unchanged},
+         0, false},
+        {"not a WAV at all", [] { return std::string(kAudio, '\0'); }, -1, kFormat, 0, false},
         {"float samples", [] { return withFields([](WaveFields& f) { f.formatTag = 3; }); }, -1,
-         "Error:\tInvalid digital sound format detected.\r\n", unchanged},
+         "Error:\tInvalid digital sound format detected.\r\n", 0, false},
         {"cut short with a wrong rate: the RIFF size is checked first",
          [] {
              WaveFields fields;
              fields.sampleRate = 48000;
              return waveHeaderBytes(fields, kAudio + 36, kAudio) + std::string(kAudio / 2, '\x11');
          },
-         -1, "Error:\tInvalid RIFF file size detected.\r\n", unchanged},
+         -1, "Error:\tInvalid RIFF file size detected.\r\n", 0, false},
         {"48 kHz mono fails the rate first",
          [] { return withFields([](WaveFields& f) { f.sampleRate = 48000, f.channels = 1; }); }, -1,
-         "Error:\tInvalid sample rate detected (48000 Hz). Must be 44,100 Hz!\r\n", unchanged},
+         "Error:\tInvalid sample rate detected (48000 Hz). Must be 44,100 Hz!\r\n", 0, false},
         {"mono", [] { return withFields([](WaveFields& f) { f.channels = 1, f.byteRate = 88200, f.blockAlign = 2; }); },
-         -1, "Error:\tInvalid number of channels detected (1). Must be 2 for stereo!\r\n", unchanged},
+         -1, "Error:\tInvalid number of channels detected (1). Must be 2 for stereo!\r\n", 0, false},
         {"8-bit stereo fails before its rate and alignment",
          [] { return withFields([](WaveFields& f) { f.bitsPerSample = 8, f.byteRate = 88200, f.blockAlign = 2; }); },
-         -1, "Error:\tInvalid bits per sample rate detected (8-bit). Must be 16-bit!\r\n", unchanged},
+         -1, "Error:\tInvalid bits per sample rate detected (8-bit). Must be 16-bit!\r\n", 0, false},
         {"byte rate", [] { return withFields([](WaveFields& f) { f.byteRate = 176000; }); }, -1,
-         "Error:\tInvalid average bytes of data per second rate detected (176000). Must be 176,400!\r\n", unchanged},
+         "Error:\tInvalid average bytes of data per second rate detected (176000). Must be 176,400!\r\n", 0, false},
         {"block alignment", [] { return withFields([](WaveFields& f) { f.blockAlign = 2; }); }, -1,
-         "Error:\tInvalid minimal data size for playing detected (2). Must be 4!\r\n", unchanged},
+         "Error:\tInvalid minimal data size for playing detected (2). Must be 4!\r\n", 0, false},
         {"data chunk too large for a CD track",
          [] { return waveHeaderBytes({}, kAudio + 36, 2147483604u) + std::string(kAudio, '\x11'); }, -1,
          "Error:\tInvalid data chunk size detected (2147483604 bytes). It is too large to be a CD track!\r\n",
-         unchanged},
+         0, false},
         {"shorter than a header", [] { return std::string("RIFF\x24\0\0\0WAVEfmt ", 16); }, 0,
-         "Error:\tWave verification attempt failed \r\n", unchanged},
+         "Error:\tWave verification attempt failed \r\n", 0, false},
     };
     for (const WaveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,42 +121,35 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndFixesTheLength) {
         std::string before = c.bytes();
         writeBytes(folder.file("Track-02.wav"), before);
         FakeSystemScope system;
-        EXPECT_EQ(verifyWaveHeader("Track-02.wav"), c.result);
+        WaveCheck check{};
+        EXPECT_EQ(verifyWaveHeader("Track-02.wav", kTarget, &check), c.result);
         EXPECT_EQ(fakeWindow.pane, c.report);
-        std::string after = readBytes(folder.file("Track-02.wav"));
-        c.check(before, after);
-        if (after == before) {
-            EXPECT_EQ(system.fake.count(Call::kOpenForWriting), 0);  // nothing was even opened for writing
-        }
+        EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
+        EXPECT_EQ(system.fake.count(Call::kOpenForWriting), 0);
+        if (c.result != 1) continue;
+        EXPECT_EQ(check.fileSize, before.size());
+        EXPECT_EQ(check.dataSize, c.dataSize);
+        EXPECT_EQ(check.unfinishedResize, c.unfinishedResize);
     }
 }
 
 TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
-    EXPECT_EQ(verifyWaveHeader("Track-09.wav"), 0);
+    WaveCheck check{};
+    EXPECT_EQ(verifyWaveHeader("Track-09.wav", kTarget, &check), 0);
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(nothingFoundCode()));
 
     resetFakeWindow();
     writeBytes(folder.file("Track-02.wav"), valid());
     {
         HeldOpenFile other(folder.file("Track-02.wav"));
-        EXPECT_EQ(verifyWaveHeader("Track-02.wav"), 0);
+        EXPECT_EQ(verifyWaveHeader("Track-02.wav", kTarget, &check), 0);
     }
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(heldOpenCode()));
 
     resetFakeWindow();
     FakeSystemScope system;
     system.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-    EXPECT_EQ(verifyWaveHeader("Track-02.wav"), 0);
+    EXPECT_EQ(verifyWaveHeader("Track-02.wav", kTarget, &check), 0);
     EXPECT_EQ(fakeWindow.pane, "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
     EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
-}
-
-TEST_F(WaveHeaderCheck, AFailedLengthFixShowsOnlyTheResizeError) {
-    std::string before = waveHeaderBytes({}, kAudio + 36 + 8, kAudio) + std::string(kAudio + 8, '\x11');
-    writeBytes(folder.file("Track-02.wav"), before);
-    FakeSystemScope system;
-    system.fake.failAt(Call::kOpenForWriting, 1, accessDeniedCode());
-    EXPECT_EQ(verifyWaveHeader("Track-02.wav"), -1);
-    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open for updating : " + systemText(accessDeniedCode()));
-    EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
 }

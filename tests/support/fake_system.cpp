@@ -16,7 +16,9 @@ FakeSystem theFake;
 // Counts the call and tells whether it is the one that must fail.
 bool failsNow(Call call) {
     int number = ++theFake.calls[static_cast<int>(call)];
+    int overall = ++theFake.allCalls;
     if (theFake.beforeCall) theFake.beforeCall(call, number);
+    if (theFake.stopAt > 0 && overall >= theFake.stopAt) return true;
     return theFake.failing == call && theFake.failOn == number;
 }
 
@@ -72,14 +74,54 @@ bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* tran
     return real().writeFile(file, data, count, transferred);
 }
 
-bool setEndOfFile(FileHandle file) {
-    if (failsNow(Call::kSetEndOfFile)) return fail();
-    return real().setEndOfFile(file);
+bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
+    theFake.writeSizes.push_back(count);
+    if (failsNow(Call::kWriteAt)) return *transferred = 0, fail();
+    return real().writeAt(file, offset, data, count, transferred);
+}
+
+// A failing repeated write of a disk that fills up moves part of the bytes.
+bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
+                     uint64_t* transferred) {
+    theFake.writeSizes.push_back(total);
+    if (failsNow(Call::kWriteRepeatedAt)) {
+        *transferred = 0;
+        if (theFake.shortTransfer && total > 0) {
+            real().writeRepeatedAt(file, offset, block, blockSize, total / 2, transferred);
+        }
+        return fail();
+    }
+    return real().writeRepeatedAt(file, offset, block, blockSize, total, transferred);
+}
+
+bool setFileLength(FileHandle file, uint64_t length) {
+    if (failsNow(Call::kSetFileLength)) return fail();
+    return real().setFileLength(file, length);
+}
+
+bool flushFile(FileHandle file) {
+    if (failsNow(Call::kFlushFile)) return fail();
+    return real().flushFile(file);
 }
 
 void closeFile(FileHandle file) {
     failsNow(Call::kCloseFile);
     real().closeFile(file);
+}
+
+bool fileStatus(const char* name, FileStatus* status) {
+    if (failsNow(Call::kFileStatus)) return fail();
+    return real().fileStatus(name, status);
+}
+
+bool renameReplacing(const char* from, const char* to) {
+    if (failsNow(Call::kRenameReplacing)) return fail();
+    return real().renameReplacing(from, to);
+}
+
+bool removeFile(const char* name) {
+    if (failsNow(Call::kRemoveFile)) return fail();
+    return real().removeFile(name);
 }
 
 SearchHandle findFirst(const char* pattern, FoundEntry* entry) {
@@ -113,8 +155,9 @@ void release(void* block) {
 }
 
 const SystemCalls kFakeCalls = {
-    openForReading, openForWriting, createOrReplace, fileSize,  seekFile,         readFile,
-    writeFile,      setEndOfFile,   closeFile,       findFirst, findNext,         findClose,
+    openForReading, openForWriting, createOrReplace,  fileSize,   seekFile,  readFile,
+    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
+    fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
 

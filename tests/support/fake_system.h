@@ -16,8 +16,14 @@ enum class Call {
     kSeekFile,
     kReadFile,
     kWriteFile,
-    kSetEndOfFile,
+    kWriteAt,
+    kWriteRepeatedAt,
+    kSetFileLength,
+    kFlushFile,
     kCloseFile,
+    kFileStatus,
+    kRenameReplacing,
+    kRemoveFile,
     kFindFirst,
     kFindNext,
     kFindClose,
@@ -29,13 +35,18 @@ enum class Call {
 
 struct FakeSystem {
     int calls[static_cast<int>(Call::kCallKinds)] = {};
-    std::vector<uint32_t> writeSizes;
+    int allCalls = 0;
+    std::vector<uint64_t> writeSizes;  // of every write of any kind, in order
     Call failing = Call::kCallKinds;  // none
     int failOn = 0;                   // 1 for the first call of that kind
     bool shortTransfer = false;       // the failing read or write succeeds but moves one byte less
     uint32_t errorCode = 0;
     std::function<void(Call call, int number)> beforeCall;  // runs before each call is passed on
-
+    // From this call on (counting calls of every kind from 1) every call that
+    // can fail fails with errorCode, as if the process had died there; calls
+    // that cannot fail (closing) still reach the system, as the system closes
+    // a dead process's files.
+    int stopAt = 0;
     int count(Call call) const { return calls[static_cast<int>(call)]; }
 
     // The number-th call of this kind fails with code; with shortTransfer a
@@ -45,6 +56,11 @@ struct FakeSystem {
         failOn = number;
         errorCode = code;
         this->shortTransfer = shortTransfer;
+    }
+
+    void stopFrom(int number, uint32_t code) {
+        stopAt = number;
+        errorCode = code;
     }
 };
 
