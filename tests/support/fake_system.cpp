@@ -19,6 +19,7 @@ bool failsNow(Call call) {
     int overall = ++theFake.allCalls;
     if (theFake.beforeCall) theFake.beforeCall(call, number);
     if (theFake.stopAt > 0 && overall >= theFake.stopAt) return true;
+    if (theFake.failOnlyCall == overall) return true;
     return theFake.failing == call && theFake.failOn == number;
 }
 

@@ -47,6 +47,7 @@ struct FakeSystem {
     // that cannot fail (closing) still reach the system, as the system closes
     // a dead process's files.
     int stopAt = 0;
+    int failOnlyCall = 0;  // this one call (counting every kind from 1) fails; the rest work
     int count(Call call) const { return calls[static_cast<int>(call)]; }
 
     // The number-th call of this kind fails with code; with shortTransfer a
@@ -60,6 +61,11 @@ struct FakeSystem {
 
     void stopFrom(int number, uint32_t code) {
         stopAt = number;
+        errorCode = code;
+    }
+
+    void failOnly(int number, uint32_t code) {
+        failOnlyCall = number;
         errorCode = code;
     }
 };
