@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 #include "support/temporary_folder.h"
 #include "support/title_sets.h"
 #include "support/wave_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -217,4 +222,199 @@ TEST_F(RepairRun, ASecondRunReportsTheSameRecordedDifferencesAndKeepsTheTableSiz
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), trackSize(kImplode, 0));
     EXPECT_EQ(sizeOf(folder.file("Track-02.wav")), trackSize(kImplode, 1));
     EXPECT_EQ(sizeOf(folder.file("Track-04.wav")), trackSize(kImplode, 3) + 2352 * 400);
+}
+
+// Each refusal leaves every file of the set as it was and writes no sheet.
+TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythingChanges) {
+    struct Case {
+        const char* what;
+        void (*arrange)(const TemporaryFolder& folder);
+        std::string message;
+    } cases[] = {
+        {"a folder named like a track",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::remove(folder.file("Track-05.wav"));
+             std::filesystem::create_directory(folder.file("Track-05.wav"));
+         },
+         "Error:\t'Track-05.wav' is not a regular file (a folder, pipe, device or socket, or it is gone).\r\n"
+         "\tNothing was changed.\r\n"},
+        {"a folder named like the sheet",
+         [](const TemporaryFolder& folder) { std::filesystem::create_directory(folder.file("Implode (U).cue")); },
+         "Error:\t'Implode (U).cue' stands where the CUE sheet goes and is not a regular file.\r\n"
+         "\tNothing was changed.\r\n"},
+#ifndef _WIN32
+        {"a pipe named like a track",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::remove(folder.file("Track-05.wav"));
+             ASSERT_EQ(mkfifo(folder.file("Track-05.wav").c_str(), 0600), 0);
+         },
+         "Error:\t'Track-05.wav' is not a regular file (a folder, pipe, device or socket, or it is gone).\r\n"
+         "\tNothing was changed.\r\n"},
+        {"a pipe named like the sheet",
+         [](const TemporaryFolder& folder) { ASSERT_EQ(mkfifo(folder.file("Implode (U).cue").c_str(), 0600), 0); },
+         "Error:\t'Implode (U).cue' stands where the CUE sheet goes and is not a regular file.\r\n"
+         "\tNothing was changed.\r\n"},
+        {"a link to another track",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::remove(folder.file("Track-05.wav"));
+             std::filesystem::create_symlink(folder.file("Track-03.wav"), folder.file("Track-05.wav"));
+         },
+         "Error:\t'Track-03.wav' and 'Track-05.wav' are the same file (a link to it); each track needs a file of "
+         "its own.\r\n\tNothing was changed.\r\n"},
+        {"a name with a double quote",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::rename(folder.file("Track-05.wav"), folder.file("Track\"05.wav"));
+         },
+         "Error:\tThe name 'Track\"05.wav' holds a double quote or a line break, which a CUE sheet cannot hold;\r\n"
+         "\trename the file. Nothing was changed.\r\n"},
+        {"a name with a line break",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::rename(folder.file("Track-05.wav"), folder.file("Track\n05.wav"));
+         },
+         "Error:\tThe name 'Track\n05.wav' holds a double quote or a line break, which a CUE sheet cannot hold;\r\n"
+         "\trename the file. Nothing was changed.\r\n"},
+#endif
+        {"a hard link to another track",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::remove(folder.file("Track-05.wav"));
+             std::filesystem::create_hard_link(folder.file("Track-03.wav"), folder.file("Track-05.wav"));
+         },
+         "Error:\t'Track-03.wav' and 'Track-05.wav' are the same file (a link to it); each track needs a file of "
+         "its own.\r\n\tNothing was changed.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeWindow();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        makeSet(kImplode, {2048, 2352, 0, 2352 * 3});
+        c.arrange(folder);
+        // Size, header and time of change of every file: the tracks are hundreds of megabytes.
+        auto state = [&]() {
+            std::map<std::string, std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                if (!entry.is_regular_file()) continue;
+                files[entry.path().filename().string()] =
+                    std::to_string(entry.file_size()) + readPrefix(entry.path().string(), 44) +
+                    std::to_string(entry.last_write_time().time_since_epoch().count());
+            }
+            return files;
+        };
+        std::map<std::string, std::string> before = state();
+        ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+        EXPECT_EQ(repair(), 1u);
+        EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + folder.path() +
+                                       "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n" + c.message +
+                                       "\r\nFailure:\t1 error(s) occured!!\r\n");
+        EXPECT_EQ(state(), before);
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder.file("Implode (U).cue")));
+        releaseTrackFiles();
+    }
+}
+
+// A set of another title or edition with the same track count: its data
+// track is never cut where the bytes are not zero, and a WAV file in a data
+// track's place is left alone; --force allows the cut.
+TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
+    makeSet(kImplode);
+    uint32_t size = trackSize(kImplode, 0);
+    std::string iso(size + 4096, '\0');
+    iso[size + 100] = 'x';
+    iso[size + 4095] = 'y';
+    writeBytes(folder.file("Track-01.iso"), iso);
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(), 1u);
+    EXPECT_NE(fakeWindow.pane.find("File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would "
+                                   "throw away 4,096 bytes, 2 of them\r\n\tnot zero. The set may belong to another "
+                                   "title or edition; the file was left unchanged.\r\n\r\n"),
+              std::string::npos)
+        << fakeWindow.pane;
+    EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso);
+
+    EXPECT_EQ(repair(true), 0u);
+    EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso.substr(0, size));
+    releaseTrackFiles();
+
+    // Zeros beyond the table size are cut without a question.
+    writeSizedFile(folder.file("Track-01.iso"), size + 2048);
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(), 0u);
+    EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), size);
+    releaseTrackFiles();
+
+    // A 150 MB WAV named like the data track.
+    std::filesystem::remove(folder.file("Track-01.iso"));
+    writeWaveFile(folder.file("Track-01.iso"), 150000044);
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repair(true), 1u);
+    EXPECT_NE(fakeWindow.pane.find("File:\tTrack-01.iso\r\nError:\tThis is a WAV file in the place of a data track; "
+                                   "it was left unchanged. The files may not be\r\n\tin track order, or the set may "
+                                   "belong to another title.\r\n\r\n"),
+              std::string::npos)
+        << fakeWindow.pane;
+    EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), 150000044u);
+}
+
+// The fix of a data chunk that does not end the file obeys the limit as the
+// resize does: it never replaces seconds of audio with zeros, nor writes
+// gigabytes of them. Within the limit it is part of the one resize.
+TEST_F(RepairRun, TheLengthFixOfAWaveObeysTheLimitAndKeepsTheAudio) {
+    const uint32_t t = trackSize(kImplode, 1);
+    struct Case {
+        const char* what;
+        uint32_t length;
+        uint32_t dataSize;
+        uint32_t failures;
+        const char* seconds;
+        const char* change;
+    } cases[] = {
+        {"data size ten seconds short of the file", t + 2352, t - 44 - 176400 * 10, 1, "11", "1,766,352"},
+        {"data size of two gigabytes", t + 100, 2000000000u, 1, "11323", "1,997,248,060"},
+        {"a tag of 300 bytes behind the audio", t + 100, t - 44 - 200, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeWindow();
+        makeSet(kImplode);
+        std::string bytes = waveHeaderBytes(WaveFields{}, c.length - 8, c.dataSize) + std::string(c.length - 44, '\x11');
+        writeBytes(folder.file("Track-02.wav"), bytes);
+        ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+        EXPECT_EQ(repair(), c.failures);
+        if (c.seconds != nullptr) {
+            EXPECT_NE(fakeWindow.pane.find(std::string("File:\tTrack-02.wav\r\nAction:\tNone, resizing was aborted. The "
+                                                       "wave's file size has exceeded the maximum\r\n\tallowed resizing "
+                                                       "limit of 529,200 bytes. It needs resizing by ") +
+                                           c.change + " bytes\r\n\twhich is ~" + c.seconds + " seconds"),
+                      std::string::npos)
+                << fakeWindow.pane;
+            EXPECT_EQ(readBytes(folder.file("Track-02.wav")), bytes);
+        } else {
+            EXPECT_NE(fakeWindow.pane.find("File:\tTrack-02.wav\r\nAction:\tTrailing bytes were detected and removed."
+                                           "\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
+                                           "Action:\tReduced the file size by 100 bytes.\r\n\r\n"),
+                      std::string::npos)
+                << fakeWindow.pane;
+            std::string after = readBytes(folder.file("Track-02.wav"));
+            ASSERT_EQ(after.size(), t);
+            EXPECT_EQ(after.substr(44, c.dataSize), bytes.substr(44, c.dataSize));
+            EXPECT_EQ(after.substr(44 + c.dataSize), std::string(t - 44 - c.dataSize, '\0'));
+            EXPECT_EQ(littleEndian32At(after, 40), t - 44);
+        }
+        releaseTrackFiles();
+    }
+}
+
+// Browsing into another folder and cancelling there moves the current folder;
+// Repair still works on the set that the last scan recorded and reported.
+TEST_F(RepairRun, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
+    makeSet(kImplode, {2048});
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    TemporaryFolder other;
+    writeTitleSet(other, kImplode, {2048});
+    other.makeCurrent();
+    EXPECT_EQ(repair(), 0u);
+    EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), trackSize(kImplode, 0));
+    EXPECT_EQ(sizeOf(other.file("Track-01.iso")), trackSize(kImplode, 0) + 2048u);
+    EXPECT_FALSE(fileExists(other.file("Implode (U).cue")));
 }
