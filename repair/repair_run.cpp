@@ -4,86 +4,22 @@
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "repair/audio_track_repair.h"
 #include "repair/cue_sheet.h"
 #include "repair/data_track_check.h"
 #include "repair/set_preflight.h"
 #include "repair/track_resize.h"
-#include "repair/wave_header.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
 #include "resources/resource.h"
 
 namespace {
 
-const char kVerified[] = "Action:\tCompleted wave format verification. File is valid.\r\n";
-
 struct RepairTally {
     RepairOutcome outcome;
     uint32_t unchanged;
     bool waveFormatError;
 };
-
-void reportAbortedWaveResize(uint64_t difference) {
-    char limit[kGroupedNumberSize], grouped[kGroupedNumberSize];
-    formatGrouped(appState.waveResizeLimitBytes, limit);
-    formatGrouped(difference, grouped);
-    uint32_t seconds = static_cast<uint32_t>(difference / kBytesPerSecond + 1);
-    appendReport("Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed "
-                 "resizing limit of %s bytes. It needs resizing by %s bytes\r\n\twhich is ~%u seconds worth of "
-                 "actual audio sound. But, if you really want to\r\n\tbypass the default limit at your own risk, "
-                 "open Trackmend.ini and change the\r\n\t\"WaveResizeLimitInSeconds\" variable to %u or more. Then "
-                 "restart the program\r\n\tand try again. HOWEVER, fair warning, if you need more than 3 seconds "
-                 "worth\r\n\tof audio resizing which is the default, the wave is probably too damaged and\r\n\tyou "
-                 "should consider getting another one from a better source...\r\n",
-                 limit, grouped, seconds, seconds);
-}
-
-uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
-
-// A data chunk that ends before the file does, or claims more than the file
-// holds, is made to end the file as part of the one resize to the table size:
-// trailing bytes that would stay inside the new length become zeros first
-// (the header is not touched yet, so a stop there is simply redone), then the
-// resize writes the size fields and the length. Every stop on the way leaves
-// a state the next run finishes the same way.
-bool resizeAfterFixingTheLength(const char* name, const WaveCheck& check, uint32_t target) {
-    uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
-    uint64_t keptEnd = check.fileSize < target ? check.fileSize : target;
-    if (chunkEnd < keptEnd && !zeroFileRange(name, chunkEnd, keptEnd)) return false;
-    if (resizeWaveFile(name, static_cast<int32_t>(target)) != 1) return false;
-    appendReport("Action:\tTrailing bytes were detected and removed.\r\n");
-    appendReport(kVerified);
-    return true;
-}
-
-// Every change of a WAV file's audio length, the fix of its data chunk's end
-// included, stays within the limit; a larger one leaves the file untouched.
-bool repairAudioTrack(const TrackFile& file, uint32_t target, uint64_t difference, RepairTally* tally) {
-    WaveCheck check;
-    int verified = verifyWaveHeader(file.name, target, &check);
-    if (verified == kWaveInvalid) tally->waveFormatError = true;
-    if (verified != kWaveValid) return false;
-    if (check.unfinishedResize) {
-        char grouped[kGroupedNumberSize];
-        formatGrouped(target, grouped);
-        appendReport("Action:\tAn earlier resize to %s bytes was stopped before it ended; finishing it.\r\n",
-                     grouped);
-    }
-    uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
-    bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
-    if (fixLength && distance(chunkEnd, check.fileSize) > appState.waveResizeLimitBytes) {
-        reportAbortedWaveResize(distance(chunkEnd, check.fileSize));
-        return false;
-    }
-    if (!fixLength) appendReport(kVerified);
-    if (difference > appState.waveResizeLimitBytes) {
-        if (fixLength) appendReport(kVerified);
-        reportAbortedWaveResize(difference);
-        return false;
-    }
-    if (fixLength) return resizeAfterFixingTheLength(file.name, check, target);
-    return resizeWaveFile(file.name, static_cast<int32_t>(target)) == 1;
-}
 
 bool repairDataTrack(const TrackFile& file, uint32_t target, const RepairOptions& options, RepairTally* tally) {
     if (!dataTrackMayChange(file.name, target, options.allowDataLoss)) {
@@ -128,9 +64,10 @@ void repairTracks(const TitleRecord& record, const RepairOptions& options, Repai
             continue;
         }
         bool reduce = file.size > track.byteSize;
-        uint64_t difference = distance(file.size, track.byteSize);
+        uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
         tally->outcome.changedFiles = true;
-        bool done = track.isAudio != 0 ? repairAudioTrack(file, track.byteSize, difference, tally)
+        bool done = track.isAudio != 0 ? repairAudioTrack(file.name, track.byteSize, difference,
+                                                          appState.waveResizeLimitBytes, &tally->waveFormatError)
                                        : repairDataTrack(file, track.byteSize, options, tally);
         if (done) {
             formatGrouped(difference, grouped);

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "repair/cue_sheet.h"
 #include "repair/repair_run.h"
+#include "repair/repaired_set_check.h"
 #include "resources/resource.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
@@ -417,4 +418,28 @@ TEST_F(RepairRun, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), trackSize(kImplode, 0));
     EXPECT_EQ(sizeOf(other.file("Track-01.iso")), trackSize(kImplode, 0) + 2048u);
     EXPECT_FALSE(fileExists(other.file("Implode (U).cue")));
+}
+
+// What the command line reads back before it promises success.
+TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
+    makeSet(kImplode, {2048, 2352});
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(repair(), 0u);
+    resetFakeWindow();
+    EXPECT_EQ(checkRepairedSet("Implode (U).cue"), 0u);
+    EXPECT_EQ(fakeWindow.pane, "");
+
+    writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + trackSize(kImplode, 0));
+    uint32_t third = trackSize(kImplode, 2);
+    writeSizedFile(folder.file("Track-03.wav"), third, waveHeaderBytes(WaveFields{}, third - 8, third - 48));
+    std::string sheet = readBytes(folder.file("Implode (U).cue"));
+    writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
+    EXPECT_EQ(checkRepairedSet("Implode (U).cue"), 3u);
+    std::string three = kFileNamesIgnoreCase ? "TRACK-03.WAV" : "Track-03.wav";
+    std::string one = kFileNamesIgnoreCase ? "TRACK-01.ISO" : "Track-01.iso";
+    EXPECT_EQ(fakeWindow.pane, "Error:\tAfter the repair '" + one + "' has 4,296,437,760 bytes, not 1,470,464.\r\n"
+                               "Error:\tAfter the repair the size fields of '" + three + "' do not describe its "
+                               "length.\r\n"
+                               "Error:\tAfter the repair the CUE sheet 'Implode (U).cue' does not hold the entries "
+                               "of the set.\r\n");
 }

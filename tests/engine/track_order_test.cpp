@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,4 +66,23 @@ TEST(TrackOrder, CompareFoldsOnlyAsciiLettersAndReadsBytesAsSigned) {
         {"_", "a", -1},    {"_", "A", -1}, {"Z", "[", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(compareNamesNoCase(c.a, c.b), c.result) << c.a << " vs " << c.b;
+}
+
+// Folders of hundreds of thousands of names, listed in order, in reverse or
+// all but equal: the order is the same as for a short list.
+TEST(TrackOrder, LargeFoldersInAnyListingOrderSortTheSame) {
+    constexpr int kCount = 200000;
+    std::vector<std::string> inOrder;
+    for (int i = 0; i < kCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Track-%06d.wav", i);
+        inOrder.push_back(name);
+    }
+    std::vector<std::string> reversed(inOrder.rbegin(), inOrder.rend());
+    std::vector<std::string> interleaved;
+    for (int i = 0; i < kCount / 2; ++i) {
+        interleaved.push_back(inOrder[kCount / 2 + i]);
+        interleaved.push_back(inOrder[i]);
+    }
+    for (const auto* listing : {&inOrder, &reversed, &interleaved}) EXPECT_TRUE(sorted(*listing) == inOrder);
 }

@@ -1,16 +1,20 @@
-// Feeds arbitrary bytes, as a WAV track file, to the header check and holds it
-// to what the check promises: a result of 1, 0 or -1; after 1 the file ends
-// exactly where its data chunk ends and both size fields say so; after a
-// failed check the file is unchanged.
+// Feeds arbitrary bytes, as an audio track's WAV file, to the audio track
+// repair, with a table size and a limit taken from the input, and holds it to
+// its promises: after success the file has the table size, both size fields
+// say so, the audio the file held (up to where its data chunk ends) is kept
+// and everything after it is zero; after a refusal the file is unchanged; the
+// header check itself never changes a file; something is always reported.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "repair/audio_track_repair.h"
 #include "repair/wave_header.h"
 #include "support/fake_window.h"
 
@@ -38,6 +42,12 @@ void require(bool holds, const char* what) {
     std::abort();
 }
 
+void writeInput(const uint8_t* data, size_t size) {
+    FILE* out = std::fopen(kName, "wb");
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -47,30 +57,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A claimed data chunk of a few MiB up to 2 GiB would make the check pad
-    // the file that far: correct, but no use to a fuzzer. Larger claims,
-    // which must be refused, stay in.
-    if (size >= 44 && little32(data + 40) > (1u << 20) && little32(data + 40) <= 0x7FFFFFFFu - 44) return 0;
-    FILE* out = std::fopen(kName, "wb");
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-    fakeWindow.pane.clear();
+// The first eight bytes choose the track's table size (near the file's) and
+// the limit; the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
+    if (inputSize < 8) return 0;
+    const uint8_t* data = input + 8;
+    size_t size = inputSize - 8;
+    int32_t offset = static_cast<int32_t>(little32(input)) % 65536;
+    uint32_t target = static_cast<uint32_t>(std::max<int64_t>(44, int64_t(size) + offset));
+    uint32_t limit = little32(input + 4) % 100000;
+    std::string before(reinterpret_cast<const char*>(data), size);
 
-    int result = verifyWaveHeader(kName);
+    writeInput(data, size);
+    fakeWindow.pane.clear();
+    WaveCheck check{};
+    int verified = verifyWaveHeader(kName, target, &check);
+    require(verified == 1 || verified == 0 || verified == -1, "result outside 1, 0, -1");
+    require(fileBytes() == before, "the header check changed the file");
+    require(verified == 1 || !fakeWindow.pane.empty(), "a failed check reported nothing");
+
+    fakeWindow.pane.clear();
+    bool formatError = false;
+    uint64_t difference = size > target ? size - target : target - size;
+    bool done = repairAudioTrack(kName, target, difference, limit, &formatError);
     std::string after = fileBytes();
-    require(result == 1 || result == 0 || result == -1, "result outside 1, 0, -1");
     require(!fakeWindow.pane.empty(), "nothing reported");
-    if (result == 1) {
-        require(after.size() >= 44, "a valid file shorter than its header");
-        const uint8_t* header = reinterpret_cast<const uint8_t*>(after.data());
-        require(little32(header + 40) + 44 == after.size(), "length differs from the data chunk");
-        require(little32(header + 4) + 8 == after.size(), "RIFF size differs from the length");
-        size_t kept = std::min(size, after.size());
-        require(std::memcmp(after.data() + 44, data + 44, kept - 44) == 0, "audio bytes changed");
-        require(after.find_first_not_of('\0', kept) == std::string::npos, "padding is not zeros");
-    } else if (fakeWindow.pane.find("Error:\tResize") == std::string::npos) {
-        require(after == std::string(reinterpret_cast<const char*>(data), size), "a rejected file was changed");
+    if (!done) {
+        require(after == before, "a refused file was changed");
+        return 0;
     }
+    require(after.size() == target, "the file does not have the table size");
+    const uint8_t* header = reinterpret_cast<const uint8_t*>(after.data());
+    require(little32(header + 40) + 44 == target, "the data size does not describe the file");
+    require(little32(header + 4) + 8 == target, "the RIFF size does not describe the file");
+    require(std::memcmp(after.data() + 8, before.data() + 8, 32) == 0, "header bytes besides the sizes changed");
+    uint64_t kept = std::min<uint64_t>({size, target, check.unfinishedResize ? target : check.dataSize + 44ull});
+    require(std::memcmp(after.data() + 44, before.data() + 44, kept - 44) == 0, "audio bytes changed");
+    require(after.find_first_not_of('\0', kept) == std::string::npos, "bytes after the audio are not zeros");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "catalogue/title_table.h"
 #include "core/app_state.h"
@@ -12,6 +13,7 @@
 #include "shell/main_window.h"
 #include "support/report_texts.h"
 #include "support/temporary_folder.h"
+#include "support/title_sets.h"
 #include "support/wave_files.h"
 
 namespace {
@@ -99,6 +101,16 @@ void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     SetWindowTextA(edit, pathToType.c_str());
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
     PostMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+}
+
+// The Notepad window a successful repair opens, once it is there.
+HWND waitForNotepad() {
+    HWND notepad = nullptr;
+    for (int i = 0; i < 100 && notepad == nullptr; ++i) {
+        Sleep(100);
+        notepad = FindWindowA("Notepad", nullptr);
+    }
+    return notepad;
 }
 
 class MainWindow : public ::testing::Test {
@@ -349,11 +361,7 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
               "FILE \"TRACK-02.WAV\" WAVE\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n");
 
     // The run opened the sheet in Notepad; close it again.
-    HWND notepad = nullptr;
-    for (int i = 0; i < 100 && notepad == nullptr; ++i) {
-        Sleep(100);
-        notepad = FindWindowA("Notepad", nullptr);
-    }
+    HWND notepad = waitForNotepad();
     ASSERT_NE(notepad, nullptr) << "Notepad did not open";
     char caption[256] = "";
     for (int i = 0; i < 50 && std::string(caption).find("Implode (U)") == std::string::npos; ++i) {
@@ -361,6 +369,76 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
         GetWindowTextA(notepad, caption, sizeof caption);
     }
     EXPECT_NE(std::string(caption).find("Implode (U)"), std::string::npos) << caption;
+    PostMessageA(notepad, WM_CLOSE, 0, 0);
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// A 99-track repair whose audio tracks are all beyond the limit reports some
+// 60,000 characters: the pane shows all of them, the summary included.
+TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
+    TemporaryFolder set;
+    std::vector<int64_t> delta(99, 2352 * 400);
+    writeTitleSet(set, 61, delta);
+    open();
+    chooseTitle(61);
+    pathToType = set.file("Track-02.iso");
+    SetTimer(nullptr, 0, 100, answerFileDialog);
+    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    std::string pane = textOf(item(IDC_REPORT));
+    EXPECT_GT(pane.size(), 60000u);
+    std::string ending = "Failure:\t97 error(s) occured!!\r\n";  // its 97 audio tracks
+    ASSERT_GE(pane.size(), ending.size());
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// Tab goes from control to control in the dialog's order, as on Windows.
+TEST_F(MainWindow, TabMovesTheFocusThroughTheControls) {
+    open();
+    chooseTitle(26);
+    SetFocus(item(IDC_TITLES));
+    auto pressTab = [&](bool shift) {
+        HWND focus = GetFocus();
+        MSG down{focus, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        EXPECT_TRUE(IsDialogMessageA(window, &down));
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        return GetFocus();
+    };
+    HWND titles = GetFocus();  // the combo box's own edit field
+    EXPECT_EQ(pressTab(false), item(IDC_REPORT));
+    EXPECT_EQ(pressTab(false), item(IDC_BROWSE));
+    EXPECT_EQ(pressTab(false), item(IDC_ABOUT));  // Repair is off
+    EXPECT_EQ(pressTab(false), item(IDC_EXIT));
+    EXPECT_EQ(pressTab(true), item(IDC_ABOUT));
+    EXPECT_NE(titles, nullptr);
+}
+
+// A file dialog that browsed elsewhere and was cancelled leaves another
+// folder current; Repair still changes the set the report named.
+TEST_F(MainWindow, RepairWorksOnTheFolderTheLastScanRecorded) {
+    TemporaryFolder set, other;
+    writeSizedFile(set.file("Bikini.iso"), 9205760 - 2048);
+    writeSizedFile(other.file("Bikini.iso"), 9205760 - 2048);
+    open();
+    chooseTitle(26);
+    pathToType = set.file("Bikini.iso");
+    SetTimer(nullptr, 0, 100, answerFileDialog);
+    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    SetCurrentDirectoryA(other.path().c_str());
+    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    EXPECT_EQ(sizeOf(set.file("Bikini.iso")), 9205760u);
+    EXPECT_EQ(sizeOf(other.file("Bikini.iso")), 9205760u - 2048);
+    EXPECT_FALSE(fileExists(other.file("Bikini Girls (U).cue")));
+    HWND notepad = waitForNotepad();
+    ASSERT_NE(notepad, nullptr) << "Notepad did not open";
     PostMessageA(notepad, WM_CLOSE, 0, 0);
     SetCurrentDirectoryA(folder.path().c_str());
 }
