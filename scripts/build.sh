@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Configures and builds one of the two builds: native (Linux: engine, CLI,
-# tests) or windows (mingw-w64: engine, both programs, tests run through Wine).
+# Configures and builds one build of the project into build/KIND:
+#   cli      the command-line program alone (no tests), with the system's compiler
+#   gui      the Windows programs alone (no tests), with mingw-w64
+#   native   the command-line program, the benchmarks and the Linux tests (g++)
+#   clang    the same with clang, every warning an error
+#   windows  both Windows programs and the Windows tests, which run through Wine
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-kind=${1:?usage: build.sh native|windows}
+kind=${1:?usage: build.sh cli|gui|native|clang|windows}
+mingw=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake")
 case "$kind" in
-  native) extra=() ;;
-  windows) extra=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake") ;;
+  cli) options=(-DTRACKMEND_TESTS=OFF) ;;
+  gui) options=(-DTRACKMEND_TESTS=OFF "${mingw[@]}") ;;
+  native) options=() ;;
+  clang) options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTRACKMEND_WERROR=ON) ;;
+  windows) options=("${mingw[@]}") ;;
   *) echo "build.sh: unknown build '$kind'" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$root/build/$kind" -DCMAKE_BUILD_TYPE=Release "${extra[@]}" >/dev/null
+cmake -S "$root" -B "$root/build/$kind" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
 cmake --build "$root/build/$kind" -j "$(nproc)"

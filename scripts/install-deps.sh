@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the builds and tests need, when any is missing.
+# Installs the Debian packages one use of the project needs, when any is
+# missing:
+#   install-deps.sh cli    the command line: compiler, CMake, Python (table generator)
+#   install-deps.sh gui    the above, and mingw-w64 and Wine for the Windows program
+#   install-deps.sh test   everything the tests use: both builds, clang, GoogleTest,
+#                          a virtual X display and its tools, dpkg tools
 set -euo pipefail
-packages=(cmake make g++ python3 googletest mingw-w64 wine wine64 xvfb xdotool imagemagick
-          x11-utils clang libclang-rt-14-dev)
+cli=(cmake make g++ python3)
+gui=("${cli[@]}" mingw-w64 wine wine64)
+test=("${gui[@]}" googletest clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils zip unzip
+      dpkg-dev file)
+case "${1:-}" in
+  cli) packages=("${cli[@]}") ;;
+  gui) packages=("${gui[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  *) echo "usage: install-deps.sh cli|gui|test" >&2; exit 2 ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -1,13 +1,13 @@
 # Sourced: Wine settings for the Windows build's programs and tests. The build
-# gets its own prefix, and one wineserver is kept running so that every
-# program start does not pay for a new one.
+# gets its own prefix; one wineserver is kept running so that every program
+# start does not pay for a new one, and the prefix's own services are started
+# here, before the first test, every time: left to the first program, they
+# start inside it and can hold it up for good.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEPREFIX="$root/build/wineprefix"
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-fi
+mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 || true
+wineboot >/dev/null 2>&1 || true

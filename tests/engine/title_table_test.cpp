@@ -1,6 +1,7 @@
 // The built-in table must hold every property the readers of the table rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -110,6 +111,7 @@ TEST(TitleTable, TitlesAreUniqueSafeFileNamesWithARegionMark) {
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 !%&'(),-.[]{}\xE9\xB2\xB3\xBD";
     std::set<std::string> seen;
     int japanese = 0, american = 0, nonAscii = 0, percent = 0;
+    std::string highBytesUsed;
     for (int row = 0; row < kTitleCount; ++row) {
         SCOPED_TRACE(row);
         std::string title = titleTable[row].title;
@@ -117,7 +119,11 @@ TEST(TitleTable, TitlesAreUniqueSafeFileNamesWithARegionMark) {
         EXPECT_GE(title.size(), 8u);
         EXPECT_LE(title.size(), 70u);
         EXPECT_NE(title.front(), ' ');
+        EXPECT_NE(title.back(), ' ');
         EXPECT_EQ(title.find_first_not_of(allowed), std::string::npos);
+        for (char c : title) {
+            if (static_cast<unsigned char>(c) >= 0x80 && highBytesUsed.find(c) == std::string::npos) highBytesUsed += c;
+        }
         std::string mark = title.substr(title.size() - 4);
         japanese += mark == " (J)";
         american += mark == " (U)";
@@ -128,6 +134,8 @@ TEST(TitleTable, TitlesAreUniqueSafeFileNamesWithARegionMark) {
     EXPECT_EQ(american, 51);
     EXPECT_EQ(nonAscii, 16);
     EXPECT_EQ(percent, 1);
+    std::sort(highBytesUsed.begin(), highBytesUsed.end());
+    EXPECT_EQ(highBytesUsed, "\xB2\xB3\xBD\xE9");  // every one of the four is used
 }
 
 TEST(TitleTable, RowsAscendByFoldedTitleExceptTheTwoEditions) {
