@@ -65,11 +65,20 @@ def main():
         "// Generated from catalogue/titles.tsv by generate_title_table.py; do not edit.",
         '#include "catalogue/title_table.h"',
         "",
-        "const TitleRecord titleTable[kTitleCount] = {",
+        "const char titleText[] =",
     ]
-    for title, tracks in rows:
+    offsets = []
+    offset = 0
+    for title, _ in rows:
+        offsets.append(offset)
+        # Each title ends in an explicit NUL; the last one's NUL is the array's own.
+        lines.append("    %s%s" % (c_string(title), ' "\\000"' if len(offsets) < len(rows) else ";"))
+        offset += len(title.encode("cp1252")) + 1
+    lines.append("")
+    lines.append("const TitleRecord titleTable[kTitleCount] = {")
+    for (title, tracks), start in zip(rows, offsets):
         slots = ", ".join("{%d, %du}" % track for track in tracks)
-        lines.append("    {%s, {%s}}," % (c_string(title), slots))
+        lines.append("    {%du, {%s}}," % (start, slots))
     lines.append("};")
     with open(sys.argv[2], "w", encoding="ascii", newline="\n") as output:
         output.write("\n".join(lines) + "\n")

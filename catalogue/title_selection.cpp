@@ -33,7 +33,7 @@ void showTitleSpecification(WindowHandle mainWindow) {
     selectTitle(row);
 
     char title[kMaxPath];
-    titleForUser(titleTable[row].title, title, sizeof title);
+    titleForUser(titleOf(row), title, sizeof title);
     char grouped[kGroupedNumberSize];
     formatGrouped(appState.expectedTotalSize, grouped);
     char* text = appState.reportBuffer;

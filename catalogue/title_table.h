@@ -9,10 +9,18 @@ struct TrackSpec {
     uint32_t byteSize;  // exact size of the track's file; 0 marks an empty slot
 };
 
+// The table holds no pointers: a title is an offset into one block of text,
+// so the whole table is constant data that the loader maps as it is, with
+// nothing to relocate at start.
 struct TitleRecord {
-    const char* title;  // Windows-1252
+    uint32_t titleOffset;  // into titleText
     TrackSpec tracks[kMaxTracks];
 };
 
 // Built at compile time from catalogue/titles.tsv.
 extern const TitleRecord titleTable[kTitleCount];
+// Every title, Windows-1252, each ended by a NUL.
+extern const char titleText[];
+
+// The title of a row, Windows-1252.
+inline const char* titleOf(int row) { return titleText + titleTable[row].titleOffset; }

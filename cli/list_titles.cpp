@@ -24,7 +24,7 @@ const char kHelp[] =
 // The titles.tsv form: row, title, then A<bytes> or D<bytes> for every track.
 void printTsvRow(int row) {
     char title[kMaxPath];
-    windows1252ToUtf8(titleTable[row].title, title, sizeof title);
+    windows1252ToUtf8(titleOf(row), title, sizeof title);
     std::printf("%d\t%s\t", row, title);
     TitleSummary summary = summarizeTitle(row);
     for (uint32_t slot = 0; slot < summary.trackCount; ++slot) {
@@ -36,7 +36,7 @@ void printTsvRow(int row) {
 
 void printListRow(int row) {
     char title[kMaxPath];
-    titleForUser(titleTable[row].title, title, sizeof title);
+    titleForUser(titleOf(row), title, sizeof title);
     TitleSummary summary = summarizeTitle(row);
     char total[kGroupedNumberSize];
     formatGrouped(summary.totalSize, total);

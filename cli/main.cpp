@@ -109,7 +109,7 @@ bool resolveTitle(const char* command, const char* argument, int* row) {
     std::fprintf(stderr, "trackmend %s: %d titles match '%s'; name one of them:\n", command, count, argument);
     for (int i = 0; i < count; ++i) {
         char title[kMaxPath];
-        titleForUser(titleTable[rows[i]].title, title, sizeof title);
+        titleForUser(titleOf(rows[i]), title, sizeof title);
         std::fprintf(stderr, "%5d  %s\n", rows[i], title);
     }
     return false;

@@ -86,7 +86,7 @@ int runRepairCommand(int argc, char** argv) {
     if (problems == 0) {
         char cueName[kMaxPath];
         char title[kMaxPath];
-        titleForUser(titleTable[appState.selectedTitle].title, title, sizeof title);
+        titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
         formatText(cueName, sizeof cueName, "%s.cue", title);
         problems = checkRepairedSet(cueName);
     }

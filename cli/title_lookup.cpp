@@ -33,7 +33,7 @@ int findTitlesContaining(const char* text, int* rows) {
     int count = 0;
     for (int row = 0; row < kTitleCount; ++row) {
         char title[kMaxPath];
-        titleForUser(titleTable[row].title, title, sizeof title);
+        titleForUser(titleOf(row), title, sizeof title);
         if (containsNoCase(title, text)) rows[count++] = row;
     }
     return count;
@@ -43,7 +43,7 @@ int lookUpTitle(const char* argument, int* rows) {
     if (isRowNumber(argument, &rows[0])) return 1;
     for (int row = 0; row < kTitleCount; ++row) {
         char title[kMaxPath];
-        titleForUser(titleTable[row].title, title, sizeof title);
+        titleForUser(titleOf(row), title, sizeof title);
         if (std::strcmp(title, argument) == 0) {
             rows[0] = row;
             return 1;

@@ -88,7 +88,7 @@ RepairOutcome runRepair(WindowHandle mainWindow, const RepairOptions& options) {
     repaintNow(mainWindow);
     const TitleRecord& record = titleTable[appState.selectedTitle];
     char title[kMaxPath];
-    titleForUser(record.title, title, sizeof title);
+    titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
     appendReport("Working Folder:\t%s\r\nGame Title:\t%s\r\nTracks to Repair:\t%u\r\n\r\n", appState.workingFolder,
                  title, appState.expectedTrackCount);
     char cueName[kMaxPath];

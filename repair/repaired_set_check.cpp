@@ -48,17 +48,27 @@ bool trackIsRight(uint32_t k) {
     return false;
 }
 
-bool sheetIsRight(const char* cueName) {
-    static char expected[kMaxTracks * kCueEntrySize];
-    static uint8_t found[kMaxTracks * kCueEntrySize + 1];
-    uint32_t length = 0;
-    for (uint32_t i = 0; i < appState.expectedTrackCount; ++i) length += formatCueEntry(i, expected + length);
-    uint32_t got = 0;
-    uint64_t size = 0;
-    if (readStart(cueName, found, sizeof found, &got, &size) && size == length &&
-        std::memcmp(found, expected, length) == 0) {
-        return true;
+// Entry by entry, so that no copy of the whole sheet is held.
+bool sheetHoldsTheEntries(const char* cueName) {
+    FileHandle file = systemCalls->openForReading(cueName);
+    if (file == kNoFile) return false;
+    bool same = true;
+    for (uint32_t i = 0; same && i < appState.expectedTrackCount; ++i) {
+        char expected[kCueEntrySize], found[kCueEntrySize];
+        uint32_t length = formatCueEntry(i, expected);
+        uint32_t got = 0;
+        same = systemCalls->readFile(file, found, length, &got) && got == length &&
+               std::memcmp(found, expected, length) == 0;
     }
+    char more;
+    uint32_t got = 0;
+    same = same && systemCalls->readFile(file, &more, 1, &got) && got == 0;
+    systemCalls->closeFile(file);
+    return same;
+}
+
+bool sheetIsRight(const char* cueName) {
+    if (sheetHoldsTheEntries(cueName)) return true;
     appendReport("Error:\tAfter the repair the CUE sheet '%s' does not hold the entries of the set.\r\n", cueName);
     return false;
 }

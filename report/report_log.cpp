@@ -7,6 +7,7 @@
 namespace {
 
 // A cut text keeps its line end, so the next report still starts a new line.
+uint32_t formatMessage(char* buffer, const char* format, va_list arguments) TRACKMEND_PRINTF(2, 0);
 uint32_t formatMessage(char* buffer, const char* format, va_list arguments) {
     uint32_t length = formatTextV(buffer, kMessageBufferSize, format, arguments);
     bool endsLine = length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n';
@@ -18,6 +19,7 @@ uint32_t formatMessage(char* buffer, const char* format, va_list arguments) {
 }
 
 // The formatted text followed by the system's text for the code, if it has one.
+uint32_t assembleErrorText(char* buffer, uint32_t code, const char* format, va_list arguments) TRACKMEND_PRINTF(3, 0);
 uint32_t assembleErrorText(char* buffer, uint32_t code, const char* format, va_list arguments) {
     uint32_t length = formatTextV(buffer, kMessageBufferSize, format, arguments);
     if (code != 0) length += systemErrorText(code, buffer + length, kMessageBufferSize - length);

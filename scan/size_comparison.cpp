@@ -86,7 +86,7 @@ uint32_t compareEachFile() {
 
 ScanOutcome reportSizeComparison(WindowHandle mainWindow, bool lengthMismatch) {
     char title[kMaxPath];
-    titleForUser(titleTable[appState.selectedTitle].title, title, sizeof title);
+    titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
     if (lengthMismatch) {
         showUnequalLengthWarning(mainWindow, title);
         return ScanOutcome::kSetUnfit;

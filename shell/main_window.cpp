@@ -56,7 +56,7 @@ INT_PTR initMainDialog(HWND window) {
     SetDlgItemTextA(window, IDC_INSTRUCTIONS, kInstructions);
     SetDlgItemTextA(window, IDC_NOTE, kNote);
     for (int row = 0; row < kTitleCount; ++row) {
-        SendDlgItemMessageA(window, IDC_TITLES, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(titleTable[row].title));
+        SendDlgItemMessageA(window, IDC_TITLES, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(titleOf(row)));
     }
     SetDlgItemTextA(window, IDC_TITLES, kTitlePrompt);
     appState.reportPane = GetDlgItem(window, IDC_REPORT);

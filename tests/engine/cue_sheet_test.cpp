@@ -45,11 +45,11 @@ protected:
     TemporaryFolder folder;
 };
 
-std::vector<std::string> trackNames(uint32_t count, const char* pattern = "Track-%02u.bin") {
+std::vector<std::string> trackNames(uint32_t count) {
     std::vector<std::string> names;
     for (uint32_t i = 1; i <= count; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, pattern, i);
+        std::snprintf(name, sizeof name, "Track-%02u.bin", i);
         names.push_back(name);
     }
     return names;

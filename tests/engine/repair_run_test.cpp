@@ -56,7 +56,7 @@ protected:
 
     std::string titleText(int row) {
         char title[kMaxPath];
-        titleForUser(titleTable[row].title, title, sizeof title);
+        titleForUser(titleOf(row), title, sizeof title);
         return title;
     }
 

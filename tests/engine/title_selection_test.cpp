@@ -95,7 +95,7 @@ TEST_F(TitleSelection, EveryChoiceTurnsRepairOffAndBrowseOnAndReplacesThePane) {
 TEST_F(TitleSelection, TitleWithPercentSignIsShownAsStored) {
     int row = -1;
     for (int i = 0; i < kTitleCount && row < 0; ++i) {
-        if (std::string(titleTable[i].title).find('%') != std::string::npos) row = i;
+        if (std::string(titleOf(i)).find('%') != std::string::npos) row = i;
     }
     ASSERT_GE(row, 0);
     EXPECT_NE(choose(row).find("Game Title:\tAsuka 120% Maxima Burning Fest (J)\r\n"), std::string::npos);

@@ -47,7 +47,7 @@ TEST(TitleTable, FixedRowsHoldTheirKnownTracksAndTotals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_STREQ(titleTable[c.row].title, c.title);
+        EXPECT_STREQ(titleOf(c.row), c.title);
         TitleSummary summary = summarizeTitle(c.row);
         EXPECT_EQ(summary.trackCount, c.count);
         EXPECT_EQ(summary.totalSize, c.total);
@@ -114,7 +114,7 @@ TEST(TitleTable, TitlesAreUniqueSafeFileNamesWithARegionMark) {
     std::string highBytesUsed;
     for (int row = 0; row < kTitleCount; ++row) {
         SCOPED_TRACE(row);
-        std::string title = titleTable[row].title;
+        std::string title = titleOf(row);
         EXPECT_TRUE(seen.insert(title).second);
         EXPECT_GE(title.size(), 8u);
         EXPECT_LE(title.size(), 70u);
@@ -141,7 +141,7 @@ TEST(TitleTable, TitlesAreUniqueSafeFileNamesWithARegionMark) {
 TEST(TitleTable, RowsAscendByFoldedTitleExceptTheTwoEditions) {
     for (int row = 1; row < kTitleCount; ++row) {
         SCOPED_TRACE(row);
-        int order = compareFolded(titleTable[row - 1].title, titleTable[row].title);
+        int order = compareFolded(titleOf(row - 1), titleOf(row));
         if (row == 352) {
             EXPECT_GT(order, 0);
         } else {

@@ -115,7 +115,7 @@ TEST_F(TrackScan, NamesOfUnequalLengthGiveTheRenameWarningWhateverTheCount) {
         fakeSettings.clear();
         EXPECT_EQ(browse(row, folder.file("Track-1.iso")), ScanOutcome::kSetUnfit);
         char title[kMaxPath];
-        titleForUser(titleTable[row].title, title, sizeof title);
+        titleForUser(titleOf(row), title, sizeof title);
         EXPECT_EQ(fakeWindow.pane,
                   "Warning: One or more track files were found in the folder you selected that vary in file name\r\n"
                   "length! You must correctly rename all files before proceeding! They MUST be renamed to be\r\n"
@@ -142,7 +142,7 @@ TEST_F(TrackScan, AWrongFileCountGivesMoreOrLess) {
     for (const Case& c : cases) {
         EXPECT_EQ(browse(c.row, folder.file("Track-02.wav")), ScanOutcome::kSetUnfit);
         char title[kMaxPath];
-        titleForUser(titleTable[c.row].title, title, sizeof title);
+        titleForUser(titleOf(c.row), title, sizeof title);
         EXPECT_EQ(fakeWindow.pane,
                   std::string("Warning: ") + c.word +
                       " track files were found in the folder you selected than correspond to the\r\n"

@@ -184,7 +184,7 @@ TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) 
     for (int row = 0; row < kTitleCount; ++row) {
         char entry[kMaxPath];
         SendMessageA(titles, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(entry));
-        ASSERT_STREQ(entry, titleTable[row].title) << row;
+        ASSERT_STREQ(entry, titleOf(row)) << row;
     }
     EXPECT_EQ(SendMessageA(titles, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_EQ(textOf(titles), "Click the dropdown arrow to your right to select a game for repair.");
