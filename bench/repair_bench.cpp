@@ -1,11 +1,13 @@
-// Repairs a 99-track set and a 28-track set with realistic damage, once with
-// Trackmend's engine and once with the fewest system calls that make the same
-// changes (open, write the two WAV size fields, truncate or append zeros,
-// close), and prints time, bytes written and peak memory for both.
+// Repairs damaged sets with the real `trackmend repair` process and with a
+// small C program that makes the same size changes with the fewest system
+// calls (bench/baseline_resize.c), both started as whole processes, in
+// alternating pairs, each on the same damaged set restored before every run.
+// Prints the median time of each, the median of the pairwise ratios and the
+// median peak memory of both processes (GNU time, Debian package time).
 //
-// Usage: repair_bench TRACKMEND [ROUNDS]
+// Usage: repair_bench TRACKMEND BASELINE [PAIRS]
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,23 +19,20 @@
 #include <string>
 #include <vector>
 
-#include "bench/quiet_window.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
-#include "scan/track_scan.h"
-#include "platform/system_calls.h"
-#include "repair/repair_run.h"
 
 namespace {
 
 struct Track {
     std::string path;
     bool audio;
-    uint32_t size;     // as damaged
-    uint32_t target;   // the table's
+    uint64_t damaged;
+    uint64_t target;
 };
 
 struct BenchSet {
+    const char* what;
     int row;
     std::string folder;
     std::vector<Track> tracks;
@@ -41,169 +40,158 @@ struct BenchSet {
 
 // Decoded audio a few hundred to a few thousand samples off either way, a data
 // track a few sectors off, every fourth track already right.
-BenchSet makeSet(int row, const std::string& folder) {
-    BenchSet set{row, folder, {}};
-    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-    TitleSummary summary = summarizeTitle(row);
-    for (uint32_t k = 0; k < summary.trackCount; ++k) {
+int64_t realisticDamage(int row, uint32_t k, bool audio) {
+    int64_t delta = audio ? int64_t((k * 7919 + row) % 2800 + 200) * 4 : int64_t(k % 5 + 1) * 2048;
+    if ((k + row) % 3 == 0) delta = -delta;
+    return k % 4 == 3 ? 0 : delta;
+}
+
+int64_t threeSecondsShort(int, uint32_t, bool audio) { return audio ? -3 * 176400 : 0; }
+
+BenchSet describeSet(const char* what, int row, const std::string& folder, int64_t (*damage)(int, uint32_t, bool)) {
+    BenchSet set{what, row, folder, {}};
+    for (uint32_t k = 0; k < summarizeTitle(row).trackCount; ++k) {
         const TrackSpec& slot = titleTable[row].tracks[k];
-        int64_t delta = slot.isAudio ? int64_t((k * 7919 + row) % 2800 + 200) * 4 : int64_t(k % 5 + 1) * 2048;
-        if ((k + row) % 3 == 0) delta = -delta;
-        if (k % 4 == 3) delta = 0;
         char name[32];
         std::snprintf(name, sizeof name, "Track-%02u.%s", k + 1, slot.isAudio ? "wav" : "iso");
-        Track track{folder + "/" + name, slot.isAudio != 0, uint32_t(slot.byteSize + delta), slot.byteSize};
-        int fd = open(track.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (track.audio) {
-            uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                  1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a'};
-            uint32_t riff = track.size - 8, data = track.size - 44;
-            std::memcpy(header + 4, &riff, 4);
-            std::memcpy(header + 40, &data, 4);
-            if (write(fd, header, sizeof header) != sizeof header) std::perror("write");
-        }
-        if (ftruncate(fd, track.size) != 0) std::perror("ftruncate");
-        close(fd);
-        set.tracks.push_back(track);
+        set.tracks.push_back({folder + "/" + name, slot.isAudio != 0,
+                              uint64_t(slot.byteSize + damage(row, k, slot.isAudio != 0)), slot.byteSize});
     }
     return set;
 }
 
-uint64_t bytesWritten = 0;
-double scanSeconds = 0;  // the part of the engine's time spent reading the folder
-
-bool countingWrite(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
-    bool ok = nativeSystemCalls().writeFile(file, data, count, transferred);
-    bytesWritten += *transferred;
-    return ok;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Trackmend's engine as the command line runs it: the scan, then the repair.
-double repairWithEngine(const BenchSet& set) {
-    static SystemCalls counting = nativeSystemCalls();
-    counting.writeFile = countingWrite;
-    systemCalls = &counting;
-    std::snprintf(benchTrackPath, sizeof benchTrackPath, "%s/", set.folder.c_str());
-    auto start = std::chrono::steady_clock::now();
-    selectTitle(set.row);
-    scanTrackFolder(nullptr);
-    scanSeconds += secondsSince(start);
-    uint32_t failures = runRepair(nullptr, RepairOptions{false}).failures;
-    double seconds = secondsSince(start);
-    systemCalls = &nativeSystemCalls();
-    if (chdir("/") != 0) std::perror("chdir");  // the scan made the set's folder current
-    if (failures != 0) std::fprintf(stderr, "repair_bench: the engine had %u failures\n", failures);
-    return seconds;
-}
-
-double repairWithFewestCalls(const BenchSet& set) {
-    static std::vector<char> zeros;
-    auto start = std::chrono::steady_clock::now();
+// Puts every file back as damaged: a header that agrees with its length, the
+// rest sparse; no sheet.
+void restore(const BenchSet& set) {
+    std::system(("rm -rf '" + set.folder + "' && mkdir -p '" + set.folder + "'").c_str());
     for (const Track& track : set.tracks) {
-        if (track.size == track.target) continue;
-        int fd = open(track.path.c_str(), O_WRONLY);
+        int fd = open(track.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (track.audio) {
-            uint32_t riff = track.target - 8, data = track.target - 44;
-            bytesWritten += pwrite(fd, &riff, 4, 4) + pwrite(fd, &data, 4, 40);
+            uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                  1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a'};
+            uint32_t riff = uint32_t(track.damaged - 8), data = uint32_t(track.damaged - 44);
+            std::memcpy(header + 4, &riff, 4);
+            std::memcpy(header + 40, &data, 4);
+            if (write(fd, header, sizeof header) != sizeof header) std::perror("write");
         }
-        if (track.target < track.size) {
-            if (ftruncate(fd, track.target) != 0) std::perror("ftruncate");
-        } else {
-            zeros.resize(std::max<size_t>(zeros.size(), track.target - track.size));
-            bytesWritten += pwrite(fd, zeros.data(), track.target - track.size, track.size);
-        }
+        if (ftruncate(fd, off_t(track.damaged)) != 0) std::perror("ftruncate");
         close(fd);
     }
-    double seconds = secondsSince(start);
-    return seconds;
+    sync();
 }
 
-// Peak resident memory, in KiB, of a fresh process running the command.
-long peakMemoryOf(const std::vector<std::string>& command) {
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        std::vector<char*> arguments;
-        for (const std::string& part : command) arguments.push_back(const_cast<char*>(part.c_str()));
-        arguments.push_back(nullptr);
-        execv(arguments[0], arguments.data());
-        _exit(127);
-    }
-    int status;
-    struct rusage usage;
-    wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
-}
-
-struct Figures {
+struct Run {
     double seconds;
-    uint64_t bytes;
-    double scanSeconds;
+    int status;
 };
 
-Figures measure(double (*repair)(const BenchSet&), const std::vector<int>& rows, const std::string& base, int rounds) {
-    Figures best{1e9, 0, 0};
-    for (int round = 0; round < rounds; ++round) {
-        std::vector<BenchSet> sets;
-        for (int row : rows) sets.push_back(makeSet(row, base + "/" + std::to_string(row)));
-        bytesWritten = 0;
-        scanSeconds = 0;
-        double seconds = 0;
-        for (const BenchSet& set : sets) seconds += repair(set);
-        if (seconds < best.seconds) best = Figures{seconds, bytesWritten, scanSeconds};
+// A child's peak memory counts its parent's pages until the exec, so the
+// timed runs say nothing of memory; peakMemoryOf measures it apart.
+Run runProcess(const std::vector<std::string>& command) {
+    std::vector<char*> arguments;
+    for (const std::string& part : command) arguments.push_back(const_cast<char*>(part.c_str()));
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    auto start = std::chrono::steady_clock::now();
+    pid_t child;
+    if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(1);
     }
-    return best;
+    posix_spawn_file_actions_destroy(&actions);
+    int status;
+    waitpid(child, &status, 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// Peak memory in KiB as GNU time (Debian package time) reports it: its own
+// small process starts the command, so the figure is the command's.
+long peakMemoryOf(const std::vector<std::string>& command, const std::string& report) {
+    std::string line = "/usr/bin/time -f %M -o '" + report + "'";
+    for (const std::string& part : command) line += " '" + part + "'";
+    if (std::system((line + " >/dev/null 2>&1").c_str()) != 0) return -1;
+    FILE* figures = std::fopen(report.c_str(), "r");
+    long kib = -1;
+    if (figures == nullptr || std::fscanf(figures, "%ld", &kib) != 1) kib = -1;
+    if (figures != nullptr) std::fclose(figures);
+    return kib;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string absolute(const char* path) {
+    char* full = realpath(path, nullptr);
+    std::string result = full ? full : path;
+    std::free(full);
+    return result;
+}
+
+void measure(const BenchSet& set, const std::string& trackmend, const std::string& baseline, int pairs) {
+    std::vector<std::string> engineCommand = {trackmend, "repair", std::to_string(set.row), set.folder};
+    std::vector<std::string> baselineCommand = {baseline};
+    for (const Track& track : set.tracks) {
+        if (track.damaged == track.target) continue;
+        baselineCommand.insert(baselineCommand.end(), {track.path, std::to_string(track.target), track.audio ? "1" : "0"});
+    }
+    std::vector<double> engineTimes, baselineTimes, ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        Run engine{}, fewest{};
+        for (int turn = 0; turn < 2; ++turn) {
+            bool engineTurn = (turn == 0) == (pair % 2 == 0);  // who goes first alternates
+            restore(set);
+            (engineTurn ? engine : fewest) = runProcess(engineTurn ? engineCommand : baselineCommand);
+        }
+        if (engine.status != 0 || fewest.status != 0) {
+            std::fprintf(stderr, "repair_bench: exit codes %d (trackmend) and %d (baseline)\n", engine.status,
+                         fewest.status);
+            std::exit(1);
+        }
+        engineTimes.push_back(engine.seconds);
+        baselineTimes.push_back(fewest.seconds);
+        ratios.push_back(engine.seconds / fewest.seconds);
+    }
+    // The resident pages of a short process vary from run to run with the
+    // pages the kernel maps ahead of each fault: the median of several runs.
+    std::vector<double> enginePeaks, baselinePeaks;
+    for (int run = 0; run < 7; ++run) {
+        restore(set);
+        enginePeaks.push_back(double(peakMemoryOf(engineCommand, set.folder + ".time")));
+        restore(set);
+        baselinePeaks.push_back(double(peakMemoryOf(baselineCommand, set.folder + ".time")));
+    }
+    long enginePeak = long(median(enginePeaks)), baselinePeak = long(median(baselinePeaks));
+    std::printf("%s (row %d, %zu tracks), %d pairs\n", set.what, set.row, set.tracks.size(), pairs);
+    std::printf("  trackmend repair     median %8.3f ms   peak memory %6ld KiB (goal: under 2,048)\n", median(engineTimes) * 1000,
+                enginePeak);
+    std::printf("  fewest system calls  median %8.3f ms   peak memory %6ld KiB\n", median(baselineTimes) * 1000,
+                baselinePeak);
+    std::printf("  median of the pairwise ratios %.2f (goal: 1.5 at most)\n", median(ratios));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The baseline's own memory is measured in a process of its own.
-    if (argc == 4 && std::strcmp(argv[1], "--fewest-calls") == 0) {
-        repairWithFewestCalls(makeSet(std::atoi(argv[2]), argv[3]));
-        return 0;
-    }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: repair_bench TRACKMEND [ROUNDS]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: repair_bench TRACKMEND BASELINE [PAIRS]\n");
         return 2;
     }
-    static char reportBuffer[kReportBufferSize];
-    appState.reportBuffer = reportBuffer;
-    appState.waveResizeLimitBytes = 3 * kBytesPerSecond;
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-
+    std::string trackmend = absolute(argv[1]), baseline = absolute(argv[2]);
+    int pairs = argc > 3 ? std::atoi(argv[3]) : 21;
     int ninetyNine = 0;
     while (summarizeTitle(ninetyNine).trackCount != 99) ++ninetyNine;
-    const std::vector<int> rows = {ninetyNine, 0};
     char base[] = "/tmp/trackmend-bench-XXXXXX";
     if (mkdtemp(base) == nullptr) return 1;
-
-    Figures engine = measure(repairWithEngine, rows, base, rounds);
-    Figures fewest = measure(repairWithFewestCalls, rows, base, rounds);
-    long engineMemory = 0, fewestMemory = 0;
-    for (int row : rows) {
-        std::string folder = std::string(base) + "/" + std::to_string(row);
-        makeSet(row, folder);
-        engineMemory = std::max(engineMemory, peakMemoryOf({argv[1], "repair", std::to_string(row), folder}));
-        fewestMemory = std::max(fewestMemory, peakMemoryOf({"/proc/self/exe", "--fewest-calls", std::to_string(row), folder}));
-    }
+    measure(describeSet("99 tracks, realistic damage", ninetyNine, std::string(base) + "/a", realisticDamage),
+            trackmend, baseline, pairs);
+    measure(describeSet("every audio track 3 seconds short", 0, std::string(base) + "/b", threeSecondsShort),
+            trackmend, baseline, pairs);
     std::system(("rm -rf '" + std::string(base) + "'").c_str());
-
-    std::printf("Repair of a 99-track set (row %d) and a 28-track set (row 0), best of %d rounds\n", ninetyNine, rounds);
-    std::printf("%-22s %12s %16s %16s\n", "", "time (ms)", "bytes written", "peak memory KiB");
-    std::printf("%-22s %12.3f %16llu %16ld\n", "trackmend", engine.seconds * 1000, (unsigned long long)engine.bytes,
-                engineMemory);
-    std::printf("%-22s %12.3f\n", "  of which the scan", engine.scanSeconds * 1000);
-    std::printf("%-22s %12.3f %16llu %16ld\n", "fewest system calls", fewest.seconds * 1000,
-                (unsigned long long)fewest.bytes, fewestMemory);
-    std::printf("%-22s %12.2f %16.3f %16.2f\n", "ratio", engine.seconds / fewest.seconds,
-                double(engine.bytes) / double(fewest.bytes), double(engineMemory) / double(fewestMemory));
-    std::printf("trackmend also reads every header it changes and writes the CUE sheets; the baseline\n"
-                "neither reads the folder nor checks a header.\n");
     return 0;
 }

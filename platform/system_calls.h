@@ -36,7 +36,8 @@ struct SystemCalls {
     // open them meanwhile), with a sequential-access hint. Only regular files
     // open, and an open never waits: a pipe, device or folder is refused.
     FileHandle (*openForReading)(const char* name);  // existing files only
-    FileHandle (*openForWriting)(const char* name);  // existing files only; never creates
+    // Reading and writing: existing files only, never creates.
+    FileHandle (*openForUpdating)(const char* name);
     FileHandle (*createOrReplace)(const char* name);  // never through a link
     bool (*fileSize)(FileHandle file, uint64_t* size);
     bool (*seekFile)(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position);

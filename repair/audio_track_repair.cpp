@@ -33,22 +33,20 @@ void reportAbortedWaveResize(uint32_t limitBytes, uint64_t difference) {
 // (the header is not touched yet, so a stop there is simply redone), then the
 // resize writes the size fields and the length. Every stop on the way leaves
 // a state the next run finishes the same way.
-bool resizeAfterFixingTheLength(const char* name, const WaveCheck& check, uint32_t target) {
+bool resizeAfterFixingTheLength(FileHandle file, const WaveCheck& check, uint32_t target) {
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     uint64_t keptEnd = check.fileSize < target ? check.fileSize : target;
-    if (chunkEnd < keptEnd && !zeroFileRange(name, chunkEnd, keptEnd)) return false;
-    if (resizeWaveFile(name, static_cast<int32_t>(target)) != 1) return false;
+    if (chunkEnd < keptEnd && !zeroFileRange(file, chunkEnd, keptEnd)) return false;
+    if (resizeWaveFile(file, static_cast<int32_t>(target)) != 1) return false;
     appendReport("Action:\tTrailing bytes were detected and removed.\r\n");
     appendReport(kVerified);
     return true;
 }
 
-}  // namespace
-
-bool repairAudioTrack(const char* name, uint32_t target, uint64_t difference, uint32_t limitBytes,
-                      bool* waveFormatError) {
+bool repairOpenAudioTrack(FileHandle file, uint32_t target, uint64_t difference, uint32_t limitBytes,
+                          bool* waveFormatError) {
     WaveCheck check;
-    int verified = verifyWaveHeader(name, target, &check);
+    int verified = verifyWaveHeader(file, target, &check);
     if (verified == kWaveInvalid) *waveFormatError = true;
     if (verified != kWaveValid) return false;
     if (check.unfinishedResize) {
@@ -69,7 +67,22 @@ bool repairAudioTrack(const char* name, uint32_t target, uint64_t difference, ui
         reportAbortedWaveResize(limitBytes, difference);
         return false;
     }
-    if (fixLength) return resizeAfterFixingTheLength(name, check, target);
-    return resizeWaveFile(name, static_cast<int32_t>(target)) == 1;
+    if (fixLength) return resizeAfterFixingTheLength(file, check, target);
+    return resizeWaveFile(file, static_cast<int32_t>(target)) == 1;
+}
+
+}  // namespace
+
+// One open for the check and the change: nothing can come between them.
+bool repairAudioTrack(const char* name, uint32_t target, uint64_t difference, uint32_t limitBytes,
+                      bool* waveFormatError) {
+    FileHandle file = systemCalls->openForUpdating(name);
+    if (file == kNoFile) {
+        reportError("Error:\tCannot open wave for verification : ");
+        return false;
+    }
+    bool done = repairOpenAudioTrack(file, target, difference, limitBytes, waveFormatError);
+    systemCalls->closeFile(file);
+    return done;
 }
 

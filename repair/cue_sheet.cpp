@@ -17,12 +17,6 @@ const char* pregapText(uint8_t kind, uint8_t previousKind) {
     return kind != 0 ? "    PREGAP 00:02:00\r\n" : "    PREGAP 00:03:00\r\n";
 }
 
-// Keeps the first error of a run of steps, for the one report at the end.
-void noteFailure(bool* allDone, uint32_t* firstFailure) {
-    if (*allDone) *firstFailure = lastErrorCode();
-    *allDone = false;
-}
-
 }  // namespace
 
 void upperCaseAscii(char* text) {
@@ -47,6 +41,8 @@ uint32_t formatCueEntry(uint32_t i, char* entry) {
                       kind != 0 ? "WAVE" : "BINARY", i + 1, kind != 0 ? "AUDIO" : "MODE1/2048", pregap);
 }
 
+// The whole sheet goes out in one write: the same bytes as an entry at a
+// time, for one call instead of one per track.
 int writeCueSheet(const char* path) {
     char draft[kMaxPath];
     cueSheetDraftName(path, draft);
@@ -55,26 +51,22 @@ int writeCueSheet(const char* path) {
         reportError("Error: Cannot open '%s' file for writing : ", path);
         return 0;
     }
-    uint32_t firstFailure = 0;
-    bool allWritten = true;
-    for (uint32_t i = 0; i < appState.expectedTrackCount; ++i) {
-        char entry[kCueEntrySize];
-        uint32_t length = formatCueEntry(i, entry);
-        uint32_t transferred = 0;
-        if (!systemCalls->writeFile(file, entry, length, &transferred) || transferred != length) {
-            noteFailure(&allWritten, &firstFailure);
-        }
-    }
-    if (allWritten && !systemCalls->flushFile(file)) noteFailure(&allWritten, &firstFailure);
+    static char sheet[kMaxTracks * kCueEntrySize];
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < appState.expectedTrackCount; ++i) length += formatCueEntry(i, sheet + length);
+    uint32_t transferred = 0;
+    bool written = systemCalls->writeFile(file, sheet, length, &transferred) && transferred == length &&
+                   systemCalls->flushFile(file);
+    uint32_t code = lastErrorCode();
     systemCalls->closeFile(file);
-    if (!allWritten) {
+    if (!written) {
         systemCalls->removeFile(draft);
-        setLastErrorCode(firstFailure);
+        setLastErrorCode(code);
         reportError("Error: Write operation failed : ");
         return 0;
     }
     if (!systemCalls->renameReplacing(draft, path)) {
-        uint32_t code = lastErrorCode();
+        code = lastErrorCode();
         systemCalls->removeFile(draft);
         setLastErrorCode(code);
         reportError("Error: Cannot put the new sheet in the place of '%s' : ", path);

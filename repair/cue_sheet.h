@@ -10,7 +10,7 @@ constexpr uint32_t kCueEntrySize = kMaxPath + 96;
 // Writes the CUE sheet of the selected title for the ordered track files
 // under path. The sheet is written beside it first and then put in its place,
 // so a stop at any point leaves the old sheet or the new one whole. Returns 1
-// when every entry was written, 0 after a failure it has reported.
+// when the sheet is in place, 0 after a failure it has reported.
 int writeCueSheet(const char* path);
 
 // The entry of track i (from 0) of the selected title in entry (kCueEntrySize

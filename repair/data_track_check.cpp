@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
@@ -34,22 +33,14 @@ bool countNonZero(FileHandle file, uint64_t offset, uint64_t* nonZero) {
 
 }  // namespace
 
-bool dataTrackMayChange(const char* name, uint32_t targetSize, bool allowDataLoss) {
-    FileHandle file = systemCalls->openForReading(name);
-    if (file == kNoFile) {
-        reportError("Error:\tCannot open the data track to check it : ");
-        return false;
-    }
+bool dataTrackMayChange(FileHandle file, uint32_t targetSize, bool allowDataLoss) {
     uint64_t size = 0;
     uint8_t start[12];
     uint32_t got = 0;
     uint64_t nonZero = 0;
     bool read = systemCalls->fileSize(file, &size) && systemCalls->readFile(file, start, sizeof start, &got) &&
                 (size <= targetSize || countNonZero(file, targetSize, &nonZero));
-    uint32_t code = lastErrorCode();
-    systemCalls->closeFile(file);
     if (!read) {
-        setLastErrorCode(code);
         reportError("Error:\tCannot read the data track to check it : ");
         return false;
     }

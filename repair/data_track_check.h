@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/system_calls.h"
+
 // Before a data track's file is cut or padded. A WAV file in a data track's
 // slot, or a cut that would throw away bytes that are not zero, means the
 // files are not in track order or not this title's (another edition, a title
-// one row off): changing them would destroy data. Returns true when the change
-// may go ahead; false after it has reported why not. allowDataLoss lets a cut
-// of bytes that are not zero go ahead all the same.
-bool dataTrackMayChange(const char* name, uint32_t targetSize, bool allowDataLoss);
+// one row off): changing them would destroy data. The file is opened by the
+// caller, still at its start. Returns true when the change may go ahead;
+// false after it has reported why not. allowDataLoss lets a cut of bytes that
+// are not zero go ahead all the same.
+bool dataTrackMayChange(FileHandle file, uint32_t targetSize, bool allowDataLoss);

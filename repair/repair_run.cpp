@@ -21,12 +21,21 @@ struct RepairTally {
     bool waveFormatError;
 };
 
-bool repairDataTrack(const TrackFile& file, uint32_t target, const RepairOptions& options, RepairTally* tally) {
-    if (!dataTrackMayChange(file.name, target, options.allowDataLoss)) {
-        ++tally->outcome.refusedDataCuts;
+// One open for the check and the change: nothing can come between them.
+bool repairDataTrack(const TrackFile& track, uint32_t target, const RepairOptions& options, RepairTally* tally) {
+    FileHandle file = systemCalls->openForUpdating(track.name);
+    if (file == kNoFile) {
+        reportError("Error:\tCannot open for updating : ");
         return false;
     }
-    return resizeTrackFile(file.name, static_cast<int32_t>(target)) == 1;
+    bool done = false;
+    if (!dataTrackMayChange(file, target, options.allowDataLoss)) {
+        ++tally->outcome.refusedDataCuts;
+    } else {
+        done = resizeTrackFile(file, static_cast<int32_t>(target)) == 1;
+    }
+    systemCalls->closeFile(file);
+    return done;
 }
 
 void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char* cueName) {

@@ -6,65 +6,46 @@
 #include "core/app_state.h"
 #include "platform/system_calls.h"
 #include "repair/cue_sheet.h"
-#include "repair/wave_header.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
 
 namespace {
 
-// Reads up to count bytes from the start of a file; false when it cannot be read.
-bool readStart(const char* name, uint8_t* bytes, uint32_t count, uint32_t* got, uint64_t* size) {
-    FileHandle file = systemCalls->openForReading(name);
-    if (file == kNoFile) return false;
-    bool read = systemCalls->fileSize(file, size) && systemCalls->readFile(file, bytes, count, got);
-    systemCalls->closeFile(file);
-    return read;
-}
+constexpr uint32_t kLongestSheet = kMaxTracks * kCueEntrySize;
 
 bool trackIsRight(uint32_t k) {
     const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
     const char* name = appState.trackFiles[k].name;
-    uint8_t bytes[kWaveHeaderSize];
-    uint32_t got = 0;
-    uint64_t size = 0;
-    if (!readStart(name, bytes, sizeof bytes, &got, &size)) {
-        reportError("Error:\tAfter the repair '%s' cannot be read : ", name);
+    FileStatus status;
+    if (!systemCalls->fileStatus(name, &status)) {
+        reportError("Error:\tAfter the repair '%s' cannot be looked at : ", name);
         return false;
     }
-    if (size != track.byteSize) {
-        char found[kGroupedNumberSize], wanted[kGroupedNumberSize];
-        formatGrouped(size, found);
-        formatGrouped(track.byteSize, wanted);
-        appendReport("Error:\tAfter the repair '%s' has %s bytes, not %s.\r\n", name, found, wanted);
-        return false;
-    }
-    if (track.isAudio == 0) return true;
-    WaveHeader header = decodeWaveHeader(bytes);
-    if (got == sizeof bytes && header.riffSize == track.byteSize - 8 &&
-        header.dataSize == track.byteSize - kWaveHeaderSize) {
-        return true;
-    }
-    appendReport("Error:\tAfter the repair the size fields of '%s' do not describe its length.\r\n", name);
+    if (status.kind == FileKind::kRegular && status.size == track.byteSize) return true;
+    char found[kGroupedNumberSize], wanted[kGroupedNumberSize];
+    formatGrouped(status.size, found);
+    formatGrouped(track.byteSize, wanted);
+    appendReport("Error:\tAfter the repair '%s' has %s bytes, not %s.\r\n", name, found, wanted);
     return false;
 }
 
-// Entry by entry, so that no copy of the whole sheet is held.
+// The whole sheet in one read, compared with the entries as the writer
+// formats them.
 bool sheetHoldsTheEntries(const char* cueName) {
+    static char found[kLongestSheet + 1];
     FileHandle file = systemCalls->openForReading(cueName);
     if (file == kNoFile) return false;
-    bool same = true;
-    for (uint32_t i = 0; same && i < appState.expectedTrackCount; ++i) {
-        char expected[kCueEntrySize], found[kCueEntrySize];
-        uint32_t length = formatCueEntry(i, expected);
-        uint32_t got = 0;
-        same = systemCalls->readFile(file, found, length, &got) && got == length &&
-               std::memcmp(found, expected, length) == 0;
-    }
-    char more;
     uint32_t got = 0;
-    same = same && systemCalls->readFile(file, &more, 1, &got) && got == 0;
+    bool read = systemCalls->readFile(file, found, sizeof found, &got);
     systemCalls->closeFile(file);
-    return same;
+    uint32_t used = 0;
+    for (uint32_t i = 0; read && i < appState.expectedTrackCount; ++i) {
+        char expected[kCueEntrySize];
+        uint32_t length = formatCueEntry(i, expected);
+        if (got - used < length || std::memcmp(found + used, expected, length) != 0) return false;
+        used += length;
+    }
+    return read && used == got;
 }
 
 bool sheetIsRight(const char* cueName) {

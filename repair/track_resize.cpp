@@ -45,16 +45,11 @@ void putBack(FileHandle file, uint32_t originalSize, bool sizeFieldsWritten) {
     }
 }
 
-int resizeFile(const char* name, int32_t targetSize, bool waveHeader) {
+int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader) {
     int32_t smallest = waveHeader ? kWaveHeaderSize : 0;
     if (targetSize < smallest) {
         appendReport("Error:\tThe size %d is outside %d to 2,147,483,647 bytes; the file was left unchanged.\r\n",
                      targetSize, smallest);
-        return 0;
-    }
-    FileHandle file = systemCalls->openForWriting(name);
-    if (file == kNoFile) {
-        reportError("Error:\tCannot open for updating : ");
         return 0;
     }
     // The size is taken before anything is written, so that a file this
@@ -62,7 +57,6 @@ int resizeFile(const char* name, int32_t targetSize, bool waveHeader) {
     uint64_t size = 0;
     bool sized = systemCalls->fileSize(file, &size);
     if (sized && size > kLargestFile) {
-        systemCalls->closeFile(file);
         appendReport("Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
         return 0;
     }
@@ -87,24 +81,17 @@ int resizeFile(const char* name, int32_t targetSize, bool waveHeader) {
         setLastErrorCode(code);
         reportError("Error:\tResize operation failed : ");
     }
-    systemCalls->closeFile(file);
     return done ? 1 : 0;
 }
 
 }  // namespace
 
-int resizeTrackFile(const char* name, int32_t targetSize) { return resizeFile(name, targetSize, false); }
+int resizeTrackFile(FileHandle file, int32_t targetSize) { return resizeFile(file, targetSize, false); }
 
-int resizeWaveFile(const char* name, int32_t targetSize) { return resizeFile(name, targetSize, true); }
+int resizeWaveFile(FileHandle file, int32_t targetSize) { return resizeFile(file, targetSize, true); }
 
-int zeroFileRange(const char* name, uint64_t from, uint64_t to) {
-    FileHandle file = systemCalls->openForWriting(name);
-    if (file == kNoFile) {
-        reportError("Error:\tCannot open for updating : ");
-        return 0;
-    }
-    bool done = writeZeros(file, from, to - from);
-    if (!done) reportError("Error:\tResize operation failed : ");
-    systemCalls->closeFile(file);
-    return done ? 1 : 0;
+int zeroFileRange(FileHandle file, uint64_t from, uint64_t to) {
+    if (writeZeros(file, from, to - from)) return 1;
+    reportError("Error:\tResize operation failed : ");
+    return 0;
 }

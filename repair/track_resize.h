@@ -1,20 +1,22 @@
 #pragma once
 #include <cstdint>
 
-// Bring a track file, opened by its bare name in the current folder, to
-// exactly targetSize bytes: zero bytes are appended or the end is cut off.
-// Return 1 on success, 0 after a failure they have reported. A failed resize
-// puts the file back to its length before the call (and a WAV file's size
-// fields with it) where the system lets it; where it does not, a WAV file is
-// left in a state that the header check recognises as an unfinished resize.
+#include "platform/system_calls.h"
 
-int resizeTrackFile(const char* name, int32_t targetSize);
+// Bring a track file, opened for updating by the caller, to exactly
+// targetSize bytes: zero bytes are appended or the end is cut off. Return 1
+// on success, 0 after a failure they have reported. A failed resize puts the
+// file back to its length before the call (and a WAV file's size fields with
+// it) where the system lets it; where it does not, a WAV file is left in a
+// state that the header check recognises as an unfinished resize.
+
+int resizeTrackFile(FileHandle file, int32_t targetSize);
 
 // As resizeTrackFile for a WAV file with a verified 44-byte header, whose
 // data and RIFF size fields are rewritten for the new length first, in that
 // order.
-int resizeWaveFile(const char* name, int32_t targetSize);
+int resizeWaveFile(FileHandle file, int32_t targetSize);
 
-// Overwrites the bytes from..to of a file with zeros and leaves its length
+// Overwrites the bytes from..to of the file with zeros and leaves its length
 // alone; 1 on success, 0 after a failure it has reported.
-int zeroFileRange(const char* name, uint64_t from, uint64_t to);
+int zeroFileRange(FileHandle file, uint64_t from, uint64_t to);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/limits.h"
-#include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "report/report_log.h"
 
@@ -81,26 +80,16 @@ void storeLittleEndian32(uint8_t* bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-int verifyWaveHeader(const char* name, uint32_t targetSize, WaveCheck* check) {
-    FileHandle file = systemCalls->openForReading(name);
-    if (file == kNoFile) {
-        reportError("Error:\tCannot open wave for verification : ");
-        return kWaveUnreadable;
-    }
+int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check) {
     uint64_t size = 0;
     uint8_t bytes[kWaveHeaderSize];
     uint32_t transferred = 0;
     bool read = systemCalls->fileSize(file, &size) &&
                 systemCalls->readFile(file, bytes, sizeof bytes, &transferred) && transferred == sizeof bytes;
     if (!read) {
-        // The close must not replace the error code that the report shows.
-        uint32_t code = lastErrorCode();
-        systemCalls->closeFile(file);
-        setLastErrorCode(code);
         reportError("Error:\tWave verification attempt failed : ");
         return kWaveUnreadable;
     }
-    systemCalls->closeFile(file);
 
     WaveHeader header = decodeWaveHeader(bytes);
     *check = WaveCheck{size, header.dataSize, false};

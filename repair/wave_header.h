@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/system_calls.h"
+
 constexpr int32_t kWaveHeaderSize = 44;
 constexpr uint32_t kRiffSizeOffset = 4;
 constexpr uint32_t kDataSizeOffset = 40;
@@ -41,10 +43,11 @@ constexpr int kWaveValid = 1;
 constexpr int kWaveUnreadable = 0;
 constexpr int kWaveInvalid = -1;
 
-// Checks the header of a WAV track file against the one format of CD audio,
-// reporting the first check that fails. Changes nothing: a data chunk that
-// does not end at the end of the file shows as dataSize + 44 != fileSize, and
-// the caller decides whether and how the length is fixed. kWaveValid,
-// kWaveInvalid (not a WAV file of that format), or kWaveUnreadable (the header
-// could not be read); every failure has been reported.
-int verifyWaveHeader(const char* name, uint32_t targetSize, WaveCheck* check);
+// Checks the header of a WAV track file, opened by the caller and still at
+// its start, against the one format of CD audio, reporting the first check
+// that fails. Changes nothing: a data chunk that does not end at the end of
+// the file shows as dataSize + 44 != fileSize, and the caller decides whether
+// and how the length is fixed. kWaveValid, kWaveInvalid (not a WAV file of
+// that format), or kWaveUnreadable (the header could not be read); every
+// failure has been reported.
+int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check);

@@ -19,6 +19,20 @@
 
 namespace {
 
+// The size fstat found when a file was opened, until the first change through
+// this layer: a repair asks for it right after the open, and the exclusive
+// lock keeps other programs from changing it meanwhile. Saves a call per file.
+constexpr int kRememberedFiles = 1024;
+uint64_t rememberedSizePlusOne[kRememberedFiles];  // 0: not known
+
+void rememberSize(int fd, uint64_t size) {
+    if (fd < kRememberedFiles) rememberedSizePlusOne[fd] = size + 1;
+}
+
+void forgetSize(FileHandle file) {
+    if (file >= 0 && file < kRememberedFiles) rememberedSizePlusOne[file] = 0;
+}
+
 // The open never waits (a pipe without a writer would block a plain open),
 // and only a regular file is kept: a folder, pipe, device or socket named like
 // a track is refused as Windows refuses to open most of them.
@@ -40,15 +54,15 @@ FileHandle openLocked(const char* name, int flags) {
         errno = code;
         return kNoFile;
     }
-#ifdef POSIX_FADV_SEQUENTIAL
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
+    // No access hint: the kernel's read-ahead already follows sequential
+    // reads, and a hint would cost a call for every file.
+    rememberSize(fd, static_cast<uint64_t>(info.st_size));
     return fd;
 }
 
 FileHandle openForReading(const char* name) { return openLocked(name, O_RDONLY); }
 
-FileHandle openForWriting(const char* name) { return openLocked(name, O_WRONLY); }
+FileHandle openForUpdating(const char* name) { return openLocked(name, O_RDWR); }
 
 // The file is emptied only once the lock is held, so a file that another
 // program has open is left as it was. A link in the name's place is refused,
@@ -66,6 +80,10 @@ FileHandle createOrReplace(const char* name) {
 
 bool fileSize(FileHandle file, uint64_t* size) {
     errno = 0;
+    if (file >= 0 && file < kRememberedFiles && rememberedSizePlusOne[file] != 0) {
+        *size = rememberedSizePlusOne[file] - 1;
+        return true;
+    }
     struct stat info;
     if (fstat(static_cast<int>(file), &info) != 0) return false;
     *size = static_cast<uint64_t>(info.st_size);
@@ -95,6 +113,7 @@ bool readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred
 
 bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
     errno = 0;
+    forgetSize(file);
     *transferred = 0;
     while (*transferred < count) {
         ssize_t put =
@@ -108,6 +127,7 @@ bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* tran
 
 bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
     errno = 0;
+    forgetSize(file);
     *transferred = 0;
     while (*transferred < count) {
         ssize_t put = pwrite(static_cast<int>(file), static_cast<const char*>(data) + *transferred,
@@ -124,6 +144,7 @@ bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count,
 bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
                      uint64_t* transferred) {
     errno = 0;
+    forgetSize(file);
     *transferred = 0;
     const char* bytes = static_cast<const char*>(block);
     static struct iovec pieces[IOV_MAX];
@@ -151,6 +172,7 @@ bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32
 
 bool setFileLength(FileHandle file, uint64_t length) {
     errno = 0;
+    forgetSize(file);
     return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0;
 }
 
@@ -159,7 +181,10 @@ bool flushFile(FileHandle file) {
     return fsync(static_cast<int>(file)) == 0;
 }
 
-void closeFile(FileHandle file) { close(static_cast<int>(file)); }
+void closeFile(FileHandle file) {
+    forgetSize(file);
+    close(static_cast<int>(file));
+}
 
 bool fileStatus(const char* name, FileStatus* status) {
     errno = 0;
@@ -255,7 +280,7 @@ void* allocate(size_t bytes) {
 void release(void* block) { std::free(block); }
 
 const SystemCalls kPosixCalls = {
-    openForReading, openForWriting, createOrReplace,  fileSize,   seekFile,  readFile,
+    openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
     fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,

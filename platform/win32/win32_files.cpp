@@ -28,7 +28,7 @@ HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 FileHandle openForReading(const char* name) { return openFile(name, GENERIC_READ, OPEN_EXISTING); }
 
-FileHandle openForWriting(const char* name) { return openFile(name, GENERIC_WRITE, OPEN_EXISTING); }
+FileHandle openForUpdating(const char* name) { return openFile(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING); }
 
 FileHandle createOrReplace(const char* name) { return openFile(name, GENERIC_WRITE, CREATE_ALWAYS); }
 
@@ -179,7 +179,7 @@ void* allocate(size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }
 void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
 const SystemCalls kWin32Calls = {
-    openForReading, openForWriting, createOrReplace,  fileSize,   seekFile,  readFile,
+    openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
     fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,

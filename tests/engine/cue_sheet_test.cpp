@@ -153,7 +153,7 @@ TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
 // The new sheet is written beside the old one and only a whole one takes its
 // place: a failed write, flush or rename leaves the old sheet as it was and
 // no draft behind.
-TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWholeAndEveryEntryIsAttempted) {
+TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWhole) {
     struct Case {
         const char* what;
         Call call;
@@ -162,10 +162,10 @@ TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWholeAndEveryEntryIsAttempted) {
         int writes;
         const char* message;
     } cases[] = {
-        {"failed write", Call::kWriteFile, 2, false, 3, "Error: Write operation failed : "},
-        {"short write", Call::kWriteFile, 2, true, 3, "Error: Write operation failed : "},
-        {"flush", Call::kFlushFile, 1, false, 3, "Error: Write operation failed : "},
-        {"rename", Call::kRenameReplacing, 1, false, 3, "Error: Cannot put the new sheet in the place of 'Sheet.cue' : "},
+        {"failed write", Call::kWriteFile, 1, false, 1, "Error: Write operation failed : "},
+        {"short write", Call::kWriteFile, 1, true, 1, "Error: Write operation failed : "},
+        {"flush", Call::kFlushFile, 1, false, 1, "Error: Write operation failed : "},
+        {"rename", Call::kRenameReplacing, 1, false, 1, "Error: Cannot put the new sheet in the place of 'Sheet.cue' : "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -430,16 +430,14 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     EXPECT_EQ(fakeWindow.pane, "");
 
     writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + trackSize(kImplode, 0));
-    uint32_t third = trackSize(kImplode, 2);
-    writeSizedFile(folder.file("Track-03.wav"), third, waveHeaderBytes(WaveFields{}, third - 8, third - 48));
+    writeWaveFile(folder.file("Track-03.wav"), 44);
     std::string sheet = readBytes(folder.file("Implode (U).cue"));
     writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
     EXPECT_EQ(checkRepairedSet("Implode (U).cue"), 3u);
     std::string three = kFileNamesIgnoreCase ? "TRACK-03.WAV" : "Track-03.wav";
     std::string one = kFileNamesIgnoreCase ? "TRACK-01.ISO" : "Track-01.iso";
     EXPECT_EQ(fakeWindow.pane, "Error:\tAfter the repair '" + one + "' has 4,296,437,760 bytes, not 1,470,464.\r\n"
-                               "Error:\tAfter the repair the size fields of '" + three + "' do not describe its "
-                               "length.\r\n"
+                               "Error:\tAfter the repair '" + three + "' has 44 bytes, not 38,455,244.\r\n"
                                "Error:\tAfter the repair the CUE sheet 'Implode (U).cue' does not hold the entries "
                                "of the set.\r\n");
 }

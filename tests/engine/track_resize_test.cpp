@@ -32,6 +32,15 @@ protected:
     TemporaryFolder folder;
 };
 
+// A resize as the repair runs it: on a file it has opened for updating.
+int resize(const std::string& name, int32_t target, int (*operation)(FileHandle, int32_t)) {
+    FileHandle file = systemCalls->openForUpdating(name.c_str());
+    if (file == kNoFile) return -1;
+    int result = operation(file, target);
+    systemCalls->closeFile(file);
+    return result;
+}
+
 }  // namespace
 
 TEST_F(TrackResize, AnExtensionIsOneWriteOfZerosAndACutOneLengthChange) {
@@ -49,7 +58,7 @@ TEST_F(TrackResize, AnExtensionIsOneWriteOfZerosAndACutOneLengthChange) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         std::string before = makePatterned("Track-01.iso", c.from);
         FakeSystemScope system;
-        EXPECT_EQ(resizeTrackFile("Track-01.iso", static_cast<int32_t>(c.to)), 1);
+        EXPECT_EQ(resize("Track-01.iso", static_cast<int32_t>(c.to), resizeTrackFile), 1);
         EXPECT_EQ(system.fake.writeSizes, c.writes);
         EXPECT_EQ(system.fake.count(Call::kSetFileLength), c.lengthChanges);
         EXPECT_EQ(system.fake.count(Call::kSeekFile), 0);
@@ -80,7 +89,7 @@ TEST_F(TrackResize, WaveResizeRewritesTheDataSizeThenTheRiffSizeThenTheLength) {
             }
         };
 #endif
-        EXPECT_EQ(resizeWaveFile("Track-02.wav", 705644), 1);
+        EXPECT_EQ(resize("Track-02.wav", 705644, resizeWaveFile), 1);
         EXPECT_EQ(system.fake.writeSizes, c.writes);
         if (!headers.empty()) {
             ASSERT_EQ(headers.size(), 3u);
@@ -109,15 +118,13 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndPutsTheFileBack) {
         int failOn;
         bool shortTransfer;
         uint32_t from;
-        const char* message;
     } cases[] = {
-        {"open", Call::kOpenForWriting, 1, false, 700000, "Error:\tCannot open for updating : "},
-        {"size query", Call::kFileSize, 1, false, 700000, nullptr},
-        {"data size write", Call::kWriteAt, 1, false, 700000, nullptr},
-        {"RIFF size write", Call::kWriteAt, 2, false, 700000, nullptr},
-        {"extension fails at once (disk full)", Call::kWriteRepeatedAt, 1, false, 700000, nullptr},
-        {"extension fails half way (disk full)", Call::kWriteRepeatedAt, 1, true, 700000, nullptr},
-        {"cut", Call::kSetFileLength, 1, false, 706000, nullptr},
+        {"size query", Call::kFileSize, 1, false, 700000},
+        {"data size write", Call::kWriteAt, 1, false, 700000},
+        {"RIFF size write", Call::kWriteAt, 2, false, 700000},
+        {"extension fails at once (disk full)", Call::kWriteRepeatedAt, 1, false, 700000},
+        {"extension fails half way (disk full)", Call::kWriteRepeatedAt, 1, true, 700000},
+        {"cut", Call::kSetFileLength, 1, false, 706000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,11 +132,10 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndPutsTheFileBack) {
         std::string before = makePatterned("Track-02.wav", c.from);
         FakeSystemScope system;
         system.fake.failAt(c.call, c.failOn, disk, c.shortTransfer);
-        EXPECT_EQ(resizeWaveFile("Track-02.wav", 705644), 0);
-        EXPECT_EQ(fakeWindow.pane,
-                  std::string(c.message ? c.message : "Error:\tResize operation failed : ") + systemText(disk));
+        EXPECT_EQ(resize("Track-02.wav", 705644, resizeWaveFile), 0);
+        EXPECT_EQ(fakeWindow.pane, "Error:\tResize operation failed : " + systemText(disk));
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
-        EXPECT_EQ(system.fake.count(Call::kCloseFile), c.call == Call::kOpenForWriting ? 0 : 1);
+        EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
     }
 }
 
@@ -137,41 +143,40 @@ TEST_F(TrackResize, ADiskThatFillsUpLeavesTheDataTrackAsItWas) {
     std::string before = makePatterned("Track-01.iso", 2048);
     FakeSystemScope system;
     system.fake.failAt(Call::kWriteRepeatedAt, 1, diskFullCode(), true);
-    EXPECT_EQ(resizeTrackFile("Track-01.iso", 2048 * 10), 0);
+    EXPECT_EQ(resize("Track-01.iso", 2048 * 10, resizeTrackFile), 0);
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), before);
     EXPECT_EQ(fakeWindow.pane, "Error:\tResize operation failed : " + systemText(diskFullCode()));
 }
 
 TEST_F(TrackResize, ZeroingARangeKeepsTheLengthAndEveryOtherByte) {
     std::string before = makePatterned("Track-02.wav", 10000);
-    EXPECT_EQ(zeroFileRange("Track-02.wav", 9000, 9500), 1);
+    FileHandle file = systemCalls->openForUpdating("Track-02.wav");
+    EXPECT_EQ(zeroFileRange(file, 9000, 9500), 1);
+    systemCalls->closeFile(file);
     std::string after = readBytes(folder.file("Track-02.wav"));
     EXPECT_EQ(after, before.substr(0, 9000) + std::string(500, '\0') + before.substr(9500));
-    EXPECT_EQ(zeroFileRange("Track-09.wav", 0, 1), 0);
-    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open for updating : " + systemText(nothingFoundCode()));
 }
 
-TEST_F(TrackResize, MissingFilesAreNotCreated) {
-    EXPECT_EQ(resizeTrackFile("Track-09.iso", 2048), 0);
-    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open for updating : " + systemText(nothingFoundCode()));
+TEST_F(TrackResize, AMissingFileIsNotCreatedByTheOpen) {
+    EXPECT_EQ(resize("Track-09.iso", 2048, resizeTrackFile), -1);
     EXPECT_FALSE(fileExists(folder.file("Track-09.iso")));
 }
 
 TEST_F(TrackResize, FilesAndTargetsBeyondSigned32BitsAreRefusedUntouched) {
     writeWaveFile(folder.file("Huge.wav"), uint64_t(1) << 31);
     FakeSystemScope system;
-    EXPECT_EQ(resizeWaveFile("Huge.wav", 705644), 0);
+    EXPECT_EQ(resize("Huge.wav", 705644, resizeWaveFile), 0);
     EXPECT_EQ(fakeWindow.pane, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
     EXPECT_EQ(sizeOf(folder.file("Huge.wav")), uint64_t(1) << 31);
     EXPECT_TRUE(system.fake.writeSizes.empty());
 
     resetFakeWindow();
     makePatterned("Track-02.wav", 1000);
-    EXPECT_EQ(resizeWaveFile("Track-02.wav", 43), 0);
-    EXPECT_EQ(resizeTrackFile("Track-02.wav", -1), 0);
+    EXPECT_EQ(resize("Track-02.wav", 43, resizeWaveFile), 0);
+    EXPECT_EQ(resize("Track-02.wav", -1, resizeTrackFile), 0);
     EXPECT_EQ(fakeWindow.pane,
               "Error:\tThe size 43 is outside 44 to 2,147,483,647 bytes; the file was left unchanged.\r\n"
               "Error:\tThe size -1 is outside 0 to 2,147,483,647 bytes; the file was left unchanged.\r\n");
-    EXPECT_EQ(system.fake.count(Call::kOpenForWriting), 1);
+    EXPECT_TRUE(system.fake.writeSizes.empty());
     EXPECT_EQ(sizeOf(folder.file("Track-02.wav")), 1000u);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "repair/audio_track_repair.h"
 #include "repair/wave_header.h"
 #include "support/fake_system.h"
 #include "support/fake_window.h"
@@ -122,10 +123,12 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
         writeBytes(folder.file("Track-02.wav"), before);
         FakeSystemScope system;
         WaveCheck check{};
-        EXPECT_EQ(verifyWaveHeader("Track-02.wav", kTarget, &check), c.result);
+        FileHandle file = systemCalls->openForUpdating("Track-02.wav");
+        EXPECT_EQ(verifyWaveHeader(file, kTarget, &check), c.result);
+        systemCalls->closeFile(file);
         EXPECT_EQ(fakeWindow.pane, c.report);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
-        EXPECT_EQ(system.fake.count(Call::kOpenForWriting), 0);
+        EXPECT_TRUE(system.fake.writeSizes.empty());
         if (c.result != 1) continue;
         EXPECT_EQ(check.fileSize, before.size());
         EXPECT_EQ(check.dataSize, c.dataSize);
@@ -133,23 +136,27 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
     }
 }
 
+// The open is the audio track repair's; the read is the check's.
 TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
-    WaveCheck check{};
-    EXPECT_EQ(verifyWaveHeader("Track-09.wav", kTarget, &check), 0);
+    bool formatError = false;
+    EXPECT_FALSE(repairAudioTrack("Track-09.wav", kTarget, 2352, 529200, &formatError));
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(nothingFoundCode()));
+    EXPECT_FALSE(fileExists(folder.file("Track-09.wav")));
 
     resetFakeWindow();
     writeBytes(folder.file("Track-02.wav"), valid());
     {
         HeldOpenFile other(folder.file("Track-02.wav"));
-        EXPECT_EQ(verifyWaveHeader("Track-02.wav", kTarget, &check), 0);
+        EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 2352, 529200, &formatError));
     }
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(heldOpenCode()));
 
     resetFakeWindow();
     FakeSystemScope system;
     system.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-    EXPECT_EQ(verifyWaveHeader("Track-02.wav", kTarget, &check), 0);
+    EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 2352, 529200, &formatError));
     EXPECT_EQ(fakeWindow.pane, "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
     EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
+    EXPECT_FALSE(formatError);
+    EXPECT_EQ(readBytes(folder.file("Track-02.wav")), valid());
 }

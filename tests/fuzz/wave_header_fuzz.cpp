@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     writeInput(data, size);
     fakeWindow.pane.clear();
     WaveCheck check{};
-    int verified = verifyWaveHeader(kName, target, &check);
+    FileHandle file = systemCalls->openForUpdating(kName);
+    int verified = verifyWaveHeader(file, target, &check);
+    systemCalls->closeFile(file);
     require(verified == 1 || verified == 0 || verified == -1, "result outside 1, 0, -1");
     require(fileBytes() == before, "the header check changed the file");
     require(verified == 1 || !fakeWindow.pane.empty(), "a failed check reported nothing");

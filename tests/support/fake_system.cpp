@@ -35,9 +35,9 @@ FileHandle openForReading(const char* name) {
     return real().openForReading(name);
 }
 
-FileHandle openForWriting(const char* name) {
-    if (failsNow(Call::kOpenForWriting)) return fail(), kNoFile;
-    return real().openForWriting(name);
+FileHandle openForUpdating(const char* name) {
+    if (failsNow(Call::kOpenForUpdating)) return fail(), kNoFile;
+    return real().openForUpdating(name);
 }
 
 FileHandle createOrReplace(const char* name) {
@@ -156,7 +156,7 @@ void release(void* block) {
 }
 
 const SystemCalls kFakeCalls = {
-    openForReading, openForWriting, createOrReplace,  fileSize,   seekFile,  readFile,
+    openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
     fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,

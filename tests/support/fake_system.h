@@ -10,7 +10,7 @@
 
 enum class Call {
     kOpenForReading,
-    kOpenForWriting,
+    kOpenForUpdating,
     kCreateOrReplace,
     kFileSize,
     kSeekFile,
