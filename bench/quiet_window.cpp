@@ -10,7 +10,7 @@ int benchTitleRow;
 
 void setPaneText(WindowHandle, const char*) {}
 void appendPaneText(WindowHandle, const char*) {}
-void enableButton(WindowHandle, int, bool) {}
+void enableButton(WindowHandle, Button, bool) {}
 int selectedTitleIndex(WindowHandle) { return benchTitleRow; }
 void repaintNow(WindowHandle) {}
 bool chooseTrackFile(WindowHandle, const char*, char* path, const char*) {

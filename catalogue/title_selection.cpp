@@ -5,7 +5,6 @@
 #include "platform/window.h"
 #include "report/grouped_number.h"
 #include "report/text_format.h"
-#include "resources/resource.h"
 
 TitleSummary summarizeTitle(int row) {
     TitleSummary summary{0, 0};
@@ -29,7 +28,7 @@ void showTitleSpecification(WindowHandle mainWindow) {
     // the notification is ignored and the table is not read with that index.
     int row = selectedTitleIndex(mainWindow);
     if (row < 0 || row >= kTitleCount) return;
-    enableButton(mainWindow, IDC_REPAIR, false);
+    enableButton(mainWindow, Button::kRepair, false);
     selectTitle(row);
 
     char title[kMaxPath];
@@ -49,5 +48,5 @@ void showTitleSpecification(WindowHandle mainWindow) {
                            track.isAudio != 0 ? "wav" : "iso", grouped);
     }
     setPaneText(mainWindow, text);
-    enableButton(mainWindow, IDC_BROWSE, true);
+    enableButton(mainWindow, Button::kBrowse, true);
 }

@@ -40,7 +40,7 @@ void setPaneText(WindowHandle, const char* text) {
 
 void appendPaneText(WindowHandle, const char* text) { writeReportText(text); }
 
-void enableButton(WindowHandle, int, bool) {}
+void enableButton(WindowHandle, Button, bool) {}
 
 int selectedTitleIndex(WindowHandle) { return consoleSession.titleRow; }
 

@@ -1,15 +1,10 @@
-#include <getopt.h>
-
 #include <csignal>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "catalogue/title_table.h"
-#include "cli/commands.h"
-#include "cli/title_lookup.h"
+#include "cli/arguments/options.h"
+#include "cli/commands/commands.h"
 #include "core/app_state.h"
-#include "platform/text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -61,59 +56,9 @@ const Command kCommands[] = {
 
 }  // namespace
 
-int usageError(const char* command, const char* format, ...) {
-    char message[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
-    va_end(arguments);
-    if (*command != '\0') {
-        std::fprintf(stderr, "trackmend %s: %s (see 'trackmend %s --help')\n", command, message, command);
-    } else {
-        std::fprintf(stderr, "trackmend: %s (see 'trackmend --help')\n", message);
-    }
-    return kExitUsage;
-}
 
-int nextOption(int argc, char** argv, const char* shortOptions, const struct option* longOptions) {
-    opterr = 0;
-    int option = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
-    if (option == '?' || option == ':') {
-        usageError(argv[0], "bad option or missing value '%s'", argv[optind - 1]);
-        return '?';
-    }
-    return option;
-}
 
-bool takeHelpOption(int argc, char** argv, const char* help, int* exitCode) {
-    static const struct option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
-        if (option == 'h') std::fputs(help, stdout);
-        *exitCode = option == 'h' ? kExitOk : kExitUsage;
-        return false;
-    }
-    return true;
-}
 
-bool resolveTitle(const char* command, const char* argument, int* row) {
-    static int rows[kTitleCount];
-    int count = lookUpTitle(argument, rows);
-    if (count == 1) {
-        *row = rows[0];
-        return true;
-    }
-    if (count == 0) {
-        std::fprintf(stderr, "trackmend %s: no title matches '%s' (see 'trackmend titles')\n", command, argument);
-        return false;
-    }
-    std::fprintf(stderr, "trackmend %s: %d titles match '%s'; name one of them:\n", command, count, argument);
-    for (int i = 0; i < count; ++i) {
-        char title[kMaxPath];
-        titleForUser(titleOf(rows[i]), title, sizeof title);
-        std::fprintf(stderr, "%5d  %s\n", rows[i], title);
-    }
-    return false;
-}
 
 // A report that did not reach its reader is a failure, whatever the command
 // did: a script must not take a lost report for a clean run.

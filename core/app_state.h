@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/limits.h"
-#include "scan/track_file.h"
+#include "core/track_file.h"
 
 // Opaque handles of the window system; the engine only passes them through the
 // platform seam.

@@ -9,7 +9,9 @@
 void setPaneText(WindowHandle mainWindow, const char* text);
 // Adds text at the end of the report pane and keeps it in view.
 void appendPaneText(WindowHandle reportPane, const char* text);
-void enableButton(WindowHandle mainWindow, int controlId, bool enabled);
+// The two buttons the engine turns on and off.
+enum class Button { kBrowse, kRepair };
+void enableButton(WindowHandle mainWindow, Button button, bool enabled);
 // Index of the title list's selected entry; -1 when none is selected.
 int selectedTitleIndex(WindowHandle mainWindow);
 void repaintNow(WindowHandle mainWindow);

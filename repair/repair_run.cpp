@@ -11,7 +11,6 @@
 #include "repair/track_resize.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
-#include "resources/resource.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char
         appendReport("Success! Your repaired image is now ready for testing!\r\n");
         openInTextEditor(mainWindow, cueName, appState.workingFolder);
     }
-    enableButton(mainWindow, IDC_REPAIR, false);
+    enableButton(mainWindow, Button::kRepair, false);
 }
 
 void repairTracks(const TitleRecord& record, const RepairOptions& options, RepairTally* tally) {

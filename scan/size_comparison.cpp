@@ -6,7 +6,6 @@
 #include "platform/window.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
-#include "resources/resource.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void showWarningWithFileList(WindowHandle mainWindow, uint32_t used) {
                     appState.foundCount - listed);
     }
     setPaneText(mainWindow, text);
-    enableButton(mainWindow, IDC_REPAIR, false);
+    enableButton(mainWindow, Button::kRepair, false);
 }
 
 void showUnequalLengthWarning(WindowHandle mainWindow, const char* title) {
@@ -116,6 +115,6 @@ ScanOutcome reportSizeComparison(WindowHandle mainWindow, bool lengthMismatch) {
         appendReport("\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");
     }
     // Enabled in both cases: with no size error a repair still writes the CUE sheet.
-    enableButton(mainWindow, IDC_REPAIR, true);
+    enableButton(mainWindow, Button::kRepair, true);
     return errors > 0 ? ScanOutcome::kSizesWrong : ScanOutcome::kSizesMatch;
 }

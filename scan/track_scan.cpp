@@ -8,7 +8,6 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "report/report_log.h"
-#include "resources/resource.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ ScanOutcome endScan(WindowHandle mainWindow) {
     releaseTrackFiles();
     appState.foundCount = 0;
     appState.foundTotalSize = 0;
-    enableButton(mainWindow, IDC_REPAIR, false);
+    enableButton(mainWindow, Button::kRepair, false);
     return ScanOutcome::kFailed;
 }
 

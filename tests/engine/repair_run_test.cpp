@@ -14,7 +14,6 @@
 #include "repair/cue_sheet.h"
 #include "repair/repair_run.h"
 #include "repair/repaired_set_check.h"
-#include "resources/resource.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
 #include "support/fake_window.h"
@@ -88,7 +87,7 @@ TEST_F(RepairRun, ACorrectSetChangesNothingButStillWritesTheSheet) {
                                    "Your track files are already correctly sized. No changes were made.\r\n");
     EXPECT_TRUE(fileExists(folder.file("Bikini Girls (U).cue")));
     EXPECT_TRUE(fakeWindow.editorFiles.empty());
-    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
 }
 
 TEST_F(RepairRun, ARepairedSetReportsEachTrackAndOpensTheSheet) {
@@ -108,7 +107,7 @@ TEST_F(RepairRun, ARepairedSetReportsEachTrackAndOpensTheSheet) {
                          "Success! Your repaired image is now ready for testing!\r\n";
     EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending);
     EXPECT_EQ(fakeWindow.editorFiles, std::vector<std::string>{folder.path() + "Implode (U).cue"});
-    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
     expectTableSizes(kImplode);
 }
 
@@ -179,7 +178,7 @@ TEST_F(RepairRun, AnIsoFileInAnAudioSlotIsAWaveFormatErrorReportedOnce) {
         "\tyou must obtain new copies from a better source that properly ripped them...\r\n";
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
     EXPECT_EQ(sizeOf(folder.file("Track-02.iso")), 2048u * 100);
-    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
 }
 
 TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
@@ -202,7 +201,7 @@ TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
     std::string ending = "\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
     EXPECT_TRUE(fakeWindow.editorFiles.empty());
-    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
     expectTableSizes(kImplode);
 }
 
@@ -210,7 +209,7 @@ TEST_F(RepairRun, ASecondRunReportsTheSameRecordedDifferencesAndKeepsTheTableSiz
     makeSet(kImplode, {-2048, 2352 * 3, 0, 2352 * 400});  // track 4 is beyond the limit
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 1u);
-    ASSERT_TRUE(buttonEnabled(IDC_REPAIR));
+    ASSERT_TRUE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(repair(), 1u);
     const std::string& pane = fakeWindow.pane;
     std::string first = kFileNamesIgnoreCase ? "TRACK-01.ISO" : "Track-01.iso";

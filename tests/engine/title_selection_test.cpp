@@ -4,7 +4,6 @@
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
-#include "resources/resource.h"
 #include "support/fake_window.h"
 #include "support/report_texts.h"
 
@@ -79,16 +78,16 @@ TEST_F(TitleSelection, AllAudioTitleAndNinetyNineTrackTitle) {
 }
 
 TEST_F(TitleSelection, EveryChoiceTurnsRepairOffAndBrowseOnAndReplacesThePane) {
-    fakeWindow.buttons[IDC_REPAIR] = true;
+    fakeWindow.buttons[Button::kRepair] = true;
     fakeWindow.pane = "an earlier scan report\r\n";
     choose(173);
-    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
-    EXPECT_TRUE(buttonEnabled(IDC_BROWSE));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
+    EXPECT_TRUE(buttonEnabled(Button::kBrowse));
     EXPECT_EQ(fakeWindow.pane.find("an earlier"), std::string::npos);
 
-    fakeWindow.buttons[IDC_REPAIR] = true;
+    fakeWindow.buttons[Button::kRepair] = true;
     std::string again = choose(173);
-    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(fakeWindow.paneReplacements, 2);
 }
 
@@ -105,11 +104,11 @@ TEST_F(TitleSelection, NoSelectionOrAnIndexOutsideTheTableIsIgnored) {
     choose(26);
     for (int index : {-1, kTitleCount, 100000}) {
         fakeWindow.pane = "kept";
-        fakeWindow.buttons[IDC_REPAIR] = true;
+        fakeWindow.buttons[Button::kRepair] = true;
         choose(index);
         EXPECT_EQ(fakeWindow.pane, "kept");
         EXPECT_EQ(appState.selectedTitle, 26);
         EXPECT_EQ(appState.expectedTrackCount, 1u);
-        EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+        EXPECT_TRUE(buttonEnabled(Button::kRepair));
     }
 }

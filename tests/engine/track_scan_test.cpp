@@ -12,7 +12,6 @@
 #include "scan/track_scan.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "resources/resource.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
 #include "support/fake_window.h"
@@ -62,7 +61,7 @@ TEST_F(TrackScan, MatchingSetReportsEveryFileAndEnablesRepair) {
     writeSizedFile(folder.file("Bikini.iso"), 9205760);
     EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kSizesMatch);
     EXPECT_EQ(fakeWindow.pane, bikiniGirlsMatchReport(folder.path()));
-    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(fakeSettings["LastPath"], folder.path());
     EXPECT_EQ(std::string(appState.workingFolder), folder.path());
     EXPECT_EQ(fakeWindow.repaints, 1);
@@ -86,7 +85,7 @@ TEST_F(TrackScan, WrongSizesAreReportedWithGroupedDifferencesAndTheVerdict) {
         "\r\nconvention such as Track-01.wav, Track-02.iso, etc. then restart this program. Good luck!\r\n";
     ASSERT_GE(pane.size(), ending.size());
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
-    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
 }
 
 TEST_F(TrackScan, EqualTotalsStillGiveSizeErrorsAndKindsAreNotCompared) {
@@ -125,7 +124,7 @@ TEST_F(TrackScan, NamesOfUnequalLengthGiveTheRenameWarningWhateverTheCount) {
                       "\r\nTotal Track Files Found:\t2\r\n\r\n"
                       "     -------------------------- Track Files Found List --------------------------\r\n"
                       "Track-1.iso\r\nTrack-10.wav\r\n");
-        EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+        EXPECT_FALSE(buttonEnabled(Button::kRepair));
         EXPECT_TRUE(fakeSettings.empty());
     }
 }
@@ -152,7 +151,7 @@ TEST_F(TrackScan, AWrongFileCountGivesMoreOrLess) {
                       "\r\nTotal Track Files Found:\t3\r\n\r\n"
                       "     -------------------------- Track Files Found List --------------------------\r\n"
                       "Track-01.iso\r\nTrack-02.wav\r\nTrack-03.wav\r\n");
-        EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+        EXPECT_FALSE(buttonEnabled(Button::kRepair));
     }
     EXPECT_TRUE(fakeSettings.empty());
 }
@@ -178,11 +177,11 @@ TEST_F(TrackScan, ALongFileListIsCutAtWholeLinesInsideTheReportBuffer) {
 
 TEST_F(TrackScan, AFolderWithoutIsoFilesEndsWithTheWildcardError) {
     writeSizedFile(folder.file("Track-01.wav"), 1000);
-    fakeWindow.buttons[IDC_REPAIR] = true;
+    fakeWindow.buttons[Button::kRepair] = true;
     EXPECT_EQ(browse(300, folder.file("Track-01.wav")), ScanOutcome::kFailed);
     EXPECT_EQ(fakeWindow.pane, "Error: Wildcard search for *.ISO file(s) in the selected folder failed : " +
                                    systemText(nothingFoundCode()));
-    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(appState.trackFiles, nullptr);
     EXPECT_EQ(appState.foundCount, 0u);
 }
@@ -192,7 +191,7 @@ TEST_F(TrackScan, AFolderThatCannotBeEnteredIsReported) {
     EXPECT_EQ(browse(26, missing + "Track-01.iso"), ScanOutcome::kFailed);
     EXPECT_EQ(fakeWindow.pane.find("Error: Can't set current directory to '" + missing + "' : "), 0u);
     EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - 2), "\r\n");
-    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(appState.workingFolder[0], '\0');
 }
 
@@ -205,7 +204,7 @@ TEST_F(TrackScan, CancelLeavesTheEarlierScanAlone) {
     EXPECT_EQ(fakeWindow.pane, pane);
     EXPECT_EQ(appState.trackFiles, list);
     EXPECT_EQ(appState.foundCount, 1u);
-    EXPECT_TRUE(buttonEnabled(IDC_REPAIR));
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
 }
 
 TEST_F(TrackScan, EveryMatchingEntryIsRecordedFoldersAndHiddenFilesToo) {
@@ -254,10 +253,10 @@ TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {
     FakeSystemScope system;
     system.fake.failAt(Call::kAllocate, 1, diskFullCode());
     writeSizedFile(folder.file("Bikini.iso"), 9205760);
-    fakeWindow.buttons[IDC_REPAIR] = true;
+    fakeWindow.buttons[Button::kRepair] = true;
     EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kFailed);
     EXPECT_EQ(fakeWindow.pane, "Error: Failed to allocate the list of 1 track files : " + systemText(diskFullCode()));
-    EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(appState.trackFiles, nullptr);
     EXPECT_EQ(appState.foundCount, 0u);
 }
@@ -280,11 +279,11 @@ TEST_F(TrackScan, FilesThatComeOrGoBetweenTheTwoPassesEndTheScan) {
         system.fake.beforeCall = [&](Call call, int number) {
             if (call == Call::kFindFirst && number == 3) c.change();  // the store pass starts
         };
-        fakeWindow.buttons[IDC_REPAIR] = true;
+        fakeWindow.buttons[Button::kRepair] = true;
         EXPECT_EQ(browse(kImplode, folder.file("Track-01.iso")), ScanOutcome::kFailed);
         EXPECT_EQ(fakeWindow.pane, "Error: The files of the folder '" + folder.path() +
                                        "' changed while they were being read. Please Browse again.\r\n");
-        EXPECT_FALSE(buttonEnabled(IDC_REPAIR));
+        EXPECT_FALSE(buttonEnabled(Button::kRepair));
         EXPECT_EQ(appState.trackFiles, nullptr);
         EXPECT_EQ(appState.foundCount, 0u);
     }

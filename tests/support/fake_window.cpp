@@ -13,8 +13,8 @@ void resetFakeWindow() {
     appState.reportBuffer = reportBuffer;
 }
 
-bool buttonEnabled(int controlId) {
-    auto found = fakeWindow.buttons.find(controlId);
+bool buttonEnabled(Button button) {
+    auto found = fakeWindow.buttons.find(button);
     return found != fakeWindow.buttons.end() && found->second;
 }
 
@@ -25,7 +25,7 @@ void setPaneText(WindowHandle, const char* text) {
 
 void appendPaneText(WindowHandle, const char* text) { fakeWindow.pane += text; }
 
-void enableButton(WindowHandle, int controlId, bool enabled) { fakeWindow.buttons[controlId] = enabled; }
+void enableButton(WindowHandle, Button button, bool enabled) { fakeWindow.buttons[button] = enabled; }
 
 int selectedTitleIndex(WindowHandle) { return fakeWindow.selectedIndex; }
 

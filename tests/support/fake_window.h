@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
+
 // What the engine showed and set, as a window would have it.
 struct FakeWindow {
     std::string pane;
     int paneReplacements = 0;
-    std::map<int, bool> buttons;  // control id -> enabled; absent: never touched
+    std::map<Button, bool> buttons;  // absent: never touched
     int selectedIndex = -1;
     std::string chosenPath;  // what the file dialog returns; empty: cancelled
     std::vector<std::string> errorBoxes;
@@ -20,4 +22,4 @@ extern FakeWindow fakeWindow;
 // Empties the fake window and gives the engine a fresh report buffer.
 void resetFakeWindow();
 
-bool buttonEnabled(int controlId);
+bool buttonEnabled(Button button);

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "catalogue/title_table.h"
-#include "cli/commands.h"
-#include "platform/text.h"
+#include "cli/arguments/options.h"
+#include "cli/arguments/set_arguments.h"
+#include "cli/commands/commands.h"
 #include "core/app_state.h"
+#include "platform/text.h"
 #include "repair/repair_run.h"
 #include "repair/repaired_set_check.h"
 #include "report/text_format.h"

@@ -1,5 +1,9 @@
 #pragma once
 
+// Resolves a TITLE argument to one row; on none or several matches it reports
+// them and returns false.
+bool resolveTitle(const char* command, const char* argument, int* row);
+
 // Rows whose title, as the user sees it, holds text without regard to the case
 // of ASCII letters; an empty text matches every row. Returns their number.
 int findTitlesContaining(const char* text, int* rows);

@@ -8,12 +8,6 @@ constexpr int kExitUsage = 2;       // bad arguments, or a path or title that ca
 constexpr int kExitSetUnfit = 3;    // the files do not fit the title
 constexpr int kExitReportLost = 4;  // standard output could not take the report
 
-// Each command takes its own arguments, the command's name first.
-int runTitlesCommand(int argc, char** argv);
-int runShowCommand(int argc, char** argv);
-int runCheckCommand(int argc, char** argv);
-int runRepairCommand(int argc, char** argv);
-
 // A one-line usage error on standard error; returns kExitUsage.
 int usageError(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -21,16 +15,6 @@ int usageError(const char* command, const char* format, ...) __attribute__((form
 // -1 at the first operand, or '?' after reporting a bad option.
 int nextOption(int argc, char** argv, const char* shortOptions, const struct option* longOptions);
 
-enum class ScanOutcome;
-int exitCodeFor(ScanOutcome outcome);
-// Takes TITLE and PATH, selects the title and sets the path the scan will use;
-// reports what is wrong and returns false otherwise.
-bool prepareScan(const char* command, int argc, char** argv);
-
 // For a command whose only option is --help: shows help and sets exitCode,
 // or reports a bad option; returns true when the command should go on.
 bool takeHelpOption(int argc, char** argv, const char* help, int* exitCode);
-
-// Resolves a TITLE argument to one row; on none or several matches it reports
-// them and returns false.
-bool resolveTitle(const char* command, const char* argument, int* row);

@@ -1,4 +1,4 @@
-#include "cli/track_path.h"
+#include "cli/arguments/path_argument.h"
 
 #include <sys/stat.h>
 

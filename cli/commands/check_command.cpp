@@ -1,9 +1,10 @@
 #include <cstdio>
 
 #include "catalogue/title_selection.h"
-#include "cli/commands.h"
+#include "cli/arguments/options.h"
+#include "cli/arguments/set_arguments.h"
+#include "cli/commands/commands.h"
 #include "cli/console_session.h"
-#include "cli/track_path.h"
 #include "scan/track_scan.h"
 
 namespace {
@@ -27,30 +28,7 @@ const char kHelp[] =
 
 }  // namespace
 
-int exitCodeFor(ScanOutcome outcome) {
-    switch (outcome) {
-        case ScanOutcome::kSizesMatch:
-            return kExitOk;
-        case ScanOutcome::kSizesWrong:
-            return kExitSizesWrong;
-        case ScanOutcome::kSetUnfit:
-            return kExitSetUnfit;
-        default:
-            return kExitUsage;
-    }
-}
 
-bool prepareScan(const char* command, int argc, char** argv) {
-    if (argc - optind != 2) {
-        usageError(command, "expected TITLE and PATH");
-        return false;
-    }
-    int row;
-    if (!resolveTitle(command, argv[optind], &row)) return false;
-    if (!resolveTrackPath(command, argv[optind + 1], consoleSession.trackPath)) return false;
-    selectTitle(row);
-    return true;
-}
 
 int runCheckCommand(int argc, char** argv) {
     int exitCode;

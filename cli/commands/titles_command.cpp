@@ -2,8 +2,9 @@
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
-#include "cli/commands.h"
-#include "cli/title_lookup.h"
+#include "cli/arguments/options.h"
+#include "cli/arguments/title_argument.h"
+#include "cli/commands/commands.h"
 #include "core/windows1252.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"

@@ -23,7 +23,8 @@ void appendPaneText(WindowHandle reportPane, const char* text) {
     SendMessageA(pane, EM_SCROLLCARET, 0, 0);
 }
 
-void enableButton(WindowHandle mainWindow, int controlId, bool enabled) {
+void enableButton(WindowHandle mainWindow, Button button, bool enabled) {
+    int controlId = button == Button::kBrowse ? IDC_BROWSE : IDC_REPAIR;
     EnableWindow(GetDlgItem(windowOf(mainWindow), controlId), enabled ? TRUE : FALSE);
 }
 

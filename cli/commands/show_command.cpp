@@ -1,7 +1,9 @@
 #include <cstdio>
 
 #include "catalogue/title_selection.h"
-#include "cli/commands.h"
+#include "cli/arguments/options.h"
+#include "cli/arguments/title_argument.h"
+#include "cli/commands/commands.h"
 #include "cli/console_session.h"
 
 namespace {

@@ -1,5 +1,6 @@
-#include "cli/title_lookup.h"
+#include "cli/arguments/title_argument.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,4 +51,24 @@ int lookUpTitle(const char* argument, int* rows) {
         }
     }
     return findTitlesContaining(argument, rows);
+}
+
+bool resolveTitle(const char* command, const char* argument, int* row) {
+    static int rows[kTitleCount];
+    int count = lookUpTitle(argument, rows);
+    if (count == 1) {
+        *row = rows[0];
+        return true;
+    }
+    if (count == 0) {
+        std::fprintf(stderr, "trackmend %s: no title matches '%s' (see 'trackmend titles')\n", command, argument);
+        return false;
+    }
+    std::fprintf(stderr, "trackmend %s: %d titles match '%s'; name one of them:\n", command, count, argument);
+    for (int i = 0; i < count; ++i) {
+        char title[kMaxPath];
+        titleForUser(titleOf(rows[i]), title, sizeof title);
+        std::fprintf(stderr, "%5d  %s\n", rows[i], title);
+    }
+    return false;
 }
