@@ -25,7 +25,7 @@ const char kUsage[] =
     "                          built-in table in the titles.tsv format\n"
     "  show TITLE              show a title's track list: every track file and its size\n"
     "  check TITLE PATH        compare a track file set with a title; changes nothing\n"
-    "  repair TITLE PATH [--limit SECONDS]\n"
+    "  repair TITLE PATH [--limit SECONDS] [--force]\n"
     "                          check, then bring every file to its exact size and\n"
     "                          write the CUE sheet\n"
     "\n"

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test of both builds: the native build's
-# tests directly, the Windows build's through Wine, its window tests on a
-# virtual X display.
+# Builds everything and runs every test: the native build's tests with g++
+# and again with clang (every warning an error), a bounded fuzzing run, the
+# Windows build's tests through Wine (its window tests on a virtual X
+# display), and the packages a user installs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh" || exit 1
+"$root/scripts/install-deps.sh" test || exit 1
 
 failed=0
-"$root/scripts/build.sh" native || exit 1
-(cd "$root/build/native" && ctest --output-on-failure) || failed=1
+for build in native clang; do
+  "$root/scripts/build.sh" "$build" || exit 1
+  (cd "$root/build/$build" && ctest --output-on-failure) || failed=1
+done
 
-# The header check against arbitrary bytes, under the address and undefined
-# behaviour sanitizers, for a bounded time.
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+# The audio track repair against arbitrary bytes, under the address and
+# undefined behaviour sanitizers, for a bounded time.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
   cmake --build "$root/build/fuzz" -j "$(nproc)" --target wave_header_fuzz >/dev/null || exit 1
 mkdir -p "$root/build/fuzz/corpus"
 if "$root/build/fuzz/wave_header_fuzz" -max_total_time=30 -print_final_stats=0 "$root/build/fuzz/corpus" \
      >"$root/build/fuzz/last-run.log" 2>&1; then
   echo "fuzz: $(grep -E '^Done' "$root/build/fuzz/last-run.log")"
 else
-  echo "fuzz: the header check failed on an input:"; tail -n 30 "$root/build/fuzz/last-run.log"; failed=1
+  echo "fuzz: the audio track repair failed on an input:"; tail -n 30 "$root/build/fuzz/last-run.log"; failed=1
 fi
 
 "$root/scripts/build.sh" windows || exit 1
@@ -36,8 +40,10 @@ rm -f "$display_file"
 wineserver -k >/dev/null 2>&1 || true
 kill "$xvfb" 2>/dev/null || true
 
+"$root/tests/packages/check_packages.sh" 2>&1 || failed=1
+
 if [ "$failed" -ne 0 ]; then
   echo "Some tests failed."
   exit 1
 fi
-echo "All tests of both builds passed."
+echo "All tests passed."
