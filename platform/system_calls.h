@@ -62,6 +62,8 @@ struct SystemCalls {
     // new one, never a mix; a link named to is replaced, not followed.
     bool (*renameReplacing)(const char* from, const char* to);
     bool (*removeFile)(const char* name);
+    // Bytes the current folder's file system can still take.
+    bool (*freeSpace)(uint64_t* bytes);
 
     // Case-insensitive wildcard search of the current folder that returns every
     // matching entry, hidden ones and folders included. findFirst returns null

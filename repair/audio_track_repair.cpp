@@ -1,8 +1,11 @@
 #include "repair/audio_track_repair.h"
 
 #include "core/limits.h"
+#include "platform/errors.h"
 #include "repair/track_resize.h"
+#include "repair/wave_chunks.h"
 #include "repair/wave_header.h"
+#include "repair/wave_rewrite.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
 
@@ -43,12 +46,48 @@ bool resizeAfterFixingTheLength(FileHandle file, const WaveCheck& check, uint32_
     return true;
 }
 
-bool repairOpenAudioTrack(FileHandle file, uint32_t target, uint64_t difference, uint32_t limitBytes,
-                          bool* waveFormatError) {
-    WaveCheck check;
-    int verified = verifyWaveHeader(file, target, &check);
+// A WAV file of CD audio in another layout is written again in the canonical
+// one first, and opened and checked anew; anything else is reported as the
+// format error it is. Returns whether the file is open and valid.
+bool rewriteInCanonicalLayout(const char* name, FileHandle* file, uint32_t target, WaveCheck* check,
+                              bool* waveFormatError) {
+    WaveLayout layout;
+    if (!readWaveLayout(*file, &layout)) {
+        appendReport("Error:\tInvalid wave format detected.\r\n");
+        *waveFormatError = true;
+        return false;
+    }
+    if (!layoutIsCdAudio(layout)) return false;
+    char draft[kMaxPath];
+    waveDraftName(name, draft);
+    bool written = writeCanonicalDraft(*file, layout, draft);
+    // Closed before the rename: Windows renames no file that is open.
+    systemCalls->closeFile(*file);
+    *file = kNoFile;
+    if (!written) return false;
+    if (!systemCalls->renameReplacing(draft, name)) {
+        uint32_t code = lastErrorCode();
+        systemCalls->removeFile(draft);
+        setLastErrorCode(code);
+        reportError("Error:\tCannot put the rewritten wave in the place of '%s' : ", name);
+        return false;
+    }
+    char grouped[kGroupedNumberSize];
+    formatGrouped(layout.dataSize, grouped);
+    appendReport("Action:\tRewrote the wave with the 44-byte header of CD audio; its %s bytes of audio are "
+                 "unchanged.\r\n",
+                 grouped);
+    *file = systemCalls->openForUpdating(name);
+    if (*file == kNoFile) {
+        reportError("Error:\tCannot open wave for verification : ");
+        return false;
+    }
+    int verified = verifyWaveHeader(*file, target, check);
     if (verified == kWaveInvalid) *waveFormatError = true;
-    if (verified != kWaveValid) return false;
+    return verified == kWaveValid;
+}
+
+bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target, uint32_t limitBytes) {
     if (check.unfinishedResize) {
         char grouped[kGroupedNumberSize];
         formatGrouped(target, grouped);
@@ -62,6 +101,7 @@ bool repairOpenAudioTrack(FileHandle file, uint32_t target, uint64_t difference,
         return false;
     }
     if (!fixLength) appendReport(kVerified);
+    uint64_t difference = distance(check.fileSize, target);
     if (difference > limitBytes) {
         if (fixLength) appendReport(kVerified);
         reportAbortedWaveResize(limitBytes, difference);
@@ -74,15 +114,18 @@ bool repairOpenAudioTrack(FileHandle file, uint32_t target, uint64_t difference,
 }  // namespace
 
 // One open for the check and the change: nothing can come between them.
-bool repairAudioTrack(const char* name, uint32_t target, uint64_t difference, uint32_t limitBytes,
-                      bool* waveFormatError) {
+bool repairAudioTrack(const char* name, uint32_t target, uint32_t limitBytes, bool* waveFormatError) {
     FileHandle file = systemCalls->openForUpdating(name);
     if (file == kNoFile) {
         reportError("Error:\tCannot open wave for verification : ");
         return false;
     }
-    bool done = repairOpenAudioTrack(file, target, difference, limitBytes, waveFormatError);
-    systemCalls->closeFile(file);
+    WaveCheck check;
+    int verified = verifyWaveHeader(file, target, &check);
+    if (verified == kWaveInvalid) *waveFormatError = true;
+    bool valid = verified == kWaveValid ||
+                 (verified == kWaveOtherLayout && rewriteInCanonicalLayout(name, &file, target, &check, waveFormatError));
+    bool done = valid && resizeCheckedWave(file, check, target, limitBytes);
+    if (file != kNoFile) systemCalls->closeFile(file);
     return done;
 }
-

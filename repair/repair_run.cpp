@@ -74,8 +74,8 @@ void repairTracks(const TitleRecord& record, const RepairOptions& options, Repai
         bool reduce = file.size > track.byteSize;
         uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
         tally->outcome.changedFiles = true;
-        bool done = track.isAudio != 0 ? repairAudioTrack(file.name, track.byteSize, difference,
-                                                          appState.waveResizeLimitBytes, &tally->waveFormatError)
+        bool done = track.isAudio != 0 ? repairAudioTrack(file.name, track.byteSize, appState.waveResizeLimitBytes,
+                                                          &tally->waveFormatError)
                                        : repairDataTrack(file, track.byteSize, options, tally);
         if (done) {
             formatGrouped(difference, grouped);

@@ -93,10 +93,7 @@ int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check) {
 
     WaveHeader header = decodeWaveHeader(bytes);
     *check = WaveCheck{size, header.dataSize, false};
-    if (!hasCdAudioChunks(header)) {
-        appendReport("Error:\tInvalid wave format detected.\r\n");
-        return kWaveInvalid;
-    }
+    if (!hasCdAudioChunks(header)) return kWaveOtherLayout;
     // Sizes are compared in full: a file of 4 GiB and 8 bytes does not match
     // a RIFF size of 0.
     if (isUnfinishedResize(header, size, targetSize)) {

@@ -42,12 +42,14 @@ struct WaveCheck {
 constexpr int kWaveValid = 1;
 constexpr int kWaveUnreadable = 0;
 constexpr int kWaveInvalid = -1;
+constexpr int kWaveOtherLayout = -2;  // not the canonical 44-byte layout; nothing reported yet
 
 // Checks the header of a WAV track file, opened by the caller and still at
 // its start, against the one format of CD audio, reporting the first check
 // that fails. Changes nothing: a data chunk that does not end at the end of
 // the file shows as dataSize + 44 != fileSize, and the caller decides whether
 // and how the length is fixed. kWaveValid, kWaveInvalid (not a WAV file of
-// that format), or kWaveUnreadable (the header could not be read); every
-// failure has been reported.
+// that format), kWaveUnreadable (the header could not be read), or
+// kWaveOtherLayout (the chunks are not those of the canonical header: the
+// caller looks further, and reports). Every other failure has been reported.
 int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check);

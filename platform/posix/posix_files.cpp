@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -217,6 +218,14 @@ bool removeFile(const char* name) {
     return unlink(name) == 0;
 }
 
+bool freeSpace(uint64_t* bytes) {
+    errno = 0;
+    struct statvfs info;
+    if (statvfs(".", &info) != 0) return false;
+    *bytes = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    return true;
+}
+
 struct Search {
     DIR* folder;
     char pattern[kMaxPath];
@@ -282,7 +291,7 @@ void release(void* block) { std::free(block); }
 const SystemCalls kPosixCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
-    fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
+    fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
 

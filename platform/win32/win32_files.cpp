@@ -149,6 +149,14 @@ bool removeFile(const char* name) {
     return DeleteFileA(name) != FALSE;
 }
 
+bool freeSpace(uint64_t* bytes) {
+    SetLastError(ERROR_SUCCESS);
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExA(nullptr, &available, nullptr, nullptr)) return false;
+    *bytes = available.QuadPart;
+    return true;
+}
+
 void copyEntry(const WIN32_FIND_DATAA& found, FoundEntry* entry) {
     std::memcpy(entry->name, found.cFileName, sizeof entry->name);
     entry->name[sizeof entry->name - 1] = '\0';
@@ -181,7 +189,7 @@ void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 const SystemCalls kWin32Calls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
-    fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
+    fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
 

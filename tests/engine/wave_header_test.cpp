@@ -38,7 +38,6 @@ std::string withFields(void (*change)(WaveFields&)) {
     return valid(fields);
 }
 
-const char kFormat[] = "Error:\tInvalid wave format detected.\r\n";
 
 class WaveHeaderCheck : public ::testing::Test {
 protected:
@@ -80,14 +79,14 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
              std::string bytes = valid();
              return bytes.substr(0, 36) + "LIST" + std::string(4, '\0') + bytes.substr(36);
          },
-         -1, kFormat, 0, false},
-        {"18-byte format chunk", [] { return withFields([](WaveFields& f) { f.fmtSize = 18; }); }, -1, kFormat,
+         -2, "", 0, false},
+        {"18-byte format chunk", [] { return withFields([](WaveFields& f) { f.fmtSize = 18; }); }, -2, "",
          0, false},
-        {"40-byte format chunk", [] { return withFields([](WaveFields& f) { f.fmtSize = 40; }); }, -1, kFormat,
+        {"40-byte format chunk", [] { return withFields([](WaveFields& f) { f.fmtSize = 40; }); }, -2, "",
          0, false},
-        {"lower-case riff", [] { return withFields([](WaveFields& f) { f.riffId = "riff"; }); }, -1, kFormat,
+        {"lower-case riff", [] { return withFields([](WaveFields& f) { f.riffId = "riff"; }); }, -2, "",
          0, false},
-        {"not a WAV at all", [] { return std::string(kAudio, '\0'); }, -1, kFormat, 0, false},
+        {"not a WAV at all", [] { return std::string(kAudio, '\0'); }, -2, "", 0, false},
         {"float samples", [] { return withFields([](WaveFields& f) { f.formatTag = 3; }); }, -1,
          "Error:\tInvalid digital sound format detected.\r\n", 0, false},
         {"cut short with a wrong rate: the RIFF size is checked first",
@@ -139,7 +138,7 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
 // The open is the audio track repair's; the read is the check's.
 TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
     bool formatError = false;
-    EXPECT_FALSE(repairAudioTrack("Track-09.wav", kTarget, 2352, 529200, &formatError));
+    EXPECT_FALSE(repairAudioTrack("Track-09.wav", kTarget, 529200, &formatError));
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(nothingFoundCode()));
     EXPECT_FALSE(fileExists(folder.file("Track-09.wav")));
 
@@ -147,14 +146,14 @@ TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
     writeBytes(folder.file("Track-02.wav"), valid());
     {
         HeldOpenFile other(folder.file("Track-02.wav"));
-        EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 2352, 529200, &formatError));
+        EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError));
     }
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(heldOpenCode()));
 
     resetFakeWindow();
     FakeSystemScope system;
     system.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-    EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 2352, 529200, &formatError));
+    EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError));
     EXPECT_EQ(fakeWindow.pane, "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
     EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
     EXPECT_FALSE(formatError);

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes, as an audio track's WAV file, to the audio track
 // repair, with a table size and a limit taken from the input, and holds it to
-// its promises: after success the file has the table size, both size fields
-// say so, the audio the file held (up to where its data chunk ends) is kept
-// and everything after it is zero; after a refusal the file is unchanged; the
+// its promises: after success the file has the table size and the canonical
+// header, both size fields say so, and for a file that had the canonical
+// layout the audio it held (up to where its data chunk ends) is kept and
+// everything after it is zero; after a refusal the file is unchanged; the
 // header check itself never changes a file; something is always reported.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@
 namespace {
 
 const char kName[] = "fuzz.wav";
+// Bytes 8 to 39 of the canonical header of CD audio.
+const char kCanonicalFormat[] = "WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xAC\0\0\x10\xB1\x02\0\x04\0\x10\0data";
 
 uint32_t little32(const uint8_t* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
@@ -74,14 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     FileHandle file = systemCalls->openForUpdating(kName);
     int verified = verifyWaveHeader(file, target, &check);
     systemCalls->closeFile(file);
-    require(verified == 1 || verified == 0 || verified == -1, "result outside 1, 0, -1");
+    require(verified >= -2 && verified <= 1, "result outside 1, 0, -1, -2");
     require(fileBytes() == before, "the header check changed the file");
-    require(verified == 1 || !fakeWindow.pane.empty(), "a failed check reported nothing");
+    require(verified == 1 || verified == kWaveOtherLayout || !fakeWindow.pane.empty(), "a failed check reported nothing");
 
     fakeWindow.pane.clear();
     bool formatError = false;
-    uint64_t difference = size > target ? size - target : target - size;
-    bool done = repairAudioTrack(kName, target, difference, limit, &formatError);
+    bool done = repairAudioTrack(kName, target, limit, &formatError);
     std::string after = fileBytes();
     require(!fakeWindow.pane.empty(), "nothing reported");
     if (!done) {
@@ -92,6 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     const uint8_t* header = reinterpret_cast<const uint8_t*>(after.data());
     require(little32(header + 40) + 44 == target, "the data size does not describe the file");
     require(little32(header + 4) + 8 == target, "the RIFF size does not describe the file");
+    // A file in another chunk layout was written again; its audio came from
+    // wherever its data chunk was, which only the layout knows.
+    if (verified == kWaveOtherLayout) {
+        require(std::memcmp(after.data() + 8, kCanonicalFormat, 32) == 0, "the rewritten header is not canonical");
+        return 0;
+    }
     require(std::memcmp(after.data() + 8, before.data() + 8, 32) == 0, "header bytes besides the sizes changed");
     uint64_t kept = std::min<uint64_t>({size, target, check.unfinishedResize ? target : check.dataSize + 44ull});
     require(std::memcmp(after.data() + 44, before.data() + 44, kept - 44) == 0, "audio bytes changed");

@@ -125,6 +125,13 @@ bool removeFile(const char* name) {
     return real().removeFile(name);
 }
 
+bool freeSpace(uint64_t* bytes) {
+    if (failsNow(Call::kFreeSpace)) return fail();
+    if (!real().freeSpace(bytes)) return false;
+    if (theFake.freeSpaceLimit != 0 && *bytes > theFake.freeSpaceLimit) *bytes = theFake.freeSpaceLimit;
+    return true;
+}
+
 SearchHandle findFirst(const char* pattern, FoundEntry* entry) {
     if (failsNow(Call::kFindFirst)) return fail(), nullptr;
     return real().findFirst(pattern, entry);
@@ -158,7 +165,7 @@ void release(void* block) {
 const SystemCalls kFakeCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
-    fileStatus,     renameReplacing, removeFile,      findFirst,  findNext,  findClose,
+    fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
 

@@ -24,6 +24,7 @@ enum class Call {
     kFileStatus,
     kRenameReplacing,
     kRemoveFile,
+    kFreeSpace,
     kFindFirst,
     kFindNext,
     kFindClose,
@@ -47,7 +48,8 @@ struct FakeSystem {
     // that cannot fail (closing) still reach the system, as the system closes
     // a dead process's files.
     int stopAt = 0;
-    int failOnlyCall = 0;  // this one call (counting every kind from 1) fails; the rest work
+    int failOnlyCall = 0;
+    uint64_t freeSpaceLimit = 0;  // a disk with no more than this free; 0: as the system says  // this one call (counting every kind from 1) fails; the rest work
     int count(Call call) const { return calls[static_cast<int>(call)]; }
 
     // The number-th call of this kind fails with code; with shortTransfer a

@@ -1,0 +1,95 @@
+#include "repair/wave_chunks.h"
+
+#include <cstring>
+
+#include "report/grouped_number.h"
+#include "report/report_log.h"
+
+namespace {
+
+constexpr uint16_t kExtensibleFormat = 0xFFFE;
+// The tail that every sub-format GUID of the standard formats shares; PCM's
+// own begins with 01 00 00 00.
+const uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                   0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// A file with more chunks than this before its audio is not a track.
+constexpr int kMostChunks = 256;
+
+uint32_t little32(const uint8_t* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+uint16_t little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+
+bool readAt(FileHandle file, uint64_t offset, void* bytes, uint32_t count) {
+    uint64_t position = 0;
+    uint32_t got = 0;
+    return systemCalls->seekFile(file, static_cast<int64_t>(offset), SeekOrigin::kBegin, &position) &&
+           position == offset && systemCalls->readFile(file, bytes, count, &got) && got == count;
+}
+
+bool readFormat(FileHandle file, uint64_t offset, uint32_t size, WaveLayout* layout) {
+    uint8_t format[40] = {};
+    if (size < 16 || !readAt(file, offset, format, size < sizeof format ? size : sizeof format)) return false;
+    layout->formatTag = little16(format);
+    layout->channels = little16(format + 2);
+    layout->sampleRate = little32(format + 4);
+    layout->bitsPerSample = little16(format + 14);
+    if (layout->formatTag == kExtensibleFormat && size >= 40) {
+        if (std::memcmp(format + 24, kPcmSubFormat, sizeof kPcmSubFormat) == 0) layout->formatTag = kPcmFormat;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readWaveLayout(FileHandle file, WaveLayout* layout) {
+    uint64_t size = 0;
+    uint8_t riff[12];
+    if (!systemCalls->fileSize(file, &size) || size < 12 || !readAt(file, 0, riff, sizeof riff) ||
+        std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    bool haveFormat = false;
+    uint64_t offset = 12;
+    for (int chunk = 0; chunk < kMostChunks && offset + 8 <= size; ++chunk) {
+        uint8_t header[8];
+        if (!readAt(file, offset, header, sizeof header)) return false;
+        uint32_t chunkSize = little32(header + 4);
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            if (!readFormat(file, offset + 8, chunkSize, layout)) return false;
+            haveFormat = true;
+        } else if (std::memcmp(header, "data", 4) == 0 && haveFormat) {
+            // A writer that could not seek back leaves the size open
+            // (0xFFFFFFFF), and a cut file holds less than it says: the
+            // audio then runs to the end of the file.
+            uint64_t held = size - (offset + 8);
+            layout->dataOffset = offset + 8;
+            layout->dataSize = chunkSize > held ? held : chunkSize;
+            return true;
+        }
+        offset += 8 + uint64_t(chunkSize) + (chunkSize & 1);  // chunks are padded to an even length
+    }
+    return false;
+}
+
+bool layoutIsCdAudio(const WaveLayout& layout) {
+    if (layout.formatTag != kPcmFormat) {
+        appendReport("Error:\tThe wave's audio is not PCM (format %u), expected 16-bit PCM; the file was left "
+                     "unchanged.\r\n",
+                     layout.formatTag);
+    } else if (layout.sampleRate != 44100) {
+        char rate[kGroupedNumberSize];
+        formatGrouped(layout.sampleRate, rate);
+        appendReport("Error:\tThe wave's audio is %s Hz, expected 44,100 Hz; the file was left unchanged.\r\n", rate);
+    } else if (layout.channels != 2) {
+        appendReport("Error:\tThe wave's audio has %u channel(s), expected 2; the file was left unchanged.\r\n",
+                     layout.channels);
+    } else if (layout.bitsPerSample != 16) {
+        appendReport("Error:\tThe wave's audio is %u-bit, expected 16-bit; the file was left unchanged.\r\n",
+                     layout.bitsPerSample);
+    } else {
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,81 @@
+#include "repair/wave_rewrite.h"
+
+#include "core/limits.h"
+#include "platform/errors.h"
+#include "repair/wave_header.h"
+#include "report/grouped_number.h"
+#include "report/report_log.h"
+#include "report/text_format.h"
+
+namespace {
+
+// Large sequential reads and writes; the block is touched only by a rewrite.
+constexpr uint32_t kCopyBlockSize = 256 * 1024;
+
+constexpr uint64_t kLargestAudio = 0x7FFFFFFFu - kWaveHeaderSize;
+
+void canonicalHeader(uint32_t dataSize, uint8_t header[kWaveHeaderSize]) {
+    const uint8_t fixed[kWaveHeaderSize] = {'R', 'I', 'F', 'F', 0,   0,    0,    0, 'W', 'A', 'V', 'E', 'f', 'm',  't',
+                                            ' ', 16,  0,   0,   0,   1,    0,    2, 0,   0x44, 0xAC, 0, 0, 0x10, 0xB1,
+                                            2,   0,   4,   0,   16,  0,    'd', 'a', 't', 'a', 0,   0,   0,   0};
+    for (uint32_t i = 0; i < kWaveHeaderSize; ++i) header[i] = fixed[i];
+    storeLittleEndian32(header + kRiffSizeOffset, dataSize + kWaveHeaderSize - 8);
+    storeLittleEndian32(header + kDataSizeOffset, dataSize);
+}
+
+bool copyAudio(FileHandle source, const WaveLayout& layout, FileHandle draft) {
+    static uint8_t block[kCopyBlockSize];
+    uint8_t header[kWaveHeaderSize];
+    canonicalHeader(static_cast<uint32_t>(layout.dataSize), header);
+    uint32_t moved = 0;
+    uint64_t position = 0;
+    if (!systemCalls->writeFile(draft, header, sizeof header, &moved) || moved != sizeof header ||
+        !systemCalls->seekFile(source, static_cast<int64_t>(layout.dataOffset), SeekOrigin::kBegin, &position) ||
+        position != layout.dataOffset) {
+        return false;
+    }
+    for (uint64_t left = layout.dataSize; left > 0;) {
+        uint32_t count = left < kCopyBlockSize ? static_cast<uint32_t>(left) : kCopyBlockSize;
+        if (!systemCalls->readFile(source, block, count, &moved) || moved != count) return false;
+        if (!systemCalls->writeFile(draft, block, count, &moved) || moved != count) return false;
+        left -= count;
+    }
+    return systemCalls->flushFile(draft);
+}
+
+}  // namespace
+
+void waveDraftName(const char* name, char* draft) { formatText(draft, kMaxPath, "%s.partial", name); }
+
+bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const char* draft) {
+    if (layout.dataSize > kLargestAudio) {
+        appendReport("Error:\tThe wave holds more audio than a CD track can; the file was left unchanged.\r\n");
+        return false;
+    }
+    uint64_t needed = layout.dataSize + kWaveHeaderSize;
+    uint64_t free = 0;
+    if (!systemCalls->freeSpace(&free)) {
+        reportError("Error:\tCannot find out how much space is free : ");
+        return false;
+    }
+    if (free < needed) {
+        char grouped[kGroupedNumberSize];
+        formatGrouped(needed, grouped);
+        appendReport("Error:\tRewriting the wave needs %s bytes of free space; the file was left unchanged.\r\n",
+                     grouped);
+        return false;
+    }
+    FileHandle file = systemCalls->createOrReplace(draft);
+    if (file == kNoFile) {
+        reportError("Error:\tCannot create '%s' : ", draft);
+        return false;
+    }
+    bool copied = copyAudio(source, layout, file);
+    uint32_t code = lastErrorCode();
+    systemCalls->closeFile(file);
+    if (copied) return true;
+    systemCalls->removeFile(draft);
+    setLastErrorCode(code);
+    reportError("Error:\tRewriting the wave failed; the file was left unchanged : ");
+    return false;
+}

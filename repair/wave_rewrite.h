@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/system_calls.h"
+#include "repair/wave_chunks.h"
+
+// Writes the audio of a WAV file of CD audio in any other layout (chunks
+// before or after the data, an extensible format chunk) as a new file beside
+// it: the canonical 44-byte header and exactly the audio bytes, flushed, then
+// put in the original's place by one rename. A stop at any point leaves the
+// original or the new file, and at most the draft, which the next rewrite
+// replaces. Checks for free space first. source is the original, opened by
+// the caller, who closes it before the rename is tried. Returns true when the
+// draft is written and flushed; false after a failure it has reported (the
+// draft is then gone).
+bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const char* draft);
+
+// The draft's name for a track file's name (kMaxPath bytes).
+void waveDraftName(const char* name, char* draft);
