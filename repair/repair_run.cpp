@@ -37,7 +37,7 @@ bool repairDataTrack(const TrackFile& track, uint32_t target, const RepairOption
     return done;
 }
 
-void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char* cueName) {
+void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char* cueName, bool filesChangedBefore) {
     if (tally.outcome.failures > 0) {
         appendReport("Failure:\t%u error(s) occured!!\r\n", tally.outcome.failures);
         if (tally.waveFormatError) {
@@ -50,7 +50,7 @@ void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char
         }
         return;
     }
-    if (tally.unchanged == appState.expectedTrackCount) {
+    if (tally.unchanged == appState.expectedTrackCount && !filesChangedBefore) {
         appendReport("Your track files are already correctly sized. No changes were made.\r\n");
     } else {
         appendReport("Success! Your repaired image is now ready for testing!\r\n");
@@ -113,7 +113,7 @@ RepairOutcome runRepair(WindowHandle mainWindow, const RepairOptions& options) {
     }
     if (tally.outcome.failures > 0) {
         appendReport("\r\n");
-        reportSummary(mainWindow, tally, cueName);
+        reportSummary(mainWindow, tally, cueName, options.filesChangedBefore);
         return tally.outcome;
     }
 
@@ -124,6 +124,6 @@ RepairOutcome runRepair(WindowHandle mainWindow, const RepairOptions& options) {
         ++tally.outcome.failures;
         appendReport("\r\n");
     }
-    reportSummary(mainWindow, tally, cueName);
+    reportSummary(mainWindow, tally, cueName, options.filesChangedBefore);
     return tally.outcome;
 }

@@ -7,6 +7,10 @@ struct RepairOptions {
     // Lets a data track be cut although the bytes cut off are not all zero.
     // The Windows program never sets it; the command line's --force does.
     bool allowDataLoss;
+    // The set's files were already changed before the run (the command line
+    // decoded tracks into them): even a run that changes nothing more is no
+    // "No changes were made".
+    bool filesChangedBefore;
 };
 
 struct RepairOutcome {

@@ -76,6 +76,15 @@ WaveHeader decodeWaveHeader(const uint8_t bytes[kWaveHeaderSize]) {
     return header;
 }
 
+void canonicalWaveHeader(uint32_t dataSize, uint8_t header[kWaveHeaderSize]) {
+    const uint8_t fixed[kWaveHeaderSize] = {'R', 'I', 'F', 'F', 0,   0,    0,    0, 'W', 'A', 'V', 'E', 'f', 'm',  't',
+                                            ' ', 16,  0,   0,   0,   1,    0,    2, 0,   0x44, 0xAC, 0, 0, 0x10, 0xB1,
+                                            2,   0,   4,   0,   16,  0,    'd', 'a', 't', 'a', 0,   0,   0,   0};
+    for (uint32_t i = 0; i < kWaveHeaderSize; ++i) header[i] = fixed[i];
+    storeLittleEndian32(header + kRiffSizeOffset, dataSize + kWaveHeaderSize - 8);
+    storeLittleEndian32(header + kDataSizeOffset, dataSize);
+}
+
 void storeLittleEndian32(uint8_t* bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }

@@ -28,6 +28,8 @@ struct WaveHeader {
 // byte order.
 WaveHeader decodeWaveHeader(const uint8_t bytes[kWaveHeaderSize]);
 void storeLittleEndian32(uint8_t* bytes, uint32_t value);
+// The canonical header of CD audio for dataSize bytes of audio.
+void canonicalWaveHeader(uint32_t dataSize, uint8_t header[kWaveHeaderSize]);
 
 // What the header check learnt of a file whose header is that of CD audio.
 struct WaveCheck {

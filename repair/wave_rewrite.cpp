@@ -14,19 +14,10 @@ constexpr uint32_t kCopyBlockSize = 256 * 1024;
 
 constexpr uint64_t kLargestAudio = 0x7FFFFFFFu - kWaveHeaderSize;
 
-void canonicalHeader(uint32_t dataSize, uint8_t header[kWaveHeaderSize]) {
-    const uint8_t fixed[kWaveHeaderSize] = {'R', 'I', 'F', 'F', 0,   0,    0,    0, 'W', 'A', 'V', 'E', 'f', 'm',  't',
-                                            ' ', 16,  0,   0,   0,   1,    0,    2, 0,   0x44, 0xAC, 0, 0, 0x10, 0xB1,
-                                            2,   0,   4,   0,   16,  0,    'd', 'a', 't', 'a', 0,   0,   0,   0};
-    for (uint32_t i = 0; i < kWaveHeaderSize; ++i) header[i] = fixed[i];
-    storeLittleEndian32(header + kRiffSizeOffset, dataSize + kWaveHeaderSize - 8);
-    storeLittleEndian32(header + kDataSizeOffset, dataSize);
-}
-
 bool copyAudio(FileHandle source, const WaveLayout& layout, FileHandle draft) {
     static uint8_t block[kCopyBlockSize];
     uint8_t header[kWaveHeaderSize];
-    canonicalHeader(static_cast<uint32_t>(layout.dataSize), header);
+    canonicalWaveHeader(static_cast<uint32_t>(layout.dataSize), header);
     uint32_t moved = 0;
     uint64_t position = 0;
     if (!systemCalls->writeFile(draft, header, sizeof header, &moved) || moved != sizeof header ||

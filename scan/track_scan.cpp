@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "report/report_log.h"
+#include "report/text_format.h"
 
 namespace {
 
@@ -16,15 +17,35 @@ const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
 const char kIsoPattern[] = "*.ISO";
 const char kWavPattern[] = "*.WAV";
 
+// Whether an entry is a track, with its size and the length its name counts
+// with: as found, or for a compressed track as its WAV file will be.
+bool takeEntry(const FoundEntry& entry, const CompressedTracks* compressed, uint64_t* size, size_t* length) {
+    if (compressed == nullptr) {
+        *size = entry.size;
+        *length = std::strlen(entry.name);
+        return true;
+    }
+    char wave[kMaxPath];
+    waveNameOf(entry.name, wave);
+    FileStatus status;
+    if (systemCalls->fileStatus(wave, &status) && status.kind == FileKind::kRegular) return false;
+    if (!compressed->waveSize(entry.name, size)) *size = 0;
+    *length = std::strlen(wave);
+    return true;
+}
+
 // Adds the matches of pattern to foundCount and foundTotalSize; false when
 // nothing matched or the search failed.
-bool countMatches(const char* pattern) {
+bool countMatches(const char* pattern, const CompressedTracks* compressed = nullptr) {
     FoundEntry entry;
     SearchHandle search = systemCalls->findFirst(pattern, &entry);
     if (search == nullptr) return false;
     do {
+        uint64_t size;
+        size_t length;
+        if (!takeEntry(entry, compressed, &size, &length)) continue;
         appState.foundCount += 1;
-        appState.foundTotalSize += entry.size;
+        appState.foundTotalSize += size;
     } while (systemCalls->findNext(search, &entry));
     systemCalls->findClose(search);
     return true;
@@ -38,21 +59,23 @@ struct StorePass {
 };
 
 // Returns false when nothing matched.
-bool storeMatches(const char* pattern, StorePass* pass) {
+bool storeMatches(const char* pattern, StorePass* pass, const CompressedTracks* compressed = nullptr) {
     FoundEntry entry;
     SearchHandle search = systemCalls->findFirst(pattern, &entry);
     if (search == nullptr) return false;
     do {
+        uint64_t size;
+        size_t length;
+        if (!takeEntry(entry, compressed, &size, &length)) continue;
         if (pass->stored == appState.foundCount) {
             pass->overflowed = true;
             break;
         }
-        size_t length = std::strlen(entry.name);
         if (pass->stored == 0) pass->referenceLength = length;
         if (length != pass->referenceLength) pass->lengthMismatch = true;
         TrackFile& record = appState.trackFiles[pass->stored++];
-        std::memcpy(record.name, entry.name, length + 1);
-        record.size = entry.size;
+        std::memcpy(record.name, entry.name, std::strlen(entry.name) + 1);
+        record.size = size;
     } while (systemCalls->findNext(search, &entry));
     systemCalls->findClose(search);
     return true;
@@ -74,7 +97,13 @@ void releaseTrackFiles() {
     appState.trackFiles = nullptr;
 }
 
-ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
+void waveNameOf(const char* name, char* wave) {
+    const char* dot = std::strrchr(name, '.');
+    size_t stem = dot == nullptr ? std::strlen(name) : static_cast<size_t>(dot - name);
+    formatText(wave, kMaxPath, "%.*s.wav", static_cast<int>(stem), name);
+}
+
+ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed) {
     char folder[kMaxPath] = {};
     if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
 
@@ -94,6 +123,9 @@ ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
         return endScan(mainWindow);
     }
     countMatches(kWavPattern);  // a set may have no audio track file
+    for (const char* const* pattern = compressed ? compressed->patterns : nullptr; pattern && *pattern; ++pattern) {
+        countMatches(*pattern, compressed);
+    }
 
     appState.trackFiles = static_cast<TrackFile*>(systemCalls->allocate(appState.foundCount * sizeof(TrackFile)));
     if (appState.trackFiles == nullptr) {
@@ -103,6 +135,9 @@ ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     StorePass pass{0, 0, false, false};
     bool isoStored = storeMatches(kIsoPattern, &pass);
     storeMatches(kWavPattern, &pass);
+    for (const char* const* pattern = compressed ? compressed->patterns : nullptr; pattern && *pattern; ++pattern) {
+        storeMatches(*pattern, &pass, compressed);
+    }
     // Files came or went between the two passes: the list would not be the
     // set the counts describe, so nothing is compared.
     if (!isoStored || pass.stored != appState.foundCount || pass.overflowed) {

@@ -2,9 +2,23 @@
 #include "core/app_state.h"
 #include "scan/scan_outcome.h"
 
+// Tracks kept compressed, which the command line decodes: their patterns and
+// the size each will have as a WAV file of CD audio. A compressed file whose
+// WAV file (its name with ".wav" for its extension) exists is no track: the
+// WAV file is. Its name counts with the WAV file's length.
+struct CompressedTracks {
+    const char* const* patterns;  // ended by a null
+    // false when the file cannot be decoded; its size then counts as 0
+    bool (*waveSize)(const char* name, uint64_t* size);
+};
+
 // The Browse command: asks for any file of a set, records every ISO and WAV
-// file of its folder in track order and compares them with the selected title.
-ScanOutcome scanTrackFolder(WindowHandle mainWindow);
+// file of its folder (and compressed tracks, when given) in track order and
+// compares them with the selected title.
+ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed = nullptr);
+
+// The name a compressed track's WAV file has (kMaxPath bytes).
+void waveNameOf(const char* name, char* wave);
 
 // Frees the track list, if there is one; the next scan or the closing main
 // window calls it.

@@ -83,7 +83,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     scanTrackFolder(window);
                     return 0;
                 case IDC_REPAIR:
-                    runRepair(window, RepairOptions{false});
+                    runRepair(window, RepairOptions{false, false});
                     return 0;
                 case IDC_ABOUT:
                     showAboutBox();

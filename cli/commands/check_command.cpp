@@ -4,6 +4,7 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/decode/compressed_tracks.h"
 #include "cli/console_session.h"
 #include "scan/track_scan.h"
 
@@ -14,6 +15,8 @@ const char kHelp[] =
     "\n"
     "Compares an ISO/WAV track file set with a title: every *.iso and *.wav file of\n"
     "the folder, in name order, against the title's tracks. Nothing is changed.\n"
+    "MP3, Ogg Vorbis and FLAC files are tracks too, compared by what they decode to,\n"
+    "unless a WAV file of the same name is there.\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
     "PATH is any file of the set, or its folder. The names must all be of one length\n"
     "and sort in track order (Track-01.iso, Track-02.wav, ...).\n"
@@ -34,7 +37,7 @@ int runCheckCommand(int argc, char** argv) {
     int exitCode;
     if (!takeHelpOption(argc, argv, kHelp, &exitCode)) return exitCode;
     if (!prepareScan("check", argc, argv)) return kExitUsage;
-    int code = exitCodeFor(scanTrackFolder(nullptr));
+    int code = exitCodeFor(scanTrackFolder(nullptr, compressedTracks()));
     std::fflush(stdout);
     return code;
 }

@@ -6,6 +6,7 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/decode/compressed_tracks.h"
 #include "core/app_state.h"
 #include "platform/text.h"
 #include "repair/repair_run.h"
@@ -30,6 +31,14 @@ const char kHelp[] =
     "another title's or edition's), and a WAV file in a data track's place is left\n"
     "alone. A repair that was stopped (killed, power lost, disk full) is finished by\n"
     "the next run. Before it exits 0, the command reads every file back.\n"
+    "\n"
+    "WAV files with other chunks (LIST, fact, ...) or an extensible format chunk are\n"
+    "written again with the plain 44-byte header first. MP3, Ogg Vorbis and FLAC\n"
+    "tracks are decoded into a WAV file of the same name beside them, exact for their\n"
+    "track (MP3 gapless, from the encoder's tag; without one, aligned by the usual\n"
+    "1,105 samples of delay); the compressed files are never changed, and a track\n"
+    "whose WAV file exists is that WAV file. On a terminal a progress line shows the\n"
+    "decoding. (Windows builds do not decode: decode to WAV first.)\n"
     "\n"
     "  --limit SECONDS  the largest change allowed to a WAV file, in seconds of CD\n"
     "                   audio (176,400 bytes each); default 3. A WAV file that needs\n"
@@ -63,7 +72,7 @@ int runRepairCommand(int argc, char** argv) {
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     uint32_t seconds = kDefaultWaveResizeSeconds;
-    RepairOptions options{false};
+    RepairOptions options{false, false};
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
@@ -77,11 +86,17 @@ int runRepairCommand(int argc, char** argv) {
     }
     if (!prepareScan("repair", argc, argv)) return kExitUsage;
     appState.waveResizeLimitBytes = seconds * kBytesPerSecond;
-    ScanOutcome outcome = scanTrackFolder(nullptr);
+    ScanOutcome outcome = scanTrackFolder(nullptr, compressedTracks());
     if (outcome != ScanOutcome::kSizesMatch && outcome != ScanOutcome::kSizesWrong) {
         std::fflush(stdout);
         return exitCodeFor(outcome);
     }
+    DecodeOutcome decoded = decodeCompressedTracks(appState.waveResizeLimitBytes);
+    if (decoded.failures > 0) {
+        std::fflush(stdout);
+        return kExitSizesWrong;
+    }
+    options.filesChangedBefore = decoded.decoded > 0;
     RepairOutcome repaired = runRepair(nullptr, options);
     // Exit 0 promises every file at its size: the files are read back.
     uint32_t problems = repaired.failures;

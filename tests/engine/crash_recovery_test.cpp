@@ -145,7 +145,7 @@ protected:
         fakeWindow.chosenPath = folder.file("Track-01.wav");
         ScanOutcome outcome = scanTrackFolder(nullptr);
         if (outcome != ScanOutcome::kSizesWrong && outcome != ScanOutcome::kSizesMatch) return 1000;
-        return runRepair(nullptr, RepairOptions{false}).failures;
+        return runRepair(nullptr, RepairOptions{false, false}).failures;
     }
 
     void expectWholeSetRepaired() {
@@ -179,7 +179,7 @@ TEST_F(CrashRecovery, ARepairStoppedAtAnyCallIsFinishedByTheNextRun) {
         {
             FakeSystemScope system;
             system.fake.stopFrom(stop, diskFullCode());
-            runRepair(nullptr, RepairOptions{false});
+            runRepair(nullptr, RepairOptions{false, false});
             calls = system.fake.allCalls;
         }
         releaseTrackFiles();
@@ -202,7 +202,7 @@ TEST_F(CrashRecovery, ARepairWithOneFailingCallIsFinishedByTheNextRun) {
         {
             FakeSystemScope system;
             system.fake.failOnly(failing, diskFullCode());
-            runRepair(nullptr, RepairOptions{false});
+            runRepair(nullptr, RepairOptions{false, false});
             calls = system.fake.allCalls;
         }
         releaseTrackFiles();

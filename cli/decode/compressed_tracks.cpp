@@ -1,0 +1,54 @@
+#include "cli/decode/compressed_tracks.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "catalogue/title_table.h"
+#include "cli/decode/wave_decoding.h"
+#include "core/app_state.h"
+#include "report/report_log.h"
+
+namespace {
+
+const char* const kPatterns[] = {"*.MP3", "*.OGG", "*.FLAC", nullptr};
+
+bool isCompressed(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    return dot != nullptr && (strcasecmp(dot, ".mp3") == 0 || strcasecmp(dot, ".ogg") == 0 ||
+                              strcasecmp(dot, ".flac") == 0);
+}
+
+}  // namespace
+
+const CompressedTracks* compressedTracks() {
+    static const CompressedTracks tracks = {kPatterns, compressedWaveSize};
+    return &tracks;
+}
+
+DecodeOutcome decodeCompressedTracks(uint32_t limitBytes) {
+    uint32_t count = 0, failures = 0, done = 0;
+    for (uint32_t k = 0; k < appState.foundCount; ++k) count += isCompressed(appState.trackFiles[k].name) ? 1 : 0;
+    const TrackSpec* tracks = titleTable[appState.selectedTitle].tracks;
+    for (uint32_t k = 0; k < appState.foundCount; ++k) {
+        TrackFile& file = appState.trackFiles[k];
+        if (!isCompressed(file.name)) continue;
+        ++done;
+        if (tracks[k].isAudio == 0) {
+            appendReport("Error:\t'%s' is compressed audio in the place of a data track; the files may not be in\r\n"
+                         "\ttrack order.\r\n",
+                         file.name);
+            ++failures;
+            continue;
+        }
+        char wave[kMaxPath];
+        waveNameOf(file.name, wave);
+        if (!decodeIntoWave(file.name, wave, tracks[k].byteSize, limitBytes, done, count)) {
+            ++failures;
+            continue;
+        }
+        std::memcpy(file.name, wave, sizeof wave);
+        file.size = tracks[k].byteSize;
+    }
+    if (count > 0) appendReport("\r\n");
+    return DecodeOutcome{count - failures, failures};
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+#include "scan/track_scan.h"
+
+// The compressed tracks the command line takes: *.mp3, *.ogg and *.flac,
+// each sized by what it decodes to.
+const CompressedTracks* compressedTracks();
+
+struct DecodeOutcome {
+    uint32_t decoded;
+    uint32_t failures;  // tracks that could not be decoded
+};
+
+// After a scan whose files fit the title: decodes each compressed track into
+// its WAV file, exact for its track, and puts the WAV file in the track list
+// in its place.
+DecodeOutcome decodeCompressedTracks(uint32_t limitBytes);

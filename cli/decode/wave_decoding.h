@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+// The size a compressed track will have as a WAV file of CD audio; false
+// when this build cannot decode it.
+bool compressedWaveSize(const char* name, uint64_t* size);
+
+// Decodes the compressed track name into its WAV file wave of exactly
+// targetSize bytes (cut, or padded with silence), beside it first and then
+// renamed into place, so a stop leaves no half-written track. Refuses, and
+// writes nothing, when the decoded audio differs from the track's size by
+// more than limitBytes. Reports what it did; track k of count is shown on a
+// progress line when standard error is a terminal.
+bool decodeIntoWave(const char* name, const char* wave, uint32_t targetSize, uint32_t limitBytes, uint32_t k,
+                    uint32_t count);

@@ -1,0 +1,164 @@
+// Real encoded inputs, made in the test with Debian's encoders: MP3 with and
+// without its LAME tag, Ogg Vorbis, FLAC, and WAV files as ffmpeg writes
+// them. A signal with a sharp onset at a known frame shows where the decoded
+// audio starts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/cli_support.h"
+
+namespace {
+
+constexpr int kBomberman = 33;          // one audio track, then a data track
+constexpr uint64_t kAudioTrack = 7077212;
+constexpr uint64_t kDataTrack = 636928;
+constexpr uint64_t kOnset = 44100;      // one second of silence, then a tone
+
+std::string signalWave(uint64_t frames) {
+    std::string bytes(44 + frames * 4, '\0');
+    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) bytes[at + i] = char(v >> (8 * i)); };
+    bytes.replace(0, 16, "RIFF\0\0\0\0WAVEfmt ", 16);
+    put32(4, uint32_t(bytes.size() - 8));
+    put32(16, 16);
+    put32(20, 1 | (2 << 16));
+    put32(24, 44100);
+    put32(28, 176400);
+    put32(32, 4 | (16 << 16));
+    bytes.replace(36, 4, "data");
+    put32(40, uint32_t(frames * 4));
+    for (uint64_t i = kOnset; i < frames; ++i) {
+        int16_t v = int16_t(12000 * std::sin(2 * M_PI * 440 * double(i - kOnset) / 44100));
+        for (int c = 0; c < 2; ++c) {
+            bytes[44 + i * 4 + c * 2] = char(v & 0xFF);
+            bytes[44 + i * 4 + c * 2 + 1] = char((v >> 8) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+// The first frame whose left sample reaches a tenth of the tone's height.
+int64_t onsetOf(const std::string& wave) {
+    for (size_t at = 44; at + 4 <= wave.size(); at += 4) {
+        int16_t v = int16_t(uint8_t(wave[at]) | (uint8_t(wave[at + 1]) << 8));
+        if (std::abs(v) >= 1200) return int64_t(at - 44) / 4;
+    }
+    return -1;
+}
+
+int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+class Decoding : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        source = new SetFolder({});
+        writeFile(source->path + "/signal.wav", signalWave((kAudioTrack - 44) / 4));
+    }
+    static void TearDownTestSuite() { delete source; }
+    static std::string signal() { return source->path + "/signal.wav"; }
+    static SetFolder* source;
+};
+
+SetFolder* Decoding::source = nullptr;
+
+}  // namespace
+
+// Every encoder's output decodes to a WAV file exact for its track, its onset
+// where the source had it; the compressed file stays; a second run finds the
+// WAV file and changes nothing.
+TEST_F(Decoding, CompressedTracksDecodeToExactAlignedWaves) {
+    struct Case {
+        const char* what;
+        const char* extension;
+        std::string encode;  // from signal.wav to OUT
+        bool alignmentAssumed;
+    } cases[] = {
+        {"MP3 with its LAME tag", "mp3", "lame --quiet -b 192 IN OUT", false},
+        {"MP3 without a tag", "mp3", "lame --quiet -t -b 192 IN OUT", true},
+        {"Ogg Vorbis", "ogg", "oggenc -Q -q 5 IN -o OUT", false},
+        {"FLAC", "flac", "flac -s IN -o OUT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFolder set({{"Track-02.iso", kDataTrack}});
+        std::string compressed = set.path + "/Track-01." + c.extension;
+        std::string command = c.encode;
+        command.replace(command.find("IN"), 2, signal());
+        command.replace(command.find("OUT"), 3, compressed);
+        ASSERT_EQ(run(command), 0) << command;
+        std::string encoded = fileBytes(compressed);
+
+        CliRun check = trackmend("check 33 " + set.path);
+        EXPECT_NE(check.out.find("File:\t\tTrack-01." + std::string(c.extension)), std::string::npos) << check.out;
+
+        CliRun first = trackmend("repair 33 " + set.path);
+        EXPECT_EQ(first.exitCode, 0) << first.out;
+        EXPECT_NE(first.out.find("Action:\tDecoded 'Track-01." + std::string(c.extension) + "' into 'Track-01.wav': "),
+                  std::string::npos)
+            << first.out;
+        EXPECT_EQ(first.out.find("no gapless information") != std::string::npos, c.alignmentAssumed) << first.out;
+        EXPECT_NE(first.out.find("Success! Your repaired image is now ready for testing!"), std::string::npos);
+        EXPECT_EQ(first.err, "");  // no progress line when standard error is no terminal
+        std::string wave = fileBytes(set.path + "/Track-01.wav");
+        ASSERT_EQ(wave.size(), kAudioTrack);
+        EXPECT_EQ(field(wave, 40), kAudioTrack - 44);
+        int64_t onset = onsetOf(wave);
+        EXPECT_LE(std::llabs(onset - int64_t(kOnset)), 8) << "the onset is at frame " << onset;
+        EXPECT_EQ(fileBytes(compressed), encoded);
+        EXPECT_EQ(fileBytes(set.path + "/Bomberman '94 Taikenban (J).cue").substr(0, 26), "FILE \"Track-01.wav\" WAVE\r\n");
+
+        CliRun second = trackmend("repair 33 " + set.path);
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_EQ(second.out.find("Decoded"), std::string::npos);
+        EXPECT_NE(second.out.find("Your track files are already correctly sized. No changes were made."),
+                  std::string::npos);
+    }
+}
+
+// On a terminal, the decoding shows its progress on standard error.
+TEST_F(Decoding, AProgressLineOnATerminal) {
+    SetFolder set({{"Track-02.iso", kDataTrack}});
+    ASSERT_EQ(run("flac -s " + signal() + " -o " + set.path + "/Track-01.flac"), 0);
+    std::string log = set.path + "/terminal.log";
+    ASSERT_EQ(run("script -qec '" + std::string(TRACKMEND_CLI) + " repair 33 " + set.path + " >/dev/null' " + log), 0);
+    std::string screen = fileBytes(log);
+    EXPECT_NE(screen.find("Decoding track 1 of 1: Track-01.flac 100%"), std::string::npos) << screen;
+}
+
+// ffmpeg puts a LIST chunk between the format and the audio; Trackmend writes
+// the file again with the plain header, the audio byte for byte the same.
+TEST_F(Decoding, WavesAsFfmpegWritesThemAreTakenAndOthersRefusedPrecisely) {
+    SetFolder set({{"Track-02.iso", kDataTrack}});
+    std::string wave = set.path + "/Track-01.wav";
+    ASSERT_EQ(run("ffmpeg -nostdin -i " + signal() + " -c:a pcm_s16le " + wave), 0);
+    std::string written = fileBytes(wave);
+    ASSERT_NE(written.find("LIST"), std::string::npos) << "ffmpeg wrote no LIST chunk";
+    CliRun repaired = trackmend("repair 33 " + set.path);
+    EXPECT_EQ(repaired.exitCode, 0) << repaired.out;
+    EXPECT_NE(repaired.out.find("Action:\tRewrote the wave with the 44-byte header of CD audio; its 7,077,168 bytes "
+                                "of audio are unchanged.\n"),
+              std::string::npos)
+        << repaired.out;
+    EXPECT_EQ(fileBytes(wave), fileBytes(signal()));
+
+    ASSERT_EQ(run("ffmpeg -nostdin -y -i " + signal() + " -ar 48000 -c:a pcm_s16le " + wave), 0);
+    std::string other = fileBytes(wave);
+    CliRun refused = trackmend("repair 33 " + set.path);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.out.find("Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left "
+                               "unchanged.\n"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(refused.out.find("Warning:\tA wave format error"), std::string::npos);
+    EXPECT_EQ(fileBytes(wave), other);
+}
