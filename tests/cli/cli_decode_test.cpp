@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr int kBomberman = 33;          // one audio track, then a data track
-constexpr uint64_t kAudioTrack = 7077212;
+constexpr uint64_t kAudioTrack = 7077212;  // of row 33, Bomberman '94 Taikenban (J): one audio track, then data
 constexpr uint64_t kDataTrack = 636928;
 constexpr uint64_t kOnset = 44100;      // one second of silence, then a tone
 
