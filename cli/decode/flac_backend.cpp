@@ -46,7 +46,8 @@ void closeFlac(void* data) {
     delete state;
 }
 
-bool openFlac(const char* name, void** data, uint64_t* frames, bool* gaplessKnown, char* error, size_t errorSize) {
+bool openFlac(const char* name, bool, void** data, uint64_t* frames, bool* gaplessKnown, char* error,
+              size_t errorSize) {
     FlacState* state = new FlacState{FLAC__stream_decoder_new(), {}, 0, 0, 0, 0, 0};
     if (state->decoder == nullptr ||
         FLAC__stream_decoder_init_file(state->decoder, name, keepBlock, keepInfo, ignoreError, state) !=

@@ -8,7 +8,8 @@
 
 namespace {
 
-bool openMp3(const char* name, void** state, uint64_t* frames, bool* gaplessKnown, char* error, size_t errorSize) {
+bool openMp3(const char* name, bool measure, void** state, uint64_t* frames, bool* gaplessKnown, char* error,
+             size_t errorSize) {
     static bool initialised = mpg123_init() == MPG123_OK;
     int code = MPG123_OK;
     mpg123_handle* decoder = initialised ? mpg123_new(nullptr, &code) : nullptr;
@@ -22,7 +23,7 @@ bool openMp3(const char* name, void** state, uint64_t* frames, bool* gaplessKnow
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_open(decoder, name) != MPG123_OK || mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK ||
-        mpg123_scan(decoder) != MPG123_OK) {
+        (measure && mpg123_scan(decoder) != MPG123_OK)) {
         std::snprintf(error, errorSize, "it is no MP3 of 44,100 Hz stereo audio (%s)", mpg123_strerror(decoder));
         mpg123_delete(decoder);
         return false;

@@ -7,7 +7,8 @@
 
 namespace {
 
-bool openOgg(const char* name, void** state, uint64_t* frames, bool* gaplessKnown, char* error, size_t errorSize) {
+bool openOgg(const char* name, bool, void** state, uint64_t* frames, bool* gaplessKnown, char* error,
+             size_t errorSize) {
     OggVorbis_File* file = new OggVorbis_File;
     if (ov_fopen(name, file) != 0) {
         std::snprintf(error, errorSize, "it is no Ogg Vorbis file");

@@ -38,14 +38,15 @@ struct OpenTrack {
     uint64_t skip;    // frames to drop at the start
 };
 
-bool openTrack(const char* name, OpenTrack* track, char* error, size_t errorSize) {
+bool openTrack(const char* name, bool measure, OpenTrack* track, char* error, size_t errorSize) {
     track->backend = backendFor(name);
     bool gaplessKnown = true;
     uint64_t frames = 0;
-    if (track->backend == nullptr ||
-        !track->backend->open(name, &track->state, &frames, &gaplessKnown, error, errorSize)) {
+    if (track->backend == nullptr) {
+        std::snprintf(error, errorSize, "its kind is not known");
         return false;
     }
+    if (!track->backend->open(name, measure, &track->state, &frames, &gaplessKnown, error, errorSize)) return false;
     track->skip = gaplessKnown ? 0 : kAssumedMp3Delay;
     track->frames = frames > track->skip ? frames - track->skip : 0;
     return true;
@@ -104,7 +105,7 @@ bool compressedWaveSize(const char* name, uint64_t* size) {
     }
     OpenTrack track;
     char error[256];
-    if (!openTrack(name, &track, error, sizeof error)) return false;
+    if (!openTrack(name, true, &track, error, sizeof error)) return false;
     track.backend->close(track.state);
     *size = kWaveHeaderSize + track.frames * 4;
     if (knownCount < 128 && std::strlen(name) < sizeof knownSizes[0].name) {
@@ -116,13 +117,18 @@ bool compressedWaveSize(const char* name, uint64_t* size) {
 
 bool decodeIntoWave(const char* name, const char* wave, uint32_t targetSize, uint32_t limitBytes, uint32_t k,
                     uint32_t count) {
+    // The length is known from the scan: the decoder need not read the whole
+    // file once more to measure it.
+    uint64_t size = 0;
     OpenTrack track;
     char error[256];
-    if (!openTrack(name, &track, error, sizeof error)) {
+    bool sized = compressedWaveSize(name, &size);
+    if (!openTrack(name, !sized, &track, error, sizeof error)) {
         appendReport("Error:\t'%s' cannot be decoded: %s.\r\n", name, error);
         return false;
     }
-    uint64_t audio = track.frames * 4, needed = targetSize - kWaveHeaderSize;
+    if (!sized) size = kWaveHeaderSize + track.frames * 4;
+    uint64_t audio = size - kWaveHeaderSize, needed = targetSize - kWaveHeaderSize;
     char found[kGroupedNumberSize], wanted[kGroupedNumberSize];
     formatGrouped(audio, found);
     formatGrouped(needed, wanted);

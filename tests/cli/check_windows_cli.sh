@@ -15,3 +15,20 @@ code=$?
 set -e
 [ "$code" -eq 2 ] || { echo "unknown title exited with $code, expected 2"; exit 1; }
 echo "trackmend.exe: show and its exit codes as on Linux"
+
+# The Windows build decodes nothing: it says so and changes nothing.
+set_folder=$(mktemp -d)
+trap 'rm -rf "$set_folder"' EXIT
+head -c 5000 /dev/urandom > "$set_folder/Track-01.mp3"
+truncate -s 636928 "$set_folder/Track-02.iso"
+set +e
+report=$(cd "$set_folder" && wine "$trackmend" repair 33 . 2>/dev/null)
+code=$?
+set -e
+[ "$code" -eq 1 ] || { echo "a compressed track: exit $code, expected 1"; exit 1; }
+case "$report" in
+  *"Error:"$'\t'"'Track-01.mp3' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build"*) ;;
+  *) echo "a compressed track: the report does not say that decoding needs the Linux build:"; echo "$report"; exit 1 ;;
+esac
+[ ! -e "$set_folder/Track-01.wav" ] || { echo "a WAV file was written"; exit 1; }
+echo "trackmend.exe: compressed tracks need the Linux build, and it says so"
