@@ -2,7 +2,7 @@
 # The Windows build of the command-line program prints the same report, with
 # the CR LF line ends of Windows.
 set -euo pipefail
-trackmend=$1
+trackmend=$(realpath "$1")
 expected=$'    --------------------- Specifications ---------------------\r\nGame Title:\tBikini Girls (U)\r\nTotal Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\nTotal Track Files:\t1\r\n\r\nTrack-01.iso\t9,205,760 bytes\r\n'
 actual=$(wine "$trackmend" show 26; echo x)
 if [ "${actual%x}" != "$expected" ]; then
