@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/limits.h"
 
 // What the command line stands in for: the title the user picked and the
@@ -7,6 +9,9 @@
 struct ConsoleSession {
     int titleRow;
     char trackPath[kMaxPath];
+    // When set, the report is kept here instead of going to standard output
+    // (a JSON document or a library's one line a set stands there instead).
+    std::string* reportCapture;
 };
 
 extern ConsoleSession consoleSession;

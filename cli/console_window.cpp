@@ -6,7 +6,7 @@
 #include "cli/console_session.h"
 #include "platform/window.h"
 
-ConsoleSession consoleSession = {-1, {}};
+ConsoleSession consoleSession = {-1, {}, nullptr};
 
 namespace {
 
@@ -16,6 +16,10 @@ bool reportWritten = false;
 // Pieces always end in whole line ends, but a CR at the very end of one piece
 // is held back in case the next starts with its LF.
 void writeReportText(const char* text) {
+    if (consoleSession.reportCapture != nullptr) {
+        consoleSession.reportCapture->append(text);
+        return;
+    }
     reportWritten = reportWritten || *text != '\0';
 #ifdef _WIN32
     std::fputs(text, stdout);
@@ -34,7 +38,7 @@ void writeReportText(const char* text) {
 // Emptying the pane starts a new report; on a terminal the reports before it
 // stay, so a blank line parts them.
 void setPaneText(WindowHandle, const char* text) {
-    if (*text == '\0' && reportWritten) std::fputs("\n", stdout);
+    if (*text == '\0' && reportWritten && consoleSession.reportCapture == nullptr) std::fputs("\n", stdout);
     writeReportText(text);
 }
 
@@ -53,6 +57,7 @@ bool chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
 
 // The command line never starts an editor; it says where the sheet is.
 void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {
+    if (consoleSession.reportCapture != nullptr) return;
     std::fflush(stdout);
     std::printf("CUE sheet: %s%s\n", folder, fileName);
 }

@@ -50,6 +50,7 @@ struct Command {
 const Command kCommands[] = {
     {"titles", runTitlesCommand},
     {"show", runShowCommand},
+    {"identify", runIdentifyCommand},
     {"check", runCheckCommand},
     {"repair", runRepairCommand},
 };

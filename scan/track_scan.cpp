@@ -4,6 +4,7 @@
 
 #include "scan/size_comparison.h"
 #include "scan/track_order.h"
+#include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -103,49 +104,62 @@ void waveNameOf(const char* name, char* wave) {
     formatText(wave, kMaxPath, "%.*s.wav", static_cast<int>(stem), name);
 }
 
-ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed) {
-    char folder[kMaxPath] = {};
-    if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
-
+bool listTrackFiles(const char* folder, const CompressedTracks* compressed, bool* lengthMismatch) {
     appState.foundCount = 0;
     appState.foundTotalSize = 0;
-    setPaneText(mainWindow, "");
-    repaintNow(mainWindow);
     releaseTrackFiles();
-
-    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     if (!systemCalls->setCurrentFolder(folder)) {
         reportError("Error: Can't set current directory to '%s' : ", folder);
-        return endScan(mainWindow);
+        return false;
     }
-    if (!countMatches(kIsoPattern)) {
-        reportError("Error: Wildcard search for %s file(s) in the selected folder failed : ", kIsoPattern);
-        return endScan(mainWindow);
-    }
-    countMatches(kWavPattern);  // a set may have no audio track file
+    // A set may have no data track (two titles are all audio) or no audio
+    // track file; a folder with neither holds no set.
+    bool isoFound = countMatches(kIsoPattern);
+    uint32_t code = lastErrorCode();
+    countMatches(kWavPattern);
     for (const char* const* pattern = compressed ? compressed->patterns : nullptr; pattern && *pattern; ++pattern) {
         countMatches(*pattern, compressed);
+    }
+    if (appState.foundCount == 0) {
+        setLastErrorCode(isoFound ? 0 : code);
+        reportError("Error: Wildcard search for %s file(s) in the selected folder failed : ", kIsoPattern);
+        return false;
     }
 
     appState.trackFiles = static_cast<TrackFile*>(systemCalls->allocate(appState.foundCount * sizeof(TrackFile)));
     if (appState.trackFiles == nullptr) {
         reportError("Error: Failed to allocate the list of %u track files : ", appState.foundCount);
-        return endScan(mainWindow);
+        return false;
     }
     StorePass pass{0, 0, false, false};
-    bool isoStored = storeMatches(kIsoPattern, &pass);
+    storeMatches(kIsoPattern, &pass);
     storeMatches(kWavPattern, &pass);
     for (const char* const* pattern = compressed ? compressed->patterns : nullptr; pattern && *pattern; ++pattern) {
         storeMatches(*pattern, &pass, compressed);
     }
     // Files came or went between the two passes: the list would not be the
     // set the counts describe, so nothing is compared.
-    if (!isoStored || pass.stored != appState.foundCount || pass.overflowed) {
+    if (pass.stored != appState.foundCount || pass.overflowed) {
         appendReport("Error: The files of the folder '%s' changed while they were being read. "
                      "Please Browse again.\r\n", folder);
-        return endScan(mainWindow);
+        return false;
     }
     sortTrackFiles(0, static_cast<int32_t>(appState.foundCount) - 1);
+    *lengthMismatch = pass.lengthMismatch;
+    return true;
+}
+
+ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed) {
+    char folder[kMaxPath] = {};
+    if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
+    appState.foundCount = 0;
+    appState.foundTotalSize = 0;
+    setPaneText(mainWindow, "");
+    repaintNow(mainWindow);
+    releaseTrackFiles();
+    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+    bool lengthMismatch = false;
+    if (!listTrackFiles(folder, compressed, &lengthMismatch)) return endScan(mainWindow);
     std::memcpy(appState.workingFolder, folder, sizeof folder);
-    return reportSizeComparison(mainWindow, pass.lengthMismatch);
+    return reportSizeComparison(mainWindow, lengthMismatch);
 }

@@ -17,6 +17,11 @@ struct CompressedTracks {
 // compares them with the selected title.
 ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed = nullptr);
 
+// The part of a scan that reads the folder: makes it current and records its
+// track files in track order (foundCount records in trackFiles), reporting a
+// failure; lengthMismatch tells whether the names are of unequal length.
+bool listTrackFiles(const char* folder, const CompressedTracks* compressed, bool* lengthMismatch);
+
 // The name a compressed track's WAV file has (kMaxPath bytes).
 void waveNameOf(const char* name, char* wave);
 

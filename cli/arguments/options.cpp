@@ -2,6 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+
+#include "core/limits.h"
 
 int usageError(const char* command, const char* format, ...) {
     char message[512];
@@ -34,5 +37,17 @@ bool takeHelpOption(int argc, char** argv, const char* help, int* exitCode) {
         *exitCode = option == 'h' ? kExitOk : kExitUsage;
         return false;
     }
+    return true;
+}
+
+bool parseLimit(const char* command, const char* text, uint32_t* seconds) {
+    const unsigned long most = 0xFFFFFFFFu / kBytesPerSecond;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end != '\0' || value == 0 || value > most) {
+        usageError(command, "--limit takes whole seconds from 1 to %lu, not '%s'", most, text);
+        return false;
+    }
+    *seconds = static_cast<uint32_t>(value);
     return true;
 }

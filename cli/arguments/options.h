@@ -1,6 +1,8 @@
 #pragma once
 #include <getopt.h>
 
+#include <cstdint>
+
 // Exit codes that scripts can rely on.
 constexpr int kExitOk = 0;
 constexpr int kExitSizesWrong = 1;  // check: repairable; repair: the run had failures; titles: no match
@@ -14,6 +16,10 @@ int usageError(const char* command, const char* format, ...) __attribute__((form
 // Parses a command's options with getopt_long; returns the option character,
 // -1 at the first operand, or '?' after reporting a bad option.
 int nextOption(int argc, char** argv, const char* shortOptions, const struct option* longOptions);
+
+// The --limit option's whole seconds, 1 up to those whose bytes fit in 32
+// bits; reports a usage error and returns false for anything else.
+bool parseLimit(const char* command, const char* text, uint32_t* seconds);
 
 // For a command whose only option is --help: shows help and sets exitCode,
 // or reports a bad option; returns true when the command should go on.

@@ -5,7 +5,13 @@
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/console_session.h"
+#include "cli/identify/folder_identity.h"
+#include "cli/identify/identity_report.h"
+#include "platform/text.h"
 #include "scan/scan_outcome.h"
+
+#include <cstdio>
+#include <cstring>
 
 int exitCodeFor(ScanOutcome outcome) {
     switch (outcome) {
@@ -20,14 +26,35 @@ int exitCodeFor(ScanOutcome outcome) {
     }
 }
 
-bool prepareScan(const char* command, int argc, char** argv) {
-    if (argc - optind != 2) {
-        usageError(command, "expected TITLE and PATH");
+// Without TITLE the set names its title itself, when exactly one fits.
+bool identifyTitle(const char* command, uint32_t limitBytes, int* row, int* exitCode) {
+    char folder[kMaxPath];
+    std::memcpy(folder, consoleSession.trackPath, sizeof folder);
+    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+    FolderIdentity identity;
+    identifyFolder(folder, limitBytes, &identity);
+    *row = chosenRow(identity, folder);
+    if (*row >= 0) return true;
+    if (consoleSession.reportCapture == nullptr) printIdentity(folder, identity);
+    if (!identity.readable) std::fputs(identity.report.c_str(), stderr);
+    std::fprintf(stderr, "trackmend %s: %s; nothing was changed. Name the title: trackmend %s TITLE PATH\n", command,
+                 identityExitCode(identity) == 1 ? "several titles fit the set" : "no title fits the set", command);
+    *exitCode = identityExitCode(identity);
+    return false;
+}
+
+bool prepareScan(const char* command, int argc, char** argv, uint32_t limitBytes, int* exitCode) {
+    *exitCode = kExitUsage;
+    int operands = argc - optind;
+    if (operands != 1 && operands != 2) {
+        usageError(command, "expected [TITLE] PATH");
         return false;
     }
+    if (!resolveTrackPath(command, argv[argc - 1], consoleSession.trackPath)) return false;
     int row;
-    if (!resolveTitle(command, argv[optind], &row)) return false;
-    if (!resolveTrackPath(command, argv[optind + 1], consoleSession.trackPath)) return false;
+    if (operands == 2 ? !resolveTitle(command, argv[optind], &row) : !identifyTitle(command, limitBytes, &row, exitCode)) {
+        return false;
+    }
     selectTitle(row);
     return true;
 }

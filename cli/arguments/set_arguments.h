@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 
 enum class ScanOutcome;
 
 // The exit code a scan's outcome stands for.
 int exitCodeFor(ScanOutcome outcome);
 
-// Takes TITLE and PATH, selects the title and sets the path the scan will use;
-// reports what is wrong and returns false otherwise.
-bool prepareScan(const char* command, int argc, char** argv);
+// Takes [TITLE] PATH, selects the title and sets the path the scan will use.
+// Without TITLE the set is identified first: exactly one title (or one group
+// of equivalent editions, the member the folder's name names) must fit.
+// Reports what is wrong and returns false with the exit code otherwise.
+bool prepareScan(const char* command, int argc, char** argv, uint32_t limitBytes, int* exitCode);

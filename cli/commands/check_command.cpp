@@ -1,43 +1,64 @@
 #include <cstdio>
 
-#include "catalogue/title_selection.h"
 #include "cli/arguments/options.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
-#include "cli/decode/compressed_tracks.h"
-#include "cli/console_session.h"
-#include "scan/track_scan.h"
+#include "cli/commands/one_set.h"
+#include "cli/library/library_run.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend check TITLE PATH\n"
+    "Usage: trackmend check [TITLE] PATH [--limit SECONDS] [--json]\n"
+    "       trackmend check --library ROOT [--limit SECONDS] [--json]\n"
     "\n"
     "Compares an ISO/WAV track file set with a title: every *.iso and *.wav file of\n"
     "the folder, in name order, against the title's tracks. Nothing is changed.\n"
     "MP3, Ogg Vorbis and FLAC files are tracks too, compared by what they decode to,\n"
     "unless a WAV file of the same name is there.\n"
-    "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
+    "TITLE is a row number (0 to 500), an exact title, or any part of one title;\n"
+    "without it the set is identified first (see 'trackmend identify') and checked\n"
+    "when exactly one title, or one group of equivalent editions, fits.\n"
     "PATH is any file of the set, or its folder. The names must all be of one length\n"
     "and sort in track order (Track-01.iso, Track-02.wav, ...).\n"
     "\n"
-    "  -h, --help  show this help\n"
+    "  --library ROOT   every folder under ROOT that holds track files is a set: each\n"
+    "                   is identified and checked; one line a set (status, title,\n"
+    "                   folder, what was found) and a summary\n"
+    "  --limit SECONDS  how far an audio track may be off for a title to fit; default 3\n"
+    "  --json           one JSON document instead (see the README for its keys)\n"
+    "  -h, --help       show this help\n"
     "\n"
     "Exit codes:\n"
-    "  0  one file per track, every size right\n"
-    "  1  one file per track, some sizes wrong: 'trackmend repair' can fix them\n"
+    "  0  one file per track, every size right (library: every set)\n"
+    "  1  some sizes wrong: 'trackmend repair' can fix them; several titles fit\n"
     "  2  usage error, an unusable TITLE or PATH, or a folder that cannot be read\n"
-    "  3  the files do not fit the title: names of unequal length or a wrong count\n";
+    "  3  the files do not fit the title, or no title fits them\n";
 
 }  // namespace
 
-
-
 int runCheckCommand(int argc, char** argv) {
-    int exitCode;
-    if (!takeHelpOption(argc, argv, kHelp, &exitCode)) return exitCode;
-    if (!prepareScan("check", argc, argv)) return kExitUsage;
-    int code = exitCodeFor(scanTrackFolder(nullptr, compressedTracks()));
-    std::fflush(stdout);
-    return code;
+    static const struct option kOptions[] = {{"library", required_argument, nullptr, 'L'},
+                                             {"limit", required_argument, nullptr, 'l'},
+                                             {"json", no_argument, nullptr, 'j'},
+                                             {"help", no_argument, nullptr, 'h'},
+                                             {nullptr, 0, nullptr, 0}};
+    uint32_t seconds = kDefaultWaveResizeSeconds;
+    const char* library = nullptr;
+    bool json = false;
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        }
+        if (option == 'l' && !parseLimit("check", optarg, &seconds)) return kExitUsage;
+        if (option == 'L') library = optarg;
+        if (option == 'j') json = true;
+        if (option == '?') return kExitUsage;
+    }
+    RepairOptions none{false, false};
+    if (library != nullptr) {
+        if (optind != argc) return usageError("check", "--library takes no TITLE or PATH");
+        return runLibrary("check", library, false, seconds * kBytesPerSecond, none, json);
+    }
+    return runOneSet("check", argc, argv, false, seconds * kBytesPerSecond, none, json);
 }

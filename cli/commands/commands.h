@@ -4,5 +4,6 @@
 // returns the process's exit code.
 int runTitlesCommand(int argc, char** argv);
 int runShowCommand(int argc, char** argv);
+int runIdentifyCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 int runRepairCommand(int argc, char** argv);

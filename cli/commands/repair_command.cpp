@@ -1,29 +1,24 @@
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "catalogue/title_table.h"
 #include "cli/arguments/options.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
-#include "cli/decode/compressed_tracks.h"
-#include "core/app_state.h"
-#include "platform/text.h"
-#include "repair/repair_run.h"
-#include "repair/repaired_set_check.h"
-#include "report/text_format.h"
-#include "scan/track_scan.h"
+#include "cli/commands/one_set.h"
+#include "cli/library/library_run.h"
+#include "core/limits.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend repair TITLE PATH [--limit SECONDS] [--force]\n"
+    "Usage: trackmend repair [TITLE] PATH [--limit SECONDS] [--force] [--json]\n"
+    "       trackmend repair --library ROOT [--limit SECONDS] [--force] [--json]\n"
     "\n"
     "Checks an ISO/WAV track file set against a title as 'trackmend check' does and,\n"
     "when it has one file per track, repairs it: every file of the wrong size is cut\n"
     "or padded with zeros to its exact size (WAV headers are checked first and their\n"
     "size fields updated), and a CUE sheet named after the title is written into the\n"
-    "set's folder. Files of the right size are not touched.\n"
+    "set's folder. Files of the right size are not touched. Without TITLE the set is\n"
+    "identified first and repaired only when exactly one title, or one group of\n"
+    "equivalent editions (the one the folder's name names), fits.\n"
     "\n"
     "Nothing is changed when a track file is not a regular file, when two tracks\n"
     "are the same file, or when a name cannot stand in a CUE sheet. A data track is\n"
@@ -44,73 +39,48 @@ const char kHelp[] =
     "                   audio (176,400 bytes each); default 3. A WAV file that needs\n"
     "                   more is left alone: it is probably too damaged to be worth it.\n"
     "  --force          cut data tracks even when the bytes cut off are not all zero\n"
+    "  --library ROOT   every folder under ROOT that holds track files is a set: each\n"
+    "                   is identified and repaired; sets that cannot be identified,\n"
+    "                   do not fit or are ambiguous are left untouched; one line a set\n"
+    "                   and a summary\n"
+    "  --json           one JSON document instead (see the README for its keys)\n"
     "  -h, --help       show this help\n"
     "\n"
     "Exit codes:\n"
     "  0  every file has its exact size and the CUE sheet is written\n"
-    "  1  the repair had failures (the report says which)\n"
+    "  1  the repair had failures (the report says which), or several titles fit\n"
     "  2  usage error, an unusable TITLE or PATH, or a folder that cannot be read\n"
-    "  3  the files do not fit the title: names of unequal length or a wrong count\n"
+    "  3  the files do not fit the title (names of unequal length or a wrong count),\n"
+    "     or no title fits them\n"
     "  4  the report could not be written to standard output\n";
-
-// Whole seconds whose byte count fits in 32 bits.
-constexpr unsigned long kMostSeconds = 0xFFFFFFFFu / kBytesPerSecond;
-
-bool parseSeconds(const char* text, uint32_t* seconds) {
-    char* end = nullptr;
-    unsigned long value = std::strtoul(text, &end, 10);
-    if (*text < '0' || *text > '9' || *end != '\0' || value == 0 || value > kMostSeconds) return false;
-    *seconds = static_cast<uint32_t>(value);
-    return true;
-}
 
 }  // namespace
 
 int runRepairCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
                                              {"force", no_argument, nullptr, 'f'},
+                                             {"library", required_argument, nullptr, 'L'},
+                                             {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     uint32_t seconds = kDefaultWaveResizeSeconds;
     RepairOptions options{false, false};
+    const char* library = nullptr;
+    bool json = false;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
             return kExitOk;
         }
-        if (option == 'l' && !parseSeconds(optarg, &seconds)) {
-            return usageError("repair", "--limit takes whole seconds from 1 to %lu, not '%s'", kMostSeconds, optarg);
-        }
+        if (option == 'l' && !parseLimit("repair", optarg, &seconds)) return kExitUsage;
         if (option == 'f') options.allowDataLoss = true;
+        if (option == 'L') library = optarg;
+        if (option == 'j') json = true;
         if (option == '?') return kExitUsage;
     }
-    if (!prepareScan("repair", argc, argv)) return kExitUsage;
-    appState.waveResizeLimitBytes = seconds * kBytesPerSecond;
-    ScanOutcome outcome = scanTrackFolder(nullptr, compressedTracks());
-    if (outcome != ScanOutcome::kSizesMatch && outcome != ScanOutcome::kSizesWrong) {
-        std::fflush(stdout);
-        return exitCodeFor(outcome);
+    if (library != nullptr) {
+        if (optind != argc) return usageError("repair", "--library takes no TITLE or PATH");
+        return runLibrary("repair", library, true, seconds * kBytesPerSecond, options, json);
     }
-    DecodeOutcome decoded = decodeCompressedTracks(appState.waveResizeLimitBytes);
-    if (decoded.failures > 0) {
-        std::fflush(stdout);
-        return kExitSizesWrong;
-    }
-    options.filesChangedBefore = decoded.decoded > 0;
-    RepairOutcome repaired = runRepair(nullptr, options);
-    // Exit 0 promises every file at its size: the files are read back.
-    uint32_t problems = repaired.failures;
-    if (problems == 0) {
-        char cueName[kMaxPath];
-        char title[kMaxPath];
-        titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
-        formatText(cueName, sizeof cueName, "%s.cue", title);
-        problems = checkRepairedSet(cueName);
-    }
-    std::fflush(stdout);
-    if (repaired.refusedDataCuts > 0) {
-        std::fprintf(stderr, "trackmend repair: %u data track(s) left alone; check the title, or use --force to cut "
-                             "them all the same\n", repaired.refusedDataCuts);
-    }
-    return problems == 0 ? kExitOk : kExitSizesWrong;
+    return runOneSet("repair", argc, argv, true, seconds * kBytesPerSecond, options, json);
 }

@@ -107,7 +107,7 @@ TEST(Cli, CheckExitCodesTellTheOutcome) {
     SetFolder right({{"Bikini.iso", 9205760}});
     SetFolder wrong({{"Bikini.iso", 9205760 - 2048}});
     SetFolder unfit({{"Track-01.iso", 2048}, {"Track-02.wav", 44}});
-    SetFolder noIso({{"Track-01.wav", 44}});
+    SetFolder noTracks({{"notes.txt", 44}});
     struct Case {
         std::string arguments;
         int exitCode;
@@ -118,7 +118,7 @@ TEST(Cli, CheckExitCodesTellTheOutcome) {
         {"check bikini " + wrong.path, 1, "Working Folder: "},
         {"check 26 " + unfit.path, 3, "Warning: More track files"},
         {"check 173 " + unfit.path + "/Track-02.wav", 3, "Warning: Less track files"},
-        {"check 26 " + noIso.path, 2, "Error: Wildcard search for *.ISO file(s) in the selected folder failed : "},
+        {"check 26 " + noTracks.path, 2, "Error: Wildcard search for *.ISO file(s) in the selected folder failed : "},
     };
     for (const Case& c : cases) {
         CliRun run = trackmend(c.arguments);
@@ -140,7 +140,8 @@ TEST(Cli, CheckRefusesMissingPathsAndArguments) {
         const char* error;
     } cases[] = {
         {"check 26 /nonexistent/set", "trackmend check: cannot use '/nonexistent/set': No such file or directory\n"},
-        {"check 26", "trackmend check: expected TITLE and PATH (see 'trackmend check --help')\n"},
+        {"check 26", "trackmend check: cannot use '26': No such file or directory\n"},
+        {"check", "trackmend check: expected [TITLE] PATH (see 'trackmend check --help')\n"},
         {"check 'no such game' /tmp", "trackmend check: no title matches 'no such game' (see 'trackmend titles')\n"},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "support/fake_window.h"
 #include "support/report_texts.h"
 #include "support/temporary_folder.h"
+#include "support/wave_files.h"
 #include "support/title_sets.h"
 
 #ifdef _WIN32
@@ -175,10 +176,20 @@ TEST_F(TrackScan, ALongFileListIsCutAtWholeLinesInsideTheReportBuffer) {
     EXPECT_GT(listed, 100u);
 }
 
-TEST_F(TrackScan, AFolderWithoutIsoFilesEndsWithTheWildcardError) {
-    writeSizedFile(folder.file("Track-01.wav"), 1000);
+// The two titles without a data track are sets of WAV files alone; a folder
+// with neither kind still ends with the wildcard error.
+TEST_F(TrackScan, AFolderOfWaveFilesAloneIsASetAndAnEmptyOneIsNot) {
+    writeWaveFile(folder.file("Track-01.wav"), 128595644);
+    writeWaveFile(folder.file("Track-02.wav"), 14676524);
+    writeWaveFile(folder.file("Track-03.wav"), 31340444);
+    EXPECT_EQ(browse(300, folder.file("Track-01.wav")), ScanOutcome::kSizesMatch);
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
+    releaseTrackFiles();
+
+    for (const char* name : {"Track-01.wav", "Track-02.wav", "Track-03.wav"}) std::filesystem::remove(folder.file(name));
+    writeSizedFile(folder.file("notes.txt"), 10);
     fakeWindow.buttons[Button::kRepair] = true;
-    EXPECT_EQ(browse(300, folder.file("Track-01.wav")), ScanOutcome::kFailed);
+    EXPECT_EQ(browse(300, folder.file("notes.txt")), ScanOutcome::kFailed);
     EXPECT_EQ(fakeWindow.pane, "Error: Wildcard search for *.ISO file(s) in the selected folder failed : " +
                                    systemText(nothingFoundCode()));
     EXPECT_FALSE(buttonEnabled(Button::kRepair));

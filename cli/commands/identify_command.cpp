@@ -1,0 +1,71 @@
+#include <cstdio>
+#include <cstring>
+
+#include "cli/arguments/json_output.h"
+#include "cli/arguments/options.h"
+#include "cli/arguments/path_argument.h"
+#include "cli/commands/commands.h"
+#include "cli/identify/folder_identity.h"
+#include "cli/identify/identity_report.h"
+#include "core/limits.h"
+#include "platform/text.h"
+#include "scan/track_scan.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: trackmend identify PATH [--limit SECONDS] [--json]\n"
+    "\n"
+    "Finds the titles a track file set can be, from its files alone, best first:\n"
+    "titles of the same track count and kinds (ISO files are data tracks, the rest\n"
+    "audio) whose data tracks have the files' exact sizes (or are named as off by N\n"
+    "sectors), ranked by how far the audio tracks are from the title's, in seconds.\n"
+    "A title fits when every audio track is within the limit. Titles whose track\n"
+    "lists are identical are editions of one disc and shown as one group. Nothing\n"
+    "is changed.\n"
+    "\n"
+    "  --limit SECONDS  how far an audio track may be off and still fit; default 3\n"
+    "  --json           one JSON document: folder, tracks, matches (best first, each\n"
+    "                   with row, title, fits, audioOffSeconds, dataSectorsOff and\n"
+    "                   equivalents), result and reason\n"
+    "  -h, --help       show this help\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  one title, or one group of equivalent editions, fits\n"
+    "  1  several titles fit: name one as TITLE\n"
+    "  2  usage error, or a PATH that cannot be used or read\n"
+    "  3  nothing fits (the report says why)\n";
+
+}  // namespace
+
+int runIdentifyCommand(int argc, char** argv) {
+    static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
+                                             {"json", no_argument, nullptr, 'j'},
+                                             {"help", no_argument, nullptr, 'h'},
+                                             {nullptr, 0, nullptr, 0}};
+    uint32_t seconds = kDefaultWaveResizeSeconds;
+    bool json = false;
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        }
+        if (option == 'l' && !parseLimit("identify", optarg, &seconds)) return kExitUsage;
+        if (option == 'j') json = true;
+        if (option == '?') return kExitUsage;
+    }
+    if (argc - optind != 1) return usageError("identify", "expected one PATH");
+    char folder[kMaxPath];
+    if (!resolveTrackPath("identify", argv[optind], folder)) return kExitUsage;
+    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+    FolderIdentity identity;
+    identifyFolder(folder, seconds * kBytesPerSecond, &identity);
+    if (json) {
+        printJson(identityJson(folder, identity));
+    } else {
+        printIdentity(folder, identity);
+        if (!identity.readable) std::fputs(identity.report.c_str(), stderr);
+    }
+    releaseTrackFiles();
+    return identityExitCode(identity);
+}

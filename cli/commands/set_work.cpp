@@ -1,0 +1,111 @@
+#include "cli/commands/set_work.h"
+
+#include <cstdio>
+
+#include "catalogue/title_table.h"
+#include "cli/decode/compressed_tracks.h"
+#include "core/app_state.h"
+#include "platform/text.h"
+#include "repair/repaired_set_check.h"
+#include "report/text_format.h"
+#include "scan/track_scan.h"
+
+namespace {
+
+nlohmann::json trackDetails() {
+    nlohmann::json tracks = nlohmann::json::array();
+    const TrackSpec* specs = titleTable[appState.selectedTitle].tracks;
+    for (uint32_t k = 0; k < appState.foundCount && k < appState.expectedTrackCount; ++k) {
+        uint64_t size = appState.trackFiles[k].size, expected = specs[k].byteSize;
+        tracks.push_back({{"name", appState.trackFiles[k].name},
+                          {"size", size},
+                          {"expected", expected},
+                          {"status", size == expected ? "ok" : size < expected ? "smaller" : "larger"}});
+    }
+    return tracks;
+}
+
+uint32_t wrongTracks() {
+    uint32_t wrong = 0;
+    for (uint32_t k = 0; k < appState.foundCount; ++k) {
+        wrong += appState.trackFiles[k].size != titleTable[appState.selectedTitle].tracks[k].byteSize ? 1 : 0;
+    }
+    return wrong;
+}
+
+std::string counted(uint32_t count, const char* what) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%u of %u tracks %s", count, appState.expectedTrackCount, what);
+    return text;
+}
+
+}  // namespace
+
+const char* statusName(SetStatus status) {
+    switch (status) {
+        case SetStatus::kExact:
+            return "exact";
+        case SetStatus::kRepaired:
+            return "repaired";
+        case SetStatus::kNeedsRepair:
+            return "needs-repair";
+        case SetStatus::kFailed:
+            return "failed";
+        case SetStatus::kUnfit:
+            return "unfit";
+        case SetStatus::kUnknown:
+            return "unknown";
+        case SetStatus::kAmbiguous:
+            return "ambiguous";
+    }
+    return "failed";
+}
+
+SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions options) {
+    SetResult result{SetStatus::kFailed, "", nlohmann::json::array(), 0};
+    appState.waveResizeLimitBytes = limitBytes;
+    ScanOutcome outcome = scanTrackFolder(nullptr, compressedTracks());
+    if (outcome == ScanOutcome::kFailed || outcome == ScanOutcome::kCancelled) {
+        result.detail = "the folder could not be read";
+        return result;
+    }
+    if (outcome == ScanOutcome::kSetUnfit) {
+        result.status = SetStatus::kUnfit;
+        result.detail = appState.foundCount == appState.expectedTrackCount ? "names of unequal length"
+                                                                           : "another number of tracks";
+        return result;
+    }
+    result.tracks = trackDetails();
+    uint32_t wrong = wrongTracks();
+    if (!repair) {
+        result.status = wrong == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
+        result.detail = wrong == 0 ? "every size right" : counted(wrong, "of the wrong size");
+        return result;
+    }
+    DecodeOutcome decoded = decodeCompressedTracks(limitBytes);
+    if (decoded.failures > 0) {
+        result.detail = counted(decoded.failures, "could not be decoded");
+        return result;
+    }
+    options.filesChangedBefore = decoded.decoded > 0;
+    RepairOutcome repaired = runRepair(nullptr, options);
+    result.refusedDataCuts = repaired.refusedDataCuts;
+    // Success is only what the files on the disk show.
+    uint32_t problems = repaired.failures;
+    if (problems == 0) {
+        char title[kMaxPath], cueName[kMaxPath];
+        titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
+        formatText(cueName, sizeof cueName, "%s.cue", title);
+        problems = checkRepairedSet(cueName);
+    }
+    if (problems > 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%u failure(s)", problems);
+        result.detail = text;
+        return result;
+    }
+    bool changed = repaired.changedFiles || decoded.decoded > 0;
+    result.status = changed ? SetStatus::kRepaired : SetStatus::kExact;
+    result.detail = changed ? counted(wrong, "brought to size") : "every size right; sheet written";
+    return result;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/identify/folder_identity.h"
+
+// How an identification ends, as exit codes and as JSON's "result":
+// one title or one group of equivalents, several candidates, none.
+int identityExitCode(const FolderIdentity& identity);
+const char* identityResult(const FolderIdentity& identity);
+
+// Why nothing fits, in a sentence; empty when something does.
+std::string whyNothingFits(const FolderIdentity& identity);
+
+// The candidates, best first, one line each (equivalent editions on the
+// line of the first of them), then the verdict.
+void printIdentity(const char* folder, const FolderIdentity& identity);
+
+// The same as one JSON object: folder, tracks, matches (best first, each with
+// row, title, fits, its distances and its equivalent editions), result and
+// reason.
+nlohmann::json identityJson(const char* folder, const FolderIdentity& identity);
