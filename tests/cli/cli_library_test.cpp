@@ -1,0 +1,191 @@
+// Identification from the files alone, and check and repair over a library,
+// read as a script reads them: JSON parsed, exit codes, and the sets left
+// alone compared byte for byte and time stamp for time stamp.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli_support.h"
+
+namespace {
+
+// A title's set, each audio track off by a few hundred samples as a decoder
+// leaves it, the data tracks exact.
+void writeDamagedSet(const std::string& folder, int row, std::string* title = nullptr) {
+    std::string name;
+    std::vector<TableTrack> tracks = tableRow(row, &name);
+    if (title != nullptr) *title = name;
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        char file[32];
+        std::snprintf(file, sizeof file, "/Track-%02zu.%s", k + 1, tracks[k].audio ? "wav" : "iso");
+        int64_t delta = tracks[k].audio ? int64_t((k * 7919 + row) % 400 + 50) * 4 * (k % 2 ? 1 : -1) : 0;
+        writeTrack(folder + file, tracks[k].audio, tracks[k].size + delta);
+    }
+}
+
+bool namesRow(const nlohmann::json& match, int row) {
+    if (match.at("row") == row) return true;
+    for (const auto& equivalent : match.at("equivalents")) {
+        if (equivalent.at("row") == row) return true;
+    }
+    return false;
+}
+
+// Size, time of change and first bytes of every file under a folder.
+std::map<std::string, std::string> stateOf(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    FILE* list = popen(("find '" + folder + "' -type f -printf '%P %s %T@\\n'").c_str(), "r");
+    char line[1024];
+    while (std::fgets(line, sizeof line, list) != nullptr) files[line] = fileBytes(folder + "/" + std::string(line).substr(0, std::string(line).find(' ')), 64);
+    pclose(list);
+    return files;
+}
+
+}  // namespace
+
+// A damaged copy of every title identifies as itself or its group of
+// equivalent editions, best first; only the two near pairs within the limit
+// leave a choice.
+TEST(Identify, EveryTitleIdentifiesItself) {
+    for (int row = 0; row < 501; ++row) {
+        SCOPED_TRACE(row);
+        SetFolder set({});
+        writeDamagedSet(set.path, row);
+        CliRun run = trackmend("identify --json " + set.path);
+        nlohmann::json found = nlohmann::json::parse(run.out);
+        ASSERT_FALSE(found.at("matches").empty()) << run.out;
+        EXPECT_TRUE(namesRow(found.at("matches")[0], row)) << found.at("matches")[0].dump();
+        bool nearPair = row == 361 || row == 362 || row == 495 || row == 496;
+        EXPECT_EQ(run.exitCode, nearPair ? 1 : 0);
+        EXPECT_EQ(found.at("result"), nearPair ? "ambiguous" : "identified");
+        if (HasFailure()) break;
+    }
+}
+
+TEST(Identify, NearPairsEquivalentsAndSetsThatFitNothing) {
+    SetFolder near({});
+    writeDamagedSet(near.path, 361);
+    CliRun ambiguous = trackmend("identify --json " + near.path);
+    EXPECT_EQ(ambiguous.exitCode, 1);
+    nlohmann::json found = nlohmann::json::parse(ambiguous.out);
+    EXPECT_EQ(found["matches"][0]["row"], 361);
+    EXPECT_EQ(found["matches"][1]["row"], 362);
+    EXPECT_EQ(found["matches"][1]["fits"], true);
+
+    SetFolder editions({});
+    writeDamagedSet(editions.path, 118);
+    CliRun group = trackmend("identify " + editions.path);
+    EXPECT_EQ(group.exitCode, 0);
+    EXPECT_NE(group.out.find("  118  Fighting Street (J)  (fits: audio at most 0.01 s off)\n"
+                             "       equivalent edition: 119  Fighting Street (U)\n"),
+              std::string::npos)
+        << group.out;
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, uint64_t>> files;
+        std::string reason;
+    } cases[] = {
+        {"two data tracks", {{"Track-01.iso", 2048 * 400}, {"Track-02.iso", 2048 * 400}},
+         "no title of 2 tracks has these kinds (D D)"},
+        {"a data track three sectors long", {{"Bikini.iso", 9205760 + 2048 * 3}},
+         "the nearest, Bikini Girls (U), is data off by 3 sector(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFolder set(c.files);
+        CliRun run = trackmend("identify --json " + set.path);
+        EXPECT_EQ(run.exitCode, 3);
+        nlohmann::json none = nlohmann::json::parse(run.out);
+        EXPECT_EQ(none["result"], "none");
+        EXPECT_EQ(none["reason"], c.reason);
+    }
+    std::vector<std::pair<std::string, uint64_t>> hundred;
+    for (int k = 0; k < 100; ++k) hundred.push_back({"Track-" + std::to_string(100 + k) + ".wav", 44});
+    SetFolder tooMany(hundred);
+    CliRun many = trackmend("identify " + tooMany.path);
+    EXPECT_EQ(many.exitCode, 3);
+    EXPECT_NE(many.out.find("Nothing fits: no title has 100 tracks.\n"), std::string::npos) << many.out;
+}
+
+// Without TITLE, repair identifies the set and goes on only when one title fits.
+TEST(Identify, RepairWithoutTitleGoesOnOnlyForOneFit) {
+    SetFolder set({});
+    writeDamagedSet(set.path, 173);
+    CliRun repaired = trackmend("repair " + set.path);
+    EXPECT_EQ(repaired.exitCode, 0) << repaired.out;
+    EXPECT_NE(repaired.out.find("Game Title:\tImplode (U)\n"), std::string::npos);
+
+    SetFolder near({});
+    writeDamagedSet(near.path, 495);
+    std::map<std::string, std::string> before = stateOf(near.path);
+    CliRun refused = trackmend("repair " + near.path);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("several titles fit the set; nothing was changed. Name the title"), std::string::npos);
+    EXPECT_EQ(stateOf(near.path), before);
+}
+
+TEST(Library, EverySetIsIdentifiedAndCheckedOrRepairedAndTheRestLeftAlone) {
+    SetFolder root({});
+    auto make = [&](const std::string& relative) {
+        std::system(("mkdir -p '" + root.path + "/" + relative + "'").c_str());
+        return root.path + "/" + relative;
+    };
+    std::string exact = make("exact/nested/Implode");
+    std::string title;
+    std::vector<TableTrack> implode = tableRow(173, &title);
+    for (size_t k = 0; k < implode.size(); ++k) {
+        char file[32];
+        std::snprintf(file, sizeof file, "/Track-%02zu.%s", k + 1, implode[k].audio ? "wav" : "iso");
+        writeTrack(exact + file, implode[k].audio, implode[k].size);
+    }
+    std::string damaged = make("damaged sets/Fighting Street (USA) [ISO+WAV]");
+    writeDamagedSet(damaged, 118);
+    std::string unknown = make("unknown");
+    writeTrack(unknown + "/a.iso", false, 2048 * 400);
+    writeTrack(unknown + "/b.iso", false, 2048 * 400);
+    std::string unfit = make("unfit");
+    writeTrack(unfit + "/Bikini.iso", false, 9205760 + 2048 * 3);
+    std::string ambiguous = make("ambiguous");
+    writeDamagedSet(ambiguous, 361);
+    make("no sets here");
+
+    CliRun checked = trackmend("check --library " + root.path + " --json");
+    EXPECT_EQ(checked.exitCode, 1);
+    nlohmann::json report = nlohmann::json::parse(checked.out);
+    std::map<std::string, std::string> statuses;
+    for (const auto& set : report["sets"]) statuses[set["folder"]] = set["status"];
+    EXPECT_EQ(statuses, (std::map<std::string, std::string>{{ambiguous + "/", "ambiguous"},
+                                                            {damaged + "/", "needs-repair"},
+                                                            {exact + "/", "exact"},
+                                                            {unfit + "/", "unfit"},
+                                                            {unknown + "/", "unknown"}}));
+    for (const auto& set : report["sets"]) {
+        if (set["status"] != "needs-repair") continue;
+        EXPECT_EQ(set["row"], 119);  // the folder's name says USA
+        EXPECT_EQ(set["title"], "Fighting Street (U)");
+        std::map<std::string, int> sizes;
+        for (const auto& track : set["tracks"]) ++sizes[track["status"]];
+        EXPECT_EQ(set["tracks"].size(), 26u);
+        EXPECT_GT(sizes["smaller"], 0);
+        EXPECT_GT(sizes["larger"], 0);
+    }
+    EXPECT_EQ(report["summary"]["needs-repair"], 1);
+
+    std::map<std::string, std::string> leftAlone = stateOf(root.path + "/unknown");
+    auto unfitBefore = stateOf(unfit), ambiguousBefore = stateOf(ambiguous);
+    CliRun repaired = trackmend("repair --library " + root.path);
+    EXPECT_EQ(repaired.exitCode, 3) << repaired.out;
+    EXPECT_NE(repaired.out.find("repaired\tFighting Street (U)\t" + damaged + "/\t"), std::string::npos) << repaired.out;
+    EXPECT_NE(repaired.out.find("5 set(s): 1 ambiguous 1 exact 1 repaired 1 unfit 1 unknown\n"), std::string::npos)
+        << repaired.out;
+    EXPECT_EQ(stateOf(root.path + "/unknown"), leftAlone);
+    EXPECT_EQ(stateOf(unfit), unfitBefore);
+    EXPECT_EQ(stateOf(ambiguous), ambiguousBefore);
+    EXPECT_EQ(trackmend("check --library " + root.path + "/damaged\\ sets").exitCode, 0);
+}
