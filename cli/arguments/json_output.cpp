@@ -2,6 +2,28 @@
 
 #include <cstdio>
 
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+#include "core/limits.h"
+#include "core/windows1252.h"
+
+nlohmann::json titleJson(int row) {
+    char title[kMaxPath * 3];
+    windows1252ToUtf8(titleOf(row), title, sizeof title);
+    TitleSummary summary = summarizeTitle(row);
+    nlohmann::json tracks = nlohmann::json::array();
+    for (uint32_t slot = 0; slot < summary.trackCount; ++slot) {
+        const TrackSpec& track = titleTable[row].tracks[slot];
+        char file[32];
+        std::snprintf(file, sizeof file, "Track-%02u.%s", slot + 1, track.isAudio != 0 ? "wav" : "iso");
+        tracks.push_back({{"number", slot + 1},
+                          {"kind", track.isAudio != 0 ? "audio" : "data"},
+                          {"file", file},
+                          {"size", track.byteSize}});
+    }
+    return {{"row", row}, {"title", title}, {"size", summary.totalSize}, {"tracks", tracks}};
+}
+
 void printJson(const nlohmann::json& document) {
     std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fputs(text.c_str(), stdout);

@@ -1,6 +1,10 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+// A title as JSON has it: row, title (UTF-8), tracks (number, kind, file,
+// size) and its total size.
+nlohmann::json titleJson(int row);
+
 // Prints one JSON document on standard output. Names found on disk pass
 // through as bytes; where they are not UTF-8, the invalid bytes become U+FFFD.
 void printJson(const nlohmann::json& document);

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "catalogue/title_selection.h"
+#include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
@@ -9,12 +10,14 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend show TITLE\n"
+    "Usage: trackmend show TITLE [--json]\n"
     "\n"
     "Shows a title's total image size, its track count and\n"
     "the exact size of every track file (Track-01.iso, Track-02.wav, ...).\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
     "\n"
+    "  --json      one JSON document: row, title, size and tracks (number, kind,\n"
+    "              file, size)\n"
     "  -h, --help  show this help\n"
     "\n"
     "Exit codes: 0 shown, 2 usage error or a TITLE that names no title or several.\n";
@@ -22,10 +25,24 @@ const char kHelp[] =
 }  // namespace
 
 int runShowCommand(int argc, char** argv) {
-    int exitCode;
-    if (!takeHelpOption(argc, argv, kHelp, &exitCode)) return exitCode;
+    static const struct option kOptions[] = {{"json", no_argument, nullptr, 'j'},
+                                             {"help", no_argument, nullptr, 'h'},
+                                             {nullptr, 0, nullptr, 0}};
+    bool json = false;
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        }
+        if (option == 'j') json = true;
+        if (option == '?') return kExitUsage;
+    }
     if (argc - optind != 1) return usageError("show", "expected one TITLE");
     if (!resolveTitle("show", argv[optind], &consoleSession.titleRow)) return kExitUsage;
+    if (json) {
+        printJson(titleJson(consoleSession.titleRow));
+        return kExitOk;
+    }
     showTitleSpecification(nullptr);
     return kExitOk;
 }

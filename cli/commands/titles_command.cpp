@@ -2,6 +2,7 @@
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
+#include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
@@ -12,12 +13,13 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend titles [TEXT] [--tsv]\n"
+    "Usage: trackmend titles [TEXT] [--tsv | --json]\n"
     "\n"
     "Lists the built-in titles in table order: row number, track count, total image\n"
     "size and title. With TEXT, only the titles that hold it (any letter case).\n"
     "\n"
     "  --tsv       print the built-in table in the titles.tsv format (UTF-8)\n"
+    "  --json      one JSON document: titles, each with row, title, size and tracks\n"
     "  -h, --help  show this help\n"
     "\n"
     "Exit codes: 0 titles listed, 1 no title holds TEXT, 2 usage error.\n";
@@ -48,15 +50,17 @@ void printListRow(int row) {
 
 int runTitlesCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"tsv", no_argument, nullptr, 't'},
+                                             {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
-    bool tsv = false;
+    bool tsv = false, json = false;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
             return kExitOk;
         }
         if (option == 't') tsv = true;
+        if (option == 'j') json = true;
         if (option == '?') return kExitUsage;
     }
     if (argc - optind > 1) return usageError("titles", "too many arguments");
@@ -67,6 +71,12 @@ int runTitlesCommand(int argc, char** argv) {
     if (count == 0) {
         std::fprintf(stderr, "trackmend titles: no title holds '%s'\n", text);
         return kExitSizesWrong;
+    }
+    if (json) {
+        nlohmann::json titles = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) titles.push_back(titleJson(rows[i]));
+        printJson({{"titles", titles}});
+        return kExitOk;
     }
     for (int i = 0; i < count; ++i) tsv ? printTsvRow(rows[i]) : printListRow(rows[i]);
     return kExitOk;

@@ -189,3 +189,37 @@ TEST(Library, EverySetIsIdentifiedAndCheckedOrRepairedAndTheRestLeftAlone) {
     EXPECT_EQ(stateOf(ambiguous), ambiguousBefore);
     EXPECT_EQ(trackmend("check --library " + root.path + "/damaged\\ sets").exitCode, 0);
 }
+
+// --json gives one document with stable keys, titles in UTF-8.
+TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
+    nlohmann::json titles = nlohmann::json::parse(trackmend("titles --json 1552").out);
+    EXPECT_EQ(titles["titles"].size(), 1u);
+    EXPECT_EQ(titles["titles"][0]["row"], 0);
+    EXPECT_EQ(titles["titles"][0]["size"], 626811128);
+    EXPECT_EQ(titles["titles"][0]["tracks"].size(), 28u);
+    nlohmann::json accented = nlohmann::json::parse(trackmend("titles --json").out);
+    std::string all = accented.dump();
+    EXPECT_NE(all.find("\xC3\xA9"), std::string::npos);  // é in UTF-8
+
+    nlohmann::json shown = nlohmann::json::parse(trackmend("show 26 --json").out);
+    const char* bikini = R"json({"row": 26, "title": "Bikini Girls (U)", "size": 9205760,
+        "tracks": [{"number": 1, "kind": "data", "file": "Track-01.iso", "size": 9205760}]})json";
+    EXPECT_EQ(shown, nlohmann::json::parse(bikini));
+
+    SetFolder set({{"Bikini.iso", 9205760 - 2048}});
+    CliRun checked = trackmend("check 26 --json " + set.path);
+    EXPECT_EQ(checked.exitCode, 1);
+    nlohmann::json check = nlohmann::json::parse(checked.out);
+    EXPECT_EQ(check["folder"], set.path + "/");
+    EXPECT_EQ(check["row"], 26);
+    EXPECT_EQ(check["title"], "Bikini Girls (U)");
+    EXPECT_EQ(check["status"], "needs-repair");
+    const char* tracks = R"json([{"name": "Bikini.iso", "size": 9203712, "expected": 9205760, "status": "smaller"}])json";
+    EXPECT_EQ(check["tracks"], nlohmann::json::parse(tracks));
+    CliRun repaired = trackmend("repair 26 --json " + set.path);
+    EXPECT_EQ(repaired.exitCode, 0);
+    nlohmann::json repair = nlohmann::json::parse(repaired.out);
+    EXPECT_EQ(repair["status"], "repaired");
+    EXPECT_NE(repair["report"].get<std::string>().find("Action:\tEnlarged the file size by 2,048 bytes."),
+              std::string::npos);
+}
