@@ -4,6 +4,8 @@
 // The calling thread's code of the most recent failed system call; 0 for none.
 uint32_t lastErrorCode();
 void setLastErrorCode(uint32_t code);
+// The code of a search that found no matching file.
+uint32_t noMatchErrorCode();
 
 // Writes the system's text for code, ending in CR LF, into text (room bytes,
 // NUL included). Returns the number of characters written, or 0 when the

@@ -16,7 +16,22 @@ namespace {
 const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.";
 const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
 const char kIsoPattern[] = "*.ISO";
-const char kWavPattern[] = "*.WAV";
+const char* const kTrackPatterns[] = {"*.ISO", "*.WAV", nullptr};
+
+// Whether a name ends in the extension of one of the patterns ("*.EXT"),
+// letter case aside.
+bool matchesOne(const char* name, const char* const* patterns) {
+    size_t length = std::strlen(name);
+    for (; patterns != nullptr && *patterns != nullptr; ++patterns) {
+        const char* extension = *patterns + 1;
+        size_t size = std::strlen(extension);
+        if (length < size) continue;
+        size_t i = 0;
+        while (i < size && (name[length - size + i] | 32) == (extension[i] | 32)) ++i;
+        if (i == size) return true;
+    }
+    return false;
+}
 
 // Whether an entry is a track, with its size and the length its name counts
 // with: as found, or for a compressed track as its WAV file will be.
@@ -35,48 +50,52 @@ bool takeEntry(const FoundEntry& entry, const CompressedTracks* compressed, uint
     return true;
 }
 
-// Adds the matches of pattern to foundCount and foundTotalSize; false when
-// nothing matched or the search failed.
-bool countMatches(const char* pattern, const CompressedTracks* compressed = nullptr) {
-    FoundEntry entry;
-    SearchHandle search = systemCalls->findFirst(pattern, &entry);
-    if (search == nullptr) return false;
-    do {
-        uint64_t size;
-        size_t length;
-        if (!takeEntry(entry, compressed, &size, &length)) continue;
-        appState.foundCount += 1;
-        appState.foundTotalSize += size;
-    } while (systemCalls->findNext(search, &entry));
-    systemCalls->findClose(search);
+struct Listing {
+    uint32_t capacity;       // records the list has room for
+    size_t referenceLength;  // of the first name listed
+    bool lengthMismatch;
+    bool allocationFailed;
+};
+
+// Room for one record more: the list grows by doubling, in one pass over the
+// folder, whatever its size.
+bool makeRoom(Listing* listing) {
+    if (appState.foundCount < listing->capacity) return true;
+    uint32_t capacity = listing->capacity == 0 ? 64 : listing->capacity * 2;
+    TrackFile* grown = static_cast<TrackFile*>(systemCalls->allocate(capacity * sizeof(TrackFile)));
+    if (grown == nullptr) {
+        reportError("Error: Failed to allocate the list of %u track files : ", appState.foundCount + 1);
+        listing->allocationFailed = true;
+        return false;
+    }
+    if (appState.trackFiles != nullptr) {
+        std::memcpy(grown, appState.trackFiles, appState.foundCount * sizeof(TrackFile));
+        systemCalls->release(appState.trackFiles);
+    }
+    appState.trackFiles = grown;
+    listing->capacity = capacity;
     return true;
 }
 
-struct StorePass {
-    uint32_t stored;
-    size_t referenceLength;  // of the first name stored
-    bool lengthMismatch;
-    bool overflowed;  // the folder holds more matches than the count pass saw
-};
-
-// Returns false when nothing matched.
-bool storeMatches(const char* pattern, StorePass* pass, const CompressedTracks* compressed = nullptr) {
+// Adds the folder's track files to the list, foundCount and foundTotalSize,
+// in one pass over the folder. Returns false when the folder has no entry.
+bool listMatches(Listing* listing, const CompressedTracks* compressed) {
     FoundEntry entry;
-    SearchHandle search = systemCalls->findFirst(pattern, &entry);
+    SearchHandle search = systemCalls->findFirst("*", &entry);
     if (search == nullptr) return false;
     do {
         uint64_t size;
         size_t length;
-        if (!takeEntry(entry, compressed, &size, &length)) continue;
-        if (pass->stored == appState.foundCount) {
-            pass->overflowed = true;
-            break;
-        }
-        if (pass->stored == 0) pass->referenceLength = length;
-        if (length != pass->referenceLength) pass->lengthMismatch = true;
-        TrackFile& record = appState.trackFiles[pass->stored++];
+        bool isCompressed = compressed != nullptr && matchesOne(entry.name, compressed->patterns);
+        if (!isCompressed && !matchesOne(entry.name, kTrackPatterns)) continue;
+        if (!takeEntry(entry, isCompressed ? compressed : nullptr, &size, &length)) continue;
+        if (!makeRoom(listing)) break;
+        if (appState.foundCount == 0) listing->referenceLength = length;
+        if (length != listing->referenceLength) listing->lengthMismatch = true;
+        TrackFile& record = appState.trackFiles[appState.foundCount++];
         std::memcpy(record.name, entry.name, std::strlen(entry.name) + 1);
         record.size = size;
+        appState.foundTotalSize += size;
     } while (systemCalls->findNext(search, &entry));
     systemCalls->findClose(search);
     return true;
@@ -114,39 +133,23 @@ bool listTrackFiles(const char* folder, const CompressedTracks* compressed, bool
     }
     // A set may have no data track (two titles are all audio) or no audio
     // track file; a folder with neither holds no set.
-    bool isoFound = countMatches(kIsoPattern);
-    uint32_t code = lastErrorCode();
-    countMatches(kWavPattern);
-    for (const char* const* pattern = compressed ? compressed->patterns : nullptr; pattern && *pattern; ++pattern) {
-        countMatches(*pattern, compressed);
-    }
+    Listing listing{0, 0, false, false};
+    bool searched = listMatches(&listing, compressed);
+    uint32_t code = searched ? noMatchErrorCode() : lastErrorCode();
+    if (listing.allocationFailed) return false;
     if (appState.foundCount == 0) {
-        setLastErrorCode(isoFound ? 0 : code);
+        setLastErrorCode(code);
         reportError("Error: Wildcard search for %s file(s) in the selected folder failed : ", kIsoPattern);
         return false;
     }
-
-    appState.trackFiles = static_cast<TrackFile*>(systemCalls->allocate(appState.foundCount * sizeof(TrackFile)));
-    if (appState.trackFiles == nullptr) {
-        reportError("Error: Failed to allocate the list of %u track files : ", appState.foundCount);
-        return false;
-    }
-    StorePass pass{0, 0, false, false};
-    storeMatches(kIsoPattern, &pass);
-    storeMatches(kWavPattern, &pass);
-    for (const char* const* pattern = compressed ? compressed->patterns : nullptr; pattern && *pattern; ++pattern) {
-        storeMatches(*pattern, &pass, compressed);
-    }
-    // Files came or went between the two passes: the list would not be the
-    // set the counts describe, so nothing is compared.
-    if (pass.stored != appState.foundCount || pass.overflowed) {
-        appendReport("Error: The files of the folder '%s' changed while they were being read. "
-                     "Please Browse again.\r\n", folder);
-        return false;
-    }
     sortTrackFiles(0, static_cast<int32_t>(appState.foundCount) - 1);
-    *lengthMismatch = pass.lengthMismatch;
+    *lengthMismatch = listing.lengthMismatch;
     return true;
+}
+
+ScanOutcome compareTrackFiles(WindowHandle mainWindow, const char* folder, bool lengthMismatch) {
+    formatText(appState.workingFolder, kMaxPath, "%s", folder);
+    return reportSizeComparison(mainWindow, lengthMismatch);
 }
 
 ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed) {
@@ -160,6 +163,5 @@ ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* com
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     bool lengthMismatch = false;
     if (!listTrackFiles(folder, compressed, &lengthMismatch)) return endScan(mainWindow);
-    std::memcpy(appState.workingFolder, folder, sizeof folder);
-    return reportSizeComparison(mainWindow, lengthMismatch);
+    return compareTrackFiles(mainWindow, folder, lengthMismatch);
 }

@@ -22,6 +22,10 @@ ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* com
 // failure; lengthMismatch tells whether the names are of unequal length.
 bool listTrackFiles(const char* folder, const CompressedTracks* compressed, bool* lengthMismatch);
 
+// The part of a scan that follows the listing: records the folder and
+// compares the listed files with the selected title.
+ScanOutcome compareTrackFiles(WindowHandle mainWindow, const char* folder, bool lengthMismatch);
+
 // The name a compressed track's WAV file has (kMaxPath bytes).
 void waveNameOf(const char* name, char* wave);
 

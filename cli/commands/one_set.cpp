@@ -46,7 +46,7 @@ int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t 
         }
         return exitCode;
     }
-    SetResult result = workOnSelectedSet(repair, limitBytes, options);
+    SetResult result = workOnSelectedSet(repair, limitBytes, options, nullptr, false);
     consoleSession.reportCapture = nullptr;
     if (json) {
         printJson({{"folder", appState.workingFolder},

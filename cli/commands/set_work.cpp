@@ -61,10 +61,12 @@ const char* statusName(SetStatus status) {
     return "failed";
 }
 
-SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions options) {
+SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions options, const char* listedFolder,
+                            bool namesUneven) {
     SetResult result{SetStatus::kFailed, "", nlohmann::json::array(), 0};
     appState.waveResizeLimitBytes = limitBytes;
-    ScanOutcome outcome = scanTrackFolder(nullptr, compressedTracks());
+    ScanOutcome outcome = listedFolder != nullptr ? compareTrackFiles(nullptr, listedFolder, namesUneven)
+                                                  : scanTrackFolder(nullptr, compressedTracks());
     if (outcome == ScanOutcome::kFailed || outcome == ScanOutcome::kCancelled) {
         result.detail = "the folder could not be read";
         return result;

@@ -19,4 +19,7 @@ struct SetResult {
 // With the title selected and the set's path given: checks the set, and
 // repairs it when asked (decoding its compressed tracks first, reading every
 // file back after). The report goes where the console session sends it.
-SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions options);
+// listedFolder: the folder whose track files the identification has just
+// listed, which then are not read again; null to scan the path.
+SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions options, const char* listedFolder,
+                            bool namesUneven);

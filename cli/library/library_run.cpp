@@ -107,7 +107,7 @@ int runLibrary(const char* command, const char* root, bool repair, uint32_t limi
             selectTitle(row);
             std::snprintf(consoleSession.trackPath, sizeof consoleSession.trackPath, "%s", folder);
             consoleSession.reportCapture = &report;
-            result = workOnSelectedSet(repair, limitBytes, options);
+            result = workOnSelectedSet(repair, limitBytes, options, folder, identity.namesUneven);
             consoleSession.reportCapture = nullptr;
         }
         releaseTrackFiles();

@@ -8,6 +8,8 @@ uint32_t lastErrorCode() { return static_cast<uint32_t>(errno); }
 
 void setLastErrorCode(uint32_t code) { errno = static_cast<int>(code); }
 
+uint32_t noMatchErrorCode() { return ENOENT; }
+
 // strerror's text with the CR LF that the Windows system texts end in, so a
 // report line reads the same on every system.
 uint32_t systemErrorText(uint32_t code, char* text, uint32_t room) {

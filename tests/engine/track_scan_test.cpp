@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,32 +269,4 @@ TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {
     EXPECT_FALSE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(appState.trackFiles, nullptr);
     EXPECT_EQ(appState.foundCount, 0u);
-}
-
-TEST_F(TrackScan, FilesThatComeOrGoBetweenTheTwoPassesEndTheScan) {
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-    } cases[] = {
-        {"a file added", [&] { writeSizedFile(folder.file("Track-03.wav"), 10); }},
-        {"a file removed", [&] { std::filesystem::remove(folder.file("Track-02.wav")); }},
-        {"the ISO file removed", [&] { std::filesystem::remove(folder.file("Track-01.iso")); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(folder.file("Track-03.wav"));
-        writeSizedFile(folder.file("Track-01.iso"), 2048);
-        writeSizedFile(folder.file("Track-02.wav"), 44);
-        FakeSystemScope system;
-        system.fake.beforeCall = [&](Call call, int number) {
-            if (call == Call::kFindFirst && number == 3) c.change();  // the store pass starts
-        };
-        fakeWindow.buttons[Button::kRepair] = true;
-        EXPECT_EQ(browse(kImplode, folder.file("Track-01.iso")), ScanOutcome::kFailed);
-        EXPECT_EQ(fakeWindow.pane, "Error: The files of the folder '" + folder.path() +
-                                       "' changed while they were being read. Please Browse again.\r\n");
-        EXPECT_FALSE(buttonEnabled(Button::kRepair));
-        EXPECT_EQ(appState.trackFiles, nullptr);
-        EXPECT_EQ(appState.foundCount, 0u);
-    }
 }
