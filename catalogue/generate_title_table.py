@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turn titles.tsv into the C++ source of the constant title table.
 
-Usage: generate_title_table.py titles.tsv output.cpp
+Usage: generate_title_table.py titles.tsv lead_ins.tsv output.cpp
 
 The table lives in the program as constant data; this runs at build time so
 the data file stays the one place where a size is written down. Titles become
@@ -57,10 +57,28 @@ def read_rows(path):
     return rows
 
 
+def read_lead_ins(path, rows):
+    lead_ins = {}
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 3 or not fields[0].isdigit() or not fields[2].isdigit():
+                fail("%s:%d: expected row, title and sectors" % (path, number))
+            row = int(fields[0])
+            if row >= len(rows) or rows[row][0] != fields[1]:
+                fail("%s:%d: row %s is not %r" % (path, number, fields[0], fields[1]))
+            lead_ins[row] = int(fields[2])
+    return lead_ins
+
+
 def main():
-    if len(sys.argv) != 3:
-        fail("usage: generate_title_table.py titles.tsv output.cpp")
+    if len(sys.argv) != 4:
+        fail("usage: generate_title_table.py titles.tsv lead_ins.tsv output.cpp")
     rows = read_rows(sys.argv[1])
+    lead_ins = read_lead_ins(sys.argv[2], rows)
     lines = [
         "// Generated from catalogue/titles.tsv by generate_title_table.py; do not edit.",
         '#include "catalogue/title_table.h"',
@@ -76,11 +94,11 @@ def main():
         offset += len(title.encode("cp1252")) + 1
     lines.append("")
     lines.append("const TitleRecord titleTable[kTitleCount] = {")
-    for (title, tracks), start in zip(rows, offsets):
+    for row, ((title, tracks), start) in enumerate(zip(rows, offsets)):
         slots = ", ".join("{%d, %du}" % track for track in tracks)
-        lines.append("    {%du, {%s}}," % (start, slots))
+        lines.append("    {%du, %du, {%s}}," % (start, lead_ins.get(row, 0), slots))
     lines.append("};")
-    with open(sys.argv[2], "w", encoding="ascii", newline="\n") as output:
+    with open(sys.argv[3], "w", encoding="ascii", newline="\n") as output:
         output.write("\n".join(lines) + "\n")
 
 

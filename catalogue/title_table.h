@@ -13,7 +13,8 @@ struct TrackSpec {
 // so the whole table is constant data that the loader maps as it is, with
 // nothing to relocate at start.
 struct TitleRecord {
-    uint32_t titleOffset;  // into titleText
+    uint32_t titleOffset;    // into titleText
+    uint16_t leadInSectors;  // before track 1: 0 but for three discs (catalogue/lead_ins.tsv)
     TrackSpec tracks[kMaxTracks];
 };
 

@@ -12,9 +12,21 @@
 
 namespace {
 
-const char* pregapText(uint8_t kind, uint8_t previousKind) {
-    if (kind == previousKind) return "";
-    return kind != 0 ? "    PREGAP 00:02:00\r\n" : "    PREGAP 00:03:00\r\n";
+// Between tracks of two kinds the disc has 2 seconds before audio and 3
+// before data; before track 1, the lead-in of the three discs whose first
+// track does not start at address 0 (75 sectors a second).
+void pregapText(uint32_t track, char* text, uint32_t size) {
+    const TitleRecord& record = titleTable[appState.selectedTitle];
+    uint32_t sectors = 0;
+    if (track == 0) {
+        sectors = record.leadInSectors;
+    } else if (record.tracks[track].isAudio != record.tracks[track - 1].isAudio) {
+        sectors = record.tracks[track].isAudio != 0 ? 150 : 225;
+    }
+    text[0] = '\0';
+    if (sectors > 0) {
+        formatText(text, size, "    PREGAP %02u:%02u:%02u\r\n", sectors / 4500, sectors / 75 % 60, sectors % 75);
+    }
 }
 
 }  // namespace
@@ -30,9 +42,9 @@ bool nameFitsCueSheet(const char* name) { return std::strpbrk(name, "\"\r\n") ==
 void cueSheetDraftName(const char* path, char* draft) { formatText(draft, kMaxPath, "%s.partial", path); }
 
 uint32_t formatCueEntry(uint32_t i, char* entry) {
-    const TrackSpec* tracks = titleTable[appState.selectedTitle].tracks;
-    uint8_t kind = tracks[i].isAudio;
-    const char* pregap = pregapText(kind, tracks[i == 0 ? 0 : i - 1].isAudio);
+    uint8_t kind = titleTable[appState.selectedTitle].tracks[i].isAudio;
+    char pregap[32];
+    pregapText(i, pregap, sizeof pregap);
     // Windows matches names without regard to case, so the sheet may name
     // the files in capitals; elsewhere it must name them as they are stored.
     char* name = appState.trackFiles[i].name;

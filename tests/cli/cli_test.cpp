@@ -182,7 +182,8 @@ TEST(Cli, RepairBringsDamagedSetsOfRealTitlesToTheirTableSizes) {
             sheet += std::string("FILE \"") + name + "\" " + (tracks[k].audio ? "WAVE" : "BINARY") + "\r\n  TRACK " +
                      (k < 9 ? "0" : "") + std::to_string(k + 1) + (tracks[k].audio ? " AUDIO" : " MODE1/2048") +
                      "\r\n" +
-                     (tracks[k].audio == previousAudio ? ""
+                     (k == 0 && row == 173          ? "    PREGAP 00:03:00\r\n"  // Implode's lead-in
+                      : tracks[k].audio == previousAudio ? ""
                       : tracks[k].audio                ? "    PREGAP 00:02:00\r\n"
                                                        : "    PREGAP 00:03:00\r\n") +
                      "    INDEX 01 00:00:00\r\n";

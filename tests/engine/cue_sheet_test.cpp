@@ -86,10 +86,19 @@ TEST_F(CueSheet, PregapsOnlyWhereTheKindChanges) {
         int pregaps;
     } cases[] = {
         {300, 3, "FILE \"" + sheetName("Track-01.bin") + "\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n", 0},
+        {26, 1, "FILE \"" + sheetName("Track-01.bin") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n",
+         0},
+        // Implode's first track starts 225 sectors into the disc: its lead-in
+        // is track 1's pregap.
         {173, 10,
-         "FILE \"" + sheetName("Track-01.bin") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n"
+         "FILE \"" + sheetName("Track-01.bin") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    PREGAP 00:03:00\r\n"
+         "    INDEX 01 00:00:00\r\n"
          "FILE \"" + sheetName("Track-02.bin") + "\" WAVE\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n"
          "    INDEX 01 00:00:00\r\nFILE \"" + sheetName("Track-03.bin") + "\" WAVE\r\n  TRACK 03 AUDIO\r\n    INDEX",
+         2},
+        {467, 2,
+         "FILE \"" + sheetName("Track-01.bin") + "\" WAVE\r\n  TRACK 01 AUDIO\r\n    PREGAP 00:00:37\r\n"
+         "    INDEX 01 00:00:00\r\n",
          1},
         {0, 28, "", 3},  // audio, data, 25 audio, data
     };
@@ -103,7 +112,7 @@ TEST_F(CueSheet, PregapsOnlyWhereTheKindChanges) {
         for (size_t at = text.find("PREGAP"); at != std::string::npos; at = text.find("PREGAP", at + 1)) ++pregaps;
         EXPECT_EQ(pregaps, c.pregaps);
         // An ISO name in an audio slot is still entered as the table's kind.
-        EXPECT_EQ(text.find("MODE1/2048") == std::string::npos, c.row == 300);
+        EXPECT_EQ(text.find("MODE1/2048") == std::string::npos, c.row == 300 || c.row == 467);
     }
 }
 

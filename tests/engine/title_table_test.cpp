@@ -5,6 +5,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
@@ -159,4 +161,14 @@ TEST(TitleTable, NinetyNineTrackRowsEndAtSlot98) {
         EXPECT_EQ(titleTable[row].tracks[99].byteSize, 0u);
     }
     EXPECT_EQ(found, 2);
+}
+
+// Three discs start their first track after address 0; the lead-in is data of
+// the table.
+TEST(TitleTable, ThreeDiscsHaveALeadIn) {
+    std::vector<std::pair<int, int>> leadIns;
+    for (int row = 0; row < kTitleCount; ++row) {
+        if (titleTable[row].leadInSectors != 0) leadIns.push_back({row, titleTable[row].leadInSectors});
+    }
+    EXPECT_EQ(leadIns, (std::vector<std::pair<int, int>>{{173, 225}, {253, 225}, {467, 37}}));
 }
