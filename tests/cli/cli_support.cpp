@@ -11,7 +11,8 @@
 #include <sstream>
 
 CliRun trackmend(const std::string& arguments) {
-    std::string errFile = testing::TempDir() + "trackmend-cli-stderr";
+    // One file a test process: test runs of several builds may run at once.
+    std::string errFile = testing::TempDir() + "trackmend-cli-stderr-" + std::to_string(getpid());
     std::string command = std::string(TRACKMEND_CLI) + " " + arguments + " 2>" + errFile;
     CliRun run{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
