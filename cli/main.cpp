@@ -30,6 +30,9 @@ const char kUsage[] =
     "  repair [TITLE] PATH [--limit SECONDS] [--force] [--json]\n"
     "                          check, then bring every file to its exact size and\n"
     "                          write the CUE sheet\n"
+    "  export [TITLE] PATH --format bin|chd --out DIR [--force]\n"
+    "                          write a set at its sizes as redump-style BIN/CUE, or as\n"
+    "                          a CHD made by chdman\n"
     "  check --library ROOT, repair --library ROOT\n"
     "                          every set under ROOT: identified, then checked or\n"
     "                          repaired; one line a set and a summary\n"
@@ -60,6 +63,7 @@ const Command kCommands[] = {
     {"identify", runIdentifyCommand},
     {"check", runCheckCommand},
     {"repair", runRepairCommand},
+    {"export", runExportCommand},
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ the general help first, then each command's own, as the program prints them.
 import subprocess
 import sys
 
-COMMANDS = ["titles", "show", "identify", "check", "repair"]
+COMMANDS = ["titles", "show", "identify", "check", "repair", "export"]
 
 
 def help_text(trackmend, *arguments):

@@ -9,7 +9,7 @@ set -euo pipefail
 cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev)
 gui=("${cli[@]}" mingw-w64 wine wine64)
 test=("${gui[@]}" googletest clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils zip unzip
-      dpkg-dev man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen)
+      dpkg-dev man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools)
 case "${1:-}" in
   cli) packages=("${cli[@]}") ;;
   gui) packages=("${gui[@]}") ;;

@@ -7,3 +7,4 @@ int runShowCommand(int argc, char** argv);
 int runIdentifyCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 int runRepairCommand(int argc, char** argv);
+int runExportCommand(int argc, char** argv);

@@ -19,7 +19,7 @@ check "the .deb depends on the C library alone" "$(dpkg-deb -f "$deb" Depends | 
 dpkg -x "$deb" "$work/root"
 check "the installed trackmend lists 501 titles" "$("$work/root/usr/bin/trackmend" titles | wc -l)" 501
 check "the manual page opens and names every command" \
-  "$(man -l "$work/root/usr/share/man/man1/trackmend.1" 2>/dev/null | grep -c '^COMMAND: ')" 5
+  "$(man -l "$work/root/usr/share/man/man1/trackmend.1" 2>/dev/null | grep -c '^COMMAND: ')" 6
 
 "$root/scripts/build.sh" gui >/dev/null
 (cd "$root/build/gui" && rm -f ./*.zip && cpack >/dev/null)

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+// Writes the scanned set of the selected title, every file at its table
+// size, in redump's BIN/CUE layout into folder (ending in the path
+// separator): one "NAME (Track NN).bin" a track and the sheet "NAME.cue".
+// Data tracks become Mode 1 sectors of 2352 bytes, audio tracks their raw
+// samples; each pregap (and the lead-in of the three discs that have one)
+// lies inside its track's file under INDEX 00. No file that exists is
+// replaced unless overwrite is set. Reports on standard error through the
+// report log; returns the number of failures.
+uint32_t exportBinCue(const char* folder, const char* name, bool overwrite);

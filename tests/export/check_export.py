@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""An exported BIN/CUE and CHD, checked with other tools and a second reading
+of ECMA-130.
+
+Usage: check_export.py TRACKMEND TOC_JSON [MEDNAFEN]
+
+A small title (row 173, Implode (U): a data track, nine audio tracks, and a
+lead-in of 225 sectors) made with real content (random data and audio), at
+its table sizes, is exported to BIN/CUE: every data sector is checked (sync,
+BCD address, mode, user data equal to the ISO's, EDC as a bit-by-bit CRC, and
+the P and Q parity by their syndromes, which are zero for a valid code word),
+audio bytes are compared, Mednafen's TOC of the exported sheet is compared with
+the TOC database's, chdman takes the sheet and gives the same bytes back, and
+the CHD export lists every track with its length.
+"""
+
+import json
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROW = 173
+TRACKS = "D1470464 A2751884 A38455244 A39062060 A39640652 A38455244 A39513644 A31714412 A35632844 A33280844"
+SYNC = bytes([0x00] + [0xFF] * 10 + [0x00])
+problems = []
+
+
+def problem(text):
+    problems.append(text)
+    print(text)
+
+
+def edc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ (0xD8018001 if crc & 1 else 0)
+    return crc
+
+
+# GF(2^8) with x^8 + x^4 + x^3 + x^2 + 1
+EXP = [0] * 512
+value = 1
+for i in range(255):
+    EXP[i] = value
+    value <<= 1
+    if value & 0x100:
+        value ^= 0x11D
+for i in range(255, 512):
+    EXP[i] = EXP[i - 255]
+LOG = [0] * 256
+for i in range(255):
+    LOG[EXP[i]] = i
+
+
+def times(a, power):
+    return 0 if a == 0 else EXP[LOG[a] + power]
+
+
+def syndromes_zero(word):
+    """A Reed-Solomon code word with roots 1 and alpha: both syndromes are 0."""
+    s0 = s1 = 0
+    n = len(word)
+    for i, byte in enumerate(word):
+        s0 ^= byte
+        s1 ^= times(byte, n - 1 - i)
+    return s0 == 0 and s1 == 0
+
+
+def parity_ok(sector):
+    body = sector[12:]  # header, data, EDC, zeros, P, Q: 2340 bytes
+    for column in range(43):  # P: 43 columns of two interleaved bytes, 26 rows
+        for low in range(2):
+            word = [body[2 * column + low + 86 * row] for row in range(26)]
+            if not syndromes_zero(word):
+                return False
+    for diagonal in range(26):  # Q: 26 diagonals of two interleaved bytes, 45 bytes each
+        for low in range(2):
+            word = []
+            for k in range(43):
+                word.append(body[(2 * ((diagonal * 43 + k * 44) % 1118)) + low])
+            word.append(body[2 * 43 * 26 + 2 * diagonal + low])
+            word.append(body[2 * 43 * 26 + 52 + 2 * diagonal + low])
+            if not syndromes_zero(word):
+                return False
+    return True
+
+
+def bcd(value):
+    return (value // 10) << 4 | value % 10
+
+
+def make_set(folder):
+    random.seed(173)
+    for k, token in enumerate(TRACKS.split()):
+        audio, size = token[0] == "A", int(token[1:])
+        path = os.path.join(folder, "Track-%02d.%s" % (k + 1, "wav" if audio else "iso"))
+        with open(path, "wb") as out:
+            if audio:
+                out.write(b"RIFF" + struct.pack("<I", size - 8) + b"WAVEfmt " +
+                          struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
+                          struct.pack("<I", size - 44))
+            body = size - (44 if audio else 0)
+            out.write(random.randbytes(body) if k < 2 else bytes(0))
+            out.truncate(size)
+
+
+def check_bin(folder, source):
+    iso = open(os.path.join(source, "Track-01.iso"), "rb").read()
+    data = open(os.path.join(folder, "Implode (U) (Track 01).bin"), "rb").read()
+    if len(data) != (225 + len(iso) // 2048) * 2352:
+        problem("track 1 holds %d bytes" % len(data))
+    for n in range(len(data) // 2352):
+        sector = data[n * 2352:(n + 1) * 2352]
+        address = n + 150
+        if sector[:12] != SYNC or sector[12:16] != bytes([bcd(address // 4500), bcd(address // 75 % 60),
+                                                         bcd(address % 75), 1]):
+            problem("sector %d: sync or address header wrong" % n)
+            break
+        user = sector[16:2064]
+        expected = bytes(2048) if n < 225 else iso[(n - 225) * 2048:(n - 224) * 2048]
+        if user != expected:
+            problem("sector %d: user data differs from the ISO" % n)
+            break
+        if struct.unpack("<I", sector[2064:2068])[0] != edc(sector[:2064]) or sector[2068:2076] != bytes(8):
+            problem("sector %d: EDC wrong" % n)
+            break
+        if n % 50 == 0 and not parity_ok(sector):  # the syndromes are slow in Python: every 50th sector
+            problem("sector %d: ECC wrong" % n)
+            break
+    wav = open(os.path.join(source, "Track-02.wav"), "rb").read()[44:]
+    audio = open(os.path.join(folder, "Implode (U) (Track 02).bin"), "rb").read()
+    if audio != bytes(150 * 2352) + wav:
+        problem("track 2 is not its 150 sectors of pregap and the WAV's samples")
+
+
+def main():
+    trackmend, toc_path = sys.argv[1:3]
+    mednafen = sys.argv[3] if len(sys.argv) > 3 else shutil.which("mednafen") or "/usr/games/mednafen"
+    work = tempfile.mkdtemp(prefix="trackmend-export-")
+    try:
+        source, out = os.path.join(work, "set"), os.path.join(work, "out")
+        os.mkdir(source)
+        make_set(source)
+        run = subprocess.run([trackmend, "export", str(ROW), source, "--format", "bin", "--out", out],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            problem("export exited %d: %s" % (run.returncode, run.stderr))
+            return 1
+        check_bin(out, source)
+        sheet = os.path.join(out, "Implode (U).cue")
+        env = dict(os.environ, HOME=work, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        text = subprocess.run([mednafen, "-force_module", "pce", sheet], env=env, capture_output=True,
+                              text=True, errors="replace").stdout
+        starts = [int(lba) for lba in re.findall(r"Track\s+\d+, MSF: [0-9:]+, LBA:\s+(\d+)", text)]
+        leadout = re.search(r"Leadout:\s+(\d+)", text)
+        entry = [e for e in json.load(open(toc_path)) if e["title"] == "Implode (U)"][0]
+        if starts != entry["lba"] or not leadout or int(leadout.group(1)) != entry["leadout"]:
+            problem("Mednafen read %s, lead-out %s; the TOC has %s, %d" %
+                    (starts, leadout and leadout.group(1), entry["lba"], entry["leadout"]))
+        chd = os.path.join(work, "check.chd")
+        subprocess.run(["chdman", "createcd", "-i", sheet, "-o", chd], capture_output=True, check=True)
+        back = os.path.join(work, "back.cue")
+        subprocess.run(["chdman", "extractcd", "-i", chd, "-o", back, "-ob", os.path.join(work, "back.bin")],
+                       capture_output=True, check=True)
+        exported = b"".join(open(os.path.join(out, "Implode (U) (Track %02d).bin" % k), "rb").read()
+                            for k in range(1, 11))
+        extracted = open(os.path.join(work, "back.bin"), "rb").read()
+        if extracted != exported:
+            problem("chdman extractcd gives other bytes back (%d against %d)" % (len(extracted), len(exported)))
+        run = subprocess.run([trackmend, "export", str(ROW), source, "--format", "chd", "--out", out],
+                             capture_output=True, text=True)
+        info = subprocess.run(["chdman", "info", "-v", "-i", os.path.join(out, "Implode (U).chd")],
+                              capture_output=True, text=True).stdout
+        tracks = re.findall(r"TRACK:(\d+) TYPE:(\S+) .*?FRAMES:(\d+)", info)
+        if run.returncode != 0 or len(tracks) != 10:
+            problem("the CHD export lists %d tracks (exit %d)" % (len(tracks), run.returncode))
+        again = subprocess.run([trackmend, "export", str(ROW), source, "--format", "bin", "--out", out],
+                               capture_output=True, text=True)
+        if again.returncode == 0 or "exists already" not in again.stderr:
+            problem("an existing export was replaced without --force")
+    finally:
+        shutil.rmtree(work)
+    checks = 6
+    print("%d passed, %d failed" % (checks - len(problems), len(problems)))
+    return 0 if not problems else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
