@@ -1,5 +1,11 @@
 #include "cli/arguments/options.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -50,4 +56,13 @@ bool parseLimit(const char* command, const char* text, uint32_t* seconds) {
     }
     *seconds = static_cast<uint32_t>(value);
     return true;
+}
+
+bool standardErrorIsTerminal() {
+#ifdef _WIN32
+    static const bool terminal = _isatty(_fileno(stderr)) != 0;
+#else
+    static const bool terminal = isatty(STDERR_FILENO) != 0;
+#endif
+    return terminal;
 }

@@ -21,6 +21,9 @@ int nextOption(int argc, char** argv, const char* shortOptions, const struct opt
 // bits; reports a usage error and returns false for anything else.
 bool parseLimit(const char* command, const char* text, uint32_t* seconds);
 
+// Whether standard error is a terminal: progress lines go there only then.
+bool standardErrorIsTerminal();
+
 // For a command whose only option is --help: shows help and sets exitCode,
 // or reports a bad option; returns true when the command should go on.
 bool takeHelpOption(int argc, char** argv, const char* help, int* exitCode);

@@ -1,10 +1,8 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
@@ -41,12 +39,30 @@ const char kHelp[] =
     "Exit codes: 0 written; 1 the set needs a repair first, or writing failed;\n"
     "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
 
+#ifdef _WIN32
+const char kQuote = '"';
+const char kNoOutput[] = " >NUL 2>NUL";
+bool hasChdman() { return std::system("where chdman >NUL 2>NUL") == 0; }
+#else
+const char kQuote = '\'';
+const char kNoOutput[] = " >/dev/null 2>&1";
 bool hasChdman() { return std::system("command -v chdman >/dev/null 2>&1") == 0; }
+#endif
 
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
+// A path as one word of the system's shell; the paths are the program's own
+// (the output folder and the title), never run as a command.
+std::string shellWord(const std::string& text) {
+    std::string result(1, kQuote);
+    for (char c : text) {
+#ifndef _WIN32
+        if (c == kQuote) {
+            result += "'\\''";
+            continue;
+        }
+#endif
+        result += c;
+    }
+    return result + kQuote;
 }
 
 }  // namespace
@@ -76,9 +92,11 @@ int runExportCommand(int argc, char** argv) {
         return kExitUsage;
     }
     // DIR is taken where the user is: the scan makes the set's folder current.
-    std::string command = "mkdir -p " + quoted(out);
-    char folder[4096];
-    if (std::system(command.c_str()) != 0 || realpath(out.c_str(), folder) == nullptr) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(out, error);
+    fs::path folder = fs::absolute(out, error);
+    if (error || !fs::is_directory(folder, error)) {
         std::fprintf(stderr, "trackmend export: cannot use '%s' as the folder to write into\n", out.c_str());
         return kExitUsage;
     }
@@ -95,9 +113,10 @@ int runExportCommand(int argc, char** argv) {
         return outcome == ScanOutcome::kSizesWrong ? kExitSizesWrong : exitCodeFor(outcome);
     }
     std::string name = shownTitle(appState.selectedTitle);
-    std::string target = std::string(folder) + kPathSeparator;
+    std::string target = folder.string();
+    if (target.back() != kPathSeparator) target += kPathSeparator;
     std::string binFolder = format == "bin" ? target : target + "." + name + ".bin-for-chd" + kPathSeparator;
-    if (format == "chd") std::system(("mkdir -p " + quoted(binFolder)).c_str());
+    if (format == "chd") fs::create_directories(binFolder, error);
     report.clear();
     consoleSession.reportCapture = &report;
     uint32_t failures = exportBinCue(binFolder.c_str(), name.c_str(), force || format == "chd");
@@ -105,19 +124,18 @@ int runExportCommand(int argc, char** argv) {
     std::fputs(report.c_str(), stderr);
     if (failures == 0 && format == "chd") {
         std::string chd = target + name + ".chd";
-        struct stat info;
-        if (!force && stat(chd.c_str(), &info) == 0) {
+        if (!force && fs::exists(chd, error)) {
             std::fprintf(stderr, "trackmend export: '%s' exists already; nothing was written (--force replaces it)\n",
                          chd.c_str());
             failures = 1;
         } else {
             // chdman shows its own progress line; only a terminal sees it.
-            std::string quiet = isatty(STDERR_FILENO) ? "" : " 2>/dev/null";
-            failures = std::system(("chdman createcd -f -i " + quoted(binFolder + name + ".cue") + " -o " +
-                                    quoted(chd) + " >/dev/null" + quiet).c_str()) == 0 ? 0 : 1;
+            std::string output = standardErrorIsTerminal() ? "" : kNoOutput;
+            failures = std::system(("chdman createcd -f -i " + shellWord(binFolder + name + ".cue") + " -o " +
+                                    shellWord(chd) + output).c_str()) == 0 ? 0 : 1;
             if (failures > 0) std::fprintf(stderr, "trackmend export: chdman could not make '%s'\n", chd.c_str());
         }
-        std::system(("rm -rf " + quoted(binFolder)).c_str());
+        fs::remove_all(binFolder, error);
     }
     if (failures > 0) return kExitSizesWrong;
     std::printf("Exported %s to %s%s\n", name.c_str(), target.c_str(), format == "bin" ? "" : (name + ".chd").c_str());

@@ -1,11 +1,10 @@
 #include "cli/decode/wave_decoding.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
+#include "cli/arguments/options.h"
 #include "cli/decode/audio_backend.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
@@ -61,8 +60,7 @@ KnownSize knownSizes[128];
 int knownCount = 0;
 
 void showProgress(uint32_t k, uint32_t count, const char* name, uint64_t done, uint64_t total) {
-    static bool terminal = isatty(STDERR_FILENO) != 0;
-    if (!terminal) return;
+    if (!standardErrorIsTerminal()) return;
     unsigned percent = total == 0 ? 100 : static_cast<unsigned>(done * 100 / total);
     std::fprintf(stderr, "\rDecoding track %u of %u: %s %3u%%%s", k, count, name, percent, done >= total ? "\n" : "");
 }

@@ -1,7 +1,5 @@
 #include "cli/library/library_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +60,7 @@ std::vector<std::string> setFolders(const std::string& root) {
 }
 
 void showProgress(size_t k, size_t count) {
-    static bool terminal = isatty(STDERR_FILENO) != 0;
-    if (terminal) std::fprintf(stderr, "\rSet %zu of %zu%s", k, count, k == count ? "\n" : "");
+    if (standardErrorIsTerminal()) std::fprintf(stderr, "\rSet %zu of %zu%s", k, count, k == count ? "\n" : "");
 }
 
 SetResult unidentified(const FolderIdentity& identity) {
