@@ -1,0 +1,90 @@
+// Exports a title of about 600 MB (row 74, DE-JA: an audio track and a data
+// track of 665 MB) to BIN/CUE with `trackmend export`, and copies the same
+// number of bytes into one file with `cat`, whole processes, alternately, and
+// prints the median times and the median of the pairwise ratios.
+//
+// Usage: export_bench TRACKMEND [PAIRS]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+
+namespace {
+
+constexpr int kRow = 74;
+
+double timed(const std::string& command) {
+    auto start = std::chrono::steady_clock::now();
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: export_bench TRACKMEND [PAIRS]\n");
+        return 2;
+    }
+    int pairs = argc > 2 ? std::atoi(argv[2]) : 5;
+    char base[] = "/tmp/trackmend-export-XXXXXX";
+    if (mkdtemp(base) == nullptr) return 1;
+    std::string set = std::string(base) + "/set", out = std::string(base) + "/out";
+    std::system(("mkdir -p '" + set + "'").c_str());
+    // Real bytes, not holes: the export reads what a disc holds.
+    uint64_t exported = 0;
+    for (uint32_t k = 0; k < summarizeTitle(kRow).trackCount; ++k) {
+        const TrackSpec& track = titleTable[kRow].tracks[k];
+        std::string path = set + (track.isAudio ? "/Track-01.wav" : "/Track-02.iso");
+        std::system(("head -c " + std::to_string(track.byteSize) + " /dev/urandom > '" + path + "'").c_str());
+        if (track.isAudio) {
+            int fd = open(path.c_str(), O_WRONLY);
+            uint8_t fields[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                  1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a'};
+            uint32_t riff = track.byteSize - 8, data = track.byteSize - 44;
+            for (int i = 0; i < 4; ++i) fields[4 + i] = uint8_t(riff >> (8 * i)), fields[40 + i] = uint8_t(data >> (8 * i));
+            if (pwrite(fd, fields, sizeof fields, 0) != sizeof fields) std::perror("pwrite");
+            close(fd);
+            exported += track.byteSize - 44 + 150 * 2352ull * (k > 0);
+        } else {
+            exported += track.byteSize / 2048 * 2352ull + (k > 0 ? 225 * 2352ull : 0);
+        }
+    }
+    std::string source = std::string(base) + "/source";
+    std::system(("head -c " + std::to_string(exported) + " /dev/urandom > '" + source + "'").c_str());
+    std::string exporting = std::string(argv[1]) + " export 74 '" + set + "' --format bin --out '" + out + "' --force";
+    std::string copying = "cat '" + source + "' > '" + std::string(base) + "/copy'";
+    std::vector<double> ours, theirs, ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double a, b;
+        if (pair % 2 == 0) {
+            a = timed(exporting);
+            b = timed(copying);
+        } else {
+            b = timed(copying);
+            a = timed(exporting);
+        }
+        ours.push_back(a);
+        theirs.push_back(b);
+        ratios.push_back(a / b);
+    }
+    std::printf("export of row 74 (%.0f MB written), %d pairs\n", exported / 1e6, pairs);
+    std::printf("  trackmend export --format bin  median %7.3f s\n", median(ours));
+    std::printf("  cat of as many bytes           median %7.3f s\n", median(theirs));
+    std::printf("  median of the pairwise ratios %.2f (goal: 1.3 at most)\n", median(ratios));
+    std::system(("rm -rf '" + std::string(base) + "'").c_str());
+    return 0;
+}
