@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_timing.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 
@@ -23,16 +24,7 @@ constexpr int kRow = 0;
 
 int shell(const std::string& command) { return std::system(command.c_str()); }
 
-double timed(const std::string& command) {
-    auto start = std::chrono::steady_clock::now();
-    if (shell(command + " >/dev/null 2>&1") != 0) std::fprintf(stderr, "decode_bench: failed: %s\n", command.c_str());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 
@@ -86,11 +78,11 @@ int main(int argc, char** argv) {
     for (int pair = 0; pair < pairs; ++pair) {
         double a, b;
         if (pair % 2 == 0) {
-            restore(); a = timed(repair);
-            restore(); b = timed("sh -c \"" + tool + "\"");
+            restore(); a = timedCommand(repair);
+            restore(); b = timedCommand("sh -c \"" + tool + "\"");
         } else {
-            restore(); b = timed("sh -c \"" + tool + "\"");
-            restore(); a = timed(repair);
+            restore(); b = timedCommand("sh -c \"" + tool + "\"");
+            restore(); a = timedCommand(repair);
         }
         ours.push_back(a);
         theirs.push_back(b);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_timing.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 
@@ -21,16 +22,7 @@ namespace {
 
 constexpr int kRow = 74;
 
-double timed(const std::string& command) {
-    auto start = std::chrono::steady_clock::now();
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 
@@ -71,11 +63,11 @@ int main(int argc, char** argv) {
     for (int pair = 0; pair < pairs; ++pair) {
         double a, b;
         if (pair % 2 == 0) {
-            a = timed(exporting);
-            b = timed(copying);
+            a = timedCommand(exporting);
+            b = timedCommand(copying);
         } else {
-            b = timed(copying);
-            a = timed(exporting);
+            b = timedCommand(copying);
+            a = timedCommand(exporting);
         }
         ours.push_back(a);
         theirs.push_back(b);

@@ -15,21 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_timing.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 
 namespace {
 
-double timed(const std::string& command) {
-    auto start = std::chrono::steady_clock::now();
-    std::system((command + " >/dev/null 2>&1").c_str());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void writeSet(const std::string& folder, int row) {
     mkdir(folder.c_str(), 0755);
@@ -61,11 +53,11 @@ int main(int argc, char** argv) {
     for (int pair = 0; pair < pairs; ++pair) {
         double a, b;
         if (pair % 2 == 0) {
-            a = timed(check);
-            b = timed(find);
+            a = timedCommand(check);
+            b = timedCommand(find);
         } else {
-            b = timed(find);
-            a = timed(check);
+            b = timedCommand(find);
+            a = timedCommand(check);
         }
         ours.push_back(a);
         theirs.push_back(b);

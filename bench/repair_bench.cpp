@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_timing.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 
@@ -120,11 +121,6 @@ long peakMemoryOf(const std::vector<std::string>& command, const std::string& re
     return kib;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 std::string absolute(const char* path) {
     char* full = realpath(path, nullptr);

@@ -156,6 +156,8 @@ protected:
         EXPECT_FALSE(fileExists(folder.file("A. III (J).cue.partial")));
     }
 
+    void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what);
+
     TemporaryFolder folder;
 };
 
@@ -167,10 +169,11 @@ TEST_F(CrashRecovery, AnUnbrokenRepairKeepsEveryByteItShould) {
     expectWholeSetRepaired();
 }
 
-// Every later call fails too, as if the process had died at call N.
-TEST_F(CrashRecovery, ARepairStoppedAtAnyCallIsFinishedByTheNextRun) {
-    for (int stop = 1;; ++stop) {
-        SCOPED_TRACE("stopped at call " + std::to_string(stop));
+// Runs the repair once for every call N of it, arming the fake with arm(N),
+// then runs it again with the real calls and checks the end state.
+void CrashRecovery::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(std::string(what) + " at call " + std::to_string(n));
         makeSet();
         selectTitle(kRow);
         fakeWindow.chosenPath = folder.file("Track-01.wav");
@@ -178,36 +181,20 @@ TEST_F(CrashRecovery, ARepairStoppedAtAnyCallIsFinishedByTheNextRun) {
         int calls;
         {
             FakeSystemScope system;
-            system.fake.stopFrom(stop, diskFullCode());
+            (system.fake.*arm)(n, diskFullCode());
             runRepair(nullptr, RepairOptions{false, false});
             calls = system.fake.allCalls;
         }
         releaseTrackFiles();
         EXPECT_EQ(scanAndRepair(), 0u) << fakeWindow.pane;
         expectWholeSetRepaired();
-        if (HasFailure() || stop > calls) break;
+        if (HasFailure() || n > calls) break;
     }
 }
 
+// Every later call fails too, as if the process had died at call N.
+TEST_F(CrashRecovery, ARepairStoppedAtAnyCallIsFinishedByTheNextRun) { sweep(&FakeSystem::stopFrom, "stopped"); }
+
 // One failing call anywhere (a full disk, a refused open) and the run goes
 // on; the next run ends the work.
-TEST_F(CrashRecovery, ARepairWithOneFailingCallIsFinishedByTheNextRun) {
-    for (int failing = 1;; ++failing) {
-        SCOPED_TRACE("call " + std::to_string(failing) + " failed");
-        makeSet();
-        selectTitle(kRow);
-        fakeWindow.chosenPath = folder.file("Track-01.wav");
-        ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesWrong);
-        int calls;
-        {
-            FakeSystemScope system;
-            system.fake.failOnly(failing, diskFullCode());
-            runRepair(nullptr, RepairOptions{false, false});
-            calls = system.fake.allCalls;
-        }
-        releaseTrackFiles();
-        EXPECT_EQ(scanAndRepair(), 0u) << fakeWindow.pane;
-        expectWholeSetRepaired();
-        if (HasFailure() || failing > calls) break;
-    }
-}
+TEST_F(CrashRecovery, ARepairWithOneFailingCallIsFinishedByTheNextRun) { sweep(&FakeSystem::failOnly, "failed"); }

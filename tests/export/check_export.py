@@ -24,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from track_files import write_track  # noqa: E402
+
 ROW = 173
 TRACKS = "D1470464 A2751884 A38455244 A39062060 A39640652 A38455244 A39513644 A31714412 A35632844 A33280844"
 SYNC = bytes([0x00] + [0xFF] * 10 + [0x00])
@@ -101,14 +104,7 @@ def make_set(folder):
     for k, token in enumerate(TRACKS.split()):
         audio, size = token[0] == "A", int(token[1:])
         path = os.path.join(folder, "Track-%02d.%s" % (k + 1, "wav" if audio else "iso"))
-        with open(path, "wb") as out:
-            if audio:
-                out.write(b"RIFF" + struct.pack("<I", size - 8) + b"WAVEfmt " +
-                          struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
-                          struct.pack("<I", size - 44))
-            body = size - (44 if audio else 0)
-            out.write(random.randbytes(body) if k < 2 else bytes(0))
-            out.truncate(size)
+        write_track(path, audio, size, random.randbytes(size - (44 if audio else 0)) if k < 2 else b"")
 
 
 def check_bin(folder, source):

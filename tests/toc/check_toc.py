@@ -15,10 +15,12 @@ import json
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from track_files import write_track  # noqa: E402
 
 TRACK = re.compile(r"Track\s+(\d+), MSF: [0-9:]+, LBA:\s+(\d+)")
 LEADOUT = re.compile(r"Leadout:\s+(\d+)")
@@ -55,13 +57,7 @@ def read_rows(path):
 def write_set(folder, tracks):
     for k, token in enumerate(tracks.split(" ")):
         audio, size = token[0] == "A", int(token[1:])
-        path = os.path.join(folder, "Track-%02d.%s" % (k + 1, "wav" if audio else "iso"))
-        with open(path, "wb") as out:
-            if audio:
-                out.write(b"RIFF" + struct.pack("<I", size - 8) + b"WAVEfmt " +
-                          struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" +
-                          struct.pack("<I", size - 44))
-            out.truncate(size)
+        write_track(os.path.join(folder, "Track-%02d.%s" % (k + 1, "wav" if audio else "iso")), audio, size)
 
 
 def mednafen_toc(mednafen, sheet, home):
