@@ -1,21 +1,12 @@
-// The window side for the benchmark: the report is dropped, the chosen file is
-// the set being repaired.
-#include <cstring>
-
-#include "bench/quiet_window.h"
+// The window side for the benchmarks, which link the engine for its title
+// table and time whole processes: nothing is shown and nothing is asked.
 #include "platform/window.h"
-
-char benchTrackPath[kMaxPath];
-int benchTitleRow;
 
 void setPaneText(WindowHandle, const char*) {}
 void appendPaneText(WindowHandle, const char*) {}
 void enableButton(WindowHandle, Button, bool) {}
-int selectedTitleIndex(WindowHandle) { return benchTitleRow; }
+int selectedTitleIndex(WindowHandle) { return -1; }
 void repaintNow(WindowHandle) {}
-bool chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
-    std::memcpy(path, benchTrackPath, kMaxPath);
-    return true;
-}
+bool chooseTrackFile(WindowHandle, const char*, char*, const char*) { return false; }
 void openInTextEditor(WindowHandle, const char*, const char*) {}
 void showErrorBox(const char*) {}

@@ -6,7 +6,7 @@
 #include "cli/console_session.h"
 #include "platform/window.h"
 
-ConsoleSession consoleSession = {-1, {}, nullptr};
+ConsoleSession consoleSession = {-1, nullptr};
 
 namespace {
 
@@ -50,10 +50,8 @@ int selectedTitleIndex(WindowHandle) { return consoleSession.titleRow; }
 
 void repaintNow(WindowHandle) { std::fflush(stdout); }
 
-bool chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
-    std::memcpy(path, consoleSession.trackPath, kMaxPath);
-    return path[0] != '\0';
-}
+// The command line names its sets; it never asks for a file.
+bool chooseTrackFile(WindowHandle, const char*, char*, const char*) { return false; }
 
 // The command line never starts an editor; it says where the sheet is.
 void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {

@@ -21,14 +21,14 @@ struct RepairTally {
 };
 
 // One open for the check and the change: nothing can come between them.
-bool repairDataTrack(const TrackFile& track, uint32_t target, const RepairOptions& options, RepairTally* tally) {
+bool repairDataTrack(const TrackFile& track, uint32_t target, const RepairRequest& request, RepairTally* tally) {
     FileHandle file = systemCalls->openForUpdating(track.name);
     if (file == kNoFile) {
         reportError("Error:\tCannot open for updating : ");
         return false;
     }
     bool done = false;
-    if (!dataTrackMayChange(file, target, options.allowDataLoss)) {
+    if (!dataTrackMayChange(file, target, request.allowDataLoss)) {
         ++tally->outcome.refusedDataCuts;
     } else {
         done = resizeTrackFile(file, static_cast<int32_t>(target)) == 1;
@@ -37,7 +37,8 @@ bool repairDataTrack(const TrackFile& track, uint32_t target, const RepairOption
     return done;
 }
 
-void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char* cueName, bool filesChangedBefore) {
+void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char* cueName,
+                   const RepairRequest& request) {
     if (tally.outcome.failures > 0) {
         appendReport("Failure:\t%u error(s) occured!!\r\n", tally.outcome.failures);
         if (tally.waveFormatError) {
@@ -50,16 +51,16 @@ void reportSummary(WindowHandle mainWindow, const RepairTally& tally, const char
         }
         return;
     }
-    if (tally.unchanged == appState.expectedTrackCount && !filesChangedBefore) {
+    if (tally.unchanged == appState.expectedTrackCount && !request.filesChangedBefore) {
         appendReport("Your track files are already correctly sized. No changes were made.\r\n");
     } else {
         appendReport("Success! Your repaired image is now ready for testing!\r\n");
-        openInTextEditor(mainWindow, cueName, appState.workingFolder);
+        openInTextEditor(mainWindow, cueName, request.folder);
     }
     enableButton(mainWindow, Button::kRepair, false);
 }
 
-void repairTracks(const TitleRecord& record, const RepairOptions& options, RepairTally* tally) {
+void repairTracks(const TitleRecord& record, const RepairRequest& request, RepairTally* tally) {
     for (uint32_t k = 0; k < appState.expectedTrackCount; ++k) {
         const TrackFile& file = appState.trackFiles[k];
         const TrackSpec& track = record.tracks[k];
@@ -74,9 +75,9 @@ void repairTracks(const TitleRecord& record, const RepairOptions& options, Repai
         bool reduce = file.size > track.byteSize;
         uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
         tally->outcome.changedFiles = true;
-        bool done = track.isAudio != 0 ? repairAudioTrack(file.name, track.byteSize, appState.waveResizeLimitBytes,
+        bool done = track.isAudio != 0 ? repairAudioTrack(file.name, track.byteSize, request.waveLimitBytes,
                                                           &tally->waveFormatError)
-                                       : repairDataTrack(file, track.byteSize, options, tally);
+                                       : repairDataTrack(file, track.byteSize, request, tally);
         if (done) {
             formatGrouped(difference, grouped);
             appendReport(reduce ? "Action:\tReduced the file size by %s bytes.\r\n\r\n"
@@ -91,39 +92,39 @@ void repairTracks(const TitleRecord& record, const RepairOptions& options, Repai
 
 }  // namespace
 
-RepairOutcome runRepair(WindowHandle mainWindow, const RepairOptions& options) {
+RepairOutcome runRepair(WindowHandle mainWindow, const RepairRequest& request) {
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
-    const TitleRecord& record = titleTable[appState.selectedTitle];
+    const TitleRecord& record = titleTable[request.titleRow];
     char title[kMaxPath];
-    titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
-    appendReport("Working Folder:\t%s\r\nGame Title:\t%s\r\nTracks to Repair:\t%u\r\n\r\n", appState.workingFolder,
-                 title, appState.expectedTrackCount);
+    titleForUser(titleOf(request.titleRow), title, sizeof title);
+    appendReport("Working Folder:\t%s\r\nGame Title:\t%s\r\nTracks to Repair:\t%u\r\n\r\n", request.folder, title,
+                 appState.expectedTrackCount);
     char cueName[kMaxPath];
     formatText(cueName, sizeof cueName, "%s.cue", title);
 
     RepairTally tally{{0, 0, false}, 0, false};
     // A file dialog may have left another folder current since the scan; the
     // set is the one the scan recorded and reported.
-    if (!systemCalls->setCurrentFolder(appState.workingFolder)) {
-        reportError("Error: Can't set current directory to '%s' : ", appState.workingFolder);
+    if (!systemCalls->setCurrentFolder(request.folder)) {
+        reportError("Error: Can't set current directory to '%s' : ", request.folder);
         tally.outcome.failures = 1;
     } else {
         tally.outcome.failures = checkSetBeforeRepair(cueName);
     }
     if (tally.outcome.failures > 0) {
         appendReport("\r\n");
-        reportSummary(mainWindow, tally, cueName, options.filesChangedBefore);
+        reportSummary(mainWindow, tally, cueName, request);
         return tally.outcome;
     }
 
-    repairTracks(record, options, &tally);
+    repairTracks(record, request, &tally);
     if (writeCueSheet(cueName)) {
         appendReport("Action:\tWrote CUE file \"%s\" to disk.\r\n\r\n", cueName);
     } else {
         ++tally.outcome.failures;
         appendReport("\r\n");
     }
-    reportSummary(mainWindow, tally, cueName, options.filesChangedBefore);
+    reportSummary(mainWindow, tally, cueName, request);
     return tally.outcome;
 }

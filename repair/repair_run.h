@@ -3,7 +3,13 @@
 
 #include "core/app_state.h"
 
-struct RepairOptions {
+// What a repair works on: the title's row and the set's folder, which the
+// scan before it recorded, the largest change allowed to a WAV file's audio,
+// and what the front end allows.
+struct RepairRequest {
+    int titleRow;
+    const char* folder;
+    uint32_t waveLimitBytes;
     // Lets a data track be cut although the bytes cut off are not all zero.
     // The Windows program never sets it; the command line's --force does.
     bool allowDataLoss;
@@ -19,7 +25,7 @@ struct RepairOutcome {
     bool changedFiles;          // some track file was resized
 };
 
-// The Repair command: brings every track file of the scanned set, in the
-// folder the scan recorded, to its size in the title table, writes the CUE
-// sheet and reports. The Windows program ignores the outcome.
-RepairOutcome runRepair(WindowHandle mainWindow, const RepairOptions& options);
+// The Repair command: brings every track file of the scanned set to its size
+// in the title table, writes the CUE sheet and reports. The Windows program
+// feeds it from its state record and ignores the outcome.
+RepairOutcome runRepair(WindowHandle mainWindow, const RepairRequest& request);

@@ -4,6 +4,7 @@
 
 #include "scan/size_comparison.h"
 #include "scan/track_order.h"
+#include "catalogue/title_selection.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
@@ -152,16 +153,20 @@ ScanOutcome compareTrackFiles(WindowHandle mainWindow, const char* folder, bool 
     return reportSizeComparison(mainWindow, lengthMismatch);
 }
 
-ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed) {
-    char folder[kMaxPath] = {};
-    if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
+ScanOutcome scanSet(WindowHandle mainWindow, const ScanRequest& request) {
+    selectTitle(request.titleRow);
     appState.foundCount = 0;
     appState.foundTotalSize = 0;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
-    releaseTrackFiles();
-    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     bool lengthMismatch = false;
-    if (!listTrackFiles(folder, compressed, &lengthMismatch)) return endScan(mainWindow);
-    return compareTrackFiles(mainWindow, folder, lengthMismatch);
+    if (!listTrackFiles(request.folder, request.compressed, &lengthMismatch)) return endScan(mainWindow);
+    return compareTrackFiles(mainWindow, request.folder, lengthMismatch);
+}
+
+ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
+    char folder[kMaxPath] = {};
+    if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
+    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+    return scanSet(mainWindow, ScanRequest{appState.selectedTitle, folder, nullptr});
 }

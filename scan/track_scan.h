@@ -12,10 +12,22 @@ struct CompressedTracks {
     bool (*waveSize)(const char* name, uint64_t* size);
 };
 
-// The Browse command: asks for any file of a set, records every ISO and WAV
-// file of its folder (and compressed tracks, when given) in track order and
-// compares them with the selected title.
-ScanOutcome scanTrackFolder(WindowHandle mainWindow, const CompressedTracks* compressed = nullptr);
+// What a scan works on: the title's row, the set's folder (ending in the
+// path separator) and the compressed tracks the front end takes, if any.
+struct ScanRequest {
+    int titleRow;
+    const char* folder;
+    const CompressedTracks* compressed;
+};
+
+// Selects the title, records every ISO and WAV file of the folder (and
+// compressed tracks, when given) in track order and compares them with the
+// title; reports in the window and returns the outcome.
+ScanOutcome scanSet(WindowHandle mainWindow, const ScanRequest& request);
+
+// The Browse command: asks for any file of a set, then scans its folder for
+// the selected title.
+ScanOutcome scanTrackFolder(WindowHandle mainWindow);
 
 // The part of a scan that reads the folder: makes it current and records its
 // track files in track order (foundCount records in trackFiles), reporting a

@@ -83,7 +83,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     scanTrackFolder(window);
                     return 0;
                 case IDC_REPAIR:
-                    runRepair(window, RepairOptions{false, false});
+                    runRepair(window, RepairRequest{appState.selectedTitle, appState.workingFolder,
+                                                    appState.waveResizeLimitBytes, false, false});
                     return 0;
                 case IDC_ABOUT:
                     showAboutBox();

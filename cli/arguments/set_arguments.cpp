@@ -1,6 +1,5 @@
 #include "cli/arguments/set_arguments.h"
 
-#include "catalogue/title_selection.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/title_argument.h"
@@ -27,10 +26,7 @@ int exitCodeFor(ScanOutcome outcome) {
 }
 
 // Without TITLE the set names its title itself, when exactly one fits.
-bool identifyTitle(const char* command, uint32_t limitBytes, int* row, int* exitCode) {
-    char folder[kMaxPath];
-    std::memcpy(folder, consoleSession.trackPath, sizeof folder);
-    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+bool identifyTitle(const char* command, uint32_t limitBytes, const char* folder, int* row, int* exitCode) {
     FolderIdentity identity;
     identifyFolder(folder, limitBytes, &identity);
     *row = chosenRow(identity, folder);
@@ -43,18 +39,16 @@ bool identifyTitle(const char* command, uint32_t limitBytes, int* row, int* exit
     return false;
 }
 
-bool prepareScan(const char* command, int argc, char** argv, uint32_t limitBytes, int* exitCode) {
+bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes, int* row, char* folder,
+                int* exitCode) {
     *exitCode = kExitUsage;
     int operands = argc - optind;
     if (operands != 1 && operands != 2) {
         usageError(command, "expected [TITLE] PATH");
         return false;
     }
-    if (!resolveTrackPath(command, argv[argc - 1], consoleSession.trackPath)) return false;
-    int row;
-    if (operands == 2 ? !resolveTitle(command, argv[optind], &row) : !identifyTitle(command, limitBytes, &row, exitCode)) {
-        return false;
-    }
-    selectTitle(row);
-    return true;
+    if (!resolveTrackPath(command, argv[argc - 1], folder)) return false;
+    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+    return operands == 2 ? resolveTitle(command, argv[optind], row)
+                         : identifyTitle(command, limitBytes, folder, row, exitCode);
 }

@@ -6,8 +6,10 @@ enum class ScanOutcome;
 // The exit code a scan's outcome stands for.
 int exitCodeFor(ScanOutcome outcome);
 
-// Takes [TITLE] PATH, selects the title and sets the path the scan will use.
-// Without TITLE the set is identified first: exactly one title (or one group
-// of equivalent editions, the member the folder's name names) must fit.
-// Reports what is wrong and returns false with the exit code otherwise.
-bool prepareScan(const char* command, int argc, char** argv, uint32_t limitBytes, int* exitCode);
+// Takes [TITLE] PATH: the title's row and the set's folder (kMaxPath bytes,
+// ending in the path separator). Without TITLE the set is identified first:
+// exactly one title (or one group of equivalent editions, the member the
+// folder's name names) must fit. Reports what is wrong and returns false with
+// the exit code otherwise.
+bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes, int* row, char* folder,
+                int* exitCode);

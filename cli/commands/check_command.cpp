@@ -4,6 +4,7 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/one_set.h"
 #include "cli/library/library_run.h"
+#include "core/limits.h"
 
 namespace {
 
@@ -55,10 +56,9 @@ int runCheckCommand(int argc, char** argv) {
         if (option == 'j') json = true;
         if (option == '?') return kExitUsage;
     }
-    RepairOptions none{false, false};
     if (library != nullptr) {
         if (optind != argc) return usageError("check", "--library takes no TITLE or PATH");
-        return runLibrary("check", library, false, seconds * kBytesPerSecond, none, json);
+        return runLibrary("check", library, false, seconds * kBytesPerSecond, false, json);
     }
-    return runOneSet("check", argc, argv, false, seconds * kBytesPerSecond, none, json);
+    return runOneSet("check", argc, argv, false, seconds * kBytesPerSecond, false, json);
 }

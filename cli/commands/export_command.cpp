@@ -100,11 +100,14 @@ int runExportCommand(int argc, char** argv) {
         std::fprintf(stderr, "trackmend export: cannot use '%s' as the folder to write into\n", out.c_str());
         return kExitUsage;
     }
-    int exitCode = kExitUsage;
-    if (!prepareScan("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &exitCode)) return exitCode;
+    int exitCode = kExitUsage, row = -1;
+    char setFolder[kMaxPath];
+    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, setFolder, &exitCode)) {
+        return exitCode;
+    }
     std::string report;
     consoleSession.reportCapture = &report;
-    ScanOutcome outcome = scanTrackFolder(nullptr, compressedTracks());
+    ScanOutcome outcome = scanSet(nullptr, ScanRequest{row, setFolder, compressedTracks()});
     consoleSession.reportCapture = nullptr;
     if (outcome != ScanOutcome::kSizesMatch) {
         std::fputs(report.c_str(), stderr);
@@ -112,7 +115,7 @@ int runExportCommand(int argc, char** argv) {
                              "Nothing was written.\n");
         return outcome == ScanOutcome::kSizesWrong ? kExitSizesWrong : exitCodeFor(outcome);
     }
-    std::string name = shownTitle(appState.selectedTitle);
+    std::string name = shownTitle(row);
     std::string target = folder.string();
     if (target.back() != kPathSeparator) target += kPathSeparator;
     std::string binFolder = format == "bin" ? target : target + "." + name + ".bin-for-chd" + kPathSeparator;

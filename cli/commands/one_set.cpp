@@ -9,7 +9,7 @@
 #include "cli/commands/set_work.h"
 #include "cli/console_session.h"
 #include "cli/identify/folder_identity.h"
-#include "core/app_state.h"
+#include "core/limits.h"
 
 namespace {
 
@@ -29,16 +29,17 @@ int exitCodeOf(SetStatus status, bool repair) {
 
 }  // namespace
 
-int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t limitBytes,
-              const RepairOptions& options, bool json) {
+int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t limitBytes, bool allowDataLoss,
+              bool json) {
     std::string report;
     if (json) consoleSession.reportCapture = &report;
-    int exitCode = kExitUsage;
-    bool prepared = prepareScan(command, argc, argv, limitBytes, &exitCode);
+    int exitCode = kExitUsage, row = -1;
+    char folder[kMaxPath];
+    bool prepared = prepareSet(command, argc, argv, limitBytes, &row, folder, &exitCode);
     if (!prepared) {
         consoleSession.reportCapture = nullptr;
         if (json && exitCode != kExitUsage) {
-            printJson({{"folder", consoleSession.trackPath},
+            printJson({{"folder", folder},
                        {"row", nullptr},
                        {"title", nullptr},
                        {"status", exitCode == kExitSizesWrong ? "ambiguous" : "unknown"},
@@ -46,12 +47,12 @@ int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t 
         }
         return exitCode;
     }
-    SetResult result = workOnSelectedSet(repair, limitBytes, options, nullptr, false);
+    SetResult result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, false, false});
     consoleSession.reportCapture = nullptr;
     if (json) {
-        printJson({{"folder", appState.workingFolder},
-                   {"row", appState.selectedTitle},
-                   {"title", titleUtf8(appState.selectedTitle)},
+        printJson({{"folder", folder},
+                   {"row", row},
+                   {"title", titleUtf8(row)},
                    {"status", statusName(result.status)},
                    {"detail", result.detail},
                    {"tracks", result.tracks},

@@ -64,7 +64,7 @@ int runRepairCommand(int argc, char** argv) {
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     uint32_t seconds = kDefaultWaveResizeSeconds;
-    RepairOptions options{false, false};
+    bool allowDataLoss = false;
     const char* library = nullptr;
     bool json = false;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
@@ -73,14 +73,14 @@ int runRepairCommand(int argc, char** argv) {
             return kExitOk;
         }
         if (option == 'l' && !parseLimit("repair", optarg, &seconds)) return kExitUsage;
-        if (option == 'f') options.allowDataLoss = true;
+        if (option == 'f') allowDataLoss = true;
         if (option == 'L') library = optarg;
         if (option == 'j') json = true;
         if (option == '?') return kExitUsage;
     }
     if (library != nullptr) {
         if (optind != argc) return usageError("repair", "--library takes no TITLE or PATH");
-        return runLibrary("repair", library, true, seconds * kBytesPerSecond, options, json);
+        return runLibrary("repair", library, true, seconds * kBytesPerSecond, allowDataLoss, json);
     }
-    return runOneSet("repair", argc, argv, true, seconds * kBytesPerSecond, options, json);
+    return runOneSet("repair", argc, argv, true, seconds * kBytesPerSecond, allowDataLoss, json);
 }

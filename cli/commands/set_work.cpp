@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
+#include "repair/repair_run.h"
 #include "cli/decode/compressed_tracks.h"
 #include "core/app_state.h"
 #include "platform/text.h"
@@ -12,9 +14,9 @@
 
 namespace {
 
-nlohmann::json trackDetails() {
+nlohmann::json trackDetails(int row) {
     nlohmann::json tracks = nlohmann::json::array();
-    const TrackSpec* specs = titleTable[appState.selectedTitle].tracks;
+    const TrackSpec* specs = titleTable[row].tracks;
     for (uint32_t k = 0; k < appState.foundCount && k < appState.expectedTrackCount; ++k) {
         uint64_t size = appState.trackFiles[k].size, expected = specs[k].byteSize;
         tracks.push_back({{"name", appState.trackFiles[k].name},
@@ -25,10 +27,10 @@ nlohmann::json trackDetails() {
     return tracks;
 }
 
-uint32_t wrongTracks() {
+uint32_t wrongTracks(int row) {
     uint32_t wrong = 0;
     for (uint32_t k = 0; k < appState.foundCount; ++k) {
-        wrong += appState.trackFiles[k].size != titleTable[appState.selectedTitle].tracks[k].byteSize ? 1 : 0;
+        wrong += appState.trackFiles[k].size != titleTable[row].tracks[k].byteSize ? 1 : 0;
     }
     return wrong;
 }
@@ -61,12 +63,11 @@ const char* statusName(SetStatus status) {
     return "failed";
 }
 
-SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions options, const char* listedFolder,
-                            bool namesUneven) {
+SetResult workOnSet(const SetJob& job) {
     SetResult result{SetStatus::kFailed, "", nlohmann::json::array(), 0};
-    appState.waveResizeLimitBytes = limitBytes;
-    ScanOutcome outcome = listedFolder != nullptr ? compareTrackFiles(nullptr, listedFolder, namesUneven)
-                                                  : scanTrackFolder(nullptr, compressedTracks());
+    if (job.listed) selectTitle(job.titleRow);
+    ScanOutcome outcome = job.listed ? compareTrackFiles(nullptr, job.folder, job.namesUneven)
+                                     : scanSet(nullptr, ScanRequest{job.titleRow, job.folder, compressedTracks()});
     if (outcome == ScanOutcome::kFailed || outcome == ScanOutcome::kCancelled) {
         result.detail = "the folder could not be read";
         return result;
@@ -77,26 +78,26 @@ SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions opti
                                                                            : "another number of tracks";
         return result;
     }
-    result.tracks = trackDetails();
-    uint32_t wrong = wrongTracks();
-    if (!repair) {
+    result.tracks = trackDetails(job.titleRow);
+    uint32_t wrong = wrongTracks(job.titleRow);
+    if (!job.repair) {
         result.status = wrong == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
         result.detail = wrong == 0 ? "every size right" : counted(wrong, "of the wrong size");
         return result;
     }
-    DecodeOutcome decoded = decodeCompressedTracks(limitBytes);
+    DecodeOutcome decoded = decodeCompressedTracks(job.limitBytes);
     if (decoded.failures > 0) {
         result.detail = counted(decoded.failures, "could not be decoded");
         return result;
     }
-    options.filesChangedBefore = decoded.decoded > 0;
-    RepairOutcome repaired = runRepair(nullptr, options);
+    RepairOutcome repaired = runRepair(
+        nullptr, RepairRequest{job.titleRow, job.folder, job.limitBytes, job.allowDataLoss, decoded.decoded > 0});
     result.refusedDataCuts = repaired.refusedDataCuts;
     // Success is only what the files on the disk show.
     uint32_t problems = repaired.failures;
     if (problems == 0) {
         char title[kMaxPath], cueName[kMaxPath];
-        titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
+        titleForUser(titleOf(job.titleRow), title, sizeof title);
         formatText(cueName, sizeof cueName, "%s.cue", title);
         problems = checkRepairedSet(cueName);
     }

@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "repair/repair_run.h"
 
 // What became of one set, in the words scripts read ("status" in JSON).
 enum class SetStatus { kExact, kRepaired, kNeedsRepair, kFailed, kUnfit, kUnknown, kAmbiguous };
@@ -16,10 +15,20 @@ struct SetResult {
     uint32_t refusedDataCuts;
 };
 
-// With the title selected and the set's path given: checks the set, and
-// repairs it when asked (decoding its compressed tracks first, reading every
-// file back after). The report goes where the console session sends it.
-// listedFolder: the folder whose track files the identification has just
-// listed, which then are not read again; null to scan the path.
-SetResult workOnSelectedSet(bool repair, uint32_t limitBytes, RepairOptions options, const char* listedFolder,
-                            bool namesUneven);
+// One set to check, or to repair.
+struct SetJob {
+    int titleRow;
+    const char* folder;  // ending in the path separator
+    bool repair;
+    uint32_t limitBytes;
+    bool allowDataLoss;
+    // The identification has just listed the folder's track files, which then
+    // are not read again.
+    bool listed;
+    bool namesUneven;
+};
+
+// Checks the set, and repairs it when asked (decoding its compressed tracks
+// first, reading every file back after). The report goes where the console
+// session sends it.
+SetResult workOnSet(const SetJob& job);

@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "catalogue/title_selection.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/commands/set_work.h"
@@ -83,8 +82,8 @@ int exitCodeOf(const std::map<std::string, int>& counts) {
 
 }  // namespace
 
-int runLibrary(const char* command, const char* root, bool repair, uint32_t limitBytes,
-               const RepairOptions& options, bool json) {
+int runLibrary(const char* command, const char* root, bool repair, uint32_t limitBytes, bool allowDataLoss,
+               bool json) {
     std::error_code error;
     if (!fs::is_directory(root, error)) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
@@ -101,10 +100,8 @@ int runLibrary(const char* command, const char* root, bool repair, uint32_t limi
         std::string report;
         SetResult result = unidentified(identity);
         if (row >= 0) {
-            selectTitle(row);
-            std::snprintf(consoleSession.trackPath, sizeof consoleSession.trackPath, "%s", folder);
             consoleSession.reportCapture = &report;
-            result = workOnSelectedSet(repair, limitBytes, options, folder, identity.namesUneven);
+            result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, true, identity.namesUneven});
             consoleSession.reportCapture = nullptr;
         }
         releaseTrackFiles();

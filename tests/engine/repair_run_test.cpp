@@ -50,7 +50,7 @@ protected:
 
     uint32_t repair(bool allowDataLoss = false) {
         fakeWindow.pane.clear();
-        return runRepair(nullptr, RepairOptions{allowDataLoss, false}).failures;
+        return runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, allowDataLoss, false}).failures;
     }
 
     std::string titleText(int row) {

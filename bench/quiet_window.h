@@ -1,5 +1,0 @@
-#pragma once
-#include "core/limits.h"
-
-extern char benchTrackPath[kMaxPath];
-extern int benchTitleRow;
