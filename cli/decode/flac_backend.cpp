@@ -1,13 +1,14 @@
 // FLAC through libFLAC: the stream info gives the exact sample count; the
 // decoder hands over one block at a time, which is kept until it is read.
-#include <FLAC/stream_decoder.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "cli/decode/audio_backend.h"
+#include "cli/decode/decoder_libraries.h"
 
 namespace {
+
+const FlacCalls* flac;
 
 struct FlacState {
     FLAC__StreamDecoder* decoder;
@@ -42,17 +43,19 @@ void ignoreError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, voi
 
 void closeFlac(void* data) {
     FlacState* state = static_cast<FlacState*>(data);
-    FLAC__stream_decoder_delete(state->decoder);
+    flac->destroy(state->decoder);
     delete state;
 }
 
 bool openFlac(const char* name, bool, void** data, uint64_t* frames, bool* gaplessKnown, char* error,
               size_t errorSize) {
-    FlacState* state = new FlacState{FLAC__stream_decoder_new(), {}, 0, 0, 0, 0, 0};
+    flac = flacCalls(error, errorSize);
+    if (flac == nullptr) return false;
+    FlacState* state = new FlacState{flac->create(), {}, 0, 0, 0, 0, 0};
     if (state->decoder == nullptr ||
-        FLAC__stream_decoder_init_file(state->decoder, name, keepBlock, keepInfo, ignoreError, state) !=
+        flac->initFile(state->decoder, name, keepBlock, keepInfo, ignoreError, state) !=
             FLAC__STREAM_DECODER_INIT_STATUS_OK ||
-        !FLAC__stream_decoder_process_until_end_of_metadata(state->decoder)) {
+        !flac->processMetadata(state->decoder)) {
         std::snprintf(error, errorSize, "it is no FLAC file");
         closeFlac(state);
         return false;
@@ -72,10 +75,10 @@ bool openFlac(const char* name, bool, void** data, uint64_t* frames, bool* gaple
 int64_t readFlac(void* data, int16_t* pcm, uint32_t maxFrames) {
     FlacState* state = static_cast<FlacState*>(data);
     while (state->used == state->block.size()) {
-        if (FLAC__stream_decoder_get_state(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) return 0;
+        if (flac->getState(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) return 0;
         state->block.clear();
         state->used = 0;
-        if (!FLAC__stream_decoder_process_single(state->decoder)) return -1;
+        if (!flac->processSingle(state->decoder)) return -1;
     }
     size_t frames = (state->block.size() - state->used) / 2;
     if (frames > maxFrames) frames = maxFrames;

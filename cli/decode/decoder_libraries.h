@@ -1,0 +1,49 @@
+#pragma once
+// The decoder libraries are loaded on first use, not at start: a run that
+// decodes nothing (most of them, and every --help) pays neither the time to
+// load and relocate them nor their memory.
+#include <FLAC/stream_decoder.h>
+#include <mpg123.h>
+#include <vorbis/vorbisfile.h>
+
+// The calls each backend makes, taken from its library by name. The names
+// are the ones the library's header maps a call to (mpg123 renames several).
+struct Mpg123Calls {
+    decltype(&mpg123_init) init;
+    decltype(&mpg123_new) create;
+    decltype(&mpg123_param) param;
+    decltype(&mpg123_format_none) formatNone;
+    decltype(&mpg123_format) format;
+    decltype(&mpg123_open) open;
+    decltype(&mpg123_getformat) getFormat;
+    decltype(&mpg123_scan) scan;
+    decltype(&mpg123_strerror) errorText;
+    decltype(&mpg123_getstate) getState;
+    decltype(&mpg123_length) length;
+    decltype(&mpg123_read) read;
+    decltype(&mpg123_close) close;
+    decltype(&mpg123_delete) destroy;
+};
+
+struct VorbisfileCalls {
+    decltype(&ov_fopen) open;
+    decltype(&ov_info) info;
+    decltype(&ov_pcm_total) pcmTotal;
+    decltype(&ov_read) read;
+    decltype(&ov_clear) clear;
+};
+
+struct FlacCalls {
+    decltype(&FLAC__stream_decoder_new) create;
+    decltype(&FLAC__stream_decoder_init_file) initFile;
+    decltype(&FLAC__stream_decoder_process_until_end_of_metadata) processMetadata;
+    decltype(&FLAC__stream_decoder_get_state) getState;
+    decltype(&FLAC__stream_decoder_process_single) processSingle;
+    decltype(&FLAC__stream_decoder_delete) destroy;
+};
+
+// Null when the library (Debian packages libmpg123-0, libvorbisfile3,
+// libflac12) cannot be loaded; error then says which.
+const Mpg123Calls* mpg123Calls(char* error, size_t errorSize);
+const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize);
+const FlacCalls* flacCalls(char* error, size_t errorSize);
