@@ -5,10 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/wait.h>
+
 double timedCommand(const std::string& command) {
     auto start = std::chrono::steady_clock::now();
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
-        std::fprintf(stderr, "benchmark: failed: %s\n", command.c_str());
+    // A command's own exit code is its verdict (a library check of damaged
+    // sets ends in 1); only a command that could not start is reported.
+    int status = std::system((command + " >/dev/null 2>&1").c_str());
+    if (status == -1 || (WIFEXITED(status) && WEXITSTATUS(status) == 127)) {
+        std::fprintf(stderr, "benchmark: could not run: %s\n", command.c_str());
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
