@@ -2,6 +2,7 @@
 
 #include "core/limits.h"
 #include "platform/errors.h"
+#include "repair/draft_name.h"
 #include "repair/track_resize.h"
 #include "repair/wave_chunks.h"
 #include "repair/wave_header.h"
@@ -59,7 +60,7 @@ bool rewriteInCanonicalLayout(const char* name, FileHandle* file, uint32_t targe
     }
     if (!layoutIsCdAudio(layout)) return false;
     char draft[kMaxPath];
-    waveDraftName(name, draft);
+    draftNameOf(name, draft);
     bool written = writeCanonicalDraft(*file, layout, draft);
     // Closed before the rename: Windows renames no file that is open.
     systemCalls->closeFile(*file);

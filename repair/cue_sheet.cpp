@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
+#include "repair/draft_name.h"
 #include "report/report_log.h"
 #include "report/text_format.h"
 
@@ -39,8 +40,6 @@ void upperCaseAscii(char* text) {
 
 bool nameFitsCueSheet(const char* name) { return std::strpbrk(name, "\"\r\n") == nullptr; }
 
-void cueSheetDraftName(const char* path, char* draft) { formatText(draft, kMaxPath, "%s.partial", path); }
-
 uint32_t formatCueEntry(uint32_t i, char* entry) {
     uint8_t kind = titleTable[appState.selectedTitle].tracks[i].isAudio;
     char pregap[32];
@@ -57,7 +56,7 @@ uint32_t formatCueEntry(uint32_t i, char* entry) {
 // time, for one call instead of one per track.
 int writeCueSheet(const char* path) {
     char draft[kMaxPath];
-    cueSheetDraftName(path, draft);
+    draftNameOf(path, draft);
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
         reportError("Error: Cannot open '%s' file for writing : ", path);

@@ -22,8 +22,6 @@ uint32_t formatCueEntry(uint32_t i, char* entry);
 // would name another file.
 bool nameFitsCueSheet(const char* name);
 
-// The name the sheet is written under before it is put in place.
-void cueSheetDraftName(const char* path, char* draft);
 
 // A-z become A-Z in place; every other byte, those from 0x80 up included,
 // stays as it is.

@@ -5,7 +5,6 @@
 #include "repair/wave_header.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
-#include "report/text_format.h"
 
 namespace {
 
@@ -35,8 +34,6 @@ bool copyAudio(FileHandle source, const WaveLayout& layout, FileHandle draft) {
 }
 
 }  // namespace
-
-void waveDraftName(const char* name, char* draft) { formatText(draft, kMaxPath, "%s.partial", name); }
 
 bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const char* draft) {
     if (layout.dataSize > kLargestAudio) {

@@ -13,5 +13,3 @@
 // draft is then gone).
 bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const char* draft);
 
-// The draft's name for a track file's name (kMaxPath bytes).
-void waveDraftName(const char* name, char* draft);

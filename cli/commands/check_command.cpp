@@ -1,10 +1,5 @@
-#include <cstdio>
-
-#include "cli/arguments/options.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/one_set.h"
-#include "cli/library/library_run.h"
-#include "core/limits.h"
 
 namespace {
 
@@ -37,28 +32,4 @@ const char kHelp[] =
 
 }  // namespace
 
-int runCheckCommand(int argc, char** argv) {
-    static const struct option kOptions[] = {{"library", required_argument, nullptr, 'L'},
-                                             {"limit", required_argument, nullptr, 'l'},
-                                             {"json", no_argument, nullptr, 'j'},
-                                             {"help", no_argument, nullptr, 'h'},
-                                             {nullptr, 0, nullptr, 0}};
-    uint32_t seconds = kDefaultWaveResizeSeconds;
-    const char* library = nullptr;
-    bool json = false;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
-        if (option == 'h') {
-            std::fputs(kHelp, stdout);
-            return kExitOk;
-        }
-        if (option == 'l' && !parseLimit("check", optarg, &seconds)) return kExitUsage;
-        if (option == 'L') library = optarg;
-        if (option == 'j') json = true;
-        if (option == '?') return kExitUsage;
-    }
-    if (library != nullptr) {
-        if (optind != argc) return usageError("check", "--library takes no TITLE or PATH");
-        return runLibrary("check", library, false, seconds * kBytesPerSecond, false, json);
-    }
-    return runOneSet("check", argc, argv, false, seconds * kBytesPerSecond, false, json);
-}
+int runCheckCommand(int argc, char** argv) { return runSetCommand("check", argc, argv, kHelp, false); }

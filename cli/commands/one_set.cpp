@@ -9,6 +9,7 @@
 #include "cli/commands/set_work.h"
 #include "cli/console_session.h"
 #include "cli/identify/folder_identity.h"
+#include "cli/library/library_run.h"
 #include "core/limits.h"
 
 namespace {
@@ -64,4 +65,31 @@ int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t 
                              "them all the same\n", command, result.refusedDataCuts);
     }
     return exitCodeOf(result.status, repair);
+}
+
+int runSetCommand(const char* command, int argc, char** argv, const char* help, bool repair) {
+    static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
+                                             {"force", no_argument, nullptr, 'f'},
+                                             {"library", required_argument, nullptr, 'L'},
+                                             {"json", no_argument, nullptr, 'j'},
+                                             {"help", no_argument, nullptr, 'h'},
+                                             {nullptr, 0, nullptr, 0}};
+    uint32_t seconds = kDefaultWaveResizeSeconds;
+    const char* library = nullptr;
+    bool json = false, allowDataLoss = false;
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') {
+            std::fputs(help, stdout);
+            return kExitOk;
+        }
+        if (option == 'l' && !parseLimit(command, optarg, &seconds)) return kExitUsage;
+        if (option == 'f' && !repair) return usageError(command, "--force is an option of repair");
+        if (option == 'f') allowDataLoss = true;
+        if (option == 'L') library = optarg;
+        if (option == 'j') json = true;
+        if (option == '?') return kExitUsage;
+    }
+    if (library == nullptr) return runOneSet(command, argc, argv, repair, seconds * kBytesPerSecond, allowDataLoss, json);
+    if (optind != argc) return usageError(command, "--library takes no TITLE or PATH");
+    return runLibrary(command, library, repair, seconds * kBytesPerSecond, allowDataLoss, json);
 }

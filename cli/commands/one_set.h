@@ -7,3 +7,7 @@
 // report's text); the exit code of its outcome.
 int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t limitBytes, bool allowDataLoss,
               bool json);
+
+// check and repair: their options (--limit, --json, --library, and for repair
+// --force), then one set or a library. help is the command's own.
+int runSetCommand(const char* command, int argc, char** argv, const char* help, bool repair);

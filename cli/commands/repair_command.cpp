@@ -1,10 +1,5 @@
-#include <cstdio>
-
-#include "cli/arguments/options.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/one_set.h"
-#include "cli/library/library_run.h"
-#include "core/limits.h"
 
 namespace {
 
@@ -56,31 +51,4 @@ const char kHelp[] =
 
 }  // namespace
 
-int runRepairCommand(int argc, char** argv) {
-    static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
-                                             {"force", no_argument, nullptr, 'f'},
-                                             {"library", required_argument, nullptr, 'L'},
-                                             {"json", no_argument, nullptr, 'j'},
-                                             {"help", no_argument, nullptr, 'h'},
-                                             {nullptr, 0, nullptr, 0}};
-    uint32_t seconds = kDefaultWaveResizeSeconds;
-    bool allowDataLoss = false;
-    const char* library = nullptr;
-    bool json = false;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
-        if (option == 'h') {
-            std::fputs(kHelp, stdout);
-            return kExitOk;
-        }
-        if (option == 'l' && !parseLimit("repair", optarg, &seconds)) return kExitUsage;
-        if (option == 'f') allowDataLoss = true;
-        if (option == 'L') library = optarg;
-        if (option == 'j') json = true;
-        if (option == '?') return kExitUsage;
-    }
-    if (library != nullptr) {
-        if (optind != argc) return usageError("repair", "--library takes no TITLE or PATH");
-        return runLibrary("repair", library, true, seconds * kBytesPerSecond, allowDataLoss, json);
-    }
-    return runOneSet("repair", argc, argv, true, seconds * kBytesPerSecond, allowDataLoss, json);
-}
+int runRepairCommand(int argc, char** argv) { return runSetCommand("repair", argc, argv, kHelp, true); }

@@ -14,25 +14,20 @@
 
 namespace {
 
-nlohmann::json trackDetails(int row) {
+// Each track's size against its slot's; wrong counts those that differ.
+nlohmann::json trackDetails(int row, uint32_t* wrong) {
     nlohmann::json tracks = nlohmann::json::array();
-    const TrackSpec* specs = titleTable[row].tracks;
+    const TrackSpec* slots = titleTable[row].tracks;
+    *wrong = 0;
     for (uint32_t k = 0; k < appState.foundCount && k < appState.expectedTrackCount; ++k) {
-        uint64_t size = appState.trackFiles[k].size, expected = specs[k].byteSize;
+        uint64_t size = appState.trackFiles[k].size, expected = slots[k].byteSize;
+        *wrong += size != expected ? 1 : 0;
         tracks.push_back({{"name", appState.trackFiles[k].name},
                           {"size", size},
                           {"expected", expected},
                           {"status", size == expected ? "ok" : size < expected ? "smaller" : "larger"}});
     }
     return tracks;
-}
-
-uint32_t wrongTracks(int row) {
-    uint32_t wrong = 0;
-    for (uint32_t k = 0; k < appState.foundCount; ++k) {
-        wrong += appState.trackFiles[k].size != titleTable[row].tracks[k].byteSize ? 1 : 0;
-    }
-    return wrong;
 }
 
 std::string counted(uint32_t count, const char* what) {
@@ -78,8 +73,8 @@ SetResult workOnSet(const SetJob& job) {
                                                                            : "another number of tracks";
         return result;
     }
-    result.tracks = trackDetails(job.titleRow);
-    uint32_t wrong = wrongTracks(job.titleRow);
+    uint32_t wrong = 0;
+    result.tracks = trackDetails(job.titleRow, &wrong);
     if (!job.repair) {
         result.status = wrong == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
         result.detail = wrong == 0 ? "every size right" : counted(wrong, "of the wrong size");

@@ -9,7 +9,7 @@
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "repair/wave_header.h"
-#include "repair/wave_rewrite.h"
+#include "repair/draft_name.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
 
@@ -138,7 +138,7 @@ bool decodeIntoWave(const char* name, const char* wave, uint32_t targetSize, uin
         return false;
     }
     char draft[kMaxPath];
-    waveDraftName(wave, draft);
+    draftNameOf(wave, draft);
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
         track.backend->close(track.state);

@@ -64,11 +64,14 @@ void showProgress(size_t k, size_t count) {
 
 SetResult unidentified(const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
-    SetStatus status = !identity.readable                       ? SetStatus::kFailed
-                       : found.fittingGroups > 1                ? SetStatus::kAmbiguous
-                       : found.countKnown && found.kindsKnown && !identity.namesUneven ? SetStatus::kUnfit
-                                                                : SetStatus::kUnknown;
-    if (identity.namesUneven) status = SetStatus::kUnfit;
+    SetStatus status = SetStatus::kUnknown;
+    if (!identity.readable) {
+        status = SetStatus::kFailed;
+    } else if (identity.namesUneven || (found.fittingGroups == 0 && found.kindsKnown)) {
+        status = SetStatus::kUnfit;
+    } else if (found.fittingGroups > 1) {
+        status = SetStatus::kAmbiguous;
+    }
     std::string detail = found.fittingGroups > 1 ? "several titles fit; name one" : whyNothingFits(identity);
     return SetResult{status, detail, nlohmann::json::array(), 0};
 }
