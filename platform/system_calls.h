@@ -55,6 +55,12 @@ struct SystemCalls {
     bool (*setFileLength)(FileHandle file, uint64_t length);  // cuts, or extends with zeros
     // Returns once the file's data and length are on the disk.
     bool (*flushFile)(FileHandle file);
+    // Starts putting what was written to the file on the disk and returns
+    // without waiting, so a long write and the disk work side by side (a
+    // flush already under way takes the place of a new one). flushFile and
+    // closeFile wait for it. Only a hint: where the system has no use for it,
+    // nothing happens.
+    void (*flushAhead)(FileHandle file);
     void (*closeFile)(FileHandle file);
 
     bool (*fileStatus)(const char* name, FileStatus* status);  // kMissing is a success

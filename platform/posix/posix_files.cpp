@@ -14,6 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/posix/wildcard.h"
 #include "platform/system_calls.h"
@@ -177,12 +181,65 @@ bool setFileLength(FileHandle file, uint64_t length) {
     return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0;
 }
 
+// One flush at a time runs on a thread of its own, on a duplicate of the
+// file's descriptor, so the caller goes on writing meanwhile; handing the disk
+// the data early is what lets the last flush be short. The state lives on the
+// heap, made by the first flush ahead (a program that never asks for one
+// pays nothing), and is never freed, so no exit tears it down under a
+// running flush. Only the calling thread makes it and reads the pointer.
+struct BackgroundFlush {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool running = false;
+};
+
+BackgroundFlush* backgroundFlush = nullptr;
+
+void waitForBackgroundFlush() {
+    if (backgroundFlush == nullptr) return;
+    BackgroundFlush& state = *backgroundFlush;
+    std::unique_lock<std::mutex> hold(state.lock);
+    state.ended.wait(hold, [&state] { return !state.running; });
+}
+
+void flushAhead(FileHandle file) {
+    if (backgroundFlush == nullptr) backgroundFlush = new BackgroundFlush;
+    BackgroundFlush& state = *backgroundFlush;
+    {
+        std::lock_guard<std::mutex> hold(state.lock);
+        if (state.running) return;
+        state.running = true;
+    }
+    int copy = dup(static_cast<int>(file));
+    bool started = false;
+    if (copy >= 0) {
+        try {
+            std::thread([copy, &state] {
+                fdatasync(copy);
+                close(copy);
+                std::lock_guard<std::mutex> hold(state.lock);
+                state.running = false;
+                state.ended.notify_all();
+            }).detach();
+            started = true;
+        } catch (const std::system_error&) {
+            close(copy);
+        }
+    }
+    if (!started) {
+        std::lock_guard<std::mutex> hold(state.lock);
+        state.running = false;
+    }
+}
+
 bool flushFile(FileHandle file) {
+    waitForBackgroundFlush();
     errno = 0;
     return fsync(static_cast<int>(file)) == 0;
 }
 
 void closeFile(FileHandle file) {
+    waitForBackgroundFlush();
     forgetSize(file);
     close(static_cast<int>(file));
 }
@@ -290,7 +347,7 @@ void release(void* block) { std::free(block); }
 
 const SystemCalls kPosixCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
-    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
+    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };

@@ -107,6 +107,9 @@ bool flushFile(FileHandle file) {
     return FlushFileBuffers(handleOf(file)) != FALSE;
 }
 
+// Windows writes a file's cached data out on its own within seconds.
+void flushAhead(FileHandle) {}
+
 void closeFile(FileHandle file) { CloseHandle(handleOf(file)); }
 
 // Looked at through a handle that asks for no access at all and shares
@@ -188,7 +191,7 @@ void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
 const SystemCalls kWin32Calls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
-    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
+    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };

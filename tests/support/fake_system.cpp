@@ -105,6 +105,11 @@ bool flushFile(FileHandle file) {
     return real().flushFile(file);
 }
 
+void flushAhead(FileHandle file) {
+    failsNow(Call::kFlushAhead);
+    real().flushAhead(file);
+}
+
 void closeFile(FileHandle file) {
     failsNow(Call::kCloseFile);
     real().closeFile(file);
@@ -164,7 +169,7 @@ void release(void* block) {
 
 const SystemCalls kFakeCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
-    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, closeFile,
+    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };

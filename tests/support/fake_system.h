@@ -20,6 +20,7 @@ enum class Call {
     kWriteRepeatedAt,
     kSetFileLength,
     kFlushFile,
+    kFlushAhead,
     kCloseFile,
     kFileStatus,
     kRenameReplacing,
@@ -45,7 +46,7 @@ struct FakeSystem {
     std::function<void(Call call, int number)> beforeCall;  // runs before each call is passed on
     // From this call on (counting calls of every kind from 1) every call that
     // can fail fails with errorCode, as if the process had died there; calls
-    // that cannot fail (closing) still reach the system, as the system closes
+    // that cannot fail (closing, hints) still reach the system, as the system closes
     // a dead process's files.
     int stopAt = 0;
     int failOnlyCall = 0;
