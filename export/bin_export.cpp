@@ -1,19 +1,21 @@
 #include "export/bin_export.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "catalogue/title_table.h"
 #include "core/app_state.h"
 #include "export/cd_sector.h"
 #include "platform/system_calls.h"
+#include "repair/draft_name.h"
 #include "repair/wave_header.h"
 #include "report/report_log.h"
 #include "report/text_format.h"
 
 namespace {
 
-// Large sequential writes: 256 sectors at a time.
-constexpr uint32_t kBlockSectors = 256;
+// Large sequential reads and writes: 512 sectors at a time.
+constexpr uint32_t kBlockSectors = 512;
 
 uint32_t pregapOf(uint32_t k) {
     const TitleRecord& record = titleTable[appState.selectedTitle];
@@ -22,117 +24,140 @@ uint32_t pregapOf(uint32_t k) {
     return record.tracks[k].isAudio != 0 ? 150 : 225;
 }
 
+uint32_t sectorsOf(const TrackSpec& track) {
+    return track.isAudio != 0 ? (track.byteSize - kWaveHeaderSize) / kRawSectorSize : track.byteSize / kUserDataSize;
+}
+
 void timeText(uint32_t sectors, char* text) {
     formatText(text, 16, "%02u:%02u:%02u", sectors / 4500, sectors / 75 % 60, sectors % 75);
 }
 
-struct Writer {
-    FileHandle file;
-    uint8_t* block;
-    uint32_t used;  // sectors in the block
-    bool ok;
+// A block of a track: what its sectors hold (a data track's user data, or
+// an audio track's samples in place), and the sectors.
+struct Block {
+    uint8_t userData[kBlockSectors * kUserDataSize];
+    uint8_t sectors[kBlockSectors * kRawSectorSize];
 };
 
-void flush(Writer* out) {
-    uint32_t bytes = out->used * kRawSectorSize, moved = 0;
-    if (out->used > 0 && out->ok) out->ok = systemCalls->writeFile(out->file, out->block, bytes, &moved) && moved == bytes;
-    out->used = 0;
-}
-
-uint8_t* nextSector(Writer* out) {
-    if (out->used == kBlockSectors) flush(out);
-    return out->block + kRawSectorSize * out->used++;
-}
-
-// The track's sectors from lba on: its pregap, then its file's contents.
-bool writeTrack(uint32_t k, uint32_t lba, const char* path) {
-    static uint8_t block[kBlockSectors * kRawSectorSize];
-    static const uint8_t zeros[kUserDataSize] = {};
+// The track's sectors from lba on, its pregap then its file's contents, into
+// the file draft (shown to the user as path), a block at a time; the disk is
+// handed what is written as the work goes on, so it need not wait for the end.
+bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path) {
+    static Block block;
     const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
     FileHandle source = systemCalls->openForReading(appState.trackFiles[k].name);
     if (source == kNoFile) {
         reportError("Error:\tCannot open '%s' : ", appState.trackFiles[k].name);
         return false;
     }
-    Writer out{systemCalls->createOrReplace(path), block, 0, true};
-    if (out.file == kNoFile) {
+    FileHandle out = systemCalls->createOrReplace(draft);
+    if (out == kNoFile) {
         systemCalls->closeFile(source);
         reportError("Error:\tCannot create '%s' : ", path);
         return false;
     }
     bool audio = track.isAudio != 0;
-    uint32_t pregap = pregapOf(k);
-    for (uint32_t i = 0; i < pregap; ++i) {
-        uint8_t* sector = nextSector(&out);
-        if (audio) {
-            std::memset(sector, 0, kRawSectorSize);
-        } else {
-            makeMode1Sector(lba + i, zeros, sector);
-        }
-    }
-    lba += pregap;
-    uint32_t skip = audio ? kWaveHeaderSize : 0, got = 0;
+    uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
+    uint8_t* input = audio ? block.sectors : block.userData;
+    uint32_t pregap = pregapOf(k), total = pregap + sectorsOf(track), got = 0;
     uint8_t header[kWaveHeaderSize];
-    bool read = !audio || (systemCalls->readFile(source, header, skip, &got) && got == skip);
-    uint32_t sectors = (track.byteSize - skip) / (audio ? kRawSectorSize : kUserDataSize);
-    for (uint32_t i = 0; read && out.ok && i < sectors; ++i) {
-        uint8_t* sector = nextSector(&out);
-        if (audio) {
-            read = systemCalls->readFile(source, sector, kRawSectorSize, &got) && got == kRawSectorSize;
+    bool ok = !audio || (systemCalls->readFile(source, header, kWaveHeaderSize, &got) && got == kWaveHeaderSize);
+    // A block never spans the pregap's end, so it is either all zeros or all read.
+    for (uint32_t done = 0; ok && done < total;) {
+        uint32_t count = std::min(kBlockSectors, (done < pregap ? pregap : total) - done);
+        uint32_t bytes = count * unit;
+        if (done < pregap) {
+            std::memset(input, 0, bytes);
         } else {
-            uint8_t data[kUserDataSize];
-            read = systemCalls->readFile(source, data, kUserDataSize, &got) && got == kUserDataSize;
-            makeMode1Sector(lba + i, data, sector);
+            ok = systemCalls->readFile(source, input, bytes, &got) && got == bytes;
         }
+        for (uint32_t i = 0; ok && !audio && i < count; ++i) {
+            makeMode1Sector(lba + done + i, block.userData + i * kUserDataSize, block.sectors + i * kRawSectorSize);
+        }
+        bytes = count * kRawSectorSize;
+        ok = ok && systemCalls->writeFile(out, block.sectors, bytes, &got) && got == bytes;
+        if (ok) systemCalls->flushAhead(out);
+        done += count;
     }
-    flush(&out);
-    bool flushed = out.ok && read && systemCalls->flushFile(out.file);
-    systemCalls->closeFile(out.file);
+    ok = ok && systemCalls->flushFile(out);
+    systemCalls->closeFile(out);
     systemCalls->closeFile(source);
-    if (!flushed) reportError("Error:\tWriting '%s' failed : ", path);
-    return flushed;
+    if (!ok) reportError("Error:\tWriting '%s' failed : ", path);
+    return ok;
 }
+
+bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t length) {
+    FileHandle file = systemCalls->createOrReplace(draft);
+    uint32_t moved = 0;
+    bool ok = file != kNoFile && systemCalls->writeFile(file, sheet, length, &moved) && moved == length &&
+              systemCalls->flushFile(file);
+    if (file != kNoFile) systemCalls->closeFile(file);
+    if (!ok) reportError("Error:\tCannot write '%s' : ", path);
+    return ok;
+}
+
+struct ExportNames {
+    char path[kMaxTracks + 1][kMaxPath];  // the tracks', then the sheet's
+    char draft[kMaxTracks + 1][kMaxPath];
+};
 
 }  // namespace
 
 uint32_t exportBinCue(const char* folder, const char* name, bool overwrite) {
     uint32_t count = appState.expectedTrackCount;
-    char sheetPath[kMaxPath * 2];
-    formatText(sheetPath, sizeof sheetPath, "%s%s.cue", folder, name);
-    // Nothing is written when any file is there already, unless asked.
-    for (uint32_t k = 0; !overwrite && k <= count; ++k) {
-        char path[kMaxPath * 2];
-        if (k < count) formatText(path, sizeof path, "%s%s (Track %02u).bin", folder, name, k + 1);
-        FileStatus status;
-        if (systemCalls->fileStatus(k < count ? path : sheetPath, &status) && status.kind != FileKind::kMissing) {
-            appendReport("Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n",
-                         k < count ? path : sheetPath);
+    if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.partial" > kMaxPath) {
+        appendReport("Error:\tThe path '%s%s' is too long; nothing was written.\r\n", folder, name);
+        return 1;
+    }
+    static ExportNames names;
+    for (uint32_t k = 0; k <= count; ++k) {
+        if (k < count) {
+            formatText(names.path[k], kMaxPath, "%s%s (Track %02u).bin", folder, name, k + 1);
+        } else {
+            formatText(names.path[k], kMaxPath, "%s%s.cue", folder, name);
+        }
+        draftNameOf(names.path[k], names.draft[k]);
+    }
+    // Every file is written as a draft, then all are renamed, the sheet last:
+    // the sheet's draft still there means an earlier export was stopped among
+    // its renames, and the files of that name are its own to replace.
+    FileStatus status;
+    bool unfinished = systemCalls->fileStatus(names.draft[count], &status) && status.kind == FileKind::kRegular;
+    for (uint32_t k = 0; !overwrite && !unfinished && k <= count; ++k) {
+        if (!systemCalls->fileStatus(names.path[k], &status)) {
+            reportError("Error:\tCannot tell whether '%s' exists; nothing was written : ", names.path[k]);
+            return 1;
+        }
+        if (status.kind != FileKind::kMissing) {
+            appendReport("Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", names.path[k]);
             return 1;
         }
     }
     static char sheet[kMaxTracks * 256];
-    uint32_t used = 0, failures = 0, lba = 0;
-    for (uint32_t k = 0; k < count; ++k) {
+    uint32_t used = 0, lba = 0;
+    bool written = true;
+    for (uint32_t k = 0; written && k < count; ++k) {
         const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
-        char path[kMaxPath * 2];
-        formatText(path, sizeof path, "%s%s (Track %02u).bin", folder, name, k + 1);
-        if (!writeTrack(k, lba, path)) ++failures;
+        written = writeTrack(k, lba, names.draft[k], names.path[k]);
         uint32_t pregap = pregapOf(k);
         char start[16];
         timeText(pregap, start);
         used += formatText(sheet + used, sizeof sheet - used, "FILE \"%s (Track %02u).bin\" BINARY\r\n  TRACK %02u %s\r\n%s%s    INDEX 01 %s\r\n",
                            name, k + 1, k + 1, track.isAudio != 0 ? "AUDIO" : "MODE1/2352",
                            pregap > 0 ? "    INDEX 00 00:00:00" : "", pregap > 0 ? "\r\n" : "", start);
-        uint32_t sectors = track.isAudio != 0 ? (track.byteSize - kWaveHeaderSize) / kRawSectorSize
-                                              : track.byteSize / kUserDataSize;
-        lba += pregap + sectors;
+        lba += pregap + sectorsOf(track);
     }
-    FileHandle file = systemCalls->createOrReplace(sheetPath);
-    uint32_t moved = 0;
-    if (file == kNoFile || !systemCalls->writeFile(file, sheet, used, &moved) || moved != used) {
-        reportError("Error:\tCannot write '%s' : ", sheetPath);
-        ++failures;
+    written = written && writeSheet(names.draft[count], names.path[count], sheet, used);
+    if (!written) {
+        // An earlier stopped export's sheet draft stays: its files are still to replace.
+        for (uint32_t k = 0; k < count + (unfinished ? 0 : 1); ++k) systemCalls->removeFile(names.draft[k]);
+        return 1;
     }
-    if (file != kNoFile) systemCalls->closeFile(file);
-    return failures;
+    for (uint32_t k = 0; k <= count; ++k) {
+        if (!systemCalls->renameReplacing(names.draft[k], names.path[k])) {
+            reportError("Error:\tCannot put '%s' in its place : ", names.path[k]);
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -7,6 +7,8 @@
 // Data tracks become Mode 1 sectors of 2352 bytes, audio tracks their raw
 // samples; each pregap (and the lead-in of the three discs that have one)
 // lies inside its track's file under INDEX 00. No file that exists is
-// replaced unless overwrite is set. Reports on standard error through the
-// report log; returns the number of failures.
+// replaced unless overwrite is set, or an earlier export of the same name was
+// stopped before it ended. Every file is written beside its place and renamed
+// into it once all are written. Reports through the report log; returns the
+// number of failures (0 or 1).
 uint32_t exportBinCue(const char* folder, const char* name, bool overwrite);

@@ -13,7 +13,9 @@
 #include "cli/identify/folder_identity.h"
 #include "core/app_state.h"
 #include "export/bin_export.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
+#include "repair/draft_name.h"
 #include "scan/track_scan.h"
 
 namespace {
@@ -119,6 +121,12 @@ int runExportCommand(int argc, char** argv) {
     std::string target = folder.string();
     if (target.back() != kPathSeparator) target += kPathSeparator;
     std::string binFolder = format == "bin" ? target : target + "." + name + ".bin-for-chd" + kPathSeparator;
+    std::string chd = target + name + ".chd";
+    if (format == "chd" && !force && fs::exists(chd, error)) {
+        std::fprintf(stderr, "trackmend export: '%s' exists already; nothing was written (--force replaces it)\n",
+                     chd.c_str());
+        return kExitSizesWrong;
+    }
     if (format == "chd") fs::create_directories(binFolder, error);
     report.clear();
     consoleSession.reportCapture = &report;
@@ -126,17 +134,22 @@ int runExportCommand(int argc, char** argv) {
     consoleSession.reportCapture = nullptr;
     std::fputs(report.c_str(), stderr);
     if (failures == 0 && format == "chd") {
-        std::string chd = target + name + ".chd";
-        if (!force && fs::exists(chd, error)) {
-            std::fprintf(stderr, "trackmend export: '%s' exists already; nothing was written (--force replaces it)\n",
-                         chd.c_str());
+        // chdman writes beside the place; the file is flushed and renamed
+        // into it only once whole, as every file this program writes.
+        char draft[kMaxPath];
+        draftNameOf(chd.c_str(), draft);
+        // chdman shows its own progress line; only a terminal sees it.
+        std::string output = standardErrorIsTerminal() ? "" : kNoOutput;
+        bool made = std::system(("chdman createcd -f -i " + shellWord(binFolder + name + ".cue") + " -o " +
+                                 shellWord(draft) + output).c_str()) == 0;
+        FileHandle file = made ? systemCalls->openForUpdating(draft) : kNoFile;
+        made = file != kNoFile && systemCalls->flushFile(file);
+        if (file != kNoFile) systemCalls->closeFile(file);
+        made = made && systemCalls->renameReplacing(draft, chd.c_str());
+        if (!made) {
+            systemCalls->removeFile(draft);
+            std::fprintf(stderr, "trackmend export: chdman could not make '%s'\n", chd.c_str());
             failures = 1;
-        } else {
-            // chdman shows its own progress line; only a terminal sees it.
-            std::string output = standardErrorIsTerminal() ? "" : kNoOutput;
-            failures = std::system(("chdman createcd -f -i " + shellWord(binFolder + name + ".cue") + " -o " +
-                                    shellWord(chd) + output).c_str()) == 0 ? 0 : 1;
-            if (failures > 0) std::fprintf(stderr, "trackmend export: chdman could not make '%s'\n", chd.c_str());
         }
         fs::remove_all(binFolder, error);
     }

@@ -1,0 +1,155 @@
+// The BIN/CUE export writes new files only: an export stopped at any system
+// call, then run again as the user would (without leave to replace files),
+// must end with the same bytes as an export that was never stopped, and no
+// draft left behind; files of that name that were there before are never
+// replaced unless asked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/title_selection.h"
+#include "core/app_state.h"
+#include "export/bin_export.h"
+#include "scan/track_scan.h"
+#include "support/fake_settings.h"
+#include "support/fake_system.h"
+#include "support/fake_window.h"
+#include "support/temporary_folder.h"
+#include "support/title_sets.h"
+
+namespace {
+
+constexpr int kRow = 33;  // "Bomberman '94 Taikenban (J)": an audio track, then a data track
+const char kName[] = "Bomberman '94 Taikenban (J)";
+
+std::string patterned(uint64_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (uint64_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + seed * 13 + i / 2352) % 251 + 1);
+    return bytes;
+}
+
+class BinExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appState = AppState{};
+        resetFakeWindow();
+        fakeSettings.clear();
+        writeTitleSet(folder, kRow);
+        std::string audio = readPrefix(folder.file("Track-01.wav"), 44) + patterned(trackSize(kRow, 0) - 44, 1);
+        writeBytes(folder.file("Track-01.wav"), audio);
+        writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1), 2));
+        std::filesystem::create_directory(out.path() + "reference");
+        scan();
+        ASSERT_EQ(exportBinCue((out.path() + "reference/").c_str(), kName, false), 0u) << fakeWindow.pane;
+        for (const std::string& name : names()) reference.push_back(readBytes(out.path() + "reference/" + name));
+    }
+    void TearDown() override { releaseTrackFiles(); }
+
+    void scan() {
+        releaseTrackFiles();
+        selectTitle(kRow);
+        fakeWindow.chosenPath = folder.file("Track-01.wav");
+        ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+    }
+
+    static std::vector<std::string> names() {
+        return {std::string(kName) + " (Track 01).bin", std::string(kName) + " (Track 02).bin",
+                std::string(kName) + ".cue"};
+    }
+
+    std::string target() const { return out.path() + "export/"; }
+
+    void expectExported() {
+        for (size_t i = 0; i < names().size(); ++i) {
+            EXPECT_TRUE(readBytes(target() + names()[i]) == reference[i]) << names()[i] << " differs";
+        }
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(target())) {
+            EXPECT_EQ(entry.path().extension(), entry.path().extension() == ".cue" ? ".cue" : ".bin");
+            ++files;
+        }
+        EXPECT_EQ(files, names().size());
+    }
+
+    TemporaryFolder folder, out;
+    std::vector<std::string> reference;
+};
+
+}  // namespace
+
+TEST_F(BinExport, TheSheetNamesEveryTrackWithItsPregapInside) {
+    EXPECT_EQ(reference[2],
+              "FILE \"Bomberman '94 Taikenban (J) (Track 01).bin\" BINARY\r\n  TRACK 01 AUDIO\r\n"
+              "    INDEX 01 00:00:00\r\n"
+              "FILE \"Bomberman '94 Taikenban (J) (Track 02).bin\" BINARY\r\n  TRACK 02 MODE1/2352\r\n"
+              "    INDEX 00 00:00:00\r\n    INDEX 01 00:03:00\r\n");
+    EXPECT_EQ(reference[0], patterned(trackSize(kRow, 0) - 44, 1));
+    EXPECT_EQ(reference[1].size(), (225 + trackSize(kRow, 1) / 2048) * 2352ull);
+}
+
+// Every later call fails too, as if the process had died at call N.
+TEST_F(BinExport, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("stopped at call " + std::to_string(n));
+        std::filesystem::remove_all(target());
+        std::filesystem::create_directory(target());
+        scan();
+        int calls;
+        uint32_t failures;
+        {
+            FakeSystemScope system;
+            system.fake.stopFrom(n, diskFullCode());
+            failures = exportBinCue(target().c_str(), kName, false);
+            calls = system.fake.allCalls;
+        }
+        // An export that ended well is finished: a second run would rightly
+        // refuse to replace its files.
+        fakeWindow.pane.clear();
+        if (failures > 0) {
+            EXPECT_EQ(exportBinCue(target().c_str(), kName, false), 0u) << fakeWindow.pane;
+        }
+        expectExported();
+        if (HasFailure() || n > calls) break;
+    }
+}
+
+// One failing call anywhere; the next run ends the work.
+TEST_F(BinExport, AnExportWithOneFailingCallIsFinishedByTheNextRun) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("failed at call " + std::to_string(n));
+        std::filesystem::remove_all(target());
+        std::filesystem::create_directory(target());
+        scan();
+        int calls;
+        uint32_t failures;
+        {
+            FakeSystemScope system;
+            system.fake.failOnly(n, diskFullCode());
+            failures = exportBinCue(target().c_str(), kName, false);
+            calls = system.fake.allCalls;
+        }
+        // An export that ended well is finished: a second run would rightly
+        // refuse to replace its files.
+        fakeWindow.pane.clear();
+        if (failures > 0) {
+            EXPECT_EQ(exportBinCue(target().c_str(), kName, false), 0u) << fakeWindow.pane;
+        }
+        expectExported();
+        if (HasFailure() || n > calls) break;
+    }
+}
+
+TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
+    std::filesystem::create_directory(target());
+    std::string sheet = target() + names()[2];
+    writeBytes(sheet, "mine");
+    fakeWindow.pane.clear();
+    EXPECT_EQ(exportBinCue(target().c_str(), kName, false), 1u);
+    EXPECT_EQ(fakeWindow.pane, "Error:\t'" + sheet + "' exists already; nothing was written (--force replaces it).\r\n");
+    EXPECT_EQ(readBytes(sheet), "mine");
+    EXPECT_FALSE(fileExists(target() + names()[0]));
+    EXPECT_EQ(exportBinCue(target().c_str(), kName, true), 0u) << fakeWindow.pane;
+    expectExported();
+}
