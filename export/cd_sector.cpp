@@ -6,6 +6,7 @@
 // EDC uses it where the processor has it, and tables everywhere else.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TRACKMEND_CARRYLESS_MULTIPLY 1
+#include <cpuid.h>
 #include <immintrin.h>
 #else
 #define TRACKMEND_CARRYLESS_MULTIPLY 0
@@ -167,7 +168,11 @@ __attribute__((target("pclmul"))) void foldToRemainder(const uint8_t* data, uint
 uint32_t cdEdc(const uint8_t* data, uint32_t count) {
     uint32_t folded = 0;
 #if TRACKMEND_CARRYLESS_MULTIPLY
-    static const bool canFold = __builtin_cpu_supports("pclmul");
+    // Asked here, on the first use, not by a constructor every start would run.
+    static const bool canFold = [] {
+        unsigned eax, ebx, ecx, edx;
+        return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_PCLMUL) != 0;
+    }();
     if (canFold && count >= 16) {
         folded = count & ~15u;
         uint8_t remainder[16];

@@ -48,7 +48,7 @@ int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t 
         }
         return exitCode;
     }
-    SetResult result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, false, false});
+    SetResult result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, false, false, json});
     consoleSession.reportCapture = nullptr;
     if (json) {
         printJson({{"folder", folder},

@@ -14,20 +14,22 @@
 
 namespace {
 
-// Each track's size against its slot's; wrong counts those that differ.
-nlohmann::json trackDetails(int row, uint32_t* wrong) {
-    nlohmann::json tracks = nlohmann::json::array();
+// Each track's size against its slot's: the number that differ, and with
+// details (for JSON, and only then: it costs a few allocations a track) each
+// track's sizes.
+uint32_t compareSizes(int row, nlohmann::json* details) {
     const TrackSpec* slots = titleTable[row].tracks;
-    *wrong = 0;
+    uint32_t wrong = 0;
     for (uint32_t k = 0; k < appState.foundCount && k < appState.expectedTrackCount; ++k) {
         uint64_t size = appState.trackFiles[k].size, expected = slots[k].byteSize;
-        *wrong += size != expected ? 1 : 0;
-        tracks.push_back({{"name", appState.trackFiles[k].name},
-                          {"size", size},
-                          {"expected", expected},
-                          {"status", size == expected ? "ok" : size < expected ? "smaller" : "larger"}});
+        wrong += size != expected ? 1 : 0;
+        if (details == nullptr) continue;
+        details->push_back({{"name", appState.trackFiles[k].name},
+                            {"size", size},
+                            {"expected", expected},
+                            {"status", size == expected ? "ok" : size < expected ? "smaller" : "larger"}});
     }
-    return tracks;
+    return wrong;
 }
 
 std::string counted(uint32_t count, const char* what) {
@@ -73,8 +75,7 @@ SetResult workOnSet(const SetJob& job) {
                                                                            : "another number of tracks";
         return result;
     }
-    uint32_t wrong = 0;
-    result.tracks = trackDetails(job.titleRow, &wrong);
+    uint32_t wrong = compareSizes(job.titleRow, job.details ? &result.tracks : nullptr);
     if (!job.repair) {
         result.status = wrong == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
         result.detail = wrong == 0 ? "every size right" : counted(wrong, "of the wrong size");

@@ -11,7 +11,7 @@ const char* statusName(SetStatus status);
 struct SetResult {
     SetStatus status;
     std::string detail;     // a few words for the set's line
-    nlohmann::json tracks;  // name, size (as found), expected, status (ok, smaller, larger)
+    nlohmann::json tracks;  // with details: name, size (as found), expected, status (ok, smaller, larger)
     uint32_t refusedDataCuts;
 };
 
@@ -26,6 +26,7 @@ struct SetJob {
     // are not read again.
     bool listed;
     bool namesUneven;
+    bool details;  // each track's sizes in the result, for JSON
 };
 
 // Checks the set, and repairs it when asked (decoding its compressed tracks

@@ -104,7 +104,7 @@ int runLibrary(const char* command, const char* root, bool repair, uint32_t limi
         SetResult result = unidentified(identity);
         if (row >= 0) {
             consoleSession.reportCapture = &report;
-            result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, true, identity.namesUneven});
+            result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, true, identity.namesUneven, json});
             consoleSession.reportCapture = nullptr;
         }
         releaseTrackFiles();
