@@ -1,6 +1,6 @@
 #include "repair/cue_sheet.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "catalogue/title_table.h"
 #include "core/app_state.h"
@@ -38,7 +38,9 @@ void upperCaseAscii(char* text) {
     }
 }
 
-bool nameFitsCueSheet(const char* name) { return std::strpbrk(name, "\"\r\n") == nullptr; }
+bool nameFitsCueSheet(const char* name) {
+    return std::string_view(name).find_first_of("\"\r\n") == std::string_view::npos;
+}
 
 uint32_t formatCueEntry(uint32_t i, char* entry) {
     uint8_t kind = titleTable[appState.selectedTitle].tracks[i].isAudio;

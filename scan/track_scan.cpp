@@ -59,10 +59,11 @@ struct Listing {
 };
 
 // Room for one record more: the list grows by doubling, in one pass over the
-// folder, whatever its size.
+// folder, whatever its size. It starts with room for the largest title's
+// tracks and then some, so that a set is never copied to a larger list.
 bool makeRoom(Listing* listing) {
     if (appState.foundCount < listing->capacity) return true;
-    uint32_t capacity = listing->capacity == 0 ? 64 : listing->capacity * 2;
+    uint32_t capacity = listing->capacity == 0 ? 128 : listing->capacity * 2;
     TrackFile* grown = static_cast<TrackFile*>(systemCalls->allocate(capacity * sizeof(TrackFile)));
     if (grown == nullptr) {
         reportError("Error: Failed to allocate the list of %u track files : ", appState.foundCount + 1);

@@ -1,5 +1,6 @@
 #include "cli/arguments/title_argument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,12 @@ bool containsNoCase(const char* text, const char* part) {
 }
 
 bool isRowNumber(const char* text, int* row) {
-    if (*text == '\0' || std::strlen(text) > 3 || std::strspn(text, "0123456789") != std::strlen(text)) return false;
-    *row = std::atoi(text);
+    size_t length = std::strlen(text);
+    if (length == 0 || length > 3 || !std::all_of(text, text + length, [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    *row = 0;
+    for (size_t i = 0; i < length; ++i) *row = *row * 10 + (text[i] - '0');
     return *row < kTitleCount;
 }
 
