@@ -61,6 +61,8 @@ protected:
 
     std::string target() const { return out.path() + "export/"; }
 
+    void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what);
+
     void expectExported() {
         for (size_t i = 0; i < names().size(); ++i) {
             EXPECT_TRUE(readBytes(target() + names()[i]) == reference[i]) << names()[i] << " differs";
@@ -89,10 +91,13 @@ TEST_F(BinExport, TheSheetNamesEveryTrackWithItsPregapInside) {
     EXPECT_EQ(reference[1].size(), (225 + trackSize(kRow, 1) / 2048) * 2352ull);
 }
 
-// Every later call fails too, as if the process had died at call N.
-TEST_F(BinExport, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
+// Runs the export once for every call N of it, arming the fake with arm(N),
+// then, if it failed, again with the real calls, and checks the end state. An
+// export that ended well is finished: a second run would rightly refuse to
+// replace its files.
+void BinExport::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
     for (int n = 1;; ++n) {
-        SCOPED_TRACE("stopped at call " + std::to_string(n));
+        SCOPED_TRACE(std::string(what) + " at call " + std::to_string(n));
         std::filesystem::remove_all(target());
         std::filesystem::create_directory(target());
         scan();
@@ -100,12 +105,10 @@ TEST_F(BinExport, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
         uint32_t failures;
         {
             FakeSystemScope system;
-            system.fake.stopFrom(n, diskFullCode());
+            (system.fake.*arm)(n, diskFullCode());
             failures = exportBinCue(target().c_str(), kName, false);
             calls = system.fake.allCalls;
         }
-        // An export that ended well is finished: a second run would rightly
-        // refuse to replace its files.
         fakeWindow.pane.clear();
         if (failures > 0) {
             EXPECT_EQ(exportBinCue(target().c_str(), kName, false), 0u) << fakeWindow.pane;
@@ -115,31 +118,11 @@ TEST_F(BinExport, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
     }
 }
 
+// Every later call fails too, as if the process had died at call N.
+TEST_F(BinExport, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) { sweep(&FakeSystem::stopFrom, "stopped"); }
+
 // One failing call anywhere; the next run ends the work.
-TEST_F(BinExport, AnExportWithOneFailingCallIsFinishedByTheNextRun) {
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE("failed at call " + std::to_string(n));
-        std::filesystem::remove_all(target());
-        std::filesystem::create_directory(target());
-        scan();
-        int calls;
-        uint32_t failures;
-        {
-            FakeSystemScope system;
-            system.fake.failOnly(n, diskFullCode());
-            failures = exportBinCue(target().c_str(), kName, false);
-            calls = system.fake.allCalls;
-        }
-        // An export that ended well is finished: a second run would rightly
-        // refuse to replace its files.
-        fakeWindow.pane.clear();
-        if (failures > 0) {
-            EXPECT_EQ(exportBinCue(target().c_str(), kName, false), 0u) << fakeWindow.pane;
-        }
-        expectExported();
-        if (HasFailure() || n > calls) break;
-    }
-}
+TEST_F(BinExport, AnExportWithOneFailingCallIsFinishedByTheNextRun) { sweep(&FakeSystem::failOnly, "failed"); }
 
 TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     std::filesystem::create_directory(target());
