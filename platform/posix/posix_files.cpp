@@ -210,7 +210,7 @@ void flushAhead(FileHandle file) {
         if (state.running) return;
         state.running = true;
     }
-    int copy = dup(static_cast<int>(file));
+    int copy = fcntl(static_cast<int>(file), F_DUPFD_CLOEXEC, 0);
     bool started = false;
     if (copy >= 0) {
         try {
