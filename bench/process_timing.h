@@ -7,3 +7,14 @@
 double timedCommand(const std::string& command);
 
 double median(std::vector<double> values);
+
+struct ProcessRun {
+    double seconds;
+    int status;  // the exit code, or -1 for a process ended by a signal
+};
+
+// Wall time of a program started directly (no shell), standard output
+// dropped: for runs of a few milliseconds, where a shell would be most of it.
+// A child's peak memory counts its parent's pages until the exec, so these
+// runs say nothing of memory.
+ProcessRun runProcess(const std::vector<std::string>& command);

@@ -7,12 +7,8 @@
 //
 // Usage: repair_bench TRACKMEND BASELINE [PAIRS]
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,33 +77,6 @@ void restore(const BenchSet& set) {
     sync();
 }
 
-struct Run {
-    double seconds;
-    int status;
-};
-
-// A child's peak memory counts its parent's pages until the exec, so the
-// timed runs say nothing of memory; peakMemoryOf measures it apart.
-Run runProcess(const std::vector<std::string>& command) {
-    std::vector<char*> arguments;
-    for (const std::string& part : command) arguments.push_back(const_cast<char*>(part.c_str()));
-    arguments.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    auto start = std::chrono::steady_clock::now();
-    pid_t child;
-    if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status;
-    waitpid(child, &status, 0);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 // Peak memory in KiB as GNU time (Debian package time) reports it: its own
 // small process starts the command, so the figure is the command's.
 long peakMemoryOf(const std::vector<std::string>& command, const std::string& report) {
@@ -138,7 +107,7 @@ void measure(const BenchSet& set, const std::string& trackmend, const std::strin
     }
     std::vector<double> engineTimes, baselineTimes, ratios;
     for (int pair = 0; pair < pairs; ++pair) {
-        Run engine{}, fewest{};
+        ProcessRun engine{}, fewest{};
         for (int turn = 0; turn < 2; ++turn) {
             bool engineTurn = (turn == 0) == (pair % 2 == 0);  // who goes first alternates
             restore(set);

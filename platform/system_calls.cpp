@@ -1,3 +1,3 @@
 #include "platform/system_calls.h"
 
-const SystemCalls* systemCalls = &nativeSystemCalls();
+const SystemCalls* systemCalls = &kNativeSystemCalls;

@@ -83,7 +83,9 @@ struct SystemCalls {
     void (*release)(void* block);
 };
 
-const SystemCalls& nativeSystemCalls();
+// The platform's own table: constant data, so a start runs no code to set
+// systemCalls to it.
+extern const SystemCalls kNativeSystemCalls;
 
 // The table the engine calls through; the platform's own unless a test
 // installed another.

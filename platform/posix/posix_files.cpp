@@ -345,13 +345,11 @@ void* allocate(size_t bytes) {
 
 void release(void* block) { std::free(block); }
 
-const SystemCalls kPosixCalls = {
+}  // namespace
+
+const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
-
-}  // namespace
-
-const SystemCalls& nativeSystemCalls() { return kPosixCalls; }

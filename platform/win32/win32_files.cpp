@@ -189,13 +189,11 @@ void* allocate(size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }
 
 void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
-const SystemCalls kWin32Calls = {
+}  // namespace
+
+const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
     setCurrentFolder, allocate,     release,
 };
-
-}  // namespace
-
-const SystemCalls& nativeSystemCalls() { return kWin32Calls; }

@@ -28,7 +28,7 @@ bool fail() {
     return false;
 }
 
-const SystemCalls& real() { return nativeSystemCalls(); }
+const SystemCalls& real() { return kNativeSystemCalls; }
 
 FileHandle openForReading(const char* name) {
     if (failsNow(Call::kOpenForReading)) return fail(), kNoFile;
@@ -182,7 +182,7 @@ FakeSystemScope::FakeSystemScope() : fake(theFake) {
 }
 
 FakeSystemScope::~FakeSystemScope() {
-    systemCalls = &nativeSystemCalls();
+    systemCalls = &kNativeSystemCalls;
     theFake = FakeSystem{};
 }
 
