@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
         std::fputs(kUsage, stdout);
-        return kExitOk;
+        return finishOutput(kExitOk);
     }
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) == 0) return finishOutput(command.run(argc - 1, argv + 1));

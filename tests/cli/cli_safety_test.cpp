@@ -162,12 +162,14 @@ TEST(CliSafety, PathsLongerThanAFolderCanHoldAreRefusedCleanly) {
 
 // A report that cannot be written is a failure a script can see.
 TEST(CliSafety, AReportThatCannotBeWrittenFailsTheRun) {
-    for (const char* redirection : {">/dev/full", ">&-"}) {
-        SCOPED_TRACE(redirection);
-        std::string command = std::string(TRACKMEND_CLI) + " show 26 " + redirection + " 2>/dev/null";
-        int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 4);
+    for (const char* arguments : {" show 26 ", " --help "}) {
+        for (const char* redirection : {">/dev/full", ">&-"}) {
+            SCOPED_TRACE(std::string(arguments) + redirection);
+            std::string command = std::string(TRACKMEND_CLI) + arguments + redirection + " 2>/dev/null";
+            int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 4);
+        }
     }
     SetFolder set({{"Bikini.iso", 9205760 - 2048}});
     std::string command = std::string(TRACKMEND_CLI) + " repair 26 " + set.path + " >/dev/full 2>/dev/null";
