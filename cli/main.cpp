@@ -90,9 +90,6 @@ int main(int argc, char** argv) {
     // Report lines carry their own CR LF; text mode would double the CR.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    static char reportBuffer[kReportBufferSize];
-    appState.reportBuffer = reportBuffer;
-
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
@@ -101,6 +98,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return finishOutput(kExitOk);
     }
+    static char reportBuffer[kReportBufferSize];
+    appState.reportBuffer = reportBuffer;
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) == 0) return finishOutput(command.run(argc - 1, argv + 1));
     }
