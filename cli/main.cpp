@@ -66,12 +66,6 @@ const Command kCommands[] = {
     {"export", runExportCommand},
 };
 
-}  // namespace
-
-
-
-
-
 // A report that did not reach its reader is a failure, whatever the command
 // did: a script must not take a lost report for a clean run.
 int finishOutput(int exitCode) {
@@ -79,6 +73,8 @@ int finishOutput(int exitCode) {
     std::fprintf(stderr, "trackmend: the report could not be written to standard output\n");
     return exitCode == kExitOk ? kExitReportLost : exitCode;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifndef _WIN32
