@@ -42,7 +42,7 @@ struct Block {
 // The track's sectors from lba on, its pregap then its file's contents, into
 // the file draft (shown to the user as path), a block at a time; the disk is
 // handed what is written as the work goes on, so it need not wait for the end.
-bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path) {
+bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, ExportProgress progress) {
     static Block block;
     const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
     FileHandle source = systemCalls->openForReading(appState.trackFiles[k].name);
@@ -60,6 +60,7 @@ bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path) {
     uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
     uint8_t* input = audio ? block.sectors : block.userData;
     uint32_t pregap = pregapOf(k), total = pregap + sectorsOf(track), got = 0;
+    int shown = -1;  // the percentage progress was last told
     uint8_t header[kWaveHeaderSize];
     bool ok = !audio || (systemCalls->readFile(source, header, kWaveHeaderSize, &got) && got == kWaveHeaderSize);
     // A block never spans the pregap's end, so it is either all zeros or all read.
@@ -78,6 +79,11 @@ bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path) {
         ok = ok && systemCalls->writeFile(out, block.sectors, bytes, &got) && got == bytes;
         if (ok) systemCalls->flushAhead(out);
         done += count;
+        int percent = static_cast<int>(uint64_t(done) * 100 / total);
+        if (ok && progress != nullptr && percent != shown) {
+            progress(k + 1, appState.expectedTrackCount, static_cast<uint32_t>(percent));
+            shown = percent;
+        }
     }
     ok = ok && systemCalls->flushFile(out);
     systemCalls->closeFile(out);
@@ -103,7 +109,7 @@ struct ExportNames {
 
 }  // namespace
 
-uint32_t exportBinCue(const char* folder, const char* name, bool overwrite) {
+uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, ExportProgress progress) {
     uint32_t count = appState.expectedTrackCount;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.partial" > kMaxPath) {
         appendReport("Error:\tThe path '%s%s' is too long; nothing was written.\r\n", folder, name);
@@ -138,7 +144,7 @@ uint32_t exportBinCue(const char* folder, const char* name, bool overwrite) {
     bool written = true;
     for (uint32_t k = 0; written && k < count; ++k) {
         const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
-        written = writeTrack(k, lba, names.draft[k], names.path[k]);
+        written = writeTrack(k, lba, names.draft[k], names.path[k], progress);
         uint32_t pregap = pregapOf(k);
         char start[16];
         timeText(pregap, start);

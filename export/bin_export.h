@@ -11,4 +11,9 @@
 // stopped before it ended. Every file is written beside its place and renamed
 // into it once all are written. Reports through the report log; returns the
 // number of failures (0 or 1).
-uint32_t exportBinCue(const char* folder, const char* name, bool overwrite);
+//
+// progress, when given, is told after every block how far the export is: the
+// track (from 1), the number of tracks, and the part of that track written,
+// in percent; it is called again only when the percentage changes.
+using ExportProgress = void (*)(uint32_t track, uint32_t tracks, uint32_t percent);
+uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, ExportProgress progress);

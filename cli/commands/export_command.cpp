@@ -31,7 +31,7 @@ const char kHelp[] =
     "       file under INDEX 00, the lead-in of the discs that have one likewise\n"
     "  chd  one .chd, made by chdman (Debian package mame-tools) from such a sheet\n"
     "Files are named after the title. A set that is not at its sizes is not\n"
-    "exported: repair it first.\n"
+    "exported: repair it first. On a terminal a progress line shows how far it is.\n"
     "\n"
     "  --format bin|chd  what to write\n"
     "  --out DIR         the folder to write into (made if missing)\n"
@@ -65,6 +65,13 @@ std::string shellWord(const std::string& text) {
         result += c;
     }
     return result + kQuote;
+}
+
+// One line, rewritten as the export goes on, and only where someone watches.
+void showProgress(uint32_t track, uint32_t tracks, uint32_t percent) {
+    if (!standardErrorIsTerminal()) return;
+    bool last = track == tracks && percent == 100;
+    std::fprintf(stderr, "\rExporting track %u of %u: %3u%%%s", track, tracks, percent, last ? "\n" : "");
 }
 
 }  // namespace
@@ -130,7 +137,7 @@ int runExportCommand(int argc, char** argv) {
     if (format == "chd") fs::create_directories(binFolder, error);
     report.clear();
     consoleSession.reportCapture = &report;
-    uint32_t failures = exportBinCue(binFolder.c_str(), name.c_str(), force || format == "chd");
+    uint32_t failures = exportBinCue(binFolder.c_str(), name.c_str(), force || format == "chd", showProgress);
     consoleSession.reportCapture = nullptr;
     std::fputs(report.c_str(), stderr);
     if (failures == 0 && format == "chd") {

@@ -42,7 +42,7 @@ protected:
         writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1), 2));
         std::filesystem::create_directory(out.path() + "reference");
         scan();
-        ASSERT_EQ(exportBinCue((out.path() + "reference/").c_str(), kName, false), 0u) << fakeWindow.pane;
+        ASSERT_EQ(exportBinCue((out.path() + "reference/").c_str(), kName, false, nullptr), 0u) << fakeWindow.pane;
         for (const std::string& name : names()) reference.push_back(readBytes(out.path() + "reference/" + name));
     }
     void TearDown() override { releaseTrackFiles(); }
@@ -106,12 +106,12 @@ void BinExport::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) 
         {
             FakeSystemScope system;
             (system.fake.*arm)(n, diskFullCode());
-            failures = exportBinCue(target().c_str(), kName, false);
+            failures = exportBinCue(target().c_str(), kName, false, nullptr);
             calls = system.fake.allCalls;
         }
         fakeWindow.pane.clear();
         if (failures > 0) {
-            EXPECT_EQ(exportBinCue(target().c_str(), kName, false), 0u) << fakeWindow.pane;
+            EXPECT_EQ(exportBinCue(target().c_str(), kName, false, nullptr), 0u) << fakeWindow.pane;
         }
         expectExported();
         if (HasFailure() || n > calls) break;
@@ -129,10 +129,10 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     std::string sheet = target() + names()[2];
     writeBytes(sheet, "mine");
     fakeWindow.pane.clear();
-    EXPECT_EQ(exportBinCue(target().c_str(), kName, false), 1u);
+    EXPECT_EQ(exportBinCue(target().c_str(), kName, false, nullptr), 1u);
     EXPECT_EQ(fakeWindow.pane, "Error:\t'" + sheet + "' exists already; nothing was written (--force replaces it).\r\n");
     EXPECT_EQ(readBytes(sheet), "mine");
     EXPECT_FALSE(fileExists(target() + names()[0]));
-    EXPECT_EQ(exportBinCue(target().c_str(), kName, true), 0u) << fakeWindow.pane;
+    EXPECT_EQ(exportBinCue(target().c_str(), kName, true, nullptr), 0u) << fakeWindow.pane;
     expectExported();
 }

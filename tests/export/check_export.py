@@ -149,6 +149,8 @@ def main():
         if run.returncode != 0:
             problem("export exited %d: %s" % (run.returncode, run.stderr))
             return 1
+        if "Exporting" in run.stderr:
+            problem("a progress line went to standard error that is no terminal")
         check_bin(out, source)
         sheet = os.path.join(out, "Implode (U).cue")
         env = dict(os.environ, HOME=work, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
@@ -181,9 +183,17 @@ def main():
                                capture_output=True, text=True)
         if again.returncode == 0 or "exists already" not in again.stderr:
             problem("an existing export was replaced without --force")
+        log = os.path.join(work, "terminal.log")
+        shown = "%s export %d '%s' --format bin --out '%s' >/dev/null" % (trackmend, ROW, source,
+                                                                          os.path.join(work, "shown"))
+        subprocess.run(["script", "-qec", shown, log], capture_output=True)
+        screen = open(log, "rb").read().decode("latin-1")
+        if not re.search(r"\rExporting track 1 of 10: +\d+%\r", screen) or \
+                "\rExporting track 10 of 10: 100%\r\n" not in screen:
+            problem("on a terminal the export shows no progress line: %r" % screen[-200:])
     finally:
         shutil.rmtree(work)
-    checks = 6
+    checks = 8
     print("%d passed, %d failed" % (checks - len(problems), len(problems)))
     return 0 if not problems else 1
 
