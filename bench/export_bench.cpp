@@ -20,6 +20,7 @@
 #include "bench/process_timing.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
+#include "repair/wave_header.h"
 
 namespace {
 
@@ -45,11 +46,9 @@ int main(int argc, char** argv) {
         std::system(("head -c " + std::to_string(track.byteSize) + " /dev/urandom > '" + path + "'").c_str());
         if (track.isAudio) {
             int fd = open(path.c_str(), O_WRONLY);
-            uint8_t fields[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                  1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a'};
-            uint32_t riff = track.byteSize - 8, data = track.byteSize - 44;
-            for (int i = 0; i < 4; ++i) fields[4 + i] = uint8_t(riff >> (8 * i)), fields[40 + i] = uint8_t(data >> (8 * i));
-            if (pwrite(fd, fields, sizeof fields, 0) != sizeof fields) std::perror("pwrite");
+            uint8_t header[kWaveHeaderSize];
+            canonicalWaveHeader(track.byteSize - kWaveHeaderSize, header);
+            if (pwrite(fd, header, sizeof header, 0) != sizeof header) std::perror("pwrite");
             close(fd);
             exported += track.byteSize - 44 + 150 * 2352ull * (k > 0);
         } else {

@@ -11,13 +11,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/process_timing.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
+#include "repair/wave_header.h"
 
 namespace {
 
@@ -64,11 +64,8 @@ void restore(const BenchSet& set) {
     for (const Track& track : set.tracks) {
         int fd = open(track.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (track.audio) {
-            uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                  1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a'};
-            uint32_t riff = uint32_t(track.damaged - 8), data = uint32_t(track.damaged - 44);
-            std::memcpy(header + 4, &riff, 4);
-            std::memcpy(header + 40, &data, 4);
+            uint8_t header[kWaveHeaderSize];
+            canonicalWaveHeader(uint32_t(track.damaged - kWaveHeaderSize), header);
             if (write(fd, header, sizeof header) != sizeof header) std::perror("write");
         }
         if (ftruncate(fd, off_t(track.damaged)) != 0) std::perror("ftruncate");

@@ -31,27 +31,31 @@ def c_string(text):
     return '"' + "".join(out) + '"'
 
 
-def read_rows(path):
-    rows = []
+def data_lines(path):
+    """The numbered lines of a TSV file that hold data, split at the tabs."""
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if len(fields) != 3:
-                fail("%s:%d: expected three tab-separated fields" % (path, number))
-            row, title, tokens = fields
-            if int(row) != len(rows):
-                fail("%s:%d: row %s out of sequence" % (path, number, row))
-            tracks = []
-            for token in tokens.split(" "):
-                if token[0] not in "AD" or not token[1:].isdigit():
-                    fail("%s:%d: bad track token %r" % (path, number, token))
-                tracks.append((1 if token[0] == "A" else 0, int(token[1:])))
-            if not 1 <= len(tracks) < MAX_TRACKS:
-                fail("%s:%d: %d tracks" % (path, number, len(tracks)))
-            rows.append((title, tracks))
+            if line and not line.startswith("#"):
+                yield number, line.split("\t")
+
+
+def read_rows(path):
+    rows = []
+    for number, fields in data_lines(path):
+        if len(fields) != 3:
+            fail("%s:%d: expected three tab-separated fields" % (path, number))
+        row, title, tokens = fields
+        if int(row) != len(rows):
+            fail("%s:%d: row %s out of sequence" % (path, number, row))
+        tracks = []
+        for token in tokens.split(" "):
+            if token[0] not in "AD" or not token[1:].isdigit():
+                fail("%s:%d: bad track token %r" % (path, number, token))
+            tracks.append((1 if token[0] == "A" else 0, int(token[1:])))
+        if not 1 <= len(tracks) < MAX_TRACKS:
+            fail("%s:%d: %d tracks" % (path, number, len(tracks)))
+        rows.append((title, tracks))
     if len(rows) != TITLE_COUNT:
         fail("%s: %d rows, expected %d" % (path, len(rows), TITLE_COUNT))
     return rows
@@ -59,18 +63,13 @@ def read_rows(path):
 
 def read_lead_ins(path, rows):
     lead_ins = {}
-    with open(path, encoding="utf-8") as source:
-        for number, line in enumerate(source, 1):
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if len(fields) != 3 or not fields[0].isdigit() or not fields[2].isdigit():
-                fail("%s:%d: expected row, title and sectors" % (path, number))
-            row = int(fields[0])
-            if row >= len(rows) or rows[row][0] != fields[1]:
-                fail("%s:%d: row %s is not %r" % (path, number, fields[0], fields[1]))
-            lead_ins[row] = int(fields[2])
+    for number, fields in data_lines(path):
+        if len(fields) != 3 or not fields[0].isdigit() or not fields[2].isdigit():
+            fail("%s:%d: expected row, title and sectors" % (path, number))
+        row = int(fields[0])
+        if row >= len(rows) or rows[row][0] != fields[1]:
+            fail("%s:%d: row %s is not %r" % (path, number, fields[0], fields[1]))
+        lead_ins[row] = int(fields[2])
     return lead_ins
 
 

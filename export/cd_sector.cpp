@@ -163,10 +163,8 @@ __attribute__((target("pclmul"))) void foldToRemainder(const uint8_t* data, uint
 }
 #endif
 
-}  // namespace
-
+// The EDC of ECMA-130 (a 32-bit CRC, least significant bit first) over count bytes.
 uint32_t cdEdc(const uint8_t* data, uint32_t count) {
-    uint32_t folded = 0;
 #if TRACKMEND_CARRYLESS_MULTIPLY
     // Asked here, on the first use, not by a constructor every start would run.
     static const bool canFold = [] {
@@ -174,14 +172,16 @@ uint32_t cdEdc(const uint8_t* data, uint32_t count) {
         return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_PCLMUL) != 0;
     }();
     if (canFold && count >= 16) {
-        folded = count & ~15u;
+        uint32_t folded = count & ~15u;
         uint8_t remainder[16];
         foldToRemainder(data, folded, remainder);
         return continueEdc(continueEdc(0, remainder, 16), data + folded, count - folded);
     }
 #endif
-    return continueEdc(0, data + folded, count - folded);
+    return continueEdc(0, data, count);
 }
+
+}  // namespace
 
 void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector) {
     static const uint8_t sync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};

@@ -11,5 +11,3 @@ constexpr uint32_t kLeadInAddress = 150;  // absolute addresses count the 2-seco
 // Reed-Solomon product code.
 void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector);
 
-// The EDC of ECMA-130 (a 32-bit CRC, least significant bit first) over count bytes.
-uint32_t cdEdc(const uint8_t* data, uint32_t count);

@@ -69,7 +69,8 @@ protected:
         }
         size_t files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(target())) {
-            EXPECT_EQ(entry.path().extension(), entry.path().extension() == ".cue" ? ".cue" : ".bin");
+            std::string kind = entry.path().extension().string();
+            EXPECT_TRUE(kind == ".bin" || kind == ".cue") << entry.path() << " is left behind";
             ++files;
         }
         EXPECT_EQ(files, names().size());

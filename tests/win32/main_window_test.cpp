@@ -146,6 +146,14 @@ protected:
                      reinterpret_cast<LPARAM>(item(IDC_TITLES)));
     }
 
+    // Presses Browse and types path into the file dialog ("" cancels it).
+    void browseTo(const std::string& path) {
+        pathToType = path;
+        fileDialogSeen = false;
+        SetTimer(nullptr, 0, 100, answerFileDialog);
+        SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    }
+
     std::string setting(const char* key) {
         char value[300];
         GetPrivateProfileStringA("TrackmendSettings", key, "<missing>", value, sizeof value, appState.settingsPath);
@@ -300,17 +308,11 @@ TEST_F(MainWindow, BrowseThroughTheRealFileDialogComparesTheChosenSet) {
     open();
     chooseTitle(26);
 
-    pathToType = "";
-    fileDialogSeen = false;
-    SetTimer(nullptr, 0, 100, answerFileDialog);
-    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    browseTo("");
     EXPECT_TRUE(fileDialogSeen);
     EXPECT_EQ(textOf(item(IDC_REPORT)).find("    --------------------- Specifications ---"), 0u);  // cancel: unchanged
 
-    pathToType = set.file("Bikini.iso");
-    fileDialogSeen = false;
-    SetTimer(nullptr, 0, 100, answerFileDialog);
-    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    browseTo(set.file("Bikini.iso"));
     EXPECT_TRUE(fileDialogSeen);
     EXPECT_EQ(textOf(item(IDC_REPORT)), bikiniGirlsMatchReport(set.path()));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
@@ -332,9 +334,7 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
     }
     open();
     chooseTitle(173);
-    pathToType = set.file("Track-01.iso");
-    SetTimer(nullptr, 0, 100, answerFileDialog);
-    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    browseTo(set.file("Track-01.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
 
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
@@ -382,9 +382,7 @@ TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     writeTitleSet(set, 61, delta);
     open();
     chooseTitle(61);
-    pathToType = set.file("Track-02.iso");
-    SetTimer(nullptr, 0, 100, answerFileDialog);
-    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    browseTo(set.file("Track-02.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     std::string pane = textOf(item(IDC_REPORT));
@@ -429,9 +427,7 @@ TEST_F(MainWindow, RepairWorksOnTheFolderTheLastScanRecorded) {
     writeSizedFile(other.file("Bikini.iso"), 9205760 - 2048);
     open();
     chooseTitle(26);
-    pathToType = set.file("Bikini.iso");
-    SetTimer(nullptr, 0, 100, answerFileDialog);
-    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    browseTo(set.file("Bikini.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     SetCurrentDirectoryA(other.path().c_str());
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
