@@ -36,7 +36,8 @@ bool matchesOne(const char* name, const char* const* patterns) {
 
 // Whether an entry is a track, with its size and the length its name counts
 // with: as found, or for a compressed track as its WAV file will be.
-bool takeEntry(const FoundEntry& entry, const CompressedTracks* compressed, uint64_t* size, size_t* length) {
+bool takeEntry(const char* folder, const FoundEntry& entry, const CompressedTracks* compressed, uint64_t* size,
+               size_t* length) {
     if (compressed == nullptr) {
         *size = entry.size;
         *length = std::strlen(entry.name);
@@ -46,7 +47,7 @@ bool takeEntry(const FoundEntry& entry, const CompressedTracks* compressed, uint
     waveNameOf(entry.name, wave);
     FileStatus status;
     if (systemCalls->fileStatus(wave, &status) && status.kind == FileKind::kRegular) return false;
-    if (!compressed->waveSize(entry.name, size)) *size = 0;
+    if (!compressed->waveSize(folder, entry.name, size)) *size = 0;
     *length = std::strlen(wave);
     return true;
 }
@@ -81,7 +82,7 @@ bool makeRoom(Listing* listing) {
 
 // Adds the folder's track files to the list, foundCount and foundTotalSize,
 // in one pass over the folder. Returns false when the folder has no entry.
-bool listMatches(Listing* listing, const CompressedTracks* compressed) {
+bool listMatches(const char* folder, Listing* listing, const CompressedTracks* compressed) {
     FoundEntry entry;
     SearchHandle search = systemCalls->findFirst("*", &entry);
     if (search == nullptr) return false;
@@ -90,7 +91,7 @@ bool listMatches(Listing* listing, const CompressedTracks* compressed) {
         size_t length;
         bool isCompressed = compressed != nullptr && matchesOne(entry.name, compressed->patterns);
         if (!isCompressed && !matchesOne(entry.name, kTrackPatterns)) continue;
-        if (!takeEntry(entry, isCompressed ? compressed : nullptr, &size, &length)) continue;
+        if (!takeEntry(folder, entry, isCompressed ? compressed : nullptr, &size, &length)) continue;
         if (!makeRoom(listing)) break;
         if (appState.foundCount == 0) listing->referenceLength = length;
         if (length != listing->referenceLength) listing->lengthMismatch = true;
@@ -136,7 +137,7 @@ bool listTrackFiles(const char* folder, const CompressedTracks* compressed, bool
     // A set may have no data track (two titles are all audio) or no audio
     // track file; a folder with neither holds no set.
     Listing listing{0, 0, false, false};
-    bool searched = listMatches(&listing, compressed);
+    bool searched = listMatches(folder, &listing, compressed);
     uint32_t code = searched ? noMatchErrorCode() : lastErrorCode();
     if (listing.allocationFailed) return false;
     if (appState.foundCount == 0) {

@@ -8,8 +8,9 @@
 // WAV file is. Its name counts with the WAV file's length.
 struct CompressedTracks {
     const char* const* patterns;  // ended by a null
-    // false when the file cannot be decoded; its size then counts as 0
-    bool (*waveSize)(const char* name, uint64_t* size);
+    // false when the file of the folder (ending in the path separator)
+    // cannot be decoded, the reason reported; its size then counts as 0
+    bool (*waveSize)(const char* folder, const char* name, uint64_t* size);
 };
 
 // What a scan works on: the title's row, the set's folder (ending in the

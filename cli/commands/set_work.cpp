@@ -81,7 +81,7 @@ SetResult workOnSet(const SetJob& job) {
         result.detail = wrong == 0 ? "every size right" : counted(wrong, "of the wrong size");
         return result;
     }
-    DecodeOutcome decoded = decodeCompressedTracks(job.limitBytes);
+    DecodeOutcome decoded = decodeCompressedTracks(job.folder, job.limitBytes);
     if (decoded.failures > 0) {
         result.detail = counted(decoded.failures, "could not be decoded");
         return result;

@@ -4,15 +4,18 @@
 
 // One decoder library behind the same few calls. Every backend delivers CD
 // audio: 44,100 Hz, 2 channels, 16-bit samples in the machine's order, four
-// bytes a frame; a track of another kind is refused at the open.
+// bytes a frame; a track of another kind, in any part of it, is refused.
+//
+// A backend never says how long a track is: the length is what the decoder
+// delivered, and a stream that ends short of what its own header or tag
+// promised, loses sync, or fails a checksum is an error of the read.
 struct AudioBackend {
-    // frames: the whole track as the library counts it (gapless where it
-    // knows how), when measure is set (for an MP3 that reads the whole file);
-    // gaplessKnown: false for an MP3 without its encoder's delay.
-    bool (*open)(const char* name, bool measure, void** state, uint64_t* frames, bool* gaplessKnown, char* error,
-                 size_t errorSize);
-    // Up to maxFrames frames; 0 at the end, -1 on a decoding error.
-    int64_t (*read)(void* state, int16_t* pcm, uint32_t maxFrames);
+    // path: the file's full path. gaplessKnown: false for an MP3 without its
+    // encoder's delay.
+    bool (*open)(const char* path, void** state, bool* gaplessKnown, char* error, size_t errorSize);
+    // Up to maxFrames frames; 0 at the end of a whole stream, -1 on any
+    // decoding error (error says which).
+    int64_t (*read)(void* state, int16_t* pcm, uint32_t maxFrames, char* error, size_t errorSize);
     void (*close)(void* state);
 };
 

@@ -25,7 +25,7 @@ const CompressedTracks* compressedTracks() {
     return &tracks;
 }
 
-DecodeOutcome decodeCompressedTracks(uint32_t limitBytes) {
+DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes) {
     uint32_t count = 0, failures = 0, done = 0;
     for (uint32_t k = 0; k < appState.foundCount; ++k) count += isCompressed(appState.trackFiles[k].name) ? 1 : 0;
     const TrackSpec* tracks = titleTable[appState.selectedTitle].tracks;
@@ -42,7 +42,7 @@ DecodeOutcome decodeCompressedTracks(uint32_t limitBytes) {
         }
         char wave[kMaxPath];
         waveNameOf(file.name, wave);
-        if (!decodeIntoWave(file.name, wave, tracks[k].byteSize, limitBytes, done, count)) {
+        if (!decodeIntoWave(folder, file.name, wave, tracks[k].byteSize, limitBytes, done, count)) {
             ++failures;
             continue;
         }

@@ -12,7 +12,7 @@ struct DecodeOutcome {
     uint32_t failures;  // tracks that could not be decoded
 };
 
-// After a scan whose files fit the title: decodes each compressed track into
-// its WAV file, exact for its track, and puts the WAV file in the track list
+// After a scan whose files fit the title: decodes each compressed track of
+// the folder (ending in the path separator) into its WAV file, exact for its track, and puts the WAV file in the track list
 // in its place.
-DecodeOutcome decodeCompressedTracks(uint32_t limitBytes);
+DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes);

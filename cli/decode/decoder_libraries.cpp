@@ -40,7 +40,6 @@ const Mpg123Calls* mpg123Calls(char* error, size_t errorSize) {
     TAKE(format, mpg123_format);
     TAKE(open, mpg123_open);
     TAKE(getFormat, mpg123_getformat);
-    TAKE(scan, mpg123_scan);
     TAKE(errorText, mpg123_strerror);
     TAKE(getState, mpg123_getstate);
     TAKE(length, mpg123_length);
@@ -63,6 +62,7 @@ const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize) {
     if (library == nullptr) return nullptr;
     bool complete = true;
     TAKE(open, ov_fopen);
+    TAKE(streams, ov_streams);
     TAKE(info, ov_info);
     TAKE(pcmTotal, ov_pcm_total);
     TAKE(read, ov_read);
@@ -83,10 +83,12 @@ const FlacCalls* flacCalls(char* error, size_t errorSize) {
     if (library == nullptr) return nullptr;
     bool complete = true;
     TAKE(create, FLAC__stream_decoder_new);
+    TAKE(setMd5Checking, FLAC__stream_decoder_set_md5_checking);
     TAKE(initFile, FLAC__stream_decoder_init_file);
     TAKE(processMetadata, FLAC__stream_decoder_process_until_end_of_metadata);
     TAKE(getState, FLAC__stream_decoder_get_state);
     TAKE(processSingle, FLAC__stream_decoder_process_single);
+    TAKE(finish, FLAC__stream_decoder_finish);
     TAKE(destroy, FLAC__stream_decoder_delete);
     if (!complete) {
         std::snprintf(error, errorSize, "libFLAC.so.12 lacks a call it needs");

@@ -16,7 +16,6 @@ struct Mpg123Calls {
     decltype(&mpg123_format) format;
     decltype(&mpg123_open) open;
     decltype(&mpg123_getformat) getFormat;
-    decltype(&mpg123_scan) scan;
     decltype(&mpg123_strerror) errorText;
     decltype(&mpg123_getstate) getState;
     decltype(&mpg123_length) length;
@@ -27,6 +26,7 @@ struct Mpg123Calls {
 
 struct VorbisfileCalls {
     decltype(&ov_fopen) open;
+    decltype(&ov_streams) streams;
     decltype(&ov_info) info;
     decltype(&ov_pcm_total) pcmTotal;
     decltype(&ov_read) read;
@@ -35,10 +35,12 @@ struct VorbisfileCalls {
 
 struct FlacCalls {
     decltype(&FLAC__stream_decoder_new) create;
+    decltype(&FLAC__stream_decoder_set_md5_checking) setMd5Checking;
     decltype(&FLAC__stream_decoder_init_file) initFile;
     decltype(&FLAC__stream_decoder_process_until_end_of_metadata) processMetadata;
     decltype(&FLAC__stream_decoder_get_state) getState;
     decltype(&FLAC__stream_decoder_process_single) processSingle;
+    decltype(&FLAC__stream_decoder_finish) finish;
     decltype(&FLAC__stream_decoder_delete) destroy;
 };
 

@@ -1,10 +1,13 @@
-// FLAC through libFLAC: the stream info gives the exact sample count; the
-// decoder hands over one block at a time, which is kept until it is read.
+// FLAC through libFLAC. Every frame carries a checksum and the stream its
+// audio's MD5: a frame the decoder skips (lost sync, a bad checksum) or a
+// stream that ends before its stream info's sample count is an error, never
+// silence in its place.
 #include <cstdio>
 #include <vector>
 
 #include "cli/decode/audio_backend.h"
 #include "cli/decode/decoder_libraries.h"
+#include "report/grouped_number.h"
 
 namespace {
 
@@ -14,32 +17,60 @@ struct FlacState {
     FLAC__StreamDecoder* decoder;
     std::vector<int16_t> block;  // frames of the last decoded block not yet read, interleaved
     size_t used;
+    bool haveInfo;
     unsigned channels, bits, rate;
-    uint64_t frames;
+    uint64_t promised;  // the stream info's sample count; 0 where the encoder could not tell (a pipe)
+    uint64_t delivered;
+    const char* fault;  // the first thing that went wrong, if anything did
 };
+
+bool isCdAudio(unsigned channels, unsigned bits, unsigned rate) {
+    return channels == 2 && bits == 16 && rate == 44100;
+}
 
 FLAC__StreamDecoderWriteStatus keepBlock(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                          const FLAC__int32* const buffer[], void* data) {
     FlacState* state = static_cast<FlacState*>(data);
-    state->block.resize(size_t(frame->header.blocksize) * 2);
-    for (unsigned i = 0; i < frame->header.blocksize; ++i) {
+    const FLAC__FrameHeader& header = frame->header;
+    if (!isCdAudio(header.channels, header.bits_per_sample, header.sample_rate)) {
+        state->fault = "a part of it is not 44,100 Hz 16-bit stereo";
+        return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+    }
+    state->block.resize(size_t(header.blocksize) * 2);
+    for (unsigned i = 0; i < header.blocksize; ++i) {
         state->block[2 * i] = static_cast<int16_t>(buffer[0][i]);
         state->block[2 * i + 1] = static_cast<int16_t>(buffer[1][i]);
     }
     state->used = 0;
+    state->delivered += header.blocksize;
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 }
 
 void keepInfo(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* data) {
     if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO) return;
     FlacState* state = static_cast<FlacState*>(data);
+    state->haveInfo = true;
     state->channels = metadata->data.stream_info.channels;
     state->bits = metadata->data.stream_info.bits_per_sample;
     state->rate = metadata->data.stream_info.sample_rate;
-    state->frames = metadata->data.stream_info.total_samples;
+    state->promised = metadata->data.stream_info.total_samples;
 }
 
-void ignoreError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+void keepError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* data) {
+    FlacState* state = static_cast<FlacState*>(data);
+    if (state->fault != nullptr) return;
+    switch (status) {
+        case FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC:
+            state->fault = "the decoder lost its place in the stream (damaged bytes)";
+            break;
+        case FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH:
+            state->fault = "a frame fails its checksum (damaged bytes)";
+            break;
+        default:
+            state->fault = "a frame is damaged";
+            break;
+    }
+}
 
 void closeFlac(void* data) {
     FlacState* state = static_cast<FlacState*>(data);
@@ -47,38 +78,61 @@ void closeFlac(void* data) {
     delete state;
 }
 
-bool openFlac(const char* name, bool, void** data, uint64_t* frames, bool* gaplessKnown, char* error,
-              size_t errorSize) {
+bool openFlac(const char* path, void** data, bool* gaplessKnown, char* error, size_t errorSize) {
     flac = flacCalls(error, errorSize);
     if (flac == nullptr) return false;
-    FlacState* state = new FlacState{flac->create(), {}, 0, 0, 0, 0, 0};
+    FlacState* state = new FlacState{flac->create(), {}, 0, false, 0, 0, 0, 0, 0, nullptr};
+    if (state->decoder != nullptr) flac->setMd5Checking(state->decoder, true);
     if (state->decoder == nullptr ||
-        flac->initFile(state->decoder, name, keepBlock, keepInfo, ignoreError, state) !=
+        flac->initFile(state->decoder, path, keepBlock, keepInfo, keepError, state) !=
             FLAC__STREAM_DECODER_INIT_STATUS_OK ||
-        !flac->processMetadata(state->decoder)) {
+        !flac->processMetadata(state->decoder) || !state->haveInfo) {
         std::snprintf(error, errorSize, "it is no FLAC file");
         closeFlac(state);
         return false;
     }
-    if (state->channels != 2 || state->bits != 16 || state->rate != 44100) {
-        std::snprintf(error, errorSize, "its audio is %u Hz, %u-bit, %u channel(s); expected 44,100 Hz 16-bit stereo",
-                      state->rate, state->bits, state->channels);
+    if (!isCdAudio(state->channels, state->bits, state->rate)) {
+        char rate[kGroupedNumberSize];
+        formatGrouped(state->rate, rate);
+        std::snprintf(error, errorSize, "its audio is %s Hz, %u-bit, %u channel(s); expected 44,100 Hz 16-bit stereo",
+                      rate, state->bits, state->channels);
         closeFlac(state);
         return false;
     }
-    *frames = state->frames;
     *gaplessKnown = true;
     *data = state;
     return true;
 }
 
-int64_t readFlac(void* data, int16_t* pcm, uint32_t maxFrames) {
+// The end of the stream: whole when the sample count and the MD5 agree.
+int64_t endOfFlac(FlacState* state, char* error, size_t errorSize) {
+    if (state->promised != 0 && state->delivered != state->promised) {
+        char delivered[kGroupedNumberSize], promised[kGroupedNumberSize];
+        formatGrouped(state->delivered, delivered);
+        formatGrouped(state->promised, promised);
+        std::snprintf(error, errorSize, "it ends after %s of its %s samples (a cut file)", delivered, promised);
+        return -1;
+    }
+    if (!flac->finish(state->decoder)) {
+        std::snprintf(error, errorSize, "its audio does not match the checksum the file carries");
+        return -1;
+    }
+    return 0;
+}
+
+int64_t readFlac(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_t errorSize) {
     FlacState* state = static_cast<FlacState*>(data);
     while (state->used == state->block.size()) {
-        if (flac->getState(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) return 0;
+        if (state->fault == nullptr && flac->getState(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) {
+            return endOfFlac(state, error, errorSize);
+        }
         state->block.clear();
         state->used = 0;
-        if (!flac->processSingle(state->decoder)) return -1;
+        bool processed = state->fault == nullptr && flac->processSingle(state->decoder);
+        if (!processed || state->fault != nullptr) {
+            std::snprintf(error, errorSize, "%s", state->fault != nullptr ? state->fault : "the decoder failed");
+            return -1;
+        }
     }
     size_t frames = (state->block.size() - state->used) / 2;
     if (frames > maxFrames) frames = maxFrames;

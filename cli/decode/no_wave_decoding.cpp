@@ -1,14 +1,25 @@
-// A build without the decoder libraries (the Windows build) says so plainly
-// instead of decoding.
+// A build without the decoder libraries says so plainly instead of decoding,
+// wherever a compressed track is met.
 #include "cli/decode/wave_decoding.h"
 
 #include "report/report_log.h"
 
-bool compressedWaveSize(const char*, uint64_t*) { return false; }
+namespace {
 
-bool decodeIntoWave(const char* name, const char*, uint32_t, uint32_t, uint32_t, uint32_t) {
+void reportNoDecoder(const char* name) {
     appendReport("Error:\t'%s' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build of "
                  "trackmend.\r\n\tDecode it to a WAV file of the same name first.\r\n",
                  name);
+}
+
+}  // namespace
+
+bool compressedWaveSize(const char*, const char* name, uint64_t*) {
+    reportNoDecoder(name);
+    return false;
+}
+
+bool decodeIntoWave(const char*, const char* name, const char*, uint32_t, uint32_t, uint32_t, uint32_t) {
+    reportNoDecoder(name);
     return false;
 }

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <strings.h>
 
 #include "cli/arguments/options.h"
 #include "cli/decode/audio_backend.h"
+#include "core/limits.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "repair/wave_header.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr uint64_t kAssumedMp3Delay = 576 + 529;
 // Large sequential writes, from one block of 64 Ki frames.
 constexpr uint32_t kBlockFrames = 64 * 1024;
+constexpr size_t kErrorSize = 256;
 
 const AudioBackend* backendFor(const char* name) {
     const char* dot = std::strrchr(name, '.');
@@ -33,31 +37,63 @@ const AudioBackend* backendFor(const char* name) {
 struct OpenTrack {
     const AudioBackend* backend;
     void* state;
-    uint64_t frames;  // after the alignment
-    uint64_t skip;    // frames to drop at the start
+    uint64_t skip;  // frames to drop at the start
 };
 
-bool openTrack(const char* name, bool measure, OpenTrack* track, char* error, size_t errorSize) {
-    track->backend = backendFor(name);
+bool openTrack(const std::string& path, OpenTrack* track, char* error) {
+    track->backend = backendFor(path.c_str());
     bool gaplessKnown = true;
-    uint64_t frames = 0;
     if (track->backend == nullptr) {
-        std::snprintf(error, errorSize, "its kind is not known");
+        std::snprintf(error, kErrorSize, "its kind is not known");
         return false;
     }
-    if (!track->backend->open(name, measure, &track->state, &frames, &gaplessKnown, error, errorSize)) return false;
+    if (!track->backend->open(path.c_str(), &track->state, &gaplessKnown, error, kErrorSize)) return false;
     track->skip = gaplessKnown ? 0 : kAssumedMp3Delay;
-    track->frames = frames > track->skip ? frames - track->skip : 0;
     return true;
 }
 
-// The whole track's size is read once for the scan's two passes and the repair.
-struct KnownSize {
-    char name[256];
-    uint64_t size;
+// What a whole decode of a track found: its frames after the alignment, or
+// why it cannot be decoded. Kept by full path, so that sets of several
+// folders in one run never take each other's.
+struct Measure {
+    bool decodable;
+    uint64_t frames;
+    std::string reason;
 };
-KnownSize knownSizes[128];
-int knownCount = 0;
+std::map<std::string, Measure> measures;
+
+// Hands the track's aligned frames to take, a block at a time; false on the
+// first decoding error (error says which) or when take refuses.
+template <typename Take>
+bool decodeAll(OpenTrack* track, char* error, Take take) {
+    static int16_t pcm[kBlockFrames * 2];
+    uint64_t skip = track->skip;
+    for (;;) {
+        int64_t got = track->backend->read(track->state, pcm, kBlockFrames, error, kErrorSize);
+        if (got < 0) return false;
+        if (got == 0) return true;
+        uint64_t from = skip < uint64_t(got) ? skip : uint64_t(got);
+        skip -= from;
+        if (!take(pcm + from * 2, uint64_t(got) - from)) return false;
+    }
+}
+
+const Measure& measure(const std::string& path) {
+    auto known = measures.find(path);
+    if (known != measures.end()) return known->second;
+    Measure result{false, 0, ""};
+    OpenTrack track;
+    char error[kErrorSize] = "";
+    if (openTrack(path, &track, error)) {
+        result.decodable = decodeAll(&track, error, [&](const int16_t*, uint64_t frames) {
+            result.frames += frames;
+            return true;
+        });
+        track.backend->close(track.state);
+    }
+    if (!result.decodable) result.reason = error;
+    return measures[path] = result;
+}
 
 void showProgress(uint32_t k, uint32_t count, const char* name, uint64_t done, uint64_t total) {
     if (!standardErrorIsTerminal()) return;
@@ -65,26 +101,29 @@ void showProgress(uint32_t k, uint32_t count, const char* name, uint64_t done, u
     std::fprintf(stderr, "\rDecoding track %u of %u: %s %3u%%%s", k, count, name, percent, done >= total ? "\n" : "");
 }
 
-// Writes the header and exactly targetSize - 44 bytes of audio into the draft.
-bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint32_t k, uint32_t count,
-                const char* name) {
-    static int16_t pcm[kBlockFrames * 2];
+// Writes the header and exactly targetSize - 44 bytes of audio into the
+// draft: the decoded frames, then silence. The whole track is decoded, and
+// must come to the frames measured before; error says why not.
+bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint64_t measuredFrames, uint32_t k,
+                uint32_t count, const char* name, char* error) {
     uint8_t header[kWaveHeaderSize];
     canonicalWaveHeader(targetSize - kWaveHeaderSize, header);
     uint32_t moved = 0;
     if (!systemCalls->writeFile(draft, header, sizeof header, &moved) || moved != sizeof header) return false;
-    uint64_t wanted = targetSize - kWaveHeaderSize, written = 0, skip = track->skip;
-    while (written < wanted) {
-        int64_t got = track->backend->read(track->state, pcm, kBlockFrames);
-        if (got < 0) return false;
-        if (got == 0) break;
-        uint64_t from = skip < uint64_t(got) ? skip : uint64_t(got);
-        skip -= from;
-        uint64_t bytes = (uint64_t(got) - from) * 4;
-        if (bytes > wanted - written) bytes = wanted - written;
-        if (!systemCalls->writeFile(draft, pcm + from * 2, uint32_t(bytes), &moved) || moved != bytes) return false;
+    uint64_t wanted = targetSize - kWaveHeaderSize, written = 0, frames = 0;
+    bool decoded = decodeAll(track, error, [&](const int16_t* pcm, uint64_t got) {
+        frames += got;
+        uint64_t bytes = got * 4 < wanted - written ? got * 4 : wanted - written;
+        if (bytes == 0) return true;
+        if (!systemCalls->writeFile(draft, pcm, uint32_t(bytes), &moved) || moved != bytes) return false;
         written += bytes;
         showProgress(k, count, name, written, wanted);
+        return true;
+    });
+    if (!decoded) return false;
+    if (frames != measuredFrames) {
+        std::snprintf(error, kErrorSize, "it decodes to another length than it did a moment before (it changed)");
+        return false;
     }
     static const uint8_t silence[4096] = {};
     uint64_t padded = 0;
@@ -97,66 +136,71 @@ bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint32_
 
 }  // namespace
 
-bool compressedWaveSize(const char* name, uint64_t* size) {
-    for (int i = 0; i < knownCount; ++i) {
-        if (std::strcmp(knownSizes[i].name, name) == 0) return *size = knownSizes[i].size, true;
+bool compressedWaveSize(const char* folder, const char* name, uint64_t* size) {
+    const Measure& found = measure(std::string(folder) + name);
+    if (!found.decodable) {
+        appendReport("Error:\t'%s' cannot be decoded: %s.\r\n", name, found.reason.c_str());
+        return false;
     }
-    OpenTrack track;
-    char error[256];
-    if (!openTrack(name, true, &track, error, sizeof error)) return false;
-    track.backend->close(track.state);
-    *size = kWaveHeaderSize + track.frames * 4;
-    if (knownCount < 128 && std::strlen(name) < sizeof knownSizes[0].name) {
-        std::strcpy(knownSizes[knownCount].name, name);
-        knownSizes[knownCount++].size = *size;
-    }
+    *size = kWaveHeaderSize + found.frames * 4;
     return true;
 }
 
-bool decodeIntoWave(const char* name, const char* wave, uint32_t targetSize, uint32_t limitBytes, uint32_t k,
-                    uint32_t count) {
-    // The length is known from the scan: the decoder need not read the whole
-    // file once more to measure it.
-    uint64_t size = 0;
-    OpenTrack track;
-    char error[256];
-    bool sized = compressedWaveSize(name, &size);
-    if (!openTrack(name, !sized, &track, error, sizeof error)) {
-        appendReport("Error:\t'%s' cannot be decoded: %s.\r\n", name, error);
+bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize, uint32_t limitBytes,
+                    uint32_t k, uint32_t count) {
+    std::string path = std::string(folder) + name;
+    const Measure found = measure(path);
+    if (!found.decodable) {
+        appendReport("Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, found.reason.c_str());
         return false;
     }
-    if (!sized) size = kWaveHeaderSize + track.frames * 4;
-    uint64_t audio = size - kWaveHeaderSize, needed = targetSize - kWaveHeaderSize;
-    char found[kGroupedNumberSize], wanted[kGroupedNumberSize];
-    formatGrouped(audio, found);
+    uint64_t audio = found.frames * 4, needed = targetSize - kWaveHeaderSize;
+    char grouped[kGroupedNumberSize], wanted[kGroupedNumberSize];
+    formatGrouped(audio, grouped);
     formatGrouped(needed, wanted);
     if ((audio > needed ? audio - needed : needed - audio) > limitBytes) {
-        track.backend->close(track.state);
         appendReport("Error:\t'%s' decodes to %s bytes of audio where its track holds %s: more than the limit\r\n"
                      "\tallows. Nothing was written; the file may belong to another title.\r\n",
-                     name, found, wanted);
+                     name, grouped, wanted);
+        return false;
+    }
+    OpenTrack track;
+    char error[kErrorSize] = "";
+    if (!openTrack(path, &track, error)) {
+        appendReport("Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, error);
+        return false;
+    }
+    std::string wavePath = std::string(folder) + wave;
+    if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
+        track.backend->close(track.state);
+        appendReport("Error:\tThe path '%s' is too long to write beside; nothing was written.\r\n", wavePath.c_str());
         return false;
     }
     char draft[kMaxPath];
-    draftNameOf(wave, draft);
+    draftNameOf(wavePath.c_str(), draft);
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
         track.backend->close(track.state);
         reportError("Error:\tCannot create '%s' : ", draft);
         return false;
     }
-    bool written = writeAudio(&track, file, targetSize, k, count, name);
+    bool written = writeAudio(&track, file, targetSize, found.frames, k, count, name, error);
     uint32_t code = lastErrorCode();
     systemCalls->closeFile(file);
     track.backend->close(track.state);
-    if (!written || !systemCalls->renameReplacing(draft, wave)) {
+    bool placed = written && systemCalls->renameReplacing(draft, wavePath.c_str());
+    if (!placed) {
         code = written ? lastErrorCode() : code;
         systemCalls->removeFile(draft);
-        setLastErrorCode(code);
-        reportError("Error:\tDecoding '%s' into '%s' failed; nothing was written : ", name, wave);
+        if (error[0] != '\0') {
+            appendReport("Error:\tDecoding '%s' into '%s' failed: %s. Nothing was written.\r\n", name, wave, error);
+        } else {
+            setLastErrorCode(code);
+            reportError("Error:\tDecoding '%s' into '%s' failed; nothing was written : ", name, wave);
+        }
         return false;
     }
-    appendReport("Action:\tDecoded '%s' into '%s': %s bytes of audio for the track's %s.\r\n", name, wave, found,
+    appendReport("Action:\tDecoded '%s' into '%s': %s bytes of audio for the track's %s.\r\n", name, wave, grouped,
                  wanted);
     if (track.skip > 0) {
         appendReport("Warning:\t'%s' carries no gapless information: its start was aligned by the usual 1,105\r\n"

@@ -161,3 +161,119 @@ TEST_F(Decoding, WavesAsFfmpegWritesThemAreTakenAndOthersRefusedPrecisely) {
     EXPECT_EQ(refused.out.find("Warning:\tA wave format error"), std::string::npos);
     EXPECT_EQ(fileBytes(wave), other);
 }
+
+namespace {
+
+// Bytes of a file with count bytes from its middle on replaced by noise.
+std::string garbled(const std::string& bytes, size_t count) {
+    std::string damaged = bytes;
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        noise = noise * 1103515245 + 12345;
+        damaged[bytes.size() / 2 + i] = char(noise >> 16);
+    }
+    return damaged;
+}
+
+}  // namespace
+
+// A track that does not decode whole is that track's failure, whatever the
+// decoder and whatever its header promised: check says why and does not pass
+// it, repair writes nothing for it, and the compressed file stays as it was.
+TEST_F(Decoding, DamagedOrForeignTracksFailAndNothingIsWritten) {
+    SetFolder work({});
+    auto encoded = [&](const std::string& command, const std::string& extension) {
+        std::string out = work.path + "/encoded." + extension;
+        std::string line = command;
+        line.replace(line.find("IN"), 2, signal());
+        line.replace(line.find("OUT"), 3, out);
+        EXPECT_EQ(run(line), 0) << line;
+        return fileBytes(out);
+    };
+    std::string flac = encoded("flac -s IN -o OUT", "flac");
+    std::string mp3 = encoded("lame --quiet -b 192 IN OUT", "mp3");
+    std::string ogg = encoded("oggenc -Q IN -o OUT", "ogg");
+    // A chain of three Ogg streams whose middle one is 48 kHz.
+    std::string part = work.path + "/part.wav";
+    std::string chained;
+    for (const char* cut : {"-t 10", "-ss 10 -t 10 -ar 48000", "-ss 20"}) {
+        EXPECT_EQ(run("ffmpeg -nostdin -y -i " + signal() + " " + cut + " " + part), 0);
+        EXPECT_EQ(run("oggenc -Q " + part + " -o " + work.path + "/part.ogg"), 0);
+        chained += fileBytes(work.path + "/part.ogg");
+    }
+    std::string mono = work.path + "/mono.wav";
+    EXPECT_EQ(run("ffmpeg -nostdin -y -i " + signal() + " -ac 1 " + mono), 0);
+    auto monoEncoded = [&](const std::string& command, const std::string& extension) {
+        std::string out = work.path + "/mono." + extension;
+        std::string line = command;
+        line.replace(line.find("IN"), 2, mono);
+        line.replace(line.find("OUT"), 3, out);
+        EXPECT_EQ(run(line), 0) << line;
+        return fileBytes(out);
+    };
+    std::string noise = garbled(std::string(100000, '\0'), 50000);
+
+    struct Case {
+        const char* what;
+        const char* extension;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"FLAC cut in half", "flac", flac.substr(0, flac.size() / 2), "the decoder lost its place in the stream"},
+        {"FLAC with 4 KiB garbled", "flac", garbled(flac, 4096), "the decoder lost its place in the stream"},
+        {"FLAC with 8 bytes garbled", "flac", garbled(flac, 8), "a frame is damaged"},
+        {"FLAC of random bytes", "flac", noise, "it is no FLAC file"},
+        {"MP3 cut", "mp3", mp3.substr(0, mp3.size() * 6 / 10),
+         "it ends after 1,059,887 of the 1,769,292 samples its tag counts (a cut file)"},
+        {"MP3 with 4 KiB garbled", "mp3", garbled(mp3, 4096), "the stream is damaged"},
+        {"Ogg cut", "ogg", ogg.substr(0, ogg.size() * 6 / 10), "its last page does not end its stream (a cut file)"},
+        {"Ogg with 4 KiB garbled", "ogg", garbled(ogg, 4096), "a part of the stream is missing or damaged"},
+        {"Ogg chain with a 48 kHz part", "ogg", chained,
+         "a later part of its audio is 48,000 Hz with 2 channel(s), expected 44,100 Hz stereo"},
+        {"mono MP3", "mp3", monoEncoded("lame --quiet IN OUT", "mp3"),
+         "its audio has 1 channel(s), expected 44,100 Hz stereo"},
+        {"mono FLAC", "flac", monoEncoded("flac -s IN -o OUT", "flac"),
+         "its audio is 44,100 Hz, 16-bit, 1 channel(s); expected 44,100 Hz 16-bit stereo"},
+        {"mono Ogg", "ogg", monoEncoded("oggenc -Q IN -o OUT", "ogg"),
+         "its audio is 44,100 Hz with 1 channel(s), expected 44,100 Hz stereo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFolder set({{"Track-02.iso", kDataTrack}});
+        std::string track = "Track-01." + std::string(c.extension);
+        writeFile(set.path + "/" + track, c.bytes);
+        std::string line = "Error:\t'" + track + "' cannot be decoded: " + c.reason;
+
+        CliRun check = trackmend("check 33 " + set.path);
+        EXPECT_NE(check.exitCode, 0);
+        EXPECT_NE(check.out.find(line), std::string::npos) << check.out;
+        EXPECT_EQ(check.out.find("Size Match:\tOK\n\nFile:\t\tTrack-02"), std::string::npos) << check.out;
+
+        CliRun repair = trackmend("repair 33 " + set.path);
+        EXPECT_EQ(repair.exitCode, 1) << repair.out;
+        EXPECT_NE(repair.out.find(line), std::string::npos) << repair.out;
+        EXPECT_EQ(fileBytes(set.path + "/Track-01.wav"), "");
+        EXPECT_EQ(fileBytes(set.path + "/Track-01.wav.partial"), "");
+        EXPECT_TRUE(fileBytes(set.path + "/" + track) == c.bytes);
+
+        CliRun library = trackmend("check --library " + set.path);
+        EXPECT_NE(library.exitCode, 0);
+        EXPECT_EQ(library.out.find("exact"), std::string::npos) << library.out;
+    }
+}
+
+// A FLAC encoded from a pipe cannot say how many samples it holds; its
+// length is what it decodes to.
+TEST_F(Decoding, AFlacWithoutASampleCountDecodesExactly) {
+    SetFolder set({{"Track-02.iso", kDataTrack}});
+    std::string flac = set.path + "/Track-01.flac";
+    ASSERT_EQ(run("sh -c 'tail -c +45 " + signal() + " | flac -s --force-raw-format --endian=little --sign=signed "
+                  "--channels=2 --bps=16 --sample-rate=44100 - -o - >" + flac + "'"),
+              0);
+    ASSERT_EQ(run("metaflac --show-total-samples " + flac + " | grep -qx 0"), 0);
+    CliRun check = trackmend("check 33 " + set.path);
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+    CliRun repair = trackmend("repair 33 " + set.path);
+    EXPECT_EQ(repair.exitCode, 0) << repair.out;
+    EXPECT_TRUE(fileBytes(set.path + "/Track-01.wav") == fileBytes(signal()));
+}
