@@ -9,8 +9,10 @@
 #include "platform/system_calls.h"
 #include "repair/draft_name.h"
 #include "repair/wave_header.h"
+#include "repair/wave_track_check.h"
 #include "report/report_log.h"
 #include "report/text_format.h"
+#include "scan/track_kind.h"
 
 namespace {
 
@@ -61,8 +63,18 @@ bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, E
     uint8_t* input = audio ? block.sectors : block.userData;
     uint32_t pregap = pregapOf(k), total = pregap + sectorsOf(track), got = 0;
     int shown = -1;  // the percentage progress was last told
-    uint8_t header[kWaveHeaderSize];
+    // Audio is taken only from behind the canonical header of exactly this
+    // track's samples: any other header puts other bytes where samples go.
+    uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
+    canonicalWaveHeader(sectorsOf(track) * kRawSectorSize, expected);
     bool ok = !audio || (systemCalls->readFile(source, header, kWaveHeaderSize, &got) && got == kWaveHeaderSize);
+    if (ok && audio && std::memcmp(header, expected, kWaveHeaderSize) != 0) {
+        appendReport("Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n",
+                     appState.trackFiles[k].name);
+        systemCalls->closeFile(out);
+        systemCalls->closeFile(source);
+        return false;
+    }
     // A block never spans the pregap's end, so it is either all zeros or all read.
     for (uint32_t done = 0; ok && done < total;) {
         uint32_t count = std::min(kBlockSectors, (done < pregap ? pregap : total) - done);
@@ -102,6 +114,38 @@ bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t
     return ok;
 }
 
+// Every track file is what its slot needs, as it is: an ISO for a data
+// track, a WAV file of CD audio in the canonical layout for an audio track.
+// A compressed track or a WAV file of another layout is the repair's to
+// bring there (decoding, rewriting), not the export's to guess at.
+bool tracksReadAsTheyAre() {
+    const TitleRecord& record = titleTable[appState.selectedTitle];
+    uint32_t refused = 0;
+    for (uint32_t k = 0; k < appState.expectedTrackCount; ++k) {
+        const char* file = appState.trackFiles[k].name;
+        TrackKind kind = trackKindOf(file);
+        bool audio = record.tracks[k].isAudio != 0;
+        if (isCompressedKind(kind)) {
+            appendReport("Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n", file);
+            ++refused;
+        } else if (audio != (kind == TrackKind::kWave)) {
+            appendReport("Error:\t'%s' is no %s track file; the files may not be in track order.\r\n", file,
+                         audio ? "WAV" : "ISO");
+            ++refused;
+        } else if (audio) {
+            WaveForm form = inspectWaveTrack(file, WaveProblems::kReported);
+            if (form == WaveForm::kOtherLayout) {
+                appendReport("Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
+                             "44-byte header\r\n\tof CD audio.\r\n",
+                             file);
+            }
+            refused += form == WaveForm::kCanonical ? 0 : 1;
+        }
+    }
+    if (refused > 0) appendReport("Error:\tNothing was written.\r\n");
+    return refused == 0;
+}
+
 struct ExportNames {
     char path[kMaxTracks + 1][kMaxPath];  // the tracks', then the sheet's
     char draft[kMaxTracks + 1][kMaxPath];
@@ -111,7 +155,8 @@ struct ExportNames {
 
 uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, ExportProgress progress) {
     uint32_t count = appState.expectedTrackCount;
-    if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.partial" > kMaxPath) {
+    if (!tracksReadAsTheyAre()) return 1;
+    if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
         appendReport("Error:\tThe path '%s%s' is too long; nothing was written.\r\n", folder, name);
         return 1;
     }
@@ -122,7 +167,7 @@ uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, Expo
         } else {
             formatText(names.path[k], kMaxPath, "%s%s.cue", folder, name);
         }
-        draftNameOf(names.path[k], names.draft[k]);
+        exportDraftNameOf(names.path[k], names.draft[k]);
     }
     // Every file is written as a draft, then all are renamed, the sheet last:
     // the sheet's draft still there means an earlier export was stopped among

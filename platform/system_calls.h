@@ -78,6 +78,25 @@ struct SystemCalls {
     bool (*findNext)(SearchHandle search, FoundEntry* entry);
     void (*findClose)(SearchHandle search);
     bool (*setCurrentFolder)(const char* folder);
+    // Every entry of folder (a path), hidden ones included, "." and ".."
+    // left out, in the order the system keeps them: each name is handed to
+    // take with its kind. Links are looked through to a regular file only: a
+    // link to a folder is kOther, so a walk never follows one. False when
+    // the folder cannot be read; the error code says why.
+    bool (*readFolder)(const char* folder, void (*take)(void* context, const char* name, FileKind kind),
+                       void* context);
+    bool (*makeFolder)(const char* folder);    // a new, empty folder; false when the name is taken
+    bool (*removeFolder)(const char* folder);  // an empty one
+
+    // Runs program (found as the system finds commands) with arguments
+    // (arguments[0] is the program, ended by a null), its output and errors
+    // going to the file outputName, and waits for it. The program cannot
+    // outlive this process: it is ended when this process ends, however that
+    // happens. keepOpen (or kNoFile) stays open in it, so that an exclusive
+    // lock held through it lasts as long as either process. False when it
+    // could not be started or did not end on its own (the error code says
+    // why); exitCode then is -1.
+    bool (*runProgram)(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode);
 
     void* (*allocate)(size_t bytes);
     void (*release)(void* block);

@@ -4,3 +4,5 @@
 #include "report/text_format.h"
 
 void draftNameOf(const char* name, char* draft) { formatText(draft, kMaxPath, "%s.partial", name); }
+
+void exportDraftNameOf(const char* name, char* draft) { formatText(draft, kMaxPath, "%s.export-partial", name); }

@@ -9,6 +9,7 @@
 #include "repair/data_track_check.h"
 #include "repair/set_preflight.h"
 #include "repair/track_resize.h"
+#include "repair/wave_track_check.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
 
@@ -66,7 +67,12 @@ void repairTracks(const TitleRecord& record, const RepairRequest& request, Repai
         const TrackSpec& track = record.tracks[k];
         appendReport("File:\t%s\r\n", file.name);
         char grouped[kGroupedNumberSize];
-        if (file.size == track.byteSize) {
+        // A WAV file of CD audio at its size may still hold its audio behind
+        // other chunks: it is written again like one of another size. Any
+        // other file of the right size is left as it is.
+        bool otherLayout = file.size == track.byteSize && track.isAudio != 0 &&
+                           inspectWaveTrack(file.name, WaveProblems::kUnreported) == WaveForm::kOtherLayout;
+        if (file.size == track.byteSize && !otherLayout) {
             formatGrouped(track.byteSize, grouped);
             appendReport("Action:\tNone, the file size is correct (%s bytes).\r\n\r\n", grouped);
             ++tally->unchanged;
@@ -78,7 +84,10 @@ void repairTracks(const TitleRecord& record, const RepairRequest& request, Repai
         bool done = track.isAudio != 0 ? repairAudioTrack(file.name, track.byteSize, request.waveLimitBytes,
                                                           &tally->waveFormatError)
                                        : repairDataTrack(file, track.byteSize, request, tally);
-        if (done) {
+        if (done && difference == 0) {
+            formatGrouped(track.byteSize, grouped);
+            appendReport("Action:\tThe file size is correct again (%s bytes).\r\n\r\n", grouped);
+        } else if (done) {
             formatGrouped(difference, grouped);
             appendReport(reduce ? "Action:\tReduced the file size by %s bytes.\r\n\r\n"
                                 : "Action:\tEnlarged the file size by %s bytes.\r\n\r\n",

@@ -73,7 +73,13 @@ bool readWaveLayout(FileHandle file, WaveLayout* layout) {
     return false;
 }
 
+bool isCdAudioLayout(const WaveLayout& layout) {
+    return layout.formatTag == kPcmFormat && layout.sampleRate == 44100 && layout.channels == 2 &&
+           layout.bitsPerSample == 16;
+}
+
 bool layoutIsCdAudio(const WaveLayout& layout) {
+    if (isCdAudioLayout(layout)) return true;
     if (layout.formatTag != kPcmFormat) {
         appendReport("Error:\tThe wave's audio is not PCM (format %u), expected 16-bit PCM; the file was left "
                      "unchanged.\r\n",

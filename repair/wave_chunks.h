@@ -22,6 +22,7 @@ constexpr uint16_t kPcmFormat = 1;
 // when the file cannot be read. Reads only; leaves the position anywhere.
 bool readWaveLayout(FileHandle file, WaveLayout* layout);
 
-// Whether the layout is CD audio: PCM, 2 channels, 44,100 Hz, 16 bits. When
-// it is not, reports the first difference as a precise error.
+// Whether the layout is CD audio: PCM, 2 channels, 44,100 Hz, 16 bits.
+bool isCdAudioLayout(const WaveLayout& layout);
+// The same; when it is not, reports the first difference as a precise error.
 bool layoutIsCdAudio(const WaveLayout& layout);

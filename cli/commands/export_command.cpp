@@ -13,9 +13,9 @@
 #include "cli/identify/folder_identity.h"
 #include "core/app_state.h"
 #include "export/bin_export.h"
+#include "export/chd_export.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "repair/draft_name.h"
 #include "scan/track_scan.h"
 
 namespace {
@@ -42,30 +42,10 @@ const char kHelp[] =
     "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
 
 #ifdef _WIN32
-const char kQuote = '"';
-const char kNoOutput[] = " >NUL 2>NUL";
 bool hasChdman() { return std::system("where chdman >NUL 2>NUL") == 0; }
 #else
-const char kQuote = '\'';
-const char kNoOutput[] = " >/dev/null 2>&1";
 bool hasChdman() { return std::system("command -v chdman >/dev/null 2>&1") == 0; }
 #endif
-
-// A path as one word of the system's shell; the paths are the program's own
-// (the output folder and the title), never run as a command.
-std::string shellWord(const std::string& text) {
-    std::string result(1, kQuote);
-    for (char c : text) {
-#ifndef _WIN32
-        if (c == kQuote) {
-            result += "'\\''";
-            continue;
-        }
-#endif
-        result += c;
-    }
-    return result + kQuote;
-}
 
 // One line, rewritten as the export goes on, and only where someone watches.
 void showProgress(uint32_t track, uint32_t tracks, uint32_t percent) {
@@ -103,12 +83,7 @@ int runExportCommand(int argc, char** argv) {
     // DIR is taken where the user is: the scan makes the set's folder current.
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::create_directories(out, error);
     fs::path folder = fs::absolute(out, error);
-    if (error || !fs::is_directory(folder, error)) {
-        std::fprintf(stderr, "trackmend export: cannot use '%s' as the folder to write into\n", out.c_str());
-        return kExitUsage;
-    }
     int exitCode = kExitUsage, row = -1;
     char setFolder[kMaxPath];
     if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, setFolder, &exitCode)) {
@@ -124,42 +99,25 @@ int runExportCommand(int argc, char** argv) {
                              "Nothing was written.\n");
         return outcome == ScanOutcome::kSizesWrong ? kExitSizesWrong : exitCodeFor(outcome);
     }
+    // The folder is made only for an export that is going to write.
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        std::fprintf(stderr, "trackmend export: cannot use '%s' as the folder to write into%s%s\n", out.c_str(),
+                     error ? ": " : "", error ? error.message().c_str() : "");
+        return kExitUsage;
+    }
     std::string name = shownTitle(row);
     std::string target = folder.string();
     if (target.back() != kPathSeparator) target += kPathSeparator;
-    std::string binFolder = format == "bin" ? target : target + "." + name + ".bin-for-chd" + kPathSeparator;
-    std::string chd = target + name + ".chd";
-    if (format == "chd" && !force && fs::exists(chd, error)) {
-        std::fprintf(stderr, "trackmend export: '%s' exists already; nothing was written (--force replaces it)\n",
-                     chd.c_str());
-        return kExitSizesWrong;
-    }
-    if (format == "chd") fs::create_directories(binFolder, error);
     report.clear();
     consoleSession.reportCapture = &report;
-    uint32_t failures = exportBinCue(binFolder.c_str(), name.c_str(), force || format == "chd", showProgress);
+    uint32_t failures =
+        format == "bin" ? exportBinCue(target.c_str(), name.c_str(), force, showProgress)
+                        : exportChd(target.c_str(), name.c_str(), force,
+                                    standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
+                                    showProgress);
     consoleSession.reportCapture = nullptr;
     std::fputs(report.c_str(), stderr);
-    if (failures == 0 && format == "chd") {
-        // chdman writes beside the place; the file is flushed and renamed
-        // into it only once whole, as every file this program writes.
-        char draft[kMaxPath];
-        draftNameOf(chd.c_str(), draft);
-        // chdman shows its own progress line; only a terminal sees it.
-        std::string output = standardErrorIsTerminal() ? "" : kNoOutput;
-        bool made = std::system(("chdman createcd -f -i " + shellWord(binFolder + name + ".cue") + " -o " +
-                                 shellWord(draft) + output).c_str()) == 0;
-        FileHandle file = made ? systemCalls->openForUpdating(draft) : kNoFile;
-        made = file != kNoFile && systemCalls->flushFile(file);
-        if (file != kNoFile) systemCalls->closeFile(file);
-        made = made && systemCalls->renameReplacing(draft, chd.c_str());
-        if (!made) {
-            systemCalls->removeFile(draft);
-            std::fprintf(stderr, "trackmend export: chdman could not make '%s'\n", chd.c_str());
-            failures = 1;
-        }
-        fs::remove_all(binFolder, error);
-    }
     if (failures > 0) return kExitSizesWrong;
     std::printf("Exported %s to %s%s\n", name.c_str(), target.c_str(), format == "bin" ? "" : (name + ".chd").c_str());
     return kExitOk;

@@ -9,7 +9,10 @@
 #include "core/app_state.h"
 #include "platform/text.h"
 #include "repair/repaired_set_check.h"
+#include "repair/wave_track_check.h"
+#include "report/report_log.h"
 #include "report/text_format.h"
+#include "scan/track_kind.h"
 #include "scan/track_scan.h"
 
 namespace {
@@ -30,6 +33,37 @@ uint32_t compareSizes(int row, nlohmann::json* details) {
                             {"status", size == expected ? "ok" : size < expected ? "smaller" : "larger"}});
     }
     return wrong;
+}
+
+struct WaveForms {
+    uint32_t otherLayout;
+    uint32_t notCdAudio;
+};
+
+// The WAV tracks at their size that are not yet their track: audio behind
+// other chunks, or no CD audio at all. A check says so; only the sizes
+// would let such a set pass.
+WaveForms inspectWaves(int row, nlohmann::json* details) {
+    const TrackSpec* slots = titleTable[row].tracks;
+    WaveForms forms{0, 0};
+    for (uint32_t k = 0; k < appState.foundCount && k < appState.expectedTrackCount; ++k) {
+        const TrackFile& file = appState.trackFiles[k];
+        if (slots[k].isAudio == 0 || file.size != slots[k].byteSize || trackKindOf(file.name) != TrackKind::kWave) continue;
+        WaveForm form = inspectWaveTrack(file.name, WaveProblems::kReported);
+        if (form == WaveForm::kCanonical) continue;
+        const char* status = "format";
+        if (form == WaveForm::kOtherLayout) {
+            appendReport("Warning:\t'%s' is at its size, but other chunks stand around its audio, which does not\r\n"
+                         "\tstart at byte 44: a repair writes it again with the 44-byte header of CD audio.\r\n",
+                         file.name);
+            status = "layout";
+            ++forms.otherLayout;
+        } else {
+            ++forms.notCdAudio;
+        }
+        if (details != nullptr) (*details)[k]["status"] = status;
+    }
+    return forms;
 }
 
 std::string counted(uint32_t count, const char* what) {
@@ -77,8 +111,14 @@ SetResult workOnSet(const SetJob& job) {
     }
     uint32_t wrong = compareSizes(job.titleRow, job.details ? &result.tracks : nullptr);
     if (!job.repair) {
-        result.status = wrong == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
+        WaveForms forms = inspectWaves(job.titleRow, job.details ? &result.tracks : nullptr);
+        result.status = wrong == 0 && forms.otherLayout == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
         result.detail = wrong == 0 ? "every size right" : counted(wrong, "of the wrong size");
+        if (forms.otherLayout > 0) result.detail = counted(forms.otherLayout, "at their size in another WAV layout");
+        if (forms.notCdAudio > 0) {
+            result.status = SetStatus::kUnfit;
+            result.detail = counted(forms.notCdAudio, "no WAV files of CD audio");
+        }
         return result;
     }
     DecodeOutcome decoded = decodeCompressedTracks(job.folder, job.limitBytes);
@@ -96,6 +136,15 @@ SetResult workOnSet(const SetJob& job) {
         titleForUser(titleOf(job.titleRow), title, sizeof title);
         formatText(cueName, sizeof cueName, "%s.cue", title);
         problems = checkRepairedSet(cueName);
+    }
+    // The repair leaves a WAV file of the right size as it is unless its
+    // audio only stands behind other chunks; one that is no CD audio is
+    // still no track.
+    WaveForms forms = problems == 0 ? inspectWaves(job.titleRow, nullptr) : WaveForms{0, 0};
+    if (forms.notCdAudio > 0 || forms.otherLayout > 0) {
+        result.status = SetStatus::kUnfit;
+        result.detail = counted(forms.notCdAudio + forms.otherLayout, "no WAV files of CD audio");
+        return result;
     }
     if (problems > 0) {
         char text[64];

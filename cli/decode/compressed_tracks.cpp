@@ -1,22 +1,18 @@
 #include "cli/decode/compressed_tracks.h"
 
 #include <cstring>
-#include <strings.h>
 
 #include "catalogue/title_table.h"
 #include "cli/decode/wave_decoding.h"
 #include "core/app_state.h"
 #include "report/report_log.h"
+#include "scan/track_kind.h"
 
 namespace {
 
 const char* const kPatterns[] = {"*.MP3", "*.OGG", "*.FLAC", nullptr};
 
-bool isCompressed(const char* name) {
-    const char* dot = std::strrchr(name, '.');
-    return dot != nullptr && (strcasecmp(dot, ".mp3") == 0 || strcasecmp(dot, ".ogg") == 0 ||
-                              strcasecmp(dot, ".flac") == 0);
-}
+bool isCompressed(const char* name) { return isCompressedKind(trackKindOf(name)); }
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <strings.h>
 
 #include "cli/arguments/options.h"
 #include "cli/decode/audio_backend.h"
@@ -15,6 +14,7 @@
 #include "repair/draft_name.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
+#include "scan/track_kind.h"
 
 namespace {
 
@@ -26,12 +26,16 @@ constexpr uint32_t kBlockFrames = 64 * 1024;
 constexpr size_t kErrorSize = 256;
 
 const AudioBackend* backendFor(const char* name) {
-    const char* dot = std::strrchr(name, '.');
-    if (dot == nullptr) return nullptr;
-    if (strcasecmp(dot, ".mp3") == 0) return &kMp3Backend;
-    if (strcasecmp(dot, ".ogg") == 0) return &kOggBackend;
-    if (strcasecmp(dot, ".flac") == 0) return &kFlacBackend;
-    return nullptr;
+    switch (trackKindOf(name)) {
+        case TrackKind::kMp3:
+            return &kMp3Backend;
+        case TrackKind::kOggVorbis:
+            return &kOggBackend;
+        case TrackKind::kFlac:
+            return &kFlacBackend;
+        default:
+            return nullptr;
+    }
 }
 
 struct OpenTrack {

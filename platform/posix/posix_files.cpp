@@ -8,6 +8,11 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <csignal>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +21,7 @@
 #include <cstring>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -262,7 +268,9 @@ bool fileStatus(const char* name, FileStatus* status) {
 bool renameReplacing(const char* from, const char* to) {
     errno = 0;
     if (rename(from, to) != 0) return false;
-    int folder = open(".", O_RDONLY | O_CLOEXEC);
+    const char* separator = std::strrchr(to, '/');
+    std::string parent = separator == nullptr ? std::string(".") : std::string(to, separator - to + 1);
+    int folder = open(parent.c_str(), O_RDONLY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
@@ -338,6 +346,106 @@ bool setCurrentFolder(const char* folder) {
     return chdir(folder) == 0;
 }
 
+bool readFolder(const char* folder, void (*take)(void* context, const char* name, FileKind kind), void* context) {
+    errno = 0;
+    int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    DIR* entries = fdopendir(descriptor);
+    if (entries == nullptr) {
+        int code = errno;
+        close(descriptor);
+        errno = code;
+        return false;
+    }
+    errno = 0;
+    while (struct dirent* found = readdir(entries)) {
+        const char* name = found->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        unsigned char type = found->d_type;
+        struct stat info;
+        if (type == DT_UNKNOWN && fstatat(descriptor, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
+        }
+        FileKind kind = type == DT_DIR ? FileKind::kFolder : type == DT_REG ? FileKind::kRegular : FileKind::kOther;
+        if (type == DT_LNK && fstatat(descriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+            kind = FileKind::kRegular;
+        }
+        take(context, name, kind);
+        errno = 0;
+    }
+    int code = errno;
+    closedir(entries);
+    errno = code;
+    return code == 0;
+}
+
+bool makeFolder(const char* folder) {
+    errno = 0;
+    return mkdir(folder, 0777) == 0;
+}
+
+bool removeFolder(const char* folder) {
+    errno = 0;
+    return rmdir(folder) == 0;
+}
+
+// The program gets a process group of its own, so that a key pressed at the
+// terminal reaches this program alone, which then ends it; on Linux the
+// kernel also ends it when this process dies, even by a signal no handler
+// sees. An exec that fails reports its error through a pipe closed on exec.
+bool runProgram(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode) {
+    *exitCode = -1;
+    errno = 0;
+    int output = -1;
+    if (outputName != nullptr) {
+        output = open(outputName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (output < 0) return false;
+    }
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        int code = errno;
+        if (output >= 0) close(output);
+        errno = code;
+        return false;
+    }
+    pid_t parent = getpid();
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+#ifdef __linux__
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+#endif
+        if (output >= 0) {
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+        }
+        if (keepOpen >= 0) fcntl(static_cast<int>(keepOpen), F_SETFD, 0);
+        execvp(arguments[0], const_cast<char* const*>(arguments));
+        int code = errno;
+        ssize_t written = write(report[1], &code, sizeof code);
+        (void)written;
+        _exit(127);
+    }
+    int code = child < 0 ? errno : 0;
+    close(report[1]);
+    if (output >= 0) close(output);
+    if (child > 0) {
+        ssize_t got;
+        while ((got = read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
+        }
+        if (got != sizeof code) code = 0;
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (code == 0 && WIFEXITED(status)) *exitCode = WEXITSTATUS(status);
+        if (code == 0 && !WIFEXITED(status)) code = EINTR;
+    }
+    close(report[0]);
+    errno = code;
+    return code == 0;
+}
+
 void* allocate(size_t bytes) {
     errno = 0;
     return std::malloc(bytes);
@@ -351,5 +459,5 @@ const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
-    setCurrentFolder, allocate,     release,
+    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
 };

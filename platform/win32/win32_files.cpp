@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/system_calls.h"
 
@@ -185,6 +186,107 @@ void findClose(SearchHandle search) { FindClose(search); }
 
 bool setCurrentFolder(const char* folder) { return SetCurrentDirectoryA(folder) != FALSE; }
 
+bool readFolder(const char* folder, void (*take)(void* context, const char* name, FileKind kind), void* context) {
+    SetLastError(ERROR_SUCCESS);
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        if (std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0) continue;
+        DWORD attributes = found.dwFileAttributes;
+        FileKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? FileKind::kRegular
+                        : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileKind::kOther
+                                                                            : FileKind::kFolder;
+        take(context, found.cFileName, kind);
+    } while (FindNextFileA(search, &found));
+    DWORD code = GetLastError();
+    FindClose(search);
+    SetLastError(code == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : code);
+    return code == ERROR_NO_MORE_FILES;
+}
+
+bool makeFolder(const char* folder) {
+    SetLastError(ERROR_SUCCESS);
+    return CreateDirectoryA(folder, nullptr) != FALSE;
+}
+
+bool removeFolder(const char* folder) {
+    SetLastError(ERROR_SUCCESS);
+    return RemoveDirectoryA(folder) != FALSE;
+}
+
+// One argument as the C runtime's command-line parser reads it back.
+void appendArgument(std::string* line, const char* argument) {
+    if (!line->empty()) *line += ' ';
+    *line += '"';
+    size_t backslashes = 0;
+    for (const char* c = argument; *c != '\0'; ++c) {
+        if (*c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        line->append(*c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        *line += *c;
+    }
+    line->append(backslashes * 2, '\\');
+    *line += '"';
+}
+
+// The program runs in a job that is closed, and so ended, when this process
+// ends, however that happens.
+bool runProgram(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode) {
+    *exitCode = -1;
+    SetLastError(ERROR_SUCCESS);
+    std::string line;
+    for (const char* const* argument = arguments; *argument != nullptr; ++argument) appendArgument(&line, *argument);
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (outputName != nullptr) {
+        output = CreateFileA(outputName, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) return false;
+    }
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    bool started = job != nullptr &&
+                   SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) != FALSE;
+    if (keepOpen != kNoFile) SetHandleInformation(handleOf(keepOpen), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (output != INVALID_HANDLE_VALUE) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    PROCESS_INFORMATION process{};
+    started = started && CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+                                        &startup, &process) != FALSE;
+    DWORD code = started ? ERROR_SUCCESS : GetLastError();
+    if (keepOpen != kNoFile) SetHandleInformation(handleOf(keepOpen), HANDLE_FLAG_INHERIT, 0);
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+    if (started) {
+        if (!AssignProcessToJobObject(job, process.hProcess)) {
+            code = GetLastError();
+            TerminateProcess(process.hProcess, 1);
+        }
+        ResumeThread(process.hThread);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD status = 0;
+        if (code == ERROR_SUCCESS && GetExitCodeProcess(process.hProcess, &status)) *exitCode = static_cast<int>(status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    if (job != nullptr) CloseHandle(job);
+    SetLastError(code);
+    return code == ERROR_SUCCESS;
+}
+
 void* allocate(size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }
 
 void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
@@ -195,5 +297,5 @@ const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
-    setCurrentFolder, allocate,     release,
+    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
 };

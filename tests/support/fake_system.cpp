@@ -157,6 +157,26 @@ bool setCurrentFolder(const char* folder) {
     return real().setCurrentFolder(folder);
 }
 
+bool readFolder(const char* folder, void (*take)(void* context, const char* name, FileKind kind), void* context) {
+    if (failsNow(Call::kReadFolder)) return fail();
+    return real().readFolder(folder, take, context);
+}
+
+bool makeFolder(const char* folder) {
+    if (failsNow(Call::kMakeFolder)) return fail();
+    return real().makeFolder(folder);
+}
+
+bool removeFolder(const char* folder) {
+    if (failsNow(Call::kRemoveFolder)) return fail();
+    return real().removeFolder(folder);
+}
+
+bool runProgram(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode) {
+    if (failsNow(Call::kRunProgram)) return *exitCode = -1, fail();
+    return real().runProgram(arguments, outputName, keepOpen, exitCode);
+}
+
 void* allocate(size_t bytes) {
     if (failsNow(Call::kAllocate)) return fail(), nullptr;
     return real().allocate(bytes);
@@ -171,7 +191,7 @@ const SystemCalls kFakeCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
-    setCurrentFolder, allocate,     release,
+    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
 };
 
 }  // namespace

@@ -30,6 +30,10 @@ enum class Call {
     kFindNext,
     kFindClose,
     kSetCurrentFolder,
+    kReadFolder,
+    kMakeFolder,
+    kRemoveFolder,
+    kRunProgram,
     kAllocate,
     kRelease,
     kCallKinds

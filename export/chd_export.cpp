@@ -1,0 +1,165 @@
+#include "export/chd_export.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/system_calls.h"
+#include "platform/text.h"
+#include "report/report_log.h"
+
+namespace {
+
+const char kWorkMark[] = ".chd-work-";
+const char kLockName[] = "lock";
+// A run takes the first free number; more runs than this at once are refused.
+constexpr int kMostWorkFolders = 100;
+// What of a failing tool's output is shown: its last lines.
+constexpr uint32_t kShownToolOutput = 2048;
+
+void collectName(void* context, const char* name, FileKind kind) {
+    static_cast<std::vector<std::pair<std::string, FileKind>>*>(context)->emplace_back(name, kind);
+}
+
+std::vector<std::pair<std::string, FileKind>> entriesOf(const std::string& folder, bool* read) {
+    std::vector<std::pair<std::string, FileKind>> entries;
+    *read = systemCalls->readFolder(folder.c_str(), collectName, &entries);
+    return entries;
+}
+
+// Removes a work folder with everything in it (files only: a work folder
+// holds no folder).
+void removeWorkFolder(const std::string& work) {
+    bool read = false;
+    for (const auto& entry : entriesOf(work, &read)) systemCalls->removeFile((work + entry.first).c_str());
+    std::string path = work.substr(0, work.size() - 1);
+    systemCalls->removeFolder(path.c_str());
+}
+
+// The work folders of runs that ended without removing theirs: a folder
+// whose lock can be taken (or that has none yet) belongs to no live run.
+void removeAbandonedWorkFolders(const std::string& folder, const std::string& prefix) {
+    bool read = false;
+    for (const auto& entry : entriesOf(folder, &read)) {
+        if (entry.second != FileKind::kFolder || entry.first.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string work = folder + entry.first + kPathSeparator;
+        std::string lock = work + kLockName;
+        FileStatus status;
+        if (!systemCalls->fileStatus(lock.c_str(), &status)) continue;
+        FileHandle held = status.kind == FileKind::kMissing ? kNoFile : systemCalls->openForUpdating(lock.c_str());
+        if (status.kind != FileKind::kMissing && held == kNoFile) continue;  // a live run's
+        if (held != kNoFile) systemCalls->closeFile(held);
+        removeWorkFolder(work);
+    }
+}
+
+// The last part of what a tool wrote into its log, for the report.
+void reportToolOutput(const std::string& log) {
+    FileHandle file = systemCalls->openForReading(log.c_str());
+    if (file == kNoFile) return;
+    uint64_t size = 0, position = 0;
+    char text[kShownToolOutput + 1];
+    uint32_t got = 0;
+    uint64_t from = 0;
+    bool read = systemCalls->fileSize(file, &size);
+    if (read && size > kShownToolOutput) from = size - kShownToolOutput;
+    read = read && systemCalls->seekFile(file, static_cast<int64_t>(from), SeekOrigin::kBegin, &position) &&
+           systemCalls->readFile(file, text, kShownToolOutput, &got);
+    systemCalls->closeFile(file);
+    if (!read || got == 0) return;
+    std::string shown(text, got);
+    // The tool rewrites its progress line with CRs; only the last state counts.
+    std::string lines;
+    for (size_t start = 0; start < shown.size();) {
+        size_t end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        std::string line = shown.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t cut = line.rfind('\r');
+        if (cut != std::string::npos) line = line.substr(cut + 1);
+        if (!line.empty()) lines += "\t" + line + "\r\n";
+        start = end + 1;
+    }
+    appendReport("%s", lines.c_str());
+}
+
+// Runs chdman with arguments; a failure to start it or an exit other than 0
+// is reported with what chdman said.
+bool runChdman(std::vector<const char*> arguments, const std::string& log, ToolOutput output, FileHandle lock,
+               const char* what) {
+    arguments.insert(arguments.begin(), "chdman");
+    arguments.push_back(nullptr);
+    int exitCode = -1;
+    const char* logName = output == ToolOutput::kShown ? nullptr : log.c_str();
+    if (!systemCalls->runProgram(arguments.data(), logName, lock, &exitCode)) {
+        reportError("Error:\tchdman (Debian package mame-tools) could not be run to %s : ", what);
+        return false;
+    }
+    if (exitCode == 0) return true;
+    appendReport("Error:\tchdman could not %s (it ended with code %d)%s\r\n", what, exitCode,
+                 output == ToolOutput::kShown ? "." : "; it said:");
+    if (output == ToolOutput::kKeptForErrors) reportToolOutput(log);
+    return false;
+}
+
+bool flushFileNamed(const std::string& path) {
+    FileHandle file = systemCalls->openForUpdating(path.c_str());
+    bool flushed = file != kNoFile && systemCalls->flushFile(file);
+    if (file != kNoFile) systemCalls->closeFile(file);
+    return flushed;
+}
+
+}  // namespace
+
+uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOutput output, ExportProgress progress) {
+    std::string target = std::string(folder) + name + ".chd";
+    std::string prefix = std::string(".") + name + kWorkMark;
+    // The work folder's longest path: its BIN drafts (bin_export checks them too).
+    if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
+        size_t(kMaxPath)) {
+        appendReport("Error:\tThe path '%s' is too long; nothing was written.\r\n", target.c_str());
+        return 1;
+    }
+    FileStatus status;
+    if (!systemCalls->fileStatus(target.c_str(), &status)) {
+        reportError("Error:\tCannot tell whether '%s' exists; nothing was written : ", target.c_str());
+        return 1;
+    }
+    if (status.kind != FileKind::kMissing && !overwrite) {
+        appendReport("Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", target.c_str());
+        return 1;
+    }
+    removeAbandonedWorkFolders(folder, prefix);
+
+    std::string work;
+    for (int number = 1; work.empty() && number <= kMostWorkFolders; ++number) {
+        std::string candidate = std::string(folder) + prefix + std::to_string(number);
+        if (systemCalls->makeFolder(candidate.c_str())) work = candidate + kPathSeparator;
+        else if (!systemCalls->fileStatus(candidate.c_str(), &status) || status.kind == FileKind::kMissing) break;
+    }
+    if (work.empty()) {
+        reportError("Error:\tCannot make a work folder in '%s'; nothing was written : ", folder);
+        return 1;
+    }
+    FileHandle lock = systemCalls->createOrReplace((work + kLockName).c_str());
+    if (lock == kNoFile) {
+        reportError("Error:\tCannot write into '%s'; nothing was written : ", work.c_str());
+        removeWorkFolder(work);
+        return 1;
+    }
+    std::string sheet = work + name + ".cue", made = work + name + ".chd", log = work + "chdman.log";
+    bool done = exportBinCue(work.c_str(), name, true, progress) == 0 &&
+                runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", made.c_str()}, log, output, lock,
+                          "make the CHD") &&
+                runChdman({"verify", "-i", made.c_str()}, log, ToolOutput::kKeptForErrors, lock,
+                          "verify the CHD it made");
+    if (done && !(flushFileNamed(made) && systemCalls->renameReplacing(made.c_str(), target.c_str()))) {
+        reportError("Error:\tCannot put '%s' in its place : ", target.c_str());
+        done = false;
+    }
+    // Closed before the folder goes: Windows removes no file that is open.
+    systemCalls->closeFile(lock);
+    removeWorkFolder(work);
+    return done ? 0 : 1;
+}
