@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 
@@ -14,3 +15,7 @@ struct ConsoleSession {
 };
 
 extern ConsoleSession consoleSession;
+
+// Report text (built with CR LF) on a stream of this system: LF alone on
+// POSIX, as it is on Windows.
+void writeReportTo(FILE* stream, const std::string& text);

@@ -35,6 +35,16 @@ void writeReportText(const char* text) {
 
 }  // namespace
 
+void writeReportTo(FILE* stream, const std::string& text) {
+#ifdef _WIN32
+    std::fputs(text.c_str(), stream);
+#else
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') std::fputc(text[i], stream);
+    }
+#endif
+}
+
 // Emptying the pane starts a new report; on a terminal the reports before it
 // stay, so a blank line parts them.
 void setPaneText(WindowHandle, const char* text) {

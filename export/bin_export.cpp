@@ -114,11 +114,11 @@ bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t
     return ok;
 }
 
-// Every track file is what its slot needs, as it is: an ISO for a data
-// track, a WAV file of CD audio in the canonical layout for an audio track.
-// A compressed track or a WAV file of another layout is the repair's to
-// bring there (decoding, rewriting), not the export's to guess at.
-bool tracksReadAsTheyAre() {
+}  // namespace
+
+// A compressed track or a WAV file of another layout is the repair's to bring
+// to its track (decoding, rewriting), not the export's to guess at.
+bool setIsExportable() {
     const TitleRecord& record = titleTable[appState.selectedTitle];
     uint32_t refused = 0;
     for (uint32_t k = 0; k < appState.expectedTrackCount; ++k) {
@@ -146,6 +146,8 @@ bool tracksReadAsTheyAre() {
     return refused == 0;
 }
 
+namespace {
+
 struct ExportNames {
     char path[kMaxTracks + 1][kMaxPath];  // the tracks', then the sheet's
     char draft[kMaxTracks + 1][kMaxPath];
@@ -155,7 +157,7 @@ struct ExportNames {
 
 uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, ExportProgress progress) {
     uint32_t count = appState.expectedTrackCount;
-    if (!tracksReadAsTheyAre()) return 1;
+    if (!setIsExportable()) return 1;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
         appendReport("Error:\tThe path '%s%s' is too long; nothing was written.\r\n", folder, name);
         return 1;

@@ -12,6 +12,12 @@
 // into it once all are written. Reports through the report log; returns the
 // number of failures (0 or 1).
 //
+// Whether every track file of the scanned set is what its slot needs, as it
+// is: an ISO for a data track, a WAV file of CD audio in the canonical layout
+// for an audio track. Reports each that is not (a compressed track needs its
+// repair to decode it first).
+bool setIsExportable();
+
 // progress, when given, is told after every block how far the export is: the
 // track (from 1), the number of tracks, and the part of that track written,
 // in percent; it is called again only when the percentage changes.

@@ -32,7 +32,7 @@ bool identifyTitle(const char* command, uint32_t limitBytes, const char* folder,
     *row = chosenRow(identity, folder);
     if (*row >= 0) return true;
     if (consoleSession.reportCapture == nullptr) printIdentity(folder, identity);
-    if (!identity.readable) std::fputs(identity.report.c_str(), stderr);
+    if (!identity.readable) writeReportTo(stderr, identity.report);
     std::fprintf(stderr, "trackmend %s: %s; nothing was changed. Name the title: trackmend %s TITLE PATH\n", command,
                  identityExitCode(identity) == 1 ? "several titles fit the set" : "no title fits the set", command);
     *exitCode = identityExitCode(identity);

@@ -94,10 +94,17 @@ int runExportCommand(int argc, char** argv) {
     ScanOutcome outcome = scanSet(nullptr, ScanRequest{row, setFolder, compressedTracks()});
     consoleSession.reportCapture = nullptr;
     if (outcome != ScanOutcome::kSizesMatch) {
-        std::fputs(report.c_str(), stderr);
+        writeReportTo(stderr, report);
         std::fprintf(stderr, "trackmend export: the set is not at its title's sizes; run 'trackmend repair' first. "
                              "Nothing was written.\n");
         return outcome == ScanOutcome::kSizesWrong ? kExitSizesWrong : exitCodeFor(outcome);
+    }
+    consoleSession.reportCapture = &report;
+    bool exportable = setIsExportable();
+    consoleSession.reportCapture = nullptr;
+    if (!exportable) {
+        writeReportTo(stderr, report);
+        return kExitSizesWrong;
     }
     // The folder is made only for an export that is going to write.
     fs::create_directories(folder, error);
@@ -117,7 +124,7 @@ int runExportCommand(int argc, char** argv) {
                                     standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
                                     showProgress);
     consoleSession.reportCapture = nullptr;
-    std::fputs(report.c_str(), stderr);
+    writeReportTo(stderr, report);
     if (failures > 0) return kExitSizesWrong;
     std::printf("Exported %s to %s%s\n", name.c_str(), target.c_str(), format == "bin" ? "" : (name + ".chd").c_str());
     return kExitOk;

@@ -6,6 +6,7 @@
 #include "cli/arguments/path_argument.h"
 #include "cli/commands/commands.h"
 #include "cli/identify/folder_identity.h"
+#include "cli/console_session.h"
 #include "cli/identify/identity_report.h"
 #include "core/limits.h"
 #include "platform/text.h"
@@ -64,7 +65,7 @@ int runIdentifyCommand(int argc, char** argv) {
         printJson(identityJson(folder, identity));
     } else {
         printIdentity(folder, identity);
-        if (!identity.readable) std::fputs(identity.report.c_str(), stderr);
+        if (!identity.readable) writeReportTo(stderr, identity.report);
     }
     releaseTrackFiles();
     return identityExitCode(identity);

@@ -3,6 +3,7 @@
 // them. A signal with a sharp onset at a known frame shows where the decoded
 // audio starts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -276,4 +277,69 @@ TEST_F(Decoding, AFlacWithoutASampleCountDecodesExactly) {
     CliRun repair = trackmend("repair 33 " + set.path);
     EXPECT_EQ(repair.exitCode, 0) << repair.out;
     EXPECT_TRUE(fileBytes(set.path + "/Track-01.wav") == fileBytes(signal()));
+}
+
+// A WAV file at exactly its track's size is not yet its track: with ffmpeg's
+// LIST chunk before the audio, the samples a reader takes after byte 44 are
+// shifted and their channels swapped; another rate, width or channel count is
+// no CD audio at all. Check does not pass such a set, export refuses it, and
+// repair writes the first kind again in the canonical layout.
+TEST_F(Decoding, WavesAtTheirSizeInAnotherLayoutOrFormatAreNotPassed) {
+    struct Case {
+        const char* what;
+        const char* options;  // ffmpeg's, for the output
+        int checkExit;
+        std::string line;     // in check's report
+        const char* status;   // of the track in check's JSON
+    } cases[] = {
+        {"ffmpeg's LIST chunk", "-c:a pcm_s16le", 1,
+         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio, which does not\n"
+         "\tstart at byte 44: a repair writes it again with the 44-byte header of CD audio.\n",
+         "layout"},
+        {"48 kHz", "-ar 48000 -c:a pcm_s16le", 3,
+         "Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left unchanged.\n", "format"},
+        {"mono", "-ac 1 -c:a pcm_s16le", 3,
+         "Error:\tThe wave's audio has 1 channel(s), expected 2; the file was left unchanged.\n", "format"},
+        {"24-bit", "-c:a pcm_s24le", 3,
+         "Error:\tThe wave's audio is 24-bit, expected 16-bit; the file was left unchanged.\n", "format"},
+        {"float", "-c:a pcm_f32le", 3,
+         "Error:\tThe wave's audio is not PCM (format 65534), expected 16-bit PCM; the file was left unchanged.\n",
+         "format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFolder set({{"Track-02.iso", kDataTrack}});
+        std::string wave = set.path + "/Track-01.wav";
+        ASSERT_EQ(run("ffmpeg -nostdin -i " + signal() + " " + c.options + " " + wave), 0);
+        ASSERT_EQ(truncate(wave.c_str(), off_t(kAudioTrack)), 0);
+        std::string before = fileBytes(wave);
+
+        CliRun check = trackmend("check 33 " + set.path);
+        EXPECT_EQ(check.exitCode, c.checkExit) << check.out;
+        EXPECT_NE(check.out.find(c.line), std::string::npos) << check.out;
+        CliRun json = trackmend("check --json 33 " + set.path);
+        EXPECT_NE(json.out.find("\"status\": \"" + std::string(c.status) + "\""), std::string::npos) << json.out;
+
+        CliRun exported = trackmend("export 33 " + set.path + " --format bin --out " + set.path + "/out");
+        EXPECT_EQ(exported.exitCode, 1) << exported.err;
+        EXPECT_NE(exported.err.find("Error:\tNothing was written.\n"), std::string::npos) << exported.err;
+        EXPECT_NE(run("test -e " + set.path + "/out"), 0) << "the output folder was made for nothing";
+
+        CliRun repair = trackmend("repair 33 " + set.path);
+        if (c.checkExit == 3) {
+            EXPECT_EQ(repair.exitCode, 3) << repair.out;
+            EXPECT_TRUE(fileBytes(wave) == before);
+            continue;
+        }
+        EXPECT_EQ(repair.exitCode, 0) << repair.out;
+        EXPECT_NE(repair.out.find("Action:\tRewrote the wave with the 44-byte header of CD audio"), std::string::npos)
+            << repair.out;
+        // The audio that was there, now where readers take it, then silence.
+        std::string after = fileBytes(wave), audio = before.substr(before.find("data") + 8);
+        ASSERT_EQ(after.size(), kAudioTrack);
+        EXPECT_TRUE(after.substr(0, 44) == fileBytes(signal(), 44));
+        EXPECT_TRUE(after.substr(44, audio.size()) == audio);
+        EXPECT_EQ(after.find_first_not_of('\0', 44 + audio.size()), std::string::npos);
+        EXPECT_EQ(trackmend("check 33 " + set.path).exitCode, 0);
+    }
 }
