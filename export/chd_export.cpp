@@ -13,6 +13,7 @@ namespace {
 
 const char kWorkMark[] = ".chd-work-";
 const char kLockName[] = "lock";
+const char kLogName[] = "chdman.log";
 // A run takes the first free number; more runs than this at once are refused.
 constexpr int kMostWorkFolders = 100;
 // What of a failing tool's output is shown: its last lines.
@@ -84,15 +85,18 @@ void reportToolOutput(const std::string& log) {
     appendReport("%s", lines.c_str());
 }
 
-// Runs chdman with arguments; a failure to start it or an exit other than 0
-// is reported with what chdman said.
-bool runChdman(std::vector<const char*> arguments, const std::string& log, ToolOutput output, FileHandle lock,
+// Runs chdman with arguments in the work folder, so that it is given names
+// without a folder: chdman takes a backslash in a path for a separator, even
+// where a folder's name holds one. A failure to start it or an exit other
+// than 0 is reported with what chdman said.
+bool runChdman(std::vector<const char*> arguments, const std::string& work, ToolOutput output, FileHandle lock,
                const char* what) {
     arguments.insert(arguments.begin(), "chdman");
     arguments.push_back(nullptr);
     int exitCode = -1;
+    std::string log = work + kLogName;
     const char* logName = output == ToolOutput::kShown ? nullptr : log.c_str();
-    if (!systemCalls->runProgram(arguments.data(), logName, lock, &exitCode)) {
+    if (!systemCalls->runProgram(arguments.data(), work.c_str(), logName, lock, &exitCode)) {
         reportError("Error:\tchdman (Debian package mame-tools) could not be run to %s : ", what);
         return false;
     }
@@ -132,13 +136,21 @@ uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOut
     }
     removeAbandonedWorkFolders(folder, prefix);
 
+    // The first number no other run has taken; a failure other than a taken
+    // name (a folder that refuses writing, say) ends the search.
     std::string work;
+    uint32_t code = 0;
     for (int number = 1; work.empty() && number <= kMostWorkFolders; ++number) {
         std::string candidate = std::string(folder) + prefix + std::to_string(number);
-        if (systemCalls->makeFolder(candidate.c_str())) work = candidate + kPathSeparator;
-        else if (!systemCalls->fileStatus(candidate.c_str(), &status) || status.kind == FileKind::kMissing) break;
+        if (systemCalls->makeFolder(candidate.c_str())) {
+            work = candidate + kPathSeparator;
+            break;
+        }
+        code = lastErrorCode();
+        if (!systemCalls->fileStatus(candidate.c_str(), &status) || status.kind == FileKind::kMissing) break;
     }
     if (work.empty()) {
+        setLastErrorCode(code);
         reportError("Error:\tCannot make a work folder in '%s'; nothing was written : ", folder);
         return 1;
     }
@@ -148,11 +160,11 @@ uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOut
         removeWorkFolder(work);
         return 1;
     }
-    std::string sheet = work + name + ".cue", made = work + name + ".chd", log = work + "chdman.log";
+    std::string sheet = std::string(name) + ".cue", chd = std::string(name) + ".chd", made = work + chd;
     bool done = exportBinCue(work.c_str(), name, true, progress) == 0 &&
-                runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", made.c_str()}, log, output, lock,
+                runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
                           "make the CHD") &&
-                runChdman({"verify", "-i", made.c_str()}, log, ToolOutput::kKeptForErrors, lock,
+                runChdman({"verify", "-i", chd.c_str()}, work, ToolOutput::kKeptForErrors, lock,
                           "verify the CHD it made");
     if (done && !(flushFileNamed(made) && systemCalls->renameReplacing(made.c_str(), target.c_str()))) {
         reportError("Error:\tCannot put '%s' in its place : ", target.c_str());

@@ -89,14 +89,16 @@ struct SystemCalls {
     bool (*removeFolder)(const char* folder);  // an empty one
 
     // Runs program (found as the system finds commands) with arguments
-    // (arguments[0] is the program, ended by a null), its output and errors
-    // going to the file outputName, and waits for it. The program cannot
+    // (arguments[0] is the program, ended by a null) in folder (its current
+    // folder there), its output and errors going to the file outputName (a
+    // null: where this process's go), and waits for it. The program cannot
     // outlive this process: it is ended when this process ends, however that
     // happens. keepOpen (or kNoFile) stays open in it, so that an exclusive
     // lock held through it lasts as long as either process. False when it
     // could not be started or did not end on its own (the error code says
     // why); exitCode then is -1.
-    bool (*runProgram)(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode);
+    bool (*runProgram)(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
+                       int* exitCode);
 
     void* (*allocate)(size_t bytes);
     void (*release)(void* block);

@@ -393,7 +393,8 @@ bool removeFolder(const char* folder) {
 // terminal reaches this program alone, which then ends it; on Linux the
 // kernel also ends it when this process dies, even by a signal no handler
 // sees. An exec that fails reports its error through a pipe closed on exec.
-bool runProgram(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode) {
+bool runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
+                int* exitCode) {
     *exitCode = -1;
     errno = 0;
     int output = -1;
@@ -421,7 +422,7 @@ bool runProgram(const char* const* arguments, const char* outputName, FileHandle
             dup2(output, STDERR_FILENO);
         }
         if (keepOpen >= 0) fcntl(static_cast<int>(keepOpen), F_SETFD, 0);
-        execvp(arguments[0], const_cast<char* const*>(arguments));
+        if (chdir(folder) == 0) execvp(arguments[0], const_cast<char* const*>(arguments));
         int code = errno;
         ssize_t written = write(report[1], &code, sizeof code);
         (void)written;

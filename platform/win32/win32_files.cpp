@@ -238,7 +238,8 @@ void appendArgument(std::string* line, const char* argument) {
 
 // The program runs in a job that is closed, and so ended, when this process
 // ends, however that happens.
-bool runProgram(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode) {
+bool runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
+                int* exitCode) {
     *exitCode = -1;
     SetLastError(ERROR_SUCCESS);
     std::string line;
@@ -265,7 +266,7 @@ bool runProgram(const char* const* arguments, const char* outputName, FileHandle
         startup.hStdError = output;
     }
     PROCESS_INFORMATION process{};
-    started = started && CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+    started = started && CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, folder,
                                         &startup, &process) != FALSE;
     DWORD code = started ? ERROR_SUCCESS : GetLastError();
     if (keepOpen != kNoFile) SetHandleInformation(handleOf(keepOpen), HANDLE_FLAG_INHERIT, 0);

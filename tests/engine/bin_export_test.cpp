@@ -12,6 +12,7 @@
 #include "catalogue/title_selection.h"
 #include "core/app_state.h"
 #include "export/bin_export.h"
+#include "export/chd_export.h"
 #include "scan/track_scan.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
@@ -136,4 +137,20 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     EXPECT_FALSE(fileExists(target() + names()[0]));
     EXPECT_EQ(exportBinCue(target().c_str(), kName, true, nullptr), 0u) << fakeWindow.pane;
     expectExported();
+}
+
+// A folder that takes no new folder (read-only, say) is named with the
+// system's reason, and nothing is written.
+TEST_F(BinExport, AChdExportThatCannotMakeItsWorkFolderSaysWhy) {
+    std::filesystem::create_directory(target());
+    fakeWindow.pane.clear();
+    {
+        FakeSystemScope scope;
+        scope.fake.failAt(Call::kMakeFolder, 1, accessDeniedCode());
+        EXPECT_EQ(exportChd(target().c_str(), kName, false, ToolOutput::kKeptForErrors, nullptr), 1u);
+        EXPECT_EQ(scope.fake.count(Call::kRunProgram), 0);
+    }
+    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot make a work folder in '" + target() + "'; nothing was written : " +
+                                   systemText(accessDeniedCode()));
+    EXPECT_TRUE(std::filesystem::is_empty(target()));
 }

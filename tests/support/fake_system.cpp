@@ -172,9 +172,10 @@ bool removeFolder(const char* folder) {
     return real().removeFolder(folder);
 }
 
-bool runProgram(const char* const* arguments, const char* outputName, FileHandle keepOpen, int* exitCode) {
+bool runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
+                int* exitCode) {
     if (failsNow(Call::kRunProgram)) return *exitCode = -1, fail();
-    return real().runProgram(arguments, outputName, keepOpen, exitCode);
+    return real().runProgram(arguments, folder, outputName, keepOpen, exitCode);
 }
 
 void* allocate(size_t bytes) {
