@@ -31,11 +31,15 @@ bool identifyTitle(const char* command, uint32_t limitBytes, const char* folder,
     identifyFolder(folder, limitBytes, &identity);
     *row = chosenRow(identity, folder);
     if (*row >= 0) return true;
-    if (consoleSession.reportCapture == nullptr) printIdentity(folder, identity);
-    if (!identity.readable) writeReportTo(stderr, identity.report);
-    std::fprintf(stderr, "trackmend %s: %s; nothing was changed. Name the title: trackmend %s TITLE PATH\n", command,
-                 identityExitCode(identity) == 1 ? "several titles fit the set" : "no title fits the set", command);
     *exitCode = identityExitCode(identity);
+    if (!identity.readable) {
+        writeReportTo(stderr, identity.report);
+        std::fprintf(stderr, "trackmend %s: the folder '%s' cannot be read; nothing was changed\n", command, folder);
+        return false;
+    }
+    if (consoleSession.reportCapture == nullptr) printIdentity(folder, identity);
+    std::fprintf(stderr, "trackmend %s: %s; nothing was changed. Name the title: trackmend %s TITLE PATH\n", command,
+                 *exitCode == 1 ? "several titles fit the set" : "no title fits the set", command);
     return false;
 }
 

@@ -23,6 +23,8 @@ int exitCodeOf(SetStatus status, bool repair) {
             return kExitSizesWrong;
         case SetStatus::kFailed:
             return repair ? kExitSizesWrong : kExitUsage;
+        case SetStatus::kUnreadable:
+            return kExitUsage;
         default:
             return kExitSetUnfit;
     }

@@ -90,6 +90,8 @@ const char* statusName(SetStatus status) {
             return "unknown";
         case SetStatus::kAmbiguous:
             return "ambiguous";
+        case SetStatus::kUnreadable:
+            return "unreadable";
     }
     return "failed";
 }
@@ -100,6 +102,7 @@ SetResult workOnSet(const SetJob& job) {
     ScanOutcome outcome = job.listed ? compareTrackFiles(nullptr, job.folder, job.namesUneven)
                                      : scanSet(nullptr, ScanRequest{job.titleRow, job.folder, compressedTracks()});
     if (outcome == ScanOutcome::kFailed || outcome == ScanOutcome::kCancelled) {
+        result.status = SetStatus::kUnreadable;
         result.detail = "the folder could not be read";
         return result;
     }

@@ -4,7 +4,7 @@
 
 
 // What became of one set, in the words scripts read ("status" in JSON).
-enum class SetStatus { kExact, kRepaired, kNeedsRepair, kFailed, kUnfit, kUnknown, kAmbiguous };
+enum class SetStatus { kExact, kRepaired, kNeedsRepair, kFailed, kUnfit, kUnknown, kAmbiguous, kUnreadable };
 
 const char* statusName(SetStatus status);
 

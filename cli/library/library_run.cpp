@@ -15,47 +15,102 @@
 #include "cli/console_session.h"
 #include "cli/identify/folder_identity.h"
 #include "cli/identify/identity_report.h"
+#include "core/limits.h"
+#include "platform/errors.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
+#include "scan/track_kind.h"
 #include "scan/track_scan.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-bool isTrackName(const std::string& name) {
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return false;
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(c | 32);
-    return extension == "iso" || extension == "wav" || extension == "mp3" || extension == "ogg" ||
-           extension == "flac";
-}
+// A folder the walk found: a set's, or one it could not read (and why).
+struct WalkedFolder {
+    std::string path;  // ending in the path separator
+    bool readable;
+    std::string reason;
+};
 
-bool holdsTrackFiles(const fs::path& folder) {
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (entry->is_regular_file(error) && isTrackName(entry->path().filename().string())) return true;
-    }
-    return false;
-}
-
-// Every folder under root, root included, that holds a track file, in name
-// order; links to folders are not followed.
-std::vector<std::string> setFolders(const std::string& root) {
+struct FolderEntries {
     std::vector<std::string> folders;
-    if (holdsTrackFiles(root)) folders.push_back(root);
-    std::error_code error;
-    fs::recursive_directory_iterator entry(root, fs::directory_options::skip_permission_denied, error), end;
-    for (; !error && entry != end; entry.increment(error)) {
-        if (entry->is_directory(error) && !entry->is_symlink(error) && holdsTrackFiles(entry->path())) {
-            folders.push_back(entry->path().string());
+    bool holdsTracks = false;
+};
+
+void takeEntry(void* context, const char* name, FileKind kind) {
+    FolderEntries* entries = static_cast<FolderEntries*>(context);
+    if (kind == FileKind::kFolder) entries->folders.emplace_back(name);
+    if (kind == FileKind::kRegular && trackKindOf(name) != TrackKind::kNone) entries->holdsTracks = true;
+}
+
+std::string systemReason() {
+    char text[kMessageBufferSize];
+    std::string reason(text, systemErrorText(lastErrorCode(), text, sizeof text));
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    return reason.empty() ? "it cannot be read" : reason;
+}
+
+// Depth first, each folder's subfolders in the order their paths sort, so
+// the sets come in the order of their paths; links to folders are not
+// followed. A folder that cannot be read, or whose path is too long to work
+// on, is found as such: it may hold sets, and the user must hear of it. One
+// path grows and shrinks as the walk goes, so memory grows with the depth
+// alone.
+void walk(std::string* path, std::vector<WalkedFolder>* found) {
+    if (path->size() >= size_t(kMaxPath)) {
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "its path is longer than %d characters", kMaxPath - 1);
+        found->push_back({*path, false, reason});
+        return;
+    }
+    FolderEntries entries;
+    if (!systemCalls->readFolder(path->c_str(), takeEntry, &entries)) {
+        found->push_back({*path, false, systemReason()});
+        return;
+    }
+    if (entries.holdsTracks) found->push_back({*path, true, ""});
+    for (std::string& name : entries.folders) name += kPathSeparator;
+    std::sort(entries.folders.begin(), entries.folders.end());
+    for (const std::string& name : entries.folders) {
+        size_t length = path->size();
+        *path += name;
+        walk(path, found);
+        path->resize(length);
+    }
+}
+
+std::vector<WalkedFolder> setFolders(const std::string& root) {
+    std::vector<WalkedFolder> found;
+    std::string path = root;
+    if (path.back() != kPathSeparator) path += kPathSeparator;
+    walk(&path, &found);
+    return found;
+}
+
+// A folder's name on the set's one line: a TAB or a line break in it would
+// split the line, so control characters are written as escapes (and, where
+// a backslash is no separator, a backslash doubled, so that the line reads
+// back as the name).
+std::string lineSafe(const std::string& text) {
+    std::string safe;
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            safe += "\\t";
+        } else if (c == '\r') {
+            safe += "\\r";
+        } else if (c == '\n') {
+            safe += "\\n";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            safe += escape;
+        } else if (c == '\\' && kPathSeparator != '\\') {
+            safe += "\\\\";
+        } else {
+            safe += c;
         }
     }
-    for (std::string& folder : folders) {
-        if (folder.back() != kPathSeparator) folder += kPathSeparator;
-    }
-    std::sort(folders.begin(), folders.end());
-    return folders;
+    return safe;
 }
 
 void showProgress(size_t k, size_t count) {
@@ -66,19 +121,22 @@ SetResult unidentified(const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
     SetStatus status = SetStatus::kUnknown;
     if (!identity.readable) {
-        status = SetStatus::kFailed;
+        status = SetStatus::kUnreadable;
     } else if (identity.namesUneven || (found.fittingGroups == 0 && found.kindsKnown)) {
         status = SetStatus::kUnfit;
     } else if (found.fittingGroups > 1) {
         status = SetStatus::kAmbiguous;
     }
-    std::string detail = found.fittingGroups > 1 ? "several titles fit; name one" : whyNothingFits(identity);
+    std::string detail = !identity.readable         ? "the folder could not be read"
+                         : found.fittingGroups > 1 ? "several titles fit; name one"
+                                                   : whyNothingFits(identity);
     return SetResult{status, detail, nlohmann::json::array(), 0};
 }
 
 int exitCodeOf(const std::map<std::string, int>& counts) {
     auto has = [&](const char* status) { return counts.count(status) > 0; };
     if (has("failed") || has("needs-repair")) return kExitSizesWrong;
+    if (has("unreadable")) return kExitUsage;
     if (has("unfit") || has("unknown") || has("ambiguous")) return kExitSetUnfit;
     return kExitOk;
 }
@@ -88,37 +146,43 @@ int exitCodeOf(const std::map<std::string, int>& counts) {
 int runLibrary(const char* command, const char* root, bool repair, uint32_t limitBytes, bool allowDataLoss,
                bool json) {
     std::error_code error;
-    if (!fs::is_directory(root, error)) {
+    if (!std::filesystem::is_directory(root, error)) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
     }
-    std::vector<std::string> folders = setFolders(fs::absolute(root, error).string());
+    std::vector<WalkedFolder> folders = setFolders(std::filesystem::absolute(root, error).string());
     nlohmann::json sets = nlohmann::json::array();
     std::map<std::string, int> counts;
     for (size_t k = 0; k < folders.size(); ++k) {
         showProgress(k + 1, folders.size());
-        const char* folder = folders[k].c_str();
-        FolderIdentity identity;
-        identifyFolder(folder, limitBytes, &identity);
-        int row = chosenRow(identity, folder);
-        std::string report;
-        SetResult result = unidentified(identity);
-        if (row >= 0) {
-            consoleSession.reportCapture = &report;
-            result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, true, identity.namesUneven, json});
-            consoleSession.reportCapture = nullptr;
+        const char* folder = folders[k].path.c_str();
+        int row = -1;
+        SetResult result{SetStatus::kUnreadable, folders[k].reason, nlohmann::json::array(), 0};
+        if (folders[k].readable) {
+            FolderIdentity identity;
+            identifyFolder(folder, limitBytes, &identity);
+            row = chosenRow(identity, folder);
+            result = unidentified(identity);
+            std::string report;
+            if (row >= 0) {
+                consoleSession.reportCapture = &report;
+                result = workOnSet(
+                    SetJob{row, folder, repair, limitBytes, allowDataLoss, true, identity.namesUneven, json});
+                consoleSession.reportCapture = nullptr;
+            }
+            releaseTrackFiles();
         }
-        releaseTrackFiles();
         ++counts[statusName(result.status)];
         std::string title = row >= 0 ? shownTitle(row) : "-";
         if (json) {
-            sets.push_back({{"folder", folders[k]},
+            sets.push_back({{"folder", folders[k].path},
                             {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
                             {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
                             {"status", statusName(result.status)},
                             {"detail", result.detail},
                             {"tracks", result.tracks}});
         } else {
-            std::printf("%s\t%s\t%s\t%s\n", statusName(result.status), title.c_str(), folder, result.detail.c_str());
+            std::printf("%s\t%s\t%s\t%s\n", statusName(result.status), title.c_str(), lineSafe(folders[k].path).c_str(),
+                        result.detail.c_str());
         }
     }
     if (json) {

@@ -3,6 +3,7 @@
 // alone compared byte for byte and time stamp for time stamp.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -222,4 +223,56 @@ TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
     EXPECT_EQ(repair["status"], "repaired");
     EXPECT_NE(repair["report"].get<std::string>().find("Action:\tEnlarged the file size by 2,048 bytes."),
               std::string::npos);
+}
+
+// A folder the walk cannot read, one nested deeper than a path can reach,
+// and one whose name holds a TAB: each is a line of its own, counts in the
+// summary, and makes the exit code say so; the other sets' lines stay whole.
+TEST(Library, FoldersThatCannotBeReadAreReportedNotSkipped) {
+    SetFolder root({});
+    std::system(("chmod 755 " + root.path).c_str());
+    auto make = [&](const std::string& relative) {
+        std::string path = root.path + "/" + relative;
+        std::system(("mkdir -p '" + path + "' && chmod 755 '" + path + "'").c_str());
+        return path;
+    };
+    writeDamagedSet(make("locked/inner"), 33);
+    std::system(("chmod 000 " + root.path + "/locked").c_str());
+    std::string tabbed = make("tab\there");
+    writeDamagedSet(tabbed, 33);
+    std::string deep = "deep";
+    while (root.path.size() + deep.size() < 300) deep += "/nested-folder";
+    writeDamagedSet(make(deep), 33);
+    std::system(("chmod -R a+rX '" + tabbed + "' " + root.path + "/deep").c_str());
+    // Root reads every folder whatever its mode: the walk runs as nobody then.
+    std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+
+    CliRun text = trackmendAs(user, "check --library " + root.path);
+    std::system(("chmod 755 " + root.path + "/locked").c_str());
+    EXPECT_EQ(text.exitCode, 1) << text.out;
+    EXPECT_NE(text.out.find("unreadable\t-\t" + root.path + "/locked/\tPermission denied\n"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\tits path is longer than 259 characters\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("needs-repair\tBomberman '94 Taikenban (J)\t" + root.path + "/tab\\there/\t"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("3 set(s): 1 needs-repair 2 unreadable\n"), std::string::npos) << text.out;
+}
+
+// Two sets of one ISO and one FLAC track each, of two titles: each is
+// checked by its own files, in one run as alone.
+TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
+    SetFolder root({});
+    for (int row : {33, 77}) {
+        std::string title, folder = root.path + "/" + std::to_string(row);
+        std::vector<TableTrack> tracks = tableRow(row, &title);
+        std::system(("mkdir " + folder).c_str());
+        writeTrack(folder + "/Track-01.wav", true, tracks[0].size);
+        writeTrack(folder + "/Track-02.iso", false, tracks[1].size);
+        ASSERT_EQ(std::system(("flac -s --delete-input-file " + folder + "/Track-01.wav").c_str()), 0);
+        EXPECT_EQ(trackmend("check " + folder).exitCode, 0);
+    }
+    CliRun both = trackmend("check --library " + root.path);
+    EXPECT_EQ(both.exitCode, 0) << both.out;
+    EXPECT_NE(both.out.find("2 set(s): 2 exact\n"), std::string::npos) << both.out;
 }

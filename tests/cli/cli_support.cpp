@@ -10,10 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-CliRun trackmend(const std::string& arguments) {
+CliRun trackmend(const std::string& arguments) { return trackmendAs("", arguments); }
+
+CliRun trackmendAs(const std::string& prefix, const std::string& arguments) {
     // One file a test process: test runs of several builds may run at once.
     std::string errFile = testing::TempDir() + "trackmend-cli-stderr-" + std::to_string(getpid());
-    std::string command = std::string(TRACKMEND_CLI) + " " + arguments + " 2>" + errFile;
+    std::string command = prefix + TRACKMEND_CLI + " " + arguments + " 2>" + errFile;
     CliRun run{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];

@@ -14,6 +14,8 @@ struct CliRun {
 // The program with these arguments (shell words); standard output and error
 // are captured.
 CliRun trackmend(const std::string& arguments);
+// The same, started through prefix (shell words: a program that runs it).
+CliRun trackmendAs(const std::string& prefix, const std::string& arguments);
 
 // A fresh folder under /tmp with files of the given sizes (sparse zeros),
 // removed with everything in it at the end.
