@@ -12,7 +12,11 @@ using FileHandle = intptr_t;
 constexpr FileHandle kNoFile = -1;
 using SearchHandle = void*;
 
-enum class SeekOrigin { kBegin, kEnd };
+// kNextData and kNextHole find, from the distance on, where the file's
+// next written bytes start and where they end: a sparse file's holes hold
+// only zeros and need not be read. Where the system does not say, the whole
+// file is data; at its end, both are its length.
+enum class SeekOrigin { kBegin, kEnd, kNextData, kNextHole };
 
 struct FoundEntry {
     char name[kMaxPath];  // bare name, letter case as stored

@@ -14,7 +14,6 @@ const uint8_t zeroBlock[kZeroBlockSize] = {};
 
 // Sizes are signed 32-bit here; a longer file could be cut short by a size
 // that wrapped, so it is not touched at all.
-constexpr uint64_t kLargestFile = 0x7FFFFFFF;
 
 // The offset of a positioned write is its own position check.
 bool writeSizeField(FileHandle file, uint32_t offset, uint32_t value) {
@@ -56,7 +55,7 @@ int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader) {
     // program cannot handle is refused untouched.
     uint64_t size = 0;
     bool sized = systemCalls->fileSize(file, &size);
-    if (sized && size > kLargestFile) {
+    if (sized && size > kLargestResizableFile) {
         appendReport("Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
         return 0;
     }

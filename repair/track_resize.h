@@ -3,6 +3,9 @@
 
 #include "platform/system_calls.h"
 
+// The largest file a resize takes: sizes are signed 32-bit numbers.
+constexpr uint64_t kLargestResizableFile = 0x7FFFFFFF;
+
 // Bring a track file, opened for updating by the caller, to exactly
 // targetSize bytes: zero bytes are appended or the end is cut off. Return 1
 // on success, 0 after a failure they have reported. A failed resize puts the

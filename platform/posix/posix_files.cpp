@@ -103,7 +103,17 @@ bool fileSize(FileHandle file, uint64_t* size) {
 
 bool seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
     errno = 0;
-    off_t result = lseek(static_cast<int>(file), distance, origin == SeekOrigin::kBegin ? SEEK_SET : SEEK_END);
+    int whence = SEEK_SET;
+    if (origin == SeekOrigin::kEnd) whence = SEEK_END;
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    if (origin == SeekOrigin::kNextData) whence = SEEK_DATA;
+    if (origin == SeekOrigin::kNextHole) whence = SEEK_HOLE;
+#else
+    if (origin == SeekOrigin::kNextHole) whence = SEEK_END, distance = 0;
+#endif
+    off_t result = lseek(static_cast<int>(file), distance, whence);
+    // No data after the distance: the next data is at the end.
+    if (result < 0 && errno == ENXIO && origin == SeekOrigin::kNextData) result = lseek(static_cast<int>(file), 0, SEEK_END);
     if (result < 0) return false;
     *position = static_cast<uint64_t>(result);
     return true;

@@ -43,9 +43,11 @@ bool fileSize(FileHandle file, uint64_t* size) {
 
 bool seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
     SetLastError(ERROR_SUCCESS);
+    // Holes are not asked for here: the whole file counts as data.
     LARGE_INTEGER move, result;
-    move.QuadPart = distance;
-    if (!SetFilePointerEx(handleOf(file), move, &result, origin == SeekOrigin::kBegin ? FILE_BEGIN : FILE_END)) {
+    move.QuadPart = origin == SeekOrigin::kNextHole ? 0 : distance;
+    DWORD method = origin == SeekOrigin::kBegin || origin == SeekOrigin::kNextData ? FILE_BEGIN : FILE_END;
+    if (!SetFilePointerEx(handleOf(file), move, &result, method)) {
         return false;
     }
     *position = static_cast<uint64_t>(result.QuadPart);

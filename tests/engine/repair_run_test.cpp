@@ -1,6 +1,8 @@
 // The Repair command on real sets made by the test, after a real scan.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -354,6 +356,38 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
               std::string::npos)
         << fakeWindow.pane;
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), 150000044u);
+}
+
+// A data track of gigabytes, mostly holes as an unfinished copy leaves it:
+// what the resize cannot take is refused unread, and the check of a cut
+// reads only the bytes the file has written.
+TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
+    makeSet(kImplode);
+    struct Case {
+        uint64_t length;
+        const char* message;
+    } cases[] = {
+        {4ull << 30, "File:\tTrack-01.iso\r\nError:\tFiles of 2 GiB or more cannot be resized; the file was left "
+                     "unchanged.\r\n"},
+        {2000000000, "File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would throw away "
+                     "1,998,529,536 bytes, 1 of them\r\n\tnot zero."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        releaseTrackFiles();
+        std::filesystem::resize_file(folder.file("Track-01.iso"), 0);
+        std::filesystem::resize_file(folder.file("Track-01.iso"), c.length);
+        std::fstream(folder.file("Track-01.iso"), std::ios::in | std::ios::out | std::ios::binary)
+            .seekp(static_cast<std::streamoff>(c.length - 1))
+            .put('x');
+        ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+        FakeSystemScope scope;
+        EXPECT_EQ(repair(), 1u);
+        EXPECT_NE(fakeWindow.pane.find(c.message), std::string::npos) << fakeWindow.pane;
+        // Reading the holes would take tens of thousands of reads.
+        EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
+        EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), c.length);
+    }
 }
 
 // The fix of a data chunk that does not end the file obeys the limit as the
