@@ -31,4 +31,15 @@ case "$report" in
   *) echo "a compressed track: the report does not say that decoding needs the Linux build:"; echo "$report"; exit 1 ;;
 esac
 [ ! -e "$set_folder/Track-01.wav" ] || { echo "a WAV file was written"; exit 1; }
+# A check shows such a track as 0 bytes: it says why.
+mv "$set_folder/Track-01.mp3" "$set_folder/Track-01.flac"
+set +e
+report=$(cd "$set_folder" && wine "$trackmend" check 33 . 2>/dev/null)
+code=$?
+set -e
+[ "$code" -eq 1 ] || { echo "check of a compressed track: exit $code, expected 1"; exit 1; }
+case "$report" in
+  *"Error:"$'\t'"'Track-01.flac' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build"*) ;;
+  *) echo "check of a compressed track: no word of why it is 0 bytes:"; echo "$report"; exit 1 ;;
+esac
 echo "trackmend.exe: compressed tracks need the Linux build, and it says so"

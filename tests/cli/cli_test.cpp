@@ -134,6 +134,21 @@ TEST(Cli, CheckExitCodesTellTheOutcome) {
                            "image's TOC is already valid...\n");
 }
 
+// A set's folder that cannot be listed is a PATH that cannot be used, for
+// check and repair alike, with or without TITLE: no advice to name a title.
+TEST(Cli, AFolderThatCannotBeListedExitsWithTwo) {
+    SetFolder locked({{"Bikini.iso", 9205760}});
+    std::system(("chmod 711 " + locked.path).c_str());
+    // Root lists every folder whatever its mode: the program runs as nobody then.
+    std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    for (const char* command : {"check 26 ", "repair 26 ", "check ", "repair "}) {
+        CliRun run = trackmendAs(user, command + locked.path);
+        EXPECT_EQ(run.exitCode, 2) << command << run.out << run.err;
+        EXPECT_EQ(run.err.find("Name the title"), std::string::npos) << command << run.err;
+    }
+    std::system(("chmod 755 " + locked.path).c_str());
+}
+
 TEST(Cli, CheckRefusesMissingPathsAndArguments) {
     struct Case {
         const char* arguments;
