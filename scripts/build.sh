@@ -3,7 +3,8 @@
 #   cli      the command-line program alone (no tests), with the system's compiler
 #   gui      the Windows programs alone (no tests), with mingw-w64
 #   native   the command-line program, the benchmarks and the Linux tests (g++)
-#   clang    the same with clang, every warning an error
+#   clang    the same with clang, every warning an error (the checks against
+#            Mednafen and chdman run in the native build only)
 #   windows  both Windows programs and the Windows tests, which run through Wine
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,8 @@ case "$kind" in
   cli) options=(-DTRACKMEND_TESTS=OFF) ;;
   gui) options=(-DTRACKMEND_TESTS=OFF "${mingw[@]}") ;;
   native) options=() ;;
-  clang) options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTRACKMEND_WERROR=ON) ;;
+  clang) options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTRACKMEND_WERROR=ON
+                  -DTRACKMEND_ORACLE_CHECKS=OFF) ;;
   windows) options=("${mingw[@]}") ;;
   *) echo "build.sh: unknown build '$kind'" >&2; exit 2 ;;
 esac

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 failed=0
 for build in native clang; do
   "$root/scripts/build.sh" "$build" || exit 1
-  (cd "$root/build/$build" && ctest --output-on-failure) || failed=1
+  (cd "$root/build/$build" && ctest --output-on-failure -j "$(nproc)") || failed=1
 done
 
 # The audio track repair against arbitrary bytes, under the address and
