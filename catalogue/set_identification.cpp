@@ -1,10 +1,10 @@
 #include "catalogue/set_identification.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "catalogue/title_selection.h"
 #include "core/limits.h"
+#include "scan/track_kind.h"
 
 namespace {
 
@@ -51,12 +51,7 @@ bool better(const TitleMatch& a, const TitleMatch& b) {
 
 }  // namespace
 
-bool nameIsAudio(const char* name) {
-    size_t length = std::strlen(name);
-    if (length < 4) return true;
-    const char* end = name + length - 4;
-    return !(end[0] == '.' && (end[1] | 32) == 'i' && (end[2] | 32) == 's' && (end[3] | 32) == 'o');
-}
+bool nameIsAudio(const char* name) { return trackKindOf(name) != TrackKind::kData; }
 
 bool sameTrackList(int a, int b) {
     for (int k = 0; k < kMaxTracks; ++k) {

@@ -163,7 +163,8 @@ __attribute__((target("pclmul"))) void foldToRemainder(const uint8_t* data, uint
 }
 #endif
 
-// The EDC of ECMA-130 (a 32-bit CRC, least significant bit first) over count bytes.
+}  // namespace
+
 uint32_t cdEdc(const uint8_t* data, uint32_t count) {
 #if TRACKMEND_CARRYLESS_MULTIPLY
     // Asked here, on the first use, not by a constructor every start would run.
@@ -180,8 +181,6 @@ uint32_t cdEdc(const uint8_t* data, uint32_t count) {
 #endif
     return continueEdc(0, data, count);
 }
-
-}  // namespace
 
 void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector) {
     static const uint8_t sync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};

@@ -5,6 +5,10 @@ constexpr uint32_t kRawSectorSize = 2352;
 constexpr uint32_t kUserDataSize = 2048;
 constexpr uint32_t kLeadInAddress = 150;  // absolute addresses count the 2-second lead-in
 
+// The EDC of ECMA-130 (a 32-bit CRC, least significant bit first, of the
+// polynomial x^32 + x^31 + x^16 + x^15 + x^4 + x^3 + x + 1) over count bytes.
+uint32_t cdEdc(const uint8_t* data, uint32_t count);
+
 // A Mode 1 sector as ECMA-130 lays it out: sync, the address header in BCD
 // (the absolute address of sector lba), mode 1, the 2048 bytes of user data,
 // the EDC over all of that, 8 zero bytes, then the P and Q parity of the

@@ -16,19 +16,25 @@ const char kVerified[] = "Action:\tCompleted wave format verification. File is v
 
 uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
-void reportAbortedWaveResize(uint32_t limitBytes, uint64_t difference) {
+void reportAbortedWaveResize(uint32_t limitBytes, uint64_t difference, Controls controls) {
     char limit[kGroupedNumberSize], grouped[kGroupedNumberSize];
     formatGrouped(limitBytes, limit);
     formatGrouped(difference, grouped);
     uint32_t seconds = static_cast<uint32_t>(difference / kBytesPerSecond + 1);
     appendReport("Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed "
                  "resizing limit of %s bytes. It needs resizing by %s bytes\r\n\twhich is ~%u seconds worth of "
-                 "actual audio sound. But, if you really want to\r\n\tbypass the default limit at your own risk, "
-                 "open Trackmend.ini and change the\r\n\t\"WaveResizeLimitInSeconds\" variable to %u or more. Then "
-                 "restart the program\r\n\tand try again. HOWEVER, fair warning, if you need more than 3 seconds "
-                 "worth\r\n\tof audio resizing which is the default, the wave is probably too damaged and\r\n\tyou "
-                 "should consider getting another one from a better source...\r\n",
-                 limit, grouped, seconds, seconds);
+                 "actual audio sound. But, if you really want to\r\n\tbypass the default limit at your own risk, ",
+                 limit, grouped, seconds);
+    if (controls == Controls::kWindow) {
+        appendReport("open Trackmend.ini and change the\r\n\t\"WaveResizeLimitInSeconds\" variable to %u or more. "
+                     "Then restart the program\r\n\tand try again. ",
+                     seconds);
+    } else {
+        appendReport("run the repair again with\r\n\t--limit %u or more. ", seconds);
+    }
+    appendReport("HOWEVER, fair warning, if you need more than 3 seconds worth\r\n\tof audio resizing which is the "
+                 "default, the wave is probably too damaged and\r\n\tyou should consider getting another one from a "
+                 "better source...\r\n");
 }
 
 // A data chunk that ends before the file does, or claims more than the file
@@ -88,7 +94,8 @@ bool rewriteInCanonicalLayout(const char* name, FileHandle* file, uint32_t targe
     return verified == kWaveValid;
 }
 
-bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target, uint32_t limitBytes) {
+bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target, uint32_t limitBytes,
+                       Controls controls) {
     if (check.unfinishedResize) {
         char grouped[kGroupedNumberSize];
         formatGrouped(target, grouped);
@@ -98,14 +105,14 @@ bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target,
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
     if (fixLength && distance(chunkEnd, check.fileSize) > limitBytes) {
-        reportAbortedWaveResize(limitBytes, distance(chunkEnd, check.fileSize));
+        reportAbortedWaveResize(limitBytes, distance(chunkEnd, check.fileSize), controls);
         return false;
     }
     if (!fixLength) appendReport(kVerified);
     uint64_t difference = distance(check.fileSize, target);
     if (difference > limitBytes) {
         if (fixLength) appendReport(kVerified);
-        reportAbortedWaveResize(limitBytes, difference);
+        reportAbortedWaveResize(limitBytes, difference, controls);
         return false;
     }
     if (fixLength) return resizeAfterFixingTheLength(file, check, target);
@@ -115,7 +122,8 @@ bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target,
 }  // namespace
 
 // One open for the check and the change: nothing can come between them.
-bool repairAudioTrack(const char* name, uint32_t target, uint32_t limitBytes, bool* waveFormatError) {
+bool repairAudioTrack(const char* name, uint32_t target, uint32_t limitBytes, bool* waveFormatError,
+                      Controls controls) {
     FileHandle file = systemCalls->openForUpdating(name);
     if (file == kNoFile) {
         reportError("Error:\tCannot open wave for verification : ");
@@ -126,7 +134,7 @@ bool repairAudioTrack(const char* name, uint32_t target, uint32_t limitBytes, bo
     if (verified == kWaveInvalid) *waveFormatError = true;
     bool valid = verified == kWaveValid ||
                  (verified == kWaveOtherLayout && rewriteInCanonicalLayout(name, &file, target, &check, waveFormatError));
-    bool done = valid && resizeCheckedWave(file, check, target, limitBytes);
+    bool done = valid && resizeCheckedWave(file, check, target, limitBytes, controls);
     if (file != kNoFile) systemCalls->closeFile(file);
     return done;
 }

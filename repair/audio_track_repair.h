@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "report/controls.h"
+
 // Brings the WAV file of an audio track to its table size target: checks its
 // header, writes a WAV file of CD audio in any other chunk layout again with
 // the canonical 44-byte header, finishes a resize of this program's own that
@@ -9,5 +11,7 @@
 // and the fix of the data chunk's end) stays within limitBytes; a larger one
 // is refused with the file untouched. Returns whether the file now has its
 // size; sets waveFormatError when the file is no WAV file of the canonical
-// layout's format. Everything it does is reported.
-bool repairAudioTrack(const char* name, uint32_t target, uint32_t limitBytes, bool* waveFormatError);
+// layout's format. Everything it does is reported; a refusal by the limit
+// tells how to allow more in the words of the controls.
+bool repairAudioTrack(const char* name, uint32_t target, uint32_t limitBytes, bool* waveFormatError,
+                      Controls controls = Controls::kWindow);

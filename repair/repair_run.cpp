@@ -82,7 +82,7 @@ void repairTracks(const TitleRecord& record, const RepairRequest& request, Repai
         uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
         tally->outcome.changedFiles = true;
         bool done = track.isAudio != 0 ? repairAudioTrack(file.name, track.byteSize, request.waveLimitBytes,
-                                                          &tally->waveFormatError)
+                                                          &tally->waveFormatError, request.controls)
                                        : repairDataTrack(file, track.byteSize, request, tally);
         if (done && difference == 0) {
             formatGrouped(track.byteSize, grouped);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/app_state.h"
+#include "report/controls.h"
 
 // What a repair works on: the title's row and the set's folder, which the
 // scan before it recorded, the largest change allowed to a WAV file's audio,
@@ -17,6 +18,8 @@ struct RepairRequest {
     // decoded tracks into them): even a run that changes nothing more is no
     // "No changes were made".
     bool filesChangedBefore;
+    // Whose controls the report speaks of where it tells how to allow more.
+    Controls controls;
 };
 
 struct RepairOutcome {

@@ -83,7 +83,7 @@ uint32_t compareEachFile() {
 
 }  // namespace
 
-ScanOutcome reportSizeComparison(WindowHandle mainWindow, bool lengthMismatch) {
+ScanOutcome reportSizeComparison(WindowHandle mainWindow, bool lengthMismatch, Controls controls) {
     char title[kMaxPath];
     titleForUser(titleOf(appState.selectedTitle), title, sizeof title);
     if (lengthMismatch) {
@@ -104,12 +104,19 @@ ScanOutcome reportSizeComparison(WindowHandle mainWindow, bool lengthMismatch) {
     appendReport("Total Track Files Analyzed:\t%u\r\nTotal Image Size Computed:\t%s bytes\r\n"
                  "Total Verified Image Size:\t%s bytes\r\n",
                  appState.foundCount, computed, verified);
-    if (errors > 0) {
+    if (errors > 0 && controls == Controls::kWindow) {
         appendReport("Total Size Errors Detected:\t%u (Use Repair!!)\r\n\r\nYour image is unstable and needs "
                      "repairing! Clicking the Repair button would now begin\r\nthe salvaging process. But before "
                      "that, be sure the track files are listed in the order you\r\nintended and/or believe to be "
                      "correct. If not, simply rename them using a strict naming\r\nconvention such as "
                      "Track-01.wav, Track-02.iso, etc. then restart this program. Good luck!\r\n",
+                     errors);
+    } else if (errors > 0) {
+        appendReport("Total Size Errors Detected:\t%u (Use Repair!!)\r\n\r\nYour image is unstable and needs "
+                     "repairing! 'trackmend repair' with the same title and\r\nfolder begins the salvaging process. "
+                     "But before that, be sure the track files are listed\r\nin the order you intended and/or believe "
+                     "to be correct. If not, simply rename them using a\r\nstrict naming convention such as "
+                     "Track-01.wav, Track-02.iso, etc. then check again. Good luck!\r\n",
                      errors);
     } else {
         appendReport("\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");

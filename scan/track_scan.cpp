@@ -150,9 +150,9 @@ bool listTrackFiles(const char* folder, const CompressedTracks* compressed, bool
     return true;
 }
 
-ScanOutcome compareTrackFiles(WindowHandle mainWindow, const char* folder, bool lengthMismatch) {
+ScanOutcome compareTrackFiles(WindowHandle mainWindow, const char* folder, bool lengthMismatch, Controls controls) {
     formatText(appState.workingFolder, kMaxPath, "%s", folder);
-    return reportSizeComparison(mainWindow, lengthMismatch);
+    return reportSizeComparison(mainWindow, lengthMismatch, controls);
 }
 
 ScanOutcome scanSet(WindowHandle mainWindow, const ScanRequest& request) {
@@ -163,12 +163,12 @@ ScanOutcome scanSet(WindowHandle mainWindow, const ScanRequest& request) {
     repaintNow(mainWindow);
     bool lengthMismatch = false;
     if (!listTrackFiles(request.folder, request.compressed, &lengthMismatch)) return endScan(mainWindow);
-    return compareTrackFiles(mainWindow, request.folder, lengthMismatch);
+    return compareTrackFiles(mainWindow, request.folder, lengthMismatch, request.controls);
 }
 
 ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     char folder[kMaxPath] = {};
     if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
-    return scanSet(mainWindow, ScanRequest{appState.selectedTitle, folder, nullptr});
+    return scanSet(mainWindow, ScanRequest{appState.selectedTitle, folder, nullptr, Controls::kWindow});
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/app_state.h"
+#include "report/controls.h"
 #include "scan/scan_outcome.h"
 
 // Tracks kept compressed, which the command line decodes: their patterns and
@@ -14,11 +15,13 @@ struct CompressedTracks {
 };
 
 // What a scan works on: the title's row, the set's folder (ending in the
-// path separator) and the compressed tracks the front end takes, if any.
+// path separator), the compressed tracks the front end takes, if any, and
+// whose controls its report speaks of.
 struct ScanRequest {
     int titleRow;
     const char* folder;
     const CompressedTracks* compressed;
+    Controls controls;
 };
 
 // Selects the title, records every ISO and WAV file of the folder (and
@@ -37,7 +40,7 @@ bool listTrackFiles(const char* folder, const CompressedTracks* compressed, bool
 
 // The part of a scan that follows the listing: records the folder and
 // compares the listed files with the selected title.
-ScanOutcome compareTrackFiles(WindowHandle mainWindow, const char* folder, bool lengthMismatch);
+ScanOutcome compareTrackFiles(WindowHandle mainWindow, const char* folder, bool lengthMismatch, Controls controls);
 
 // The name a compressed track's WAV file has (kMaxPath bytes).
 void waveNameOf(const char* name, char* wave);

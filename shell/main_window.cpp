@@ -84,7 +84,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     return 0;
                 case IDC_REPAIR:
                     runRepair(window, RepairRequest{appState.selectedTitle, appState.workingFolder,
-                                                    appState.waveResizeLimitBytes, false, false});
+                                                    appState.waveResizeLimitBytes, false, false, Controls::kWindow});
                     return 0;
                 case IDC_ABOUT:
                     showAboutBox();

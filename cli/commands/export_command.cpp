@@ -91,7 +91,7 @@ int runExportCommand(int argc, char** argv) {
     }
     std::string report;
     consoleSession.reportCapture = &report;
-    ScanOutcome outcome = scanSet(nullptr, ScanRequest{row, setFolder, compressedTracks()});
+    ScanOutcome outcome = scanSet(nullptr, ScanRequest{row, setFolder, compressedTracks(), Controls::kCommandLine});
     consoleSession.reportCapture = nullptr;
     if (outcome != ScanOutcome::kSizesMatch) {
         writeReportTo(stderr, report);

@@ -99,8 +99,9 @@ const char* statusName(SetStatus status) {
 SetResult workOnSet(const SetJob& job) {
     SetResult result{SetStatus::kFailed, "", nlohmann::json::array(), 0};
     if (job.listed) selectTitle(job.titleRow);
-    ScanOutcome outcome = job.listed ? compareTrackFiles(nullptr, job.folder, job.namesUneven)
-                                     : scanSet(nullptr, ScanRequest{job.titleRow, job.folder, compressedTracks()});
+    ScanOutcome outcome =
+        job.listed ? compareTrackFiles(nullptr, job.folder, job.namesUneven, Controls::kCommandLine)
+                   : scanSet(nullptr, ScanRequest{job.titleRow, job.folder, compressedTracks(), Controls::kCommandLine});
     if (outcome == ScanOutcome::kFailed || outcome == ScanOutcome::kCancelled) {
         result.status = SetStatus::kUnreadable;
         result.detail = "the folder could not be read";
@@ -130,7 +131,8 @@ SetResult workOnSet(const SetJob& job) {
         return result;
     }
     RepairOutcome repaired = runRepair(
-        nullptr, RepairRequest{job.titleRow, job.folder, job.limitBytes, job.allowDataLoss, decoded.decoded > 0});
+        nullptr, RepairRequest{job.titleRow, job.folder, job.limitBytes, job.allowDataLoss, decoded.decoded > 0,
+                               Controls::kCommandLine});
     result.refusedDataCuts = repaired.refusedDataCuts;
     // Success is only what the files on the disk show.
     uint32_t problems = repaired.failures;

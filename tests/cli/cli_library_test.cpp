@@ -49,11 +49,12 @@ std::map<std::string, std::string> stateOf(const std::string& folder) {
 
 }  // namespace
 
-// A damaged copy of every title identifies as itself or its group of
-// equivalent editions, best first; only the two near pairs within the limit
-// leave a choice.
-TEST(Identify, EveryTitleIdentifiesItself) {
-    for (int row = 0; row < 501; ++row) {
+// A damaged copy of a title identifies as itself or its group of equivalent
+// editions, best first, in JSON and exit code; only the two near pairs within
+// the limit leave a choice. (Every title is identified in one process by the
+// engine's test; these are the program's words for a few of each kind.)
+TEST(Identify, TitlesIdentifyThemselves) {
+    for (int row : {0, 26, 61, 173, 361, 362, 495, 496, 500}) {
         SCOPED_TRACE(row);
         SetFolder set({});
         writeDamagedSet(set.path, row);

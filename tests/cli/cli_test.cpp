@@ -126,6 +126,14 @@ TEST(Cli, CheckExitCodesTellTheOutcome) {
         EXPECT_EQ(run.out.find(c.start), 0u) << c.arguments << "\n" << run.out;
         EXPECT_EQ(run.out.find('\r'), std::string::npos);
     }
+    // What to do next is said in the command line's words.
+    EXPECT_NE(trackmend("check bikini " + wrong.path)
+                  .out.find("Total Size Errors Detected:\t1 (Use Repair!!)\n\nYour image is unstable and needs "
+                            "repairing! 'trackmend repair' with the same title and\nfolder begins the salvaging "
+                            "process. But before that, be sure the track files are listed\nin the order you intended "
+                            "and/or believe to be correct. If not, simply rename them using a\nstrict naming "
+                            "convention such as Track-01.wav, Track-02.iso, etc. then check again. Good luck!\n"),
+              std::string::npos);
     CliRun run = trackmend("check 26 " + right.path);
     EXPECT_EQ(run.out, "Working Folder: " + right.path +
                            "/\n\nFile:\t\tBikini.iso\nCurrent Size:\t9,205,760 bytes\nVerified Size:\t9,205,760 bytes\n"
@@ -241,6 +249,11 @@ TEST(Cli, RepairExitCodesForFailuresUnfitSetsAndBadLimits) {
     CliRun failed = trackmend("repair 173 " + tooFar.path);
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_NE(failed.out.find("Failure:\t1 error(s) occured!!\n"), std::string::npos);
+    // The way to allow more is the command line's own, not the settings file's.
+    EXPECT_NE(failed.out.find("But, if you really want to\n\tbypass the default limit at your own risk, run the repair "
+                              "again with\n\t--limit 6 or more. HOWEVER, fair warning"),
+              std::string::npos)
+        << failed.out;
     CliRun widened = trackmend("repair 173 " + tooFar.path + " --limit 6");
     EXPECT_EQ(widened.exitCode, 0) << widened.out;
     EXPECT_NE(widened.out.find("Action:\tReduced the file size by 940,800 bytes."), std::string::npos);

@@ -145,7 +145,7 @@ protected:
         fakeWindow.chosenPath = folder.file("Track-01.wav");
         ScanOutcome outcome = scanTrackFolder(nullptr);
         if (outcome != ScanOutcome::kSizesWrong && outcome != ScanOutcome::kSizesMatch) return 1000;
-        return runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, false, false}).failures;
+        return runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, false, false, Controls::kWindow}).failures;
     }
 
     void expectWholeSetRepaired() {
@@ -182,7 +182,7 @@ void CrashRecovery::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* wh
         {
             FakeSystemScope system;
             (system.fake.*arm)(n, diskFullCode());
-            runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, false, false});
+            runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, false, false, Controls::kWindow});
             calls = system.fake.allCalls;
         }
         releaseTrackFiles();

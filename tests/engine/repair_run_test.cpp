@@ -16,6 +16,7 @@
 #include "repair/cue_sheet.h"
 #include "repair/repair_run.h"
 #include "repair/repaired_set_check.h"
+#include "repair/track_resize.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
 #include "support/fake_window.h"
@@ -52,7 +53,7 @@ protected:
 
     uint32_t repair(bool allowDataLoss = false) {
         fakeWindow.pane.clear();
-        return runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, allowDataLoss, false}).failures;
+        return runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, allowDataLoss, false, Controls::kWindow}).failures;
     }
 
     std::string titleText(int row) {
@@ -358,6 +359,12 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), 150000044u);
 }
 
+#ifdef _WIN32
+constexpr bool kAsksForHoles = false;
+#else
+constexpr bool kAsksForHoles = true;
+#endif
+
 // A data track of gigabytes, mostly holes as an unfinished copy leaves it:
 // what the resize cannot take is refused unread, and the check of a cut
 // reads only the bytes the file has written.
@@ -384,9 +391,12 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
         FakeSystemScope scope;
         EXPECT_EQ(repair(), 1u);
         EXPECT_NE(fakeWindow.pane.find(c.message), std::string::npos) << fakeWindow.pane;
-        // Reading the holes would take tens of thousands of reads.
-        EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
         EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), c.length);
+        // Reading the holes would take tens of thousands of reads. Windows
+        // is not asked for its holes: there only the refusal reads nothing.
+        if (kAsksForHoles || c.length > kLargestResizableFile) {
+            EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
+        }
     }
 }
 
