@@ -40,7 +40,9 @@ rm -f "$display_file"
 wineserver -k >/dev/null 2>&1 || true
 kill "$xvfb" 2>/dev/null || true
 
-"$root/tests/packages/check_packages.sh" 2>&1 || failed=1
+# The packages of the builds just tested: a package holds what the install
+# rules name, tests or not.
+"$root/tests/packages/check_packages.sh" native windows 2>&1 || failed=1
 
 if [ "$failed" -ne 0 ]; then
   echo "Some tests failed."

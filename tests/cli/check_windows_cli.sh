@@ -16,30 +16,41 @@ set -e
 [ "$code" -eq 2 ] || { echo "unknown title exited with $code, expected 2"; exit 1; }
 echo "trackmend.exe: show and its exit codes as on Linux"
 
-# The Windows build decodes nothing: it says so and changes nothing.
+# The Windows build decodes nothing: it says so, in check (where the track
+# counts 0 bytes) as in repair, and changes nothing.
 set_folder=$(mktemp -d)
 trap 'rm -rf "$set_folder"' EXIT
-head -c 5000 /dev/urandom > "$set_folder/Track-01.mp3"
 truncate -s 636928 "$set_folder/Track-02.iso"
-set +e
-report=$(cd "$set_folder" && wine "$trackmend" repair 33 . 2>/dev/null)
-code=$?
-set -e
-[ "$code" -eq 1 ] || { echo "a compressed track: exit $code, expected 1"; exit 1; }
-case "$report" in
-  *"Error:"$'\t'"'Track-01.mp3' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build"*) ;;
-  *) echo "a compressed track: the report does not say that decoding needs the Linux build:"; echo "$report"; exit 1 ;;
-esac
-[ ! -e "$set_folder/Track-01.wav" ] || { echo "a WAV file was written"; exit 1; }
-# A check shows such a track as 0 bytes: it says why.
-mv "$set_folder/Track-01.mp3" "$set_folder/Track-01.flac"
-set +e
-report=$(cd "$set_folder" && wine "$trackmend" check 33 . 2>/dev/null)
-code=$?
-set -e
-[ "$code" -eq 1 ] || { echo "check of a compressed track: exit $code, expected 1"; exit 1; }
-case "$report" in
-  *"Error:"$'\t'"'Track-01.flac' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build"*) ;;
-  *) echo "check of a compressed track: no word of why it is 0 bytes:"; echo "$report"; exit 1 ;;
-esac
+says_decoding_needs_linux() {  # COMMAND TRACK
+  head -c 5000 /dev/urandom > "$set_folder/$2"
+  set +e
+  report=$(cd "$set_folder" && wine "$trackmend" "$1" 33 . 2>/dev/null)
+  code=$?
+  set -e
+  [ "$code" -eq 1 ] || { echo "$1 of a compressed track: exit $code, expected 1"; exit 1; }
+  case "$report" in
+    *"Error:"$'\t'"'$2' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build"*) ;;
+    *) echo "$1 of a compressed track: the report does not say that decoding needs the Linux build:"; echo "$report"
+       exit 1 ;;
+  esac
+  [ ! -e "$set_folder/Track-01.wav" ] || { echo "a WAV file was written"; exit 1; }
+  rm "$set_folder/$2"
+}
+says_decoding_needs_linux repair Track-01.mp3
+says_decoding_needs_linux check Track-01.flac
 echo "trackmend.exe: compressed tracks need the Linux build, and it says so"
+
+# The library walk reads folders through the Windows calls.
+mkdir "$set_folder/nested"
+mv "$set_folder/Track-02.iso" "$set_folder/nested/Bikini Girls.iso"
+truncate -s 9205760 "$set_folder/nested/Bikini Girls.iso"
+set +e
+listing=$(wine "$trackmend" check --library "$(winepath -w "$set_folder")" 2>/dev/null)
+code=$?
+set -e
+case "$listing" in
+  *"exact"$'\t'"Bikini Girls (U)"$'\t'*"nested\\"$'\t'"every size right"*"1 set(s): 1 exact"*) ;;
+  *) echo "check --library did not find the set:"; echo "$listing"; exit 1 ;;
+esac
+[ "$code" -eq 0 ] || { echo "check --library: exit $code, expected 0"; exit 1; }
+echo "trackmend.exe: check --library walks the folders"

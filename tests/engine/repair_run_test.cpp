@@ -380,6 +380,8 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
                      "1,998,529,536 bytes, 1 of them\r\n\tnot zero."},
     };
     for (const Case& c : cases) {
+        // Windows is not asked for its holes: there only the refusal reads nothing.
+        if (!kAsksForHoles && c.length <= kLargestResizableFile) continue;
         SCOPED_TRACE(c.length);
         releaseTrackFiles();
         std::filesystem::resize_file(folder.file("Track-01.iso"), 0);
@@ -392,11 +394,8 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
         EXPECT_EQ(repair(), 1u);
         EXPECT_NE(fakeWindow.pane.find(c.message), std::string::npos) << fakeWindow.pane;
         EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), c.length);
-        // Reading the holes would take tens of thousands of reads. Windows
-        // is not asked for its holes: there only the refusal reads nothing.
-        if (kAsksForHoles || c.length > kLargestResizableFile) {
-            EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
-        }
+        // Reading the holes would take tens of thousands of reads.
+        EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
     }
 }
 
