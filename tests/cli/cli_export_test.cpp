@@ -8,8 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "cli/cli_support.h"
 
@@ -47,22 +50,49 @@ std::string shellWord(const std::string& text) {
 
 }  // namespace
 
+// Whether a chdman of this machine works in a folder under folder.
+bool chdmanWorksUnder(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::error_code error;
+        std::string cwd = std::filesystem::read_symlink(entry.path() / "cwd", error).string();
+        if (!error && cwd.compare(0, folder.size(), folder) == 0 && fileBytes(entry.path() / "comm") == "chdman\n") {
+            return true;
+        }
+    }
+    return false;
+}
+
+pid_t startExport(const std::string& command) {
+    pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
 // Killed at random moments, mostly while chdman compresses, and run again at
-// once: the CHD in its place always verifies, or there is none.
+// once: the CHD in its place always verifies, or there is none. Killed while
+// chdman runs, the export takes chdman with it.
 TEST(Export, AChdExportKilledAtAnyMomentLeavesAVerifiedChdOrNone) {
     SetFolder set({});
     writeRandomSet(set.path);
     std::string out = set.path + "/out", chd = out + "/" + kTitle + ".chd";
     std::string command = std::string(TRACKMEND_CLI) + " export 33 " + set.path + " --format chd --out " + out;
+
+    pid_t child = startExport(command);
+    for (int wait = 0; wait < 500 && !chdmanWorksUnder(set.path); ++wait) usleep(10 * 1000);
+    ASSERT_TRUE(chdmanWorksUnder(set.path)) << "chdman never started";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    for (int wait = 0; wait < 100 && chdmanWorksUnder(set.path); ++wait) usleep(10 * 1000);
+    EXPECT_FALSE(chdmanWorksUnder(set.path)) << "chdman outlived the export";
+
     std::mt19937 random(7);
     for (int attempt = 0; attempt < 6; ++attempt) {
         uint32_t delay = 100 + random() % 1400;
         SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
-        pid_t child = fork();
-        if (child == 0) {
-            execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        child = startExport(command + (attempt == 0 ? "" : " --force"));
         usleep(delay * 1000);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
