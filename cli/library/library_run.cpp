@@ -1,6 +1,5 @@
 #include "cli/library/library_run.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,74 +15,24 @@
 #include "cli/identify/folder_identity.h"
 #include "cli/identify/identity_report.h"
 #include "core/limits.h"
+#include "library/library_walk.h"
 #include "platform/errors.h"
-#include "platform/system_calls.h"
 #include "platform/text.h"
-#include "scan/track_kind.h"
 #include "scan/track_scan.h"
 
 namespace {
 
-// A folder the walk found: a set's, or one it could not read (and why).
-struct WalkedFolder {
-    std::string path;  // ending in the path separator
-    bool readable;
-    std::string reason;
-};
-
-struct FolderEntries {
-    std::vector<std::string> folders;
-    bool holdsTracks = false;
-};
-
-void takeEntry(void* context, const char* name, FileKind kind) {
-    FolderEntries* entries = static_cast<FolderEntries*>(context);
-    if (kind == FileKind::kFolder) entries->folders.emplace_back(name);
-    if (kind == FileKind::kRegular && trackKindOf(name) != TrackKind::kNone) entries->holdsTracks = true;
-}
-
-std::string systemReason() {
-    char text[kMessageBufferSize];
-    std::string reason(text, systemErrorText(lastErrorCode(), text, sizeof text));
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
-    return reason.empty() ? "it cannot be read" : reason;
-}
-
-// Depth first, each folder's subfolders in the order their paths sort, so
-// the sets come in the order of their paths; links to folders are not
-// followed. A folder that cannot be read, or whose path is too long to work
-// on, is found as such: it may hold sets, and the user must hear of it. One
-// path grows and shrinks as the walk goes, so memory grows with the depth
-// alone.
-void walk(std::string* path, std::vector<WalkedFolder>* found) {
-    if (path->size() >= size_t(kMaxPath)) {
+// Why a folder could not be read, as the user reads it.
+std::string whyUnreadable(const LibraryFolder& folder) {
+    if (folder.pathTooLong) {
         char reason[64];
         std::snprintf(reason, sizeof reason, "its path is longer than %d characters", kMaxPath - 1);
-        found->push_back({*path, false, reason});
-        return;
+        return reason;
     }
-    FolderEntries entries;
-    if (!systemCalls->readFolder(path->c_str(), takeEntry, &entries)) {
-        found->push_back({*path, false, systemReason()});
-        return;
-    }
-    if (entries.holdsTracks) found->push_back({*path, true, ""});
-    for (std::string& name : entries.folders) name += kPathSeparator;
-    std::sort(entries.folders.begin(), entries.folders.end());
-    for (const std::string& name : entries.folders) {
-        size_t length = path->size();
-        *path += name;
-        walk(path, found);
-        path->resize(length);
-    }
-}
-
-std::vector<WalkedFolder> setFolders(const std::string& root) {
-    std::vector<WalkedFolder> found;
-    std::string path = root;
-    if (path.back() != kPathSeparator) path += kPathSeparator;
-    walk(&path, &found);
-    return found;
+    char text[kMessageBufferSize];
+    std::string reason(text, systemErrorText(folder.errorCode, text, sizeof text));
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    return reason.empty() ? "it cannot be read" : reason;
 }
 
 // A folder's name on the set's one line: a TAB or a line break in it would
@@ -149,14 +98,15 @@ int runLibrary(const char* command, const char* root, bool repair, uint32_t limi
     if (!std::filesystem::is_directory(root, error)) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
     }
-    std::vector<WalkedFolder> folders = setFolders(std::filesystem::absolute(root, error).string());
+    std::vector<LibraryFolder> folders = walkLibrary(std::filesystem::absolute(root, error).string());
     nlohmann::json sets = nlohmann::json::array();
     std::map<std::string, int> counts;
     for (size_t k = 0; k < folders.size(); ++k) {
         showProgress(k + 1, folders.size());
         const char* folder = folders[k].path.c_str();
         int row = -1;
-        SetResult result{SetStatus::kUnreadable, folders[k].reason, nlohmann::json::array(), 0};
+        SetResult result{SetStatus::kUnreadable, "", nlohmann::json::array(), 0};
+        if (!folders[k].readable) result.detail = whyUnreadable(folders[k]);
         if (folders[k].readable) {
             FolderIdentity identity;
             identifyFolder(folder, limitBytes, &identity);
