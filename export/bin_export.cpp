@@ -44,7 +44,7 @@ struct Block {
 // The track's sectors from lba on, its pregap then its file's contents, into
 // the file draft (shown to the user as path), a block at a time; the disk is
 // handed what is written as the work goes on, so it need not wait for the end.
-bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, ExportProgress progress) {
+bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, Progress* progress) {
     static Block block;
     const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
     FileHandle source = systemCalls->openForReading(appState.trackFiles[k].name);
@@ -62,7 +62,6 @@ bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, E
     uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
     uint8_t* input = audio ? block.sectors : block.userData;
     uint32_t pregap = pregapOf(k), total = pregap + sectorsOf(track), got = 0;
-    int shown = -1;  // the percentage progress was last told
     // Audio is taken only from behind the canonical header of exactly this
     // track's samples: any other header puts other bytes where samples go.
     uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
@@ -91,10 +90,9 @@ bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, E
         ok = ok && systemCalls->writeFile(out, block.sectors, bytes, &got) && got == bytes;
         if (ok) systemCalls->flushAhead(out);
         done += count;
-        int percent = static_cast<int>(uint64_t(done) * 100 / total);
-        if (ok && progress != nullptr && percent != shown) {
-            progress(k + 1, appState.expectedTrackCount, static_cast<uint32_t>(percent));
-            shown = percent;
+        if (ok && progress != nullptr) {
+            progress->advance(
+                ProgressStep{Work::kExporting, k + 1, appState.expectedTrackCount, appState.trackFiles[k].name, done, total});
         }
     }
     ok = ok && systemCalls->flushFile(out);
@@ -155,7 +153,7 @@ struct ExportNames {
 
 }  // namespace
 
-uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, ExportProgress progress) {
+uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, Progress* progress) {
     uint32_t count = appState.expectedTrackCount;
     if (!setIsExportable()) return 1;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {

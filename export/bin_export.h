@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/progress.h"
+
 // Writes the scanned set of the selected title, every file at its table
 // size, in redump's BIN/CUE layout into folder (ending in the path
 // separator): one "NAME (Track NN).bin" a track and the sheet "NAME.cue".
@@ -18,8 +20,6 @@
 // repair to decode it first).
 bool setIsExportable();
 
-// progress, when given, is told after every block how far the export is: the
-// track (from 1), the number of tracks, and the part of that track written,
-// in percent; it is called again only when the percentage changes.
-using ExportProgress = void (*)(uint32_t track, uint32_t tracks, uint32_t percent);
-uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, ExportProgress progress);
+// progress, when given, hears after every block how far the export of each
+// track is, in sectors.
+uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, Progress* progress);

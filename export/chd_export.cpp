@@ -116,7 +116,7 @@ bool flushFileNamed(const std::string& path) {
 
 }  // namespace
 
-uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOutput output, ExportProgress progress) {
+uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOutput output, Progress* progress) {
     std::string target = std::string(folder) + name + ".chd";
     std::string prefix = std::string(".") + name + kWorkMark;
     // The work folder's longest path: its BIN drafts (bin_export checks them too).

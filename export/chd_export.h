@@ -16,4 +16,4 @@ enum class ToolOutput { kShown, kKeptForErrors };
 // is known by its free lock, and the next run removes it. An existing
 // NAME.chd is replaced only with overwrite. Reports through the report log;
 // returns the number of failures (0 or 1).
-uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOutput output, ExportProgress progress);
+uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOutput output, Progress* progress);

@@ -9,8 +9,9 @@
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
 #include "cli/console_session.h"
-#include "cli/decode/compressed_tracks.h"
+#include "decode/compressed_tracks.h"
 #include "cli/identify/folder_identity.h"
+#include "cli/terminal_progress.h"
 #include "core/app_state.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
@@ -46,13 +47,6 @@ bool hasChdman() { return std::system("where chdman >NUL 2>NUL") == 0; }
 #else
 bool hasChdman() { return std::system("command -v chdman >/dev/null 2>&1") == 0; }
 #endif
-
-// One line, rewritten as the export goes on, and only where someone watches.
-void showProgress(uint32_t track, uint32_t tracks, uint32_t percent) {
-    if (!standardErrorIsTerminal()) return;
-    bool last = track == tracks && percent == 100;
-    std::fprintf(stderr, "\rExporting track %u of %u: %3u%%%s", track, tracks, percent, last ? "\n" : "");
-}
 
 }  // namespace
 
@@ -118,11 +112,12 @@ int runExportCommand(int argc, char** argv) {
     if (target.back() != kPathSeparator) target += kPathSeparator;
     report.clear();
     consoleSession.reportCapture = &report;
+    TerminalProgress progress;
     uint32_t failures =
-        format == "bin" ? exportBinCue(target.c_str(), name.c_str(), force, showProgress)
+        format == "bin" ? exportBinCue(target.c_str(), name.c_str(), force, &progress)
                         : exportChd(target.c_str(), name.c_str(), force,
                                     standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
-                                    showProgress);
+                                    &progress);
     consoleSession.reportCapture = nullptr;
     writeReportTo(stderr, report);
     if (failures > 0) return kExitSizesWrong;

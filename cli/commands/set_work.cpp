@@ -5,7 +5,8 @@
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 #include "repair/repair_run.h"
-#include "cli/decode/compressed_tracks.h"
+#include "cli/terminal_progress.h"
+#include "decode/compressed_tracks.h"
 #include "core/app_state.h"
 #include "platform/text.h"
 #include "repair/repaired_set_check.h"
@@ -125,7 +126,8 @@ SetResult workOnSet(const SetJob& job) {
         }
         return result;
     }
-    DecodeOutcome decoded = decodeCompressedTracks(job.folder, job.limitBytes);
+    TerminalProgress progress;
+    DecodeOutcome decoded = decodeCompressedTracks(job.folder, job.limitBytes, &progress);
     if (decoded.failures > 0) {
         result.detail = counted(decoded.failures, "could not be decoded");
         return result;

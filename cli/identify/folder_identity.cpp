@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "cli/console_session.h"
-#include "cli/decode/compressed_tracks.h"
+#include "decode/compressed_tracks.h"
 #include "core/app_state.h"
 #include "core/windows1252.h"
 #include "platform/text.h"

@@ -154,3 +154,39 @@ TEST_F(BinExport, AChdExportThatCannotMakeItsWorkFolderSaysWhy) {
                                    systemText(accessDeniedCode()));
     EXPECT_TRUE(std::filesystem::is_empty(target()));
 }
+
+namespace {
+
+struct RecordedProgress : Progress {
+    void advance(const ProgressStep& step) override { steps.push_back(step); }
+    std::vector<ProgressStep> steps;
+};
+
+}  // namespace
+
+// Progress is told, track after track, how many of its sectors are written,
+// ending at all of them.
+TEST_F(BinExport, ProgressHearsEachTrackToItsEnd) {
+    std::filesystem::create_directory(target());
+    RecordedProgress progress;
+    ASSERT_EQ(exportBinCue(target().c_str(), kName, false, &progress), 0u) << fakeWindow.pane;
+    ASSERT_FALSE(progress.steps.empty());
+    uint32_t track = 1;
+    uint64_t done = 0;
+    for (const ProgressStep& step : progress.steps) {
+        EXPECT_EQ(step.work, Work::kExporting);
+        EXPECT_EQ(step.tracks, 2u);
+        if (step.track != track) {
+            EXPECT_EQ(step.track, track + 1);
+            track = step.track;
+            done = 0;
+        }
+        EXPECT_GT(step.done, done);
+        EXPECT_LE(step.done, step.total);
+        done = step.done;
+    }
+    EXPECT_EQ(progress.steps.back().track, 2u);
+    EXPECT_EQ(progress.steps.back().done, progress.steps.back().total);
+    // The data track after an audio track carries its 225-sector pregap.
+    EXPECT_EQ(progress.steps.back().total, trackSize(kRow, 1) / 2048 + 225);
+}

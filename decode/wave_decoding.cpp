@@ -1,12 +1,11 @@
-#include "cli/decode/wave_decoding.h"
+#include "decode/wave_decoding.h"
 
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
-#include "cli/arguments/options.h"
-#include "cli/decode/audio_backend.h"
+#include "decode/audio_backend.h"
 #include "core/limits.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
@@ -99,17 +98,15 @@ const Measure& measure(const std::string& path) {
     return measures[path] = result;
 }
 
-void showProgress(uint32_t k, uint32_t count, const char* name, uint64_t done, uint64_t total) {
-    if (!standardErrorIsTerminal()) return;
-    unsigned percent = total == 0 ? 100 : static_cast<unsigned>(done * 100 / total);
-    std::fprintf(stderr, "\rDecoding track %u of %u: %s %3u%%%s", k, count, name, percent, done >= total ? "\n" : "");
+void tell(Progress* progress, uint32_t k, uint32_t count, const char* name, uint64_t done, uint64_t total) {
+    if (progress != nullptr) progress->advance(ProgressStep{Work::kDecoding, k, count, name, done, total});
 }
 
 // Writes the header and exactly targetSize - 44 bytes of audio into the
 // draft: the decoded frames, then silence. The whole track is decoded, and
 // must come to the frames measured before; error says why not.
 bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint64_t measuredFrames, uint32_t k,
-                uint32_t count, const char* name, char* error) {
+                uint32_t count, const char* name, Progress* progress, char* error) {
     uint8_t header[kWaveHeaderSize];
     canonicalWaveHeader(targetSize - kWaveHeaderSize, header);
     uint32_t moved = 0;
@@ -121,7 +118,7 @@ bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint64_
         if (bytes == 0) return true;
         if (!systemCalls->writeFile(draft, pcm, uint32_t(bytes), &moved) || moved != bytes) return false;
         written += bytes;
-        showProgress(k, count, name, written, wanted);
+        tell(progress, k, count, name, written, wanted);
         return true;
     });
     if (!decoded) return false;
@@ -134,7 +131,7 @@ bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint64_
     bool done = written == wanted ||
                 systemCalls->writeRepeatedAt(draft, kWaveHeaderSize + written, silence, sizeof silence,
                                              wanted - written, &padded);
-    showProgress(k, count, name, wanted, wanted);
+    tell(progress, k, count, name, wanted, wanted);
     return done && systemCalls->flushFile(draft);
 }
 
@@ -151,7 +148,7 @@ bool compressedWaveSize(const char* folder, const char* name, uint64_t* size) {
 }
 
 bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize, uint32_t limitBytes,
-                    uint32_t k, uint32_t count) {
+                    uint32_t k, uint32_t count, Progress* progress) {
     std::string path = std::string(folder) + name;
     const Measure found = measure(path);
     if (!found.decodable) {
@@ -188,7 +185,7 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
         reportError("Error:\tCannot create '%s' : ", draft);
         return false;
     }
-    bool written = writeAudio(&track, file, targetSize, found.frames, k, count, name, error);
+    bool written = writeAudio(&track, file, targetSize, found.frames, k, count, name, progress, error);
     uint32_t code = lastErrorCode();
     systemCalls->closeFile(file);
     track.backend->close(track.state);

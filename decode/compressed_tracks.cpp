@@ -1,9 +1,9 @@
-#include "cli/decode/compressed_tracks.h"
+#include "decode/compressed_tracks.h"
 
 #include <cstring>
 
 #include "catalogue/title_table.h"
-#include "cli/decode/wave_decoding.h"
+#include "decode/wave_decoding.h"
 #include "core/app_state.h"
 #include "report/report_log.h"
 #include "scan/track_kind.h"
@@ -21,7 +21,7 @@ const CompressedTracks* compressedTracks() {
     return &tracks;
 }
 
-DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes) {
+DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes, Progress* progress) {
     uint32_t count = 0, failures = 0, done = 0;
     for (uint32_t k = 0; k < appState.foundCount; ++k) count += isCompressed(appState.trackFiles[k].name) ? 1 : 0;
     const TrackSpec* tracks = titleTable[appState.selectedTitle].tracks;
@@ -38,7 +38,7 @@ DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes) {
         }
         char wave[kMaxPath];
         waveNameOf(file.name, wave);
-        if (!decodeIntoWave(folder, file.name, wave, tracks[k].byteSize, limitBytes, done, count)) {
+        if (!decodeIntoWave(folder, file.name, wave, tracks[k].byteSize, limitBytes, done, count, progress)) {
             ++failures;
             continue;
         }

@@ -1,6 +1,6 @@
 // A build without the decoder libraries says so plainly instead of decoding,
 // wherever a compressed track is met.
-#include "cli/decode/wave_decoding.h"
+#include "decode/wave_decoding.h"
 
 #include "report/report_log.h"
 
@@ -19,7 +19,7 @@ bool compressedWaveSize(const char*, const char* name, uint64_t*) {
     return false;
 }
 
-bool decodeIntoWave(const char*, const char* name, const char*, uint32_t, uint32_t, uint32_t, uint32_t) {
+bool decodeIntoWave(const char*, const char* name, const char*, uint32_t, uint32_t, uint32_t, uint32_t, Progress*) {
     reportNoDecoder(name);
     return false;
 }

@@ -1,4 +1,4 @@
-#include "cli/decode/decoder_libraries.h"
+#include "platform/decoder_libraries.h"
 
 #include <dlfcn.h>
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/decode/audio_backend.h"
-#include "cli/decode/decoder_libraries.h"
+#include "decode/audio_backend.h"
+#include "platform/decoder_libraries.h"
 #include "report/grouped_number.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // deliver all of them.
 #include <cstdio>
 
-#include "cli/decode/audio_backend.h"
-#include "cli/decode/decoder_libraries.h"
+#include "decode/audio_backend.h"
+#include "platform/decoder_libraries.h"
 #include "report/grouped_number.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/decode/audio_backend.h"
-#include "cli/decode/decoder_libraries.h"
+#include "decode/audio_backend.h"
+#include "platform/decoder_libraries.h"
 #include "report/grouped_number.h"
 
 namespace {

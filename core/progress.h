@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+// One step of long work on a set: which kind, which track (from 1) of how
+// many, its name, and how much of that track is done.
+enum class Work { kDecoding, kExporting };
+
+struct ProgressStep {
+    Work work;
+    uint32_t track;
+    uint32_t tracks;
+    const char* name;  // the track file being read
+    uint64_t done;     // units of this track done so far
+    uint64_t total;    // its units; done == total at its end
+};
+
+// How the engine tells a front end how far long work is, as it goes: the
+// command line draws a line on a terminal, a window a bar, a test records.
+// The engine says nothing of how it is shown.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    virtual void advance(const ProgressStep& step) = 0;
+};

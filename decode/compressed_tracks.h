@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+#include "core/progress.h"
+#include "scan/track_scan.h"
+
+// The compressed tracks a front end may take: *.mp3, *.ogg and *.flac, each
+// sized by what it decodes to.
+const CompressedTracks* compressedTracks();
+
+struct DecodeOutcome {
+    uint32_t decoded;
+    uint32_t failures;  // tracks that could not be decoded
+};
+
+// After a scan whose files fit the title: decodes each compressed track of
+// the folder (ending in the path separator) into its WAV file, exact for its
+// track, and puts the WAV file in the track list in its place; progress (when
+// given) hears how far each track is.
+DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes, Progress* progress);
