@@ -7,6 +7,7 @@
 #include "repair/audio_track_repair.h"
 #include "repair/cue_sheet.h"
 #include "repair/data_track_check.h"
+#include "repair/repaired_set_check.h"
 #include "repair/set_preflight.h"
 #include "repair/track_resize.h"
 #include "repair/wave_track_check.h"
@@ -133,6 +134,13 @@ RepairOutcome runRepair(WindowHandle mainWindow, const RepairRequest& request) {
     } else {
         ++tally.outcome.failures;
         appendReport("\r\n");
+    }
+    // Success is only what the files on the disk show: every track and the
+    // sheet are read back before it is claimed.
+    if (tally.outcome.failures == 0) {
+        uint32_t problems = checkRepairedSet(cueName);
+        tally.outcome.failures += problems;
+        if (problems > 0) appendReport("\r\n");
     }
     reportSummary(mainWindow, tally, cueName, request);
     return tally.outcome;

@@ -29,6 +29,7 @@ struct RepairOutcome {
 };
 
 // The Repair command: brings every track file of the scanned set to its size
-// in the title table, writes the CUE sheet and reports. The Windows program
+// in the title table, writes the CUE sheet, reads every track and the sheet
+// back from the disk (a difference is a failure) and reports. The Windows program
 // feeds it from its state record and ignores the outcome.
 RepairOutcome runRepair(WindowHandle mainWindow, const RepairRequest& request);

@@ -4,12 +4,11 @@
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
-#include "repair/repair_run.h"
 #include "cli/terminal_progress.h"
-#include "decode/compressed_tracks.h"
 #include "core/app_state.h"
+#include "decode/compressed_tracks.h"
 #include "platform/text.h"
-#include "repair/repaired_set_check.h"
+#include "repair/repair_run.h"
 #include "repair/wave_track_check.h"
 #include "report/report_log.h"
 #include "report/text_format.h"
@@ -136,14 +135,7 @@ SetResult workOnSet(const SetJob& job) {
         nullptr, RepairRequest{job.titleRow, job.folder, job.limitBytes, job.allowDataLoss, decoded.decoded > 0,
                                Controls::kCommandLine});
     result.refusedDataCuts = repaired.refusedDataCuts;
-    // Success is only what the files on the disk show.
     uint32_t problems = repaired.failures;
-    if (problems == 0) {
-        char title[kMaxPath], cueName[kMaxPath];
-        titleForUser(titleOf(job.titleRow), title, sizeof title);
-        formatText(cueName, sizeof cueName, "%s.cue", title);
-        problems = checkRepairedSet(cueName);
-    }
     // The repair leaves a WAV file of the right size as it is unless its
     // audio only stands behind other chunks; one that is no CD audio is
     // still no track.

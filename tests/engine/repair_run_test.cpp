@@ -462,7 +462,7 @@ TEST_F(RepairRun, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
     EXPECT_FALSE(fileExists(other.file("Implode (U).cue")));
 }
 
-// What the command line reads back before it promises success.
+// What a repair reads back before it promises success.
 TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     makeSet(kImplode, {2048, 2352});
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
@@ -482,4 +482,26 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
                                "Error:\tAfter the repair '" + three + "' has 44 bytes, not 38,455,244.\r\n"
                                "Error:\tAfter the repair the CUE sheet 'Implode (U).cue' does not hold the entries "
                                "of the set.\r\n");
+}
+
+// A file that is not as the repair left it when it is read back (another
+// program cut it) turns the success into a failure, in both programs.
+TEST_F(RepairRun, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
+    makeSet(kImplode, {2048, 2352});
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    bool sheetPlaced = false;
+    FakeSystemScope scope;
+    scope.fake.beforeCall = [&](Call call, int) {
+        if (call == Call::kRenameReplacing) sheetPlaced = true;
+        if (!sheetPlaced || call != Call::kFileStatus) return;
+        std::filesystem::resize_file(folder.file("Track-03.wav"), 44);
+        sheetPlaced = false;
+    };
+    EXPECT_EQ(repair(), 1u);
+    std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\nError:\tAfter the repair "
+                         "'Track-03.wav' has 44 bytes, not 38,455,244.\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
+    ASSERT_GE(fakeWindow.pane.size(), ending.size());
+    EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending) << fakeWindow.pane;
+    EXPECT_EQ(fakeWindow.pane.find("Success!"), std::string::npos);
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
 }
