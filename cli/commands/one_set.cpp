@@ -14,7 +14,7 @@
 
 namespace {
 
-int exitCodeOf(SetStatus status, bool repair) {
+int exitCodeOf(SetStatus status, SetWork work) {
     switch (status) {
         case SetStatus::kExact:
         case SetStatus::kRepaired:
@@ -22,7 +22,7 @@ int exitCodeOf(SetStatus status, bool repair) {
         case SetStatus::kNeedsRepair:
             return kExitSizesWrong;
         case SetStatus::kFailed:
-            return repair ? kExitSizesWrong : kExitUsage;
+            return work == SetWork::kRepair ? kExitSizesWrong : kExitUsage;
         case SetStatus::kUnreadable:
             return kExitUsage;
         default:
@@ -32,13 +32,13 @@ int exitCodeOf(SetStatus status, bool repair) {
 
 }  // namespace
 
-int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t limitBytes, bool allowDataLoss,
-              bool json) {
+int runOneSet(const char* command, int argc, char** argv, const SetOptions& options) {
+    bool json = options.output == Output::kJson;
     std::string report;
     if (json) consoleSession.reportCapture = &report;
     int exitCode = kExitUsage, row = -1;
     char folder[kMaxPath];
-    bool prepared = prepareSet(command, argc, argv, limitBytes, &row, folder, &exitCode);
+    bool prepared = prepareSet(command, argc, argv, options.limitBytes, &row, folder, &exitCode);
     if (!prepared) {
         consoleSession.reportCapture = nullptr;
         if (json && exitCode != kExitUsage) {
@@ -50,7 +50,7 @@ int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t 
         }
         return exitCode;
     }
-    SetResult result = workOnSet(SetJob{row, folder, repair, limitBytes, allowDataLoss, false, false, json});
+    SetResult result = workOnSet(SetJob{row, folder, options, nullptr});
     consoleSession.reportCapture = nullptr;
     if (json) {
         printJson({{"folder", folder},
@@ -66,10 +66,10 @@ int runOneSet(const char* command, int argc, char** argv, bool repair, uint32_t 
         std::fprintf(stderr, "trackmend %s: %u data track(s) left alone; check the title, or use --force to cut "
                              "them all the same\n", command, result.refusedDataCuts);
     }
-    return exitCodeOf(result.status, repair);
+    return exitCodeOf(result.status, options.work);
 }
 
-int runSetCommand(const char* command, int argc, char** argv, const char* help, bool repair) {
+int runSetCommand(const char* command, int argc, char** argv, const char* help, SetWork work) {
     static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
                                              {"force", no_argument, nullptr, 'f'},
                                              {"library", required_argument, nullptr, 'L'},
@@ -78,20 +78,21 @@ int runSetCommand(const char* command, int argc, char** argv, const char* help, 
                                              {nullptr, 0, nullptr, 0}};
     uint32_t seconds = kDefaultWaveResizeSeconds;
     const char* library = nullptr;
-    bool json = false, allowDataLoss = false;
+    SetOptions options{work, 0, DataCuts::kRefused, Output::kText};
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(help, stdout);
             return kExitOk;
         }
         if (option == 'l' && !parseLimit(command, optarg, &seconds)) return kExitUsage;
-        if (option == 'f' && !repair) return usageError(command, "--force is an option of repair");
-        if (option == 'f') allowDataLoss = true;
+        if (option == 'f' && work != SetWork::kRepair) return usageError(command, "--force is an option of repair");
+        if (option == 'f') options.dataCuts = DataCuts::kAllowed;
         if (option == 'L') library = optarg;
-        if (option == 'j') json = true;
+        if (option == 'j') options.output = Output::kJson;
         if (option == '?') return kExitUsage;
     }
-    if (library == nullptr) return runOneSet(command, argc, argv, repair, seconds * kBytesPerSecond, allowDataLoss, json);
+    options.limitBytes = seconds * kBytesPerSecond;
+    if (library == nullptr) return runOneSet(command, argc, argv, options);
     if (optind != argc) return usageError(command, "--library takes no TITLE or PATH");
-    return runLibrary(command, library, repair, seconds * kBytesPerSecond, allowDataLoss, json);
+    return runLibrary(command, library, options);
 }

@@ -98,9 +98,12 @@ const char* statusName(SetStatus status) {
 
 SetResult workOnSet(const SetJob& job) {
     SetResult result{SetStatus::kFailed, "", nlohmann::json::array(), 0};
-    if (job.listed) selectTitle(job.titleRow);
+    bool repair = job.options.work == SetWork::kRepair;
+    nlohmann::json* details = job.options.output == Output::kJson ? &result.tracks : nullptr;
+    if (job.listing != nullptr) selectTitle(job.titleRow);
     ScanOutcome outcome =
-        job.listed ? compareTrackFiles(nullptr, job.folder, job.namesUneven, Controls::kCommandLine)
+        job.listing != nullptr
+            ? compareTrackFiles(nullptr, job.folder, job.listing->namesUneven, Controls::kCommandLine)
                    : scanSet(nullptr, ScanRequest{job.titleRow, job.folder, compressedTracks(), Controls::kCommandLine});
     if (outcome == ScanOutcome::kFailed || outcome == ScanOutcome::kCancelled) {
         result.status = SetStatus::kUnreadable;
@@ -113,9 +116,9 @@ SetResult workOnSet(const SetJob& job) {
                                                                            : "another number of tracks";
         return result;
     }
-    uint32_t wrong = compareSizes(job.titleRow, job.details ? &result.tracks : nullptr);
-    if (!job.repair) {
-        WaveForms forms = inspectWaves(job.titleRow, job.details ? &result.tracks : nullptr);
+    uint32_t wrong = compareSizes(job.titleRow, details);
+    if (!repair) {
+        WaveForms forms = inspectWaves(job.titleRow, details);
         result.status = wrong == 0 && forms.otherLayout == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
         result.detail = wrong == 0 ? "every size right" : counted(wrong, "of the wrong size");
         if (forms.otherLayout > 0) result.detail = counted(forms.otherLayout, "at their size in another WAV layout");
@@ -126,14 +129,14 @@ SetResult workOnSet(const SetJob& job) {
         return result;
     }
     TerminalProgress progress;
-    DecodeOutcome decoded = decodeCompressedTracks(job.folder, job.limitBytes, &progress);
+    DecodeOutcome decoded = decodeCompressedTracks(job.folder, job.options.limitBytes, &progress);
     if (decoded.failures > 0) {
         result.detail = counted(decoded.failures, "could not be decoded");
         return result;
     }
     RepairOutcome repaired = runRepair(
-        nullptr, RepairRequest{job.titleRow, job.folder, job.limitBytes, job.allowDataLoss, decoded.decoded > 0,
-                               Controls::kCommandLine});
+        nullptr, RepairRequest{job.titleRow, job.folder, job.options.limitBytes,
+                               job.options.dataCuts == DataCuts::kAllowed, decoded.decoded > 0, Controls::kCommandLine});
     result.refusedDataCuts = repaired.refusedDataCuts;
     uint32_t problems = repaired.failures;
     // The repair leaves a WAV file of the right size as it is unless its

@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/identify/folder_identity.h"
+
 
 // What became of one set, in the words scripts read ("status" in JSON).
 enum class SetStatus { kExact, kRepaired, kNeedsRepair, kFailed, kUnfit, kUnknown, kAmbiguous, kUnreadable };
@@ -15,18 +17,28 @@ struct SetResult {
     uint32_t refusedDataCuts;
 };
 
+enum class SetWork { kCheck, kRepair };
+// Whether a data track may be cut although the bytes cut off are not all
+// zero (--force).
+enum class DataCuts { kRefused, kAllowed };
+enum class Output { kText, kJson };
+
+// What the user asked of each set.
+struct SetOptions {
+    SetWork work;
+    uint32_t limitBytes;
+    DataCuts dataCuts;
+    Output output;  // with kJson, each track's sizes are in the result
+};
+
 // One set to check, or to repair.
 struct SetJob {
     int titleRow;
     const char* folder;  // ending in the path separator
-    bool repair;
-    uint32_t limitBytes;
-    bool allowDataLoss;
-    // The identification has just listed the folder's track files, which then
-    // are not read again.
-    bool listed;
-    bool namesUneven;
-    bool details;  // each track's sizes in the result, for JSON
+    SetOptions options;
+    // The identification that has just listed the folder's track files,
+    // which then are not read again; null when there was none.
+    const FolderIdentity* listing;
 };
 
 // Checks the set, and repairs it when asked (decoding its compressed tracks

@@ -92,8 +92,8 @@ int exitCodeOf(const std::map<std::string, int>& counts) {
 
 }  // namespace
 
-int runLibrary(const char* command, const char* root, bool repair, uint32_t limitBytes, bool allowDataLoss,
-               bool json) {
+int runLibrary(const char* command, const char* root, const SetOptions& options) {
+    bool json = options.output == Output::kJson;
     std::error_code error;
     if (!std::filesystem::is_directory(root, error)) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
@@ -109,14 +109,13 @@ int runLibrary(const char* command, const char* root, bool repair, uint32_t limi
         if (!folders[k].readable) result.detail = whyUnreadable(folders[k]);
         if (folders[k].readable) {
             FolderIdentity identity;
-            identifyFolder(folder, limitBytes, &identity);
+            identifyFolder(folder, options.limitBytes, &identity);
             row = chosenRow(identity, folder);
             result = unidentified(identity);
             std::string report;
             if (row >= 0) {
                 consoleSession.reportCapture = &report;
-                result = workOnSet(
-                    SetJob{row, folder, repair, limitBytes, allowDataLoss, true, identity.namesUneven, json});
+                result = workOnSet(SetJob{row, folder, options, &identity});
                 consoleSession.reportCapture = nullptr;
             }
             releaseTrackFiles();

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "cli/commands/set_work.h"
+
 
 // check --library and repair --library: every folder under root (root too)
 // that holds track files is a set. Each is identified, then checked or
@@ -8,5 +10,4 @@
 // is reported and left untouched, and no set's failure stops the others. One
 // line a set and a summary, or one JSON document; a progress line on standard
 // error when it is a terminal. Returns the exit code of the worst outcome.
-int runLibrary(const char* command, const char* root, bool repair, uint32_t limitBytes, bool allowDataLoss,
-               bool json);
+int runLibrary(const char* command, const char* root, const SetOptions& options);
