@@ -12,26 +12,6 @@
 #include "cli/library/library_run.h"
 #include "core/limits.h"
 
-namespace {
-
-int exitCodeOf(SetStatus status, SetWork work) {
-    switch (status) {
-        case SetStatus::kExact:
-        case SetStatus::kRepaired:
-            return kExitOk;
-        case SetStatus::kNeedsRepair:
-            return kExitSizesWrong;
-        case SetStatus::kFailed:
-            return work == SetWork::kRepair ? kExitSizesWrong : kExitUsage;
-        case SetStatus::kUnreadable:
-            return kExitUsage;
-        default:
-            return kExitSetUnfit;
-    }
-}
-
-}  // namespace
-
 int runOneSet(const char* command, int argc, char** argv, const SetOptions& options) {
     bool json = options.output == Output::kJson;
     std::string report;

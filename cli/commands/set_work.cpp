@@ -4,6 +4,7 @@
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
+#include "cli/arguments/options.h"
 #include "cli/terminal_progress.h"
 #include "core/app_state.h"
 #include "decode/compressed_tracks.h"
@@ -94,6 +95,41 @@ const char* statusName(SetStatus status) {
             return "unreadable";
     }
     return "failed";
+}
+
+int exitCodeOf(SetStatus status, SetWork work) {
+    switch (status) {
+        case SetStatus::kExact:
+        case SetStatus::kRepaired:
+            return kExitOk;
+        case SetStatus::kNeedsRepair:
+            return kExitSizesWrong;
+        case SetStatus::kFailed:
+            return work == SetWork::kRepair ? kExitSizesWrong : kExitUsage;
+        case SetStatus::kUnreadable:
+            return kExitUsage;
+        default:
+            return kExitSetUnfit;
+    }
+}
+
+SetStatus worseOf(SetStatus a, SetStatus b) {
+    auto rank = [](SetStatus status) {
+        switch (status) {
+            case SetStatus::kExact:
+            case SetStatus::kRepaired:
+                return 0;
+            case SetStatus::kUnfit:
+            case SetStatus::kUnknown:
+            case SetStatus::kAmbiguous:
+                return 1;
+            case SetStatus::kUnreadable:
+                return 2;
+            default:
+                return 3;
+        }
+    };
+    return rank(b) > rank(a) ? b : a;
 }
 
 SetResult workOnSet(const SetJob& job) {

@@ -10,6 +10,16 @@ enum class SetStatus { kExact, kRepaired, kNeedsRepair, kFailed, kUnfit, kUnknow
 
 const char* statusName(SetStatus status);
 
+enum class SetWork { kCheck, kRepair };
+
+// The exit code a set's status stands for; a run over many sets exits with
+// that of the worst (see worseOf).
+int exitCodeOf(SetStatus status, SetWork work);
+// The status whose exit code a script must hear first: a set that needs a
+// repair or failed, then a folder that could not be read, then a set that
+// did not fit, then the sets that are right.
+SetStatus worseOf(SetStatus a, SetStatus b);
+
 struct SetResult {
     SetStatus status;
     std::string detail;     // a few words for the set's line
@@ -17,7 +27,6 @@ struct SetResult {
     uint32_t refusedDataCuts;
 };
 
-enum class SetWork { kCheck, kRepair };
 // Whether a data track may be cut although the bytes cut off are not all
 // zero (--force).
 enum class DataCuts { kRefused, kAllowed };

@@ -82,14 +82,6 @@ SetResult unidentified(const FolderIdentity& identity) {
     return SetResult{status, detail, nlohmann::json::array(), 0};
 }
 
-int exitCodeOf(const std::map<std::string, int>& counts) {
-    auto has = [&](const char* status) { return counts.count(status) > 0; };
-    if (has("failed") || has("needs-repair")) return kExitSizesWrong;
-    if (has("unreadable")) return kExitUsage;
-    if (has("unfit") || has("unknown") || has("ambiguous")) return kExitSetUnfit;
-    return kExitOk;
-}
-
 }  // namespace
 
 int runLibrary(const char* command, const char* root, const SetOptions& options) {
@@ -101,6 +93,7 @@ int runLibrary(const char* command, const char* root, const SetOptions& options)
     std::vector<LibraryFolder> folders = walkLibrary(std::filesystem::absolute(root, error).string());
     nlohmann::json sets = nlohmann::json::array();
     std::map<std::string, int> counts;
+    SetStatus worst = SetStatus::kExact;
     for (size_t k = 0; k < folders.size(); ++k) {
         showProgress(k + 1, folders.size());
         const char* folder = folders[k].path.c_str();
@@ -121,6 +114,7 @@ int runLibrary(const char* command, const char* root, const SetOptions& options)
             releaseTrackFiles();
         }
         ++counts[statusName(result.status)];
+        worst = worseOf(worst, result.status);
         std::string title = row >= 0 ? shownTitle(row) : "-";
         if (json) {
             sets.push_back({{"folder", folders[k].path},
@@ -141,5 +135,5 @@ int runLibrary(const char* command, const char* root, const SetOptions& options)
         for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
         std::printf("\n");
     }
-    return exitCodeOf(counts);
+    return exitCodeOf(worst, options.work);
 }
