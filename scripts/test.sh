@@ -8,11 +8,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test || exit 1
 
 failed=0
+# Each step says when it starts, so a slow run shows where its time went.
+step() { echo "== ${SECONDS}s: $1"; }
 for build in native clang; do
+  step "the $build build and its tests"
   "$root/scripts/build.sh" "$build" || exit 1
   (cd "$root/build/$build" && ctest --output-on-failure -j "$(nproc)") || failed=1
 done
 
+step "the fuzz target"
 # The audio track repair against arbitrary bytes, under the address and
 # undefined behaviour sanitizers, for a bounded time.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON \
@@ -26,6 +30,7 @@ else
   echo "fuzz: the audio track repair failed on an input:"; tail -n 30 "$root/build/fuzz/last-run.log"; failed=1
 fi
 
+step "the Windows build and its tests"
 "$root/scripts/build.sh" windows || exit 1
 # shellcheck source=wine-env.sh
 source "$root/scripts/wine-env.sh"
@@ -40,10 +45,12 @@ rm -f "$display_file"
 wineserver -k >/dev/null 2>&1 || true
 kill "$xvfb" 2>/dev/null || true
 
+step "the packages"
 # The packages of the builds just tested: a package holds what the install
 # rules name, tests or not.
 "$root/tests/packages/check_packages.sh" native windows 2>&1 || failed=1
 
+step "done"
 if [ "$failed" -ne 0 ]; then
   echo "Some tests failed."
   exit 1
