@@ -23,17 +23,17 @@ void collectName(void* context, const char* name, FileKind kind) {
     static_cast<std::vector<std::pair<std::string, FileKind>>*>(context)->emplace_back(name, kind);
 }
 
-std::vector<std::pair<std::string, FileKind>> entriesOf(const std::string& folder, bool* read) {
+// A folder that cannot be read has no entries to act on here.
+std::vector<std::pair<std::string, FileKind>> entriesOf(const std::string& folder) {
     std::vector<std::pair<std::string, FileKind>> entries;
-    *read = systemCalls->readFolder(folder.c_str(), collectName, &entries);
+    systemCalls->readFolder(folder.c_str(), collectName, &entries);
     return entries;
 }
 
 // Removes a work folder with everything in it (files only: a work folder
 // holds no folder).
 void removeWorkFolder(const std::string& work) {
-    bool read = false;
-    for (const auto& entry : entriesOf(work, &read)) systemCalls->removeFile((work + entry.first).c_str());
+    for (const auto& entry : entriesOf(work)) systemCalls->removeFile((work + entry.first).c_str());
     std::string path = work.substr(0, work.size() - 1);
     systemCalls->removeFolder(path.c_str());
 }
@@ -41,8 +41,7 @@ void removeWorkFolder(const std::string& work) {
 // The work folders of runs that ended without removing theirs: a folder
 // whose lock can be taken (or that has none yet) belongs to no live run.
 void removeAbandonedWorkFolders(const std::string& folder, const std::string& prefix) {
-    bool read = false;
-    for (const auto& entry : entriesOf(folder, &read)) {
+    for (const auto& entry : entriesOf(folder)) {
         if (entry.second != FileKind::kFolder || entry.first.compare(0, prefix.size(), prefix) != 0) continue;
         std::string work = folder + entry.first + kPathSeparator;
         std::string lock = work + kLockName;
@@ -60,7 +59,7 @@ void reportToolOutput(const std::string& log) {
     FileHandle file = systemCalls->openForReading(log.c_str());
     if (file == kNoFile) return;
     uint64_t size = 0, position = 0;
-    char text[kShownToolOutput + 1];
+    char text[kShownToolOutput];
     uint32_t got = 0;
     uint64_t from = 0;
     bool read = systemCalls->fileSize(file, &size);

@@ -498,8 +498,9 @@ TEST_F(RepairRun, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
         sheetPlaced = false;
     };
     EXPECT_EQ(repair(), 1u);
-    std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\nError:\tAfter the repair "
-                         "'Track-03.wav' has 44 bytes, not 38,455,244.\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
+    std::string three = kFileNamesIgnoreCase ? "TRACK-03.WAV" : "Track-03.wav";
+    std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\nError:\tAfter the repair '" + three +
+                         "' has 44 bytes, not 38,455,244.\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
     ASSERT_GE(fakeWindow.pane.size(), ending.size());
     EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending) << fakeWindow.pane;
     EXPECT_EQ(fakeWindow.pane.find("Success!"), std::string::npos);
