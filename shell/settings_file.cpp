@@ -8,6 +8,8 @@
 namespace {
 
 constexpr uint32_t kNumberTextSize = 12;
+// Ten minutes: far beyond any damage a repair should take on.
+constexpr int32_t kLargestWaveResizeSeconds = 600;
 
 int32_t readDecimalSetting(const char* key) {
     char text[kNumberTextSize];
@@ -39,25 +41,38 @@ bool deriveSettingsPath() {
     return true;
 }
 
+// The saved place, moved onto the work area of the monitor nearest to it: a
+// position saved on a monitor that is gone (or written by hand) must not
+// open the window where no one can see it, and save that again.
 void restoreWindowPosition(HWND window) {
     int32_t left = readDecimalSetting("Left");
     int32_t top = readDecimalSetting("Top");
     RECT frame;
     GetWindowRect(window, &frame);
-    MoveWindow(window, left, top, frame.right - frame.left, frame.bottom - frame.top, FALSE);
+    LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+    RECT wanted = {left, top, left + width, top + height};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& area = monitor.rcWork;
+        if (wanted.right > area.right) left = area.right - width;
+        if (wanted.bottom > area.bottom) top = area.bottom - height;
+        if (left < area.left) left = area.left;
+        if (top < area.top) top = area.top;
+    }
+    MoveWindow(window, left, top, width, height, FALSE);
 }
 
+// A limit outside 1 to kLargestWaveResizeSeconds is no limit the user can
+// have meant (a negative one would wrap into gigabytes and switch the safety
+// check off): it counts as the default and stays in the file as written.
 void readWaveResizeLimit() {
     char text[kNumberTextSize];
-    uint32_t seconds = 0;
-    if (readSetting("WaveResizeLimitInSeconds", text, sizeof text) > 0) {
-        seconds = static_cast<uint32_t>(parseDecimal(text));
-    }
-    if (seconds == 0) {
-        writeSetting("WaveResizeLimitInSeconds", "3");
-        seconds = kDefaultWaveResizeSeconds;
-    }
-    appState.waveResizeLimitBytes = seconds * kBytesPerSecond;  // wraps, as a setting of -1 would
+    int32_t seconds = 0;
+    if (readSetting("WaveResizeLimitInSeconds", text, sizeof text) > 0) seconds = parseDecimal(text);
+    if (seconds == 0) writeSetting("WaveResizeLimitInSeconds", "3");
+    if (seconds <= 0 || seconds > kLargestWaveResizeSeconds) seconds = kDefaultWaveResizeSeconds;
+    appState.waveResizeLimitBytes = static_cast<uint32_t>(seconds) * kBytesPerSecond;
 }
 
 void applyLastPath() {

@@ -282,23 +282,33 @@ TEST_F(MainWindow, EveryWayOfClosingStoresThePositionAndQuitsWithZero) {
     }
 }
 
-TEST_F(MainWindow, OpensAtTheSavedPositionEvenWithTrailingTextOrOffScreen) {
+// The saved place, read as the settings file's numbers are; one off the
+// screen is moved onto the work area, so the window is always seen.
+TEST_F(MainWindow, OpensAtTheSavedPositionOnTheScreenEvenWithTrailingText) {
+    RECT area;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
     struct Case {
         const char* left;
         const char* top;
-        LONG x;
-        LONG y;
-    } cases[] = {{"120px", " 33", 120, 33}, {"-3000", "000000000120", -3000, 12}};
+        LONG x;  // kRight: the window's right edge on the area's
+        LONG y;  // kTop: the area's top
+    };
+    constexpr LONG kRight = -1, kTop = -2;
+    const Case cases[] = {{"120px", " 33", 120, 33},
+                          {"-3000", "000000000120", area.left, 12},
+                          {"3000", "-32000", kRight, kTop}};
     for (const Case& c : cases) {
         WritePrivateProfileStringA("TrackmendSettings", "Left", c.left, appState.settingsPath);
         WritePrivateProfileStringA("TrackmendSettings", "Top", c.top, appState.settingsPath);
         open();
         RECT frame;
         GetWindowRect(window, &frame);
-        EXPECT_EQ(frame.left, c.x) << c.left;
-        EXPECT_EQ(frame.top, c.y) << c.top;
+        EXPECT_EQ(frame.left, c.x == kRight ? area.right - (frame.right - frame.left) : c.x) << c.left;
+        EXPECT_EQ(frame.top, c.y == kTop ? area.top : c.y) << c.top;
         DestroyWindow(window);
         takeQuitMessage();
+        // Where it was closed is where it opens next time: on the screen.
+        EXPECT_EQ(GetPrivateProfileIntA("TrackmendSettings", "Left", 99999, appState.settingsPath), frame.left);
     }
 }
 

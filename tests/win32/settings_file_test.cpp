@@ -91,11 +91,14 @@ TEST_F(SettingsFile, MissingOrUnusableLimitIsRewrittenAsThreeSeconds) {
     }
 }
 
-TEST_F(SettingsFile, StoredLimitIsMultipliedAndWrapsWithoutWriting) {
+// A limit outside 1 to 600 seconds would wrap (a negative one switching the
+// safety check off): it counts as the default, and the file keeps it.
+TEST_F(SettingsFile, StoredLimitIsMultipliedWithinItsRangeWithoutWriting) {
     struct Case {
         const char* stored;
         uint32_t bytes;
-    } cases[] = {{"10", 1764000u}, {"-1", 4294790896u}, {"24348", 19904u}, {"24347", 4294810800u}};
+    } cases[] = {{"10", 1764000u}, {"600", 105840000u}, {"-1", 529200u}, {"-5", 529200u},
+                 {"601", 529200u},  {"24348", 529200u}};
     for (const Case& c : cases) {
         write("WaveResizeLimitInSeconds", c.stored);
         std::string before = readBytes(appState.settingsPath);
