@@ -3,10 +3,8 @@
 
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
-constexpr bool kFileNamesIgnoreCase = true;
 #else
 constexpr char kPathSeparator = '/';
-constexpr bool kFileNamesIgnoreCase = false;
 #endif
 
 // A Windows-1252 title as this system shows it and names files with: as it is

@@ -32,12 +32,6 @@ void pregapText(uint32_t track, char* text, uint32_t size) {
 
 }  // namespace
 
-void upperCaseAscii(char* text) {
-    for (; *text != '\0'; ++text) {
-        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 32);
-    }
-}
-
 bool nameFitsCueSheet(const char* name) {
     return std::string_view(name).find_first_of("\"\r\n") == std::string_view::npos;
 }
@@ -46,10 +40,10 @@ uint32_t formatCueEntry(uint32_t i, char* entry) {
     uint8_t kind = titleTable[appState.selectedTitle].tracks[i].isAudio;
     char pregap[32];
     pregapText(i, pregap, sizeof pregap);
-    // Windows matches names without regard to case, so the sheet may name
-    // the files in capitals; elsewhere it must name them as they are stored.
-    char* name = appState.trackFiles[i].name;
-    if (kFileNamesIgnoreCase) upperCaseAscii(name);
+    // Each name as it is stored, on every system: a set moves to systems
+    // whose names tell letter case apart (a Linux emulator, a NAS share),
+    // where a name in capitals points at nothing.
+    const char* name = appState.trackFiles[i].name;
     return formatText(entry, kCueEntrySize, "FILE \"%s\" %s\r\n  TRACK %.2u %s\r\n%s    INDEX 01 00:00:00\r\n", name,
                       kind != 0 ? "WAVE" : "BINARY", i + 1, kind != 0 ? "AUDIO" : "MODE1/2048", pregap);
 }

@@ -22,7 +22,3 @@ uint32_t formatCueEntry(uint32_t i, char* entry);
 // would name another file.
 bool nameFitsCueSheet(const char* name);
 
-
-// A-z become A-Z in place; every other byte, those from 0x80 up included,
-// stays as it is.
-void upperCaseAscii(char* text);

@@ -150,9 +150,7 @@ protected:
 
     void expectWholeSetRepaired() {
         for (const DamagedTrack& track : damagedSet()) expectRepaired(folder, track);
-        std::string sheet = kSheet;
-        if (kFileNamesIgnoreCase) upperCaseAscii(&sheet[0]);  // the names, and nothing else, hold small letters
-        EXPECT_EQ(readBytes(folder.file("A. III (J).cue")), sheet);
+        EXPECT_EQ(readBytes(folder.file("A. III (J).cue")), kSheet);
         EXPECT_FALSE(fileExists(folder.file("A. III (J).cue.partial")));
     }
 

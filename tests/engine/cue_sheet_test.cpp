@@ -35,12 +35,6 @@ protected:
 
     std::string sheet() { return readBytes(folder.file("Sheet.cue")); }
 
-    // A name as this system's sheet writes it.
-    static std::string sheetName(std::string name) {
-        if (kFileNamesIgnoreCase) upperCaseAscii(&name[0]);
-        return name;
-    }
-
     std::vector<TrackFile> files;
     TemporaryFolder folder;
 };
@@ -57,24 +51,18 @@ std::vector<std::string> trackNames(uint32_t count) {
 
 }  // namespace
 
-TEST(UpperCaseAscii, ChangesOnlyLowerCaseAsciiLetters) {
-    char text[] = "track-01 \xE9t\xE9 az AZ_09.wav";
-    upperCaseAscii(text);
-    EXPECT_STREQ(text, "TRACK-01 \xE9T\xE9 AZ AZ_09.WAV");
-}
-
 TEST_F(CueSheet, AudioDataAudioGivesTheElevenLinesWithPregaps) {
     prepare(0, {"Track-01.wav", "Track-02.iso", "Track-03.wav"});  // row 0 begins audio, data, audio
     EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
-    std::string expected = "FILE \"" + sheetName("Track-01.wav") + "\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
-                           "FILE \"" + sheetName("Track-02.iso") + "\" BINARY\r\n  TRACK 02 MODE1/2048\r\n"
+    std::string expected = "FILE \"Track-01.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                           "FILE \"Track-02.iso\" BINARY\r\n  TRACK 02 MODE1/2048\r\n"
                            "    PREGAP 00:03:00\r\n    INDEX 01 00:00:00\r\n"
-                           "FILE \"" + sheetName("Track-03.wav") + "\" WAVE\r\n  TRACK 03 AUDIO\r\n"
+                           "FILE \"Track-03.wav\" WAVE\r\n  TRACK 03 AUDIO\r\n"
                            "    PREGAP 00:02:00\r\n    INDEX 01 00:00:00\r\n";
     EXPECT_EQ(sheet(), expected);
     EXPECT_EQ(sheet().size(), 250u);
-    // Windows upper-cases the list itself; elsewhere the names stay as stored.
-    EXPECT_STREQ(files[1].name, sheetName("Track-02.iso").c_str());
+    // The names stay as stored, in the sheet and in the list, on every system.
+    EXPECT_STREQ(files[1].name, "Track-02.iso");
     EXPECT_EQ(fakeWindow.pane, "");
 }
 
@@ -85,19 +73,19 @@ TEST_F(CueSheet, PregapsOnlyWhereTheKindChanges) {
         std::string start;
         int pregaps;
     } cases[] = {
-        {300, 3, "FILE \"" + sheetName("Track-01.bin") + "\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n", 0},
-        {26, 1, "FILE \"" + sheetName("Track-01.bin") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n",
+        {300, 3, "FILE \"Track-01.bin\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n", 0},
+        {26, 1, "FILE \"Track-01.bin\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n",
          0},
         // Implode's first track starts 225 sectors into the disc: its lead-in
         // is track 1's pregap.
         {173, 10,
-         "FILE \"" + sheetName("Track-01.bin") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    PREGAP 00:03:00\r\n"
+         "FILE \"Track-01.bin\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    PREGAP 00:03:00\r\n"
          "    INDEX 01 00:00:00\r\n"
-         "FILE \"" + sheetName("Track-02.bin") + "\" WAVE\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n"
-         "    INDEX 01 00:00:00\r\nFILE \"" + sheetName("Track-03.bin") + "\" WAVE\r\n  TRACK 03 AUDIO\r\n    INDEX",
+         "FILE \"Track-02.bin\" WAVE\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n"
+         "    INDEX 01 00:00:00\r\nFILE \"" + std::string("Track-03.bin") + "\" WAVE\r\n  TRACK 03 AUDIO\r\n    INDEX",
          2},
         {467, 2,
-         "FILE \"" + sheetName("Track-01.bin") + "\" WAVE\r\n  TRACK 01 AUDIO\r\n    PREGAP 00:00:37\r\n"
+         "FILE \"Track-01.bin\" WAVE\r\n  TRACK 01 AUDIO\r\n    PREGAP 00:00:37\r\n"
          "    INDEX 01 00:00:00\r\n",
          1},
         {0, 28, "", 3},  // audio, data, 25 audio, data
@@ -119,7 +107,7 @@ TEST_F(CueSheet, PregapsOnlyWhereTheKindChanges) {
 TEST_F(CueSheet, SingleDataTrackAndNinetyNineTracks) {
     prepare(26, {"Bikini Girls.iso"});
     EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
-    EXPECT_EQ(sheet(), "FILE \"" + sheetName("Bikini Girls.iso") +
+    EXPECT_EQ(sheet(), "FILE \"" + std::string("Bikini Girls.iso") +
                            "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
 
     int row = 0;
@@ -129,7 +117,7 @@ TEST_F(CueSheet, SingleDataTrackAndNinetyNineTracks) {
     std::string text = sheet();
     EXPECT_NE(text.find("  TRACK 09 "), std::string::npos);
     EXPECT_NE(text.find("  TRACK 10 "), std::string::npos);
-    EXPECT_NE(text.find("\"" + sheetName("Track-99.bin") + "\""), std::string::npos);
+    EXPECT_NE(text.find("\"" + std::string("Track-99.bin") + "\""), std::string::npos);
     int entries = 0;
     for (size_t at = text.find("FILE \""); at != std::string::npos; at = text.find("FILE \"", at + 1)) ++entries;
     EXPECT_EQ(entries, 99);
@@ -139,14 +127,14 @@ TEST_F(CueSheet, AnExistingLongerSheetIsReplacedWhole) {
     writeBytes(folder.file("Sheet.cue"), std::string(100000, 'x'));
     prepare(26, {"a.iso"});
     EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
-    EXPECT_EQ(sheet(), "FILE \"" + sheetName("a.iso") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
+    EXPECT_EQ(sheet(), "FILE \"a.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
 }
 
 TEST_F(CueSheet, TheLongestNameTheScanRecordsIsWrittenWhole) {
     std::string name = std::string(255, 'n') + ".iso";  // 259 characters
     prepare(26, {name});
     EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
-    EXPECT_EQ(sheet(), "FILE \"" + sheetName(name) + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
+    EXPECT_EQ(sheet(), "FILE \"" + name + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
 }
 
 TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
@@ -195,7 +183,7 @@ TEST_F(CueSheet, ADraftLeftByAStoppedRunIsReplaced) {
     writeBytes(folder.file("Sheet.cue.partial"), std::string(5000, 'x'));
     prepare(26, {"a.iso"});
     EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
-    EXPECT_EQ(sheet(), "FILE \"" + sheetName("a.iso") + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
+    EXPECT_EQ(sheet(), "FILE \"a.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
     EXPECT_FALSE(fileExists(folder.file("Sheet.cue.partial")));
 }
 

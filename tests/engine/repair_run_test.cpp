@@ -215,8 +215,8 @@ TEST_F(RepairRun, ASecondRunReportsTheSameRecordedDifferencesAndKeepsTheTableSiz
     ASSERT_TRUE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(repair(), 1u);
     const std::string& pane = fakeWindow.pane;
-    std::string first = kFileNamesIgnoreCase ? "TRACK-01.ISO" : "Track-01.iso";
-    std::string second = kFileNamesIgnoreCase ? "TRACK-02.WAV" : "Track-02.wav";
+    std::string first = "Track-01.iso";
+    std::string second = "Track-02.wav";
     EXPECT_NE(pane.find("File:\t" + first + "\r\nAction:\tEnlarged the file size by 2,048 bytes.\r\n\r\nFile:\t" + second +
                         "\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
                         "Action:\tReduced the file size by 7,056 bytes.\r\n\r\n"),
@@ -476,8 +476,8 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     std::string sheet = readBytes(folder.file("Implode (U).cue"));
     writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
     EXPECT_EQ(checkRepairedSet("Implode (U).cue"), 3u);
-    std::string three = kFileNamesIgnoreCase ? "TRACK-03.WAV" : "Track-03.wav";
-    std::string one = kFileNamesIgnoreCase ? "TRACK-01.ISO" : "Track-01.iso";
+    std::string three = "Track-03.wav";
+    std::string one = "Track-01.iso";
     EXPECT_EQ(fakeWindow.pane, "Error:\tAfter the repair '" + one + "' has 4,296,437,760 bytes, not 1,470,464.\r\n"
                                "Error:\tAfter the repair '" + three + "' has 44 bytes, not 38,455,244.\r\n"
                                "Error:\tAfter the repair the CUE sheet 'Implode (U).cue' does not hold the entries "
@@ -498,7 +498,7 @@ TEST_F(RepairRun, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
         sheetPlaced = false;
     };
     EXPECT_EQ(repair(), 1u);
-    std::string three = kFileNamesIgnoreCase ? "TRACK-03.WAV" : "Track-03.wav";
+    std::string three = "Track-03.wav";
     std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\nError:\tAfter the repair '" + three +
                          "' has 44 bytes, not 38,455,244.\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
     ASSERT_GE(fakeWindow.pane.size(), ending.size());

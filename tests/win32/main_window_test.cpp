@@ -367,8 +367,8 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
     EXPECT_EQ(sizeOf(set.file("Track-03.wav")), 38455244u);
     std::string sheet = readBytes(set.file("Implode (U).cue"));
     // Implode's first track starts 225 sectors into the disc: its pregap.
-    std::string start = "FILE \"TRACK-01.ISO\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    PREGAP 00:03:00\r\n"
-                        "    INDEX 01 00:00:00\r\nFILE \"TRACK-02.WAV\" WAVE\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n";
+    std::string start = "FILE \"Track-01.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    PREGAP 00:03:00\r\n"
+                        "    INDEX 01 00:00:00\r\nFILE \"Track-02.wav\" WAVE\r\n  TRACK 02 AUDIO\r\n    PREGAP 00:02:00\r\n";
     EXPECT_EQ(sheet.substr(0, start.size()), start);
 
     // The run opened the sheet in Notepad; close it again.
