@@ -54,3 +54,11 @@ case "$listing" in
 esac
 [ "$code" -eq 0 ] || { echo "check --library: exit $code, expected 0"; exit 1; }
 echo "trackmend.exe: check --library walks the folders"
+
+# The sheet names the file as it is stored: a sheet in capitals would not
+# load where names tell letter case apart.
+(cd "$set_folder/nested" && wine "$trackmend" repair 26 . >/dev/null 2>&1) || { echo "repair 26 failed"; exit 1; }
+sheet=$(cat "$set_folder/nested/Bikini Girls (U).cue")
+expected=$'FILE "Bikini Girls.iso" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r'
+[ "$sheet" = "$expected" ] || { echo "the sheet does not name the file as stored:"; printf '%s' "$sheet" | od -c | head; exit 1; }
+echo "trackmend.exe: the sheet names the file as it is stored"
