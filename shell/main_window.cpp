@@ -28,6 +28,12 @@ const char kNote[] =
 
 const char kTitlePrompt[] = "Click the dropdown arrow to your right to select a game for repair.";
 
+// Whether this window saw Escape go down: only then does its release close
+// the program. The release of an Escape that closed the file dialog reaches
+// this window once the dialog is gone, and must not end the program (and
+// the report with it).
+bool escapeWentDownHere = false;
+
 }  // namespace
 
 bool registerMainWindowClass(HINSTANCE instance) {
@@ -111,8 +117,13 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (LOWORD(wParam) != IDM_ABOUT) break;
             showAboutBox();
             return 0;
-        case WM_KEYUP:
+        case WM_KEYDOWN:
             if (LOWORD(wParam) != VK_ESCAPE) break;
+            escapeWentDownHere = true;
+            return 0;
+        case WM_KEYUP:
+            if (LOWORD(wParam) != VK_ESCAPE || !escapeWentDownHere) break;
+            escapeWentDownHere = false;
             DestroyWindow(window);
             return 0;
         case WM_CLOSE:

@@ -257,6 +257,31 @@ TEST_F(MainWindow, AboutBoxIsCentredOverTheWindowAndClosesEveryWay) {
     }
 }
 
+// Escape pressed in the file dialog cancels the dialog; its release then
+// reaches the main window, which stays open with its report.
+TEST_F(MainWindow, EscapeInTheFileDialogClosesTheDialogOnly) {
+    open();
+    chooseTitle(26);
+    std::string report = textOf(item(IDC_REPORT));
+    pathToType = "";
+    fileDialogSeen = false;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND dialog = FindWindowA(
+            "#32770", "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.");
+        if (dialog == nullptr) return;
+        KillTimer(nullptr, timer);
+        fileDialogSeen = true;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // what Escape going down there does
+    });
+    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    ASSERT_TRUE(fileDialogSeen);
+    SendMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(textOf(item(IDC_REPORT)), report);
+    DestroyWindow(window);
+    takeQuitMessage();
+}
+
 TEST_F(MainWindow, EveryWayOfClosingStoresThePositionAndQuitsWithZero) {
     struct Way {
         const char* name;
@@ -265,7 +290,7 @@ TEST_F(MainWindow, EveryWayOfClosingStoresThePositionAndQuitsWithZero) {
     } ways[] = {
         {"Exit button", WM_COMMAND, IDC_EXIT},
         {"Escape (IDCANCEL)", WM_COMMAND, IDCANCEL},
-        {"Escape key-up", WM_KEYUP, VK_ESCAPE},
+        {"Escape down and up", WM_KEYUP, VK_ESCAPE},
         {"close box", WM_CLOSE, 0},
     };
     int offset = 0;
@@ -273,6 +298,7 @@ TEST_F(MainWindow, EveryWayOfClosingStoresThePositionAndQuitsWithZero) {
         SCOPED_TRACE(way.name);
         open();
         MoveWindow(window, 40 + offset, 30 + offset, 500, 460, FALSE);
+        if (way.message == WM_KEYUP) SendMessageA(window, WM_KEYDOWN, way.wParam, 0);
         SendMessageA(window, way.message, way.wParam, 0);
         EXPECT_FALSE(IsWindow(window));
         EXPECT_EQ(takeQuitMessage(), 0);
