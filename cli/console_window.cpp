@@ -13,36 +13,39 @@ namespace {
 bool reportWritten = false;
 
 // Report text is built with CR LF; a POSIX terminal or pipe expects LF alone.
-// Pieces always end in whole line ends, but a CR at the very end of one piece
-// is held back in case the next starts with its LF.
+// A CR at the very end of a piece is held back in case the next piece starts
+// with its LF; heldReturn says whether one is held.
+void writeWithSystemLineEnds(FILE* stream, const char* text, bool* heldReturn) {
+#ifdef _WIN32
+    (void)heldReturn;
+    std::fputs(text, stream);
+#else
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*heldReturn && *c != '\n') std::fputc('\r', stream);
+        *heldReturn = *c == '\r';
+        if (!*heldReturn) std::fputc(*c, stream);
+    }
+#endif
+}
+
+// The report on standard output comes in pieces, one line end perhaps split
+// between two of them.
 void writeReportText(const char* text) {
     if (consoleSession.reportCapture != nullptr) {
         consoleSession.reportCapture->append(text);
         return;
     }
     reportWritten = reportWritten || *text != '\0';
-#ifdef _WIN32
-    std::fputs(text, stdout);
-#else
     static bool heldReturn = false;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (heldReturn && *c != '\n') std::fputc('\r', stdout);
-        heldReturn = *c == '\r';
-        if (!heldReturn) std::fputc(*c, stdout);
-    }
-#endif
+    writeWithSystemLineEnds(stdout, text, &heldReturn);
 }
 
 }  // namespace
 
 void writeReportTo(FILE* stream, const std::string& text) {
-#ifdef _WIN32
-    std::fputs(text.c_str(), stream);
-#else
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') std::fputc(text[i], stream);
-    }
-#endif
+    bool heldReturn = false;
+    writeWithSystemLineEnds(stream, text.c_str(), &heldReturn);
+    if (heldReturn) std::fputc('\r', stream);
 }
 
 // Emptying the pane starts a new report; on a terminal the reports before it

@@ -19,6 +19,12 @@ struct AudioBackend {
     void (*close)(void* state);
 };
 
+// The error of a stream that ended before the samples the file itself
+// counts (counter: where it counts them, "its tag"; damage: what such a
+// file is, "a cut file"), in the words every backend uses.
+void describeShortStream(uint64_t delivered, uint64_t promised, const char* counter, const char* damage, char* error,
+                         size_t errorSize);
+
 extern const AudioBackend kMp3Backend;
 extern const AudioBackend kOggBackend;
 extern const AudioBackend kFlacBackend;

@@ -107,10 +107,7 @@ bool openFlac(const char* path, void** data, bool* gaplessKnown, char* error, si
 // The end of the stream: whole when the sample count and the MD5 agree.
 int64_t endOfFlac(FlacState* state, char* error, size_t errorSize) {
     if (state->promised != 0 && state->delivered != state->promised) {
-        char delivered[kGroupedNumberSize], promised[kGroupedNumberSize];
-        formatGrouped(state->delivered, delivered);
-        formatGrouped(state->promised, promised);
-        std::snprintf(error, errorSize, "it ends after %s of its %s samples (a cut file)", delivered, promised);
+        describeShortStream(state->delivered, state->promised, "its stream info", "a cut file", error, errorSize);
         return -1;
     }
     if (!flac->finish(state->decoder)) {

@@ -7,7 +7,6 @@
 
 #include "decode/audio_backend.h"
 #include "platform/decoder_libraries.h"
-#include "report/grouped_number.h"
 
 namespace {
 
@@ -77,11 +76,7 @@ int64_t readMp3(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_
     }
     state->delivered += done / 4;
     if (code == MPG123_DONE && done == 0 && state->promised != 0 && state->delivered != state->promised) {
-        char delivered[kGroupedNumberSize], promised[kGroupedNumberSize];
-        formatGrouped(state->delivered, delivered);
-        formatGrouped(state->promised, promised);
-        std::snprintf(error, errorSize, "it ends after %s of the %s samples its tag counts (a cut file)", delivered,
-                      promised);
+        describeShortStream(state->delivered, state->promised, "its tag", "a cut file", error, errorSize);
         return -1;
     }
     return static_cast<int64_t>(done / 4);

@@ -103,10 +103,7 @@ int64_t readOgg(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_
         return -1;
     }
     if (got == 0 && state->promised != 0 && state->delivered != state->promised) {
-        char delivered[kGroupedNumberSize], promised[kGroupedNumberSize];
-        formatGrouped(state->delivered, delivered);
-        formatGrouped(state->promised, promised);
-        std::snprintf(error, errorSize, "it ends after %s of its %s samples (a damaged file)", delivered, promised);
+        describeShortStream(state->delivered, state->promised, "its last page", "a damaged file", error, errorSize);
         return -1;
     }
     state->delivered += static_cast<uint64_t>(got / 4);

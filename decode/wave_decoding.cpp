@@ -137,6 +137,15 @@ bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint64_
 
 }  // namespace
 
+void describeShortStream(uint64_t delivered, uint64_t promised, const char* counter, const char* damage, char* error,
+                         size_t errorSize) {
+    char deliveredText[kGroupedNumberSize], promisedText[kGroupedNumberSize];
+    formatGrouped(delivered, deliveredText);
+    formatGrouped(promised, promisedText);
+    std::snprintf(error, errorSize, "it ends after %s of the %s samples %s counts (%s)", deliveredText, promisedText,
+                  counter, damage);
+}
+
 bool compressedWaveSize(const char* folder, const char* name, uint64_t* size) {
     const Measure& found = measure(std::string(folder) + name);
     if (!found.decodable) {
@@ -149,10 +158,15 @@ bool compressedWaveSize(const char* folder, const char* name, uint64_t* size) {
 
 bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize, uint32_t limitBytes,
                     uint32_t k, uint32_t count, Progress* progress) {
-    std::string path = std::string(folder) + name;
+    std::string path = std::string(folder) + name, wavePath = std::string(folder) + wave;
     const Measure found = measure(path);
-    if (!found.decodable) {
-        appendReport("Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, found.reason.c_str());
+    auto undecodable = [name](const char* reason) {
+        appendReport("Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, reason);
+        return false;
+    };
+    if (!found.decodable) return undecodable(found.reason.c_str());
+    if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
+        appendReport("Error:\tThe path '%s' is too long to write beside; nothing was written.\r\n", wavePath.c_str());
         return false;
     }
     uint64_t audio = found.frames * 4, needed = targetSize - kWaveHeaderSize;
@@ -167,16 +181,7 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     }
     OpenTrack track;
     char error[kErrorSize] = "";
-    if (!openTrack(path, &track, error)) {
-        appendReport("Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, error);
-        return false;
-    }
-    std::string wavePath = std::string(folder) + wave;
-    if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
-        track.backend->close(track.state);
-        appendReport("Error:\tThe path '%s' is too long to write beside; nothing was written.\r\n", wavePath.c_str());
-        return false;
-    }
+    if (!openTrack(path, &track, error)) return undecodable(error);
     char draft[kMaxPath];
     draftNameOf(wavePath.c_str(), draft);
     FileHandle file = systemCalls->createOrReplace(draft);
