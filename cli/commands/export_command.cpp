@@ -91,7 +91,7 @@ int runExportCommand(int argc, char** argv) {
         writeReportTo(stderr, report);
         std::fprintf(stderr, "trackmend export: the set is not at its title's sizes; run 'trackmend repair' first. "
                              "Nothing was written.\n");
-        return outcome == ScanOutcome::kSizesWrong ? kExitSizesWrong : exitCodeFor(outcome);
+        return exitCodeFor(outcome);
     }
     consoleSession.reportCapture = &report;
     bool exportable = setIsExportable();

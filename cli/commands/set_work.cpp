@@ -5,6 +5,7 @@
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 #include "cli/arguments/options.h"
+#include "cli/identify/folder_identity.h"
 #include "cli/terminal_progress.h"
 #include "core/app_state.h"
 #include "decode/compressed_tracks.h"

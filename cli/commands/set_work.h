@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cli/identify/folder_identity.h"
+struct FolderIdentity;
 
 
 // What became of one set, in the words scripts read ("status" in JSON).
