@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/app_state.h"
 #include "scan/track_order.h"
 
 namespace {
@@ -31,12 +30,10 @@ int main() {
         double best = 1e9;
         for (int round = 0; round < 5; ++round) {
             std::vector<TrackFile> files = listing(order);
-            appState.trackFiles = files.data();
             auto start = std::chrono::steady_clock::now();
-            sortTrackFiles(0, kCount - 1);
+            sortTrackFiles(files.data(), 0, kCount - 1);
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (seconds < best) best = seconds;
-            appState.trackFiles = nullptr;
         }
         std::printf("%d names %-14s %8.1f ms\n", kCount, order, best * 1000);
     }

@@ -4,7 +4,6 @@
 
 #include "cli/arguments/options.h"
 #include "cli/commands/commands.h"
-#include "core/app_state.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -94,8 +93,6 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return finishOutput(kExitOk);
     }
-    static char reportBuffer[kReportBufferSize];
-    appState.reportBuffer = reportBuffer;
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) == 0) return finishOutput(command.run(argc - 1, argv + 1));
     }

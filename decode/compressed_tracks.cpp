@@ -4,7 +4,6 @@
 
 #include "catalogue/title_table.h"
 #include "decode/wave_decoding.h"
-#include "core/app_state.h"
 #include "report/report_log.h"
 #include "scan/track_kind.h"
 
@@ -21,16 +20,17 @@ const CompressedTracks* compressedTracks() {
     return &tracks;
 }
 
-DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes, Progress* progress) {
+DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitBytes, Progress* progress,
+                                     ReportSink& report) {
     uint32_t count = 0, failures = 0, done = 0;
-    for (uint32_t k = 0; k < appState.foundCount; ++k) count += isCompressed(appState.trackFiles[k].name) ? 1 : 0;
-    const TrackSpec* tracks = titleTable[appState.selectedTitle].tracks;
-    for (uint32_t k = 0; k < appState.foundCount; ++k) {
-        TrackFile& file = appState.trackFiles[k];
+    for (uint32_t k = 0; k < set->count; ++k) count += isCompressed(set->files[k].name) ? 1 : 0;
+    const TrackSpec* tracks = titleTable[row].tracks;
+    for (uint32_t k = 0; k < set->count; ++k) {
+        TrackFile& file = set->files[k];
         if (!isCompressed(file.name)) continue;
         ++done;
         if (tracks[k].isAudio == 0) {
-            appendReport("Error:\t'%s' is compressed audio in the place of a data track; the files may not be in\r\n"
+            appendReport(report, "Error:\t'%s' is compressed audio in the place of a data track; the files may not be in\r\n"
                          "\ttrack order.\r\n",
                          file.name);
             ++failures;
@@ -38,13 +38,14 @@ DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes, Pr
         }
         char wave[kMaxPath];
         waveNameOf(file.name, wave);
-        if (!decodeIntoWave(folder, file.name, wave, tracks[k].byteSize, limitBytes, done, count, progress)) {
+        if (!decodeIntoWave(set->folder.c_str(), file.name, wave, tracks[k].byteSize,
+                            DecodeStep{limitBytes, done, count, progress, report})) {
             ++failures;
             continue;
         }
         std::memcpy(file.name, wave, sizeof wave);
         file.size = tracks[k].byteSize;
     }
-    if (count > 0) appendReport("\r\n");
+    if (count > 0) appendReport(report, "\r\n");
     return DecodeOutcome{count - failures, failures};
 }

@@ -13,8 +13,9 @@ struct DecodeOutcome {
     uint32_t failures;  // tracks that could not be decoded
 };
 
-// After a scan whose files fit the title: decodes each compressed track of
-// the folder (ending in the path separator) into its WAV file, exact for its
-// track, and puts the WAV file in the track list in its place; progress (when
-// given) hears how far each track is.
-DecodeOutcome decodeCompressedTracks(const char* folder, uint32_t limitBytes, Progress* progress);
+// After a scan whose files fit the title of row: decodes each compressed
+// track of the set into its WAV file, exact for its track, and puts the WAV
+// file in the set's list in its place; progress (when given) hears how far
+// each track is.
+DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitBytes, Progress* progress,
+                                     ReportSink& report);

@@ -6,20 +6,20 @@
 
 namespace {
 
-void reportNoDecoder(const char* name) {
-    appendReport("Error:\t'%s' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build of "
+void reportNoDecoder(const char* name, ReportSink& report) {
+    appendReport(report, "Error:\t'%s' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build of "
                  "trackmend.\r\n\tDecode it to a WAV file of the same name first.\r\n",
                  name);
 }
 
 }  // namespace
 
-bool compressedWaveSize(const char*, const char* name, uint64_t*) {
-    reportNoDecoder(name);
+bool compressedWaveSize(const char*, const char* name, uint64_t*, ReportSink& report) {
+    reportNoDecoder(name, report);
     return false;
 }
 
-bool decodeIntoWave(const char*, const char* name, const char*, uint32_t, uint32_t, uint32_t, uint32_t, Progress*) {
-    reportNoDecoder(name);
+bool decodeIntoWave(const char*, const char* name, const char*, uint32_t, const DecodeStep& step) {
+    reportNoDecoder(name, step.report);
     return false;
 }

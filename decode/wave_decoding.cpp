@@ -146,27 +146,30 @@ void describeShortStream(uint64_t delivered, uint64_t promised, const char* coun
                   counter, damage);
 }
 
-bool compressedWaveSize(const char* folder, const char* name, uint64_t* size) {
+bool compressedWaveSize(const char* folder, const char* name, uint64_t* size, ReportSink& report) {
     const Measure& found = measure(std::string(folder) + name);
     if (!found.decodable) {
-        appendReport("Error:\t'%s' cannot be decoded: %s.\r\n", name, found.reason.c_str());
+        appendReport(report, "Error:\t'%s' cannot be decoded: %s.\r\n", name, found.reason.c_str());
         return false;
     }
     *size = kWaveHeaderSize + found.frames * 4;
     return true;
 }
 
-bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize, uint32_t limitBytes,
-                    uint32_t k, uint32_t count, Progress* progress) {
+bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize,
+                    const DecodeStep& step) {
+    ReportSink& report = step.report;
+    uint32_t limitBytes = step.limitBytes, k = step.track, count = step.tracks;
+    Progress* progress = step.progress;
     std::string path = std::string(folder) + name, wavePath = std::string(folder) + wave;
     const Measure found = measure(path);
-    auto undecodable = [name](const char* reason) {
-        appendReport("Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, reason);
+    auto undecodable = [name, &report](const char* reason) {
+        appendReport(report, "Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, reason);
         return false;
     };
     if (!found.decodable) return undecodable(found.reason.c_str());
     if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
-        appendReport("Error:\tThe path '%s' is too long to write beside; nothing was written.\r\n", wavePath.c_str());
+        appendReport(report, "Error:\tThe path '%s' is too long to write beside; nothing was written.\r\n", wavePath.c_str());
         return false;
     }
     uint64_t audio = found.frames * 4, needed = targetSize - kWaveHeaderSize;
@@ -174,7 +177,7 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     formatGrouped(audio, grouped);
     formatGrouped(needed, wanted);
     if ((audio > needed ? audio - needed : needed - audio) > limitBytes) {
-        appendReport("Error:\t'%s' decodes to %s bytes of audio where its track holds %s: more than the limit\r\n"
+        appendReport(report, "Error:\t'%s' decodes to %s bytes of audio where its track holds %s: more than the limit\r\n"
                      "\tallows. Nothing was written; the file may belong to another title.\r\n",
                      name, grouped, wanted);
         return false;
@@ -187,7 +190,7 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
         track.backend->close(track.state);
-        reportError("Error:\tCannot create '%s' : ", draft);
+        reportError(report, "Error:\tCannot create '%s' : ", draft);
         return false;
     }
     bool written = writeAudio(&track, file, targetSize, found.frames, k, count, name, progress, error);
@@ -199,17 +202,17 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
         code = written ? lastErrorCode() : code;
         systemCalls->removeFile(draft);
         if (error[0] != '\0') {
-            appendReport("Error:\tDecoding '%s' into '%s' failed: %s. Nothing was written.\r\n", name, wave, error);
+            appendReport(report, "Error:\tDecoding '%s' into '%s' failed: %s. Nothing was written.\r\n", name, wave, error);
         } else {
             setLastErrorCode(code);
-            reportError("Error:\tDecoding '%s' into '%s' failed; nothing was written : ", name, wave);
+            reportError(report, "Error:\tDecoding '%s' into '%s' failed; nothing was written : ", name, wave);
         }
         return false;
     }
-    appendReport("Action:\tDecoded '%s' into '%s': %s bytes of audio for the track's %s.\r\n", name, wave, grouped,
+    appendReport(report, "Action:\tDecoded '%s' into '%s': %s bytes of audio for the track's %s.\r\n", name, wave, grouped,
                  wanted);
     if (track.skip > 0) {
-        appendReport("Warning:\t'%s' carries no gapless information: its start was aligned by the usual 1,105\r\n"
+        appendReport(report, "Warning:\t'%s' carries no gapless information: its start was aligned by the usual 1,105\r\n"
                      "\tsamples of encoder and decoder delay.\r\n",
                      name);
     }

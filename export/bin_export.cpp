@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "catalogue/title_table.h"
-#include "core/app_state.h"
+#include "catalogue/title_selection.h"
 #include "export/cd_sector.h"
 #include "platform/system_calls.h"
 #include "repair/draft_name.h"
@@ -19,8 +21,8 @@ namespace {
 // Large sequential reads and writes: 512 sectors at a time.
 constexpr uint32_t kBlockSectors = 512;
 
-uint32_t pregapOf(uint32_t k) {
-    const TitleRecord& record = titleTable[appState.selectedTitle];
+uint32_t pregapOf(int row, uint32_t k) {
+    const TitleRecord& record = titleTable[row];
     if (k == 0) return record.leadInSectors;
     if (record.tracks[k].isAudio == record.tracks[k - 1].isAudio) return 0;
     return record.tracks[k].isAudio != 0 ? 150 : 225;
@@ -44,32 +46,35 @@ struct Block {
 // The track's sectors from lba on, its pregap then its file's contents, into
 // the file draft (shown to the user as path), a block at a time; the disk is
 // handed what is written as the work goes on, so it need not wait for the end.
-bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, Progress* progress) {
-    static Block block;
-    const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
-    FileHandle source = systemCalls->openForReading(appState.trackFiles[k].name);
+bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draft, const char* path) {
+    ReportSink& report = job.report;
+    auto owned = std::make_unique<Block>();
+    Block& block = *owned;
+    const TrackSpec& track = titleTable[job.row].tracks[k];
+    const char* name = job.set.files[k].name;
+    FileHandle source = systemCalls->openForReading(job.set.pathOf(k).c_str());
     if (source == kNoFile) {
-        reportError("Error:\tCannot open '%s' : ", appState.trackFiles[k].name);
+        reportError(report, "Error:\tCannot open '%s' : ", name);
         return false;
     }
     FileHandle out = systemCalls->createOrReplace(draft);
     if (out == kNoFile) {
         systemCalls->closeFile(source);
-        reportError("Error:\tCannot create '%s' : ", path);
+        reportError(report, "Error:\tCannot create '%s' : ", path);
         return false;
     }
     bool audio = track.isAudio != 0;
     uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
     uint8_t* input = audio ? block.sectors : block.userData;
-    uint32_t pregap = pregapOf(k), total = pregap + sectorsOf(track), got = 0;
+    uint32_t pregap = pregapOf(job.row, k), total = pregap + sectorsOf(track), got = 0;
     // Audio is taken only from behind the canonical header of exactly this
     // track's samples: any other header puts other bytes where samples go.
     uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
     canonicalWaveHeader(sectorsOf(track) * kRawSectorSize, expected);
     bool ok = !audio || (systemCalls->readFile(source, header, kWaveHeaderSize, &got) && got == kWaveHeaderSize);
     if (ok && audio && std::memcmp(header, expected, kWaveHeaderSize) != 0) {
-        appendReport("Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n",
-                     appState.trackFiles[k].name);
+        appendReport(report, "Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n",
+                     name);
         systemCalls->closeFile(out);
         systemCalls->closeFile(source);
         return false;
@@ -90,25 +95,25 @@ bool writeTrack(uint32_t k, uint32_t lba, const char* draft, const char* path, P
         ok = ok && systemCalls->writeFile(out, block.sectors, bytes, &got) && got == bytes;
         if (ok) systemCalls->flushAhead(out);
         done += count;
-        if (ok && progress != nullptr) {
-            progress->advance(
-                ProgressStep{Work::kExporting, k + 1, appState.expectedTrackCount, appState.trackFiles[k].name, done, total});
+        if (ok && job.progress != nullptr) {
+            job.progress->advance(
+                ProgressStep{Work::kExporting, k + 1, summarizeTitle(job.row).trackCount, name, done, total});
         }
     }
     ok = ok && systemCalls->flushFile(out);
     systemCalls->closeFile(out);
     systemCalls->closeFile(source);
-    if (!ok) reportError("Error:\tWriting '%s' failed : ", path);
+    if (!ok) reportError(report, "Error:\tWriting '%s' failed : ", path);
     return ok;
 }
 
-bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t length) {
+bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t length, ReportSink& report) {
     FileHandle file = systemCalls->createOrReplace(draft);
     uint32_t moved = 0;
     bool ok = file != kNoFile && systemCalls->writeFile(file, sheet, length, &moved) && moved == length &&
               systemCalls->flushFile(file);
     if (file != kNoFile) systemCalls->closeFile(file);
-    if (!ok) reportError("Error:\tCannot write '%s' : ", path);
+    if (!ok) reportError(report, "Error:\tCannot write '%s' : ", path);
     return ok;
 }
 
@@ -116,31 +121,31 @@ bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t
 
 // A compressed track or a WAV file of another layout is the repair's to bring
 // to its track (decoding, rewriting), not the export's to guess at.
-bool setIsExportable() {
-    const TitleRecord& record = titleTable[appState.selectedTitle];
+bool setIsExportable(const SetListing& set, int row, ReportSink& report) {
+    const TitleRecord& record = titleTable[row];
     uint32_t refused = 0;
-    for (uint32_t k = 0; k < appState.expectedTrackCount; ++k) {
-        const char* file = appState.trackFiles[k].name;
+    for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
+        const char* file = set.files[k].name;
         TrackKind kind = trackKindOf(file);
         bool audio = record.tracks[k].isAudio != 0;
         if (isCompressedKind(kind)) {
-            appendReport("Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n", file);
+            appendReport(report, "Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n", file);
             ++refused;
         } else if (audio != (kind == TrackKind::kWave)) {
-            appendReport("Error:\t'%s' is no %s track file; the files may not be in track order.\r\n", file,
+            appendReport(report, "Error:\t'%s' is no %s track file; the files may not be in track order.\r\n", file,
                          audio ? "WAV" : "ISO");
             ++refused;
         } else if (audio) {
-            WaveForm form = inspectWaveTrack(file, WaveProblems::kReported);
+            WaveForm form = inspectWaveTrack(set.folder, file, &report);
             if (form == WaveForm::kOtherLayout) {
-                appendReport("Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
+                appendReport(report, "Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
                              "44-byte header\r\n\tof CD audio.\r\n",
                              file);
             }
             refused += form == WaveForm::kCanonical ? 0 : 1;
         }
     }
-    if (refused > 0) appendReport("Error:\tNothing was written.\r\n");
+    if (refused > 0) appendReport(report, "Error:\tNothing was written.\r\n");
     return refused == 0;
 }
 
@@ -153,14 +158,19 @@ struct ExportNames {
 
 }  // namespace
 
-uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, Progress* progress) {
-    uint32_t count = appState.expectedTrackCount;
-    if (!setIsExportable()) return 1;
+uint32_t exportBinCue(const ExportJob& job) {
+    ReportSink& report = job.report;
+    const char* folder = job.folder;
+    const char* name = job.name;
+    bool overwrite = job.existing == ExistingFiles::kReplaced;
+    uint32_t count = summarizeTitle(job.row).trackCount;
+    if (!setIsExportable(job.set, job.row, report)) return 1;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
-        appendReport("Error:\tThe path '%s%s' is too long; nothing was written.\r\n", folder, name);
+        appendReport(report, "Error:\tThe path '%s%s' is too long; nothing was written.\r\n", folder, name);
         return 1;
     }
-    static ExportNames names;
+    auto ownedNames = std::make_unique<ExportNames>();
+    ExportNames& names = *ownedNames;
     for (uint32_t k = 0; k <= count; ++k) {
         if (k < count) {
             formatText(names.path[k], kMaxPath, "%s%s (Track %02u).bin", folder, name, k + 1);
@@ -176,29 +186,30 @@ uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, Prog
     bool unfinished = systemCalls->fileStatus(names.draft[count], &status) && status.kind == FileKind::kRegular;
     for (uint32_t k = 0; !overwrite && !unfinished && k <= count; ++k) {
         if (!systemCalls->fileStatus(names.path[k], &status)) {
-            reportError("Error:\tCannot tell whether '%s' exists; nothing was written : ", names.path[k]);
+            reportError(report, "Error:\tCannot tell whether '%s' exists; nothing was written : ", names.path[k]);
             return 1;
         }
         if (status.kind != FileKind::kMissing) {
-            appendReport("Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", names.path[k]);
+            appendReport(report, "Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", names.path[k]);
             return 1;
         }
     }
-    static char sheet[kMaxTracks * 256];
+    std::vector<char> text(kMaxTracks * 256);
+    char* sheet = text.data();
     uint32_t used = 0, lba = 0;
     bool written = true;
     for (uint32_t k = 0; written && k < count; ++k) {
-        const TrackSpec& track = titleTable[appState.selectedTitle].tracks[k];
-        written = writeTrack(k, lba, names.draft[k], names.path[k], progress);
-        uint32_t pregap = pregapOf(k);
+        const TrackSpec& track = titleTable[job.row].tracks[k];
+        written = writeTrack(job, k, lba, names.draft[k], names.path[k]);
+        uint32_t pregap = pregapOf(job.row, k);
         char start[16];
         timeText(pregap, start);
-        used += formatText(sheet + used, sizeof sheet - used, "FILE \"%s (Track %02u).bin\" BINARY\r\n  TRACK %02u %s\r\n%s%s    INDEX 01 %s\r\n",
+        used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used, "FILE \"%s (Track %02u).bin\" BINARY\r\n  TRACK %02u %s\r\n%s%s    INDEX 01 %s\r\n",
                            name, k + 1, k + 1, track.isAudio != 0 ? "AUDIO" : "MODE1/2352",
                            pregap > 0 ? "    INDEX 00 00:00:00" : "", pregap > 0 ? "\r\n" : "", start);
         lba += pregap + sectorsOf(track);
     }
-    written = written && writeSheet(names.draft[count], names.path[count], sheet, used);
+    written = written && writeSheet(names.draft[count], names.path[count], sheet, used, report);
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
         for (uint32_t k = 0; k < count + (unfinished ? 0 : 1); ++k) systemCalls->removeFile(names.draft[k]);
@@ -206,7 +217,7 @@ uint32_t exportBinCue(const char* folder, const char* name, bool overwrite, Prog
     }
     for (uint32_t k = 0; k <= count; ++k) {
         if (!systemCalls->renameReplacing(names.draft[k], names.path[k])) {
-            reportError("Error:\tCannot put '%s' in its place : ", names.path[k]);
+            reportError(report, "Error:\tCannot put '%s' in its place : ", names.path[k]);
             return 1;
         }
     }

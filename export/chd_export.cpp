@@ -55,7 +55,7 @@ void removeAbandonedWorkFolders(const std::string& folder, const std::string& pr
 }
 
 // The last part of what a tool wrote into its log, for the report.
-void reportToolOutput(const std::string& log) {
+void reportToolOutput(const std::string& log, ReportSink& report) {
     FileHandle file = systemCalls->openForReading(log.c_str());
     if (file == kNoFile) return;
     uint64_t size = 0, position = 0;
@@ -81,7 +81,7 @@ void reportToolOutput(const std::string& log) {
         if (!line.empty()) lines += "\t" + line + "\r\n";
         start = end + 1;
     }
-    appendReport("%s", lines.c_str());
+    appendReport(report, "%s", lines.c_str());
 }
 
 // Runs chdman with arguments in the work folder, so that it is given names
@@ -89,20 +89,20 @@ void reportToolOutput(const std::string& log) {
 // where a folder's name holds one. A failure to start it or an exit other
 // than 0 is reported with what chdman said.
 bool runChdman(std::vector<const char*> arguments, const std::string& work, ToolOutput output, FileHandle lock,
-               const char* what) {
+               const char* what, ReportSink& report) {
     arguments.insert(arguments.begin(), "chdman");
     arguments.push_back(nullptr);
     int exitCode = -1;
     std::string log = work + kLogName;
     const char* logName = output == ToolOutput::kShown ? nullptr : log.c_str();
     if (!systemCalls->runProgram(arguments.data(), work.c_str(), logName, lock, &exitCode)) {
-        reportError("Error:\tchdman (Debian package mame-tools) could not be run to %s : ", what);
+        reportError(report, "Error:\tchdman (Debian package mame-tools) could not be run to %s : ", what);
         return false;
     }
     if (exitCode == 0) return true;
-    appendReport("Error:\tchdman could not %s (it ended with code %d)%s\r\n", what, exitCode,
+    appendReport(report, "Error:\tchdman could not %s (it ended with code %d)%s\r\n", what, exitCode,
                  output == ToolOutput::kShown ? "." : "; it said:");
-    if (output == ToolOutput::kKeptForErrors) reportToolOutput(log);
+    if (output == ToolOutput::kKeptForErrors) reportToolOutput(log, report);
     return false;
 }
 
@@ -115,22 +115,25 @@ bool flushFileNamed(const std::string& path) {
 
 }  // namespace
 
-uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOutput output, Progress* progress) {
+uint32_t exportChd(const ExportJob& job, ToolOutput output) {
+    ReportSink& report = job.report;
+    const char* folder = job.folder;
+    const char* name = job.name;
     std::string target = std::string(folder) + name + ".chd";
     std::string prefix = std::string(".") + name + kWorkMark;
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
-        appendReport("Error:\tThe path '%s' is too long; nothing was written.\r\n", target.c_str());
+        appendReport(report, "Error:\tThe path '%s' is too long; nothing was written.\r\n", target.c_str());
         return 1;
     }
     FileStatus status;
     if (!systemCalls->fileStatus(target.c_str(), &status)) {
-        reportError("Error:\tCannot tell whether '%s' exists; nothing was written : ", target.c_str());
+        reportError(report, "Error:\tCannot tell whether '%s' exists; nothing was written : ", target.c_str());
         return 1;
     }
-    if (status.kind != FileKind::kMissing && !overwrite) {
-        appendReport("Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", target.c_str());
+    if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced) {
+        appendReport(report, "Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", target.c_str());
         return 1;
     }
     removeAbandonedWorkFolders(folder, prefix);
@@ -150,23 +153,24 @@ uint32_t exportChd(const char* folder, const char* name, bool overwrite, ToolOut
     }
     if (work.empty()) {
         setLastErrorCode(code);
-        reportError("Error:\tCannot make a work folder in '%s'; nothing was written : ", folder);
+        reportError(report, "Error:\tCannot make a work folder in '%s'; nothing was written : ", folder);
         return 1;
     }
     FileHandle lock = systemCalls->createOrReplace((work + kLockName).c_str());
     if (lock == kNoFile) {
-        reportError("Error:\tCannot write into '%s'; nothing was written : ", work.c_str());
+        reportError(report, "Error:\tCannot write into '%s'; nothing was written : ", work.c_str());
         removeWorkFolder(work);
         return 1;
     }
     std::string sheet = std::string(name) + ".cue", chd = std::string(name) + ".chd", made = work + chd;
-    bool done = exportBinCue(work.c_str(), name, true, progress) == 0 &&
+    ExportJob binCue{job.set, job.row, work.c_str(), name, ExistingFiles::kReplaced, job.progress, report};
+    bool done = exportBinCue(binCue) == 0 &&
                 runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
-                          "make the CHD") &&
+                          "make the CHD", report) &&
                 runChdman({"verify", "-i", chd.c_str()}, work, ToolOutput::kKeptForErrors, lock,
-                          "verify the CHD it made");
+                          "verify the CHD it made", report);
     if (done && !(flushFileNamed(made) && systemCalls->renameReplacing(made.c_str(), target.c_str()))) {
-        reportError("Error:\tCannot put '%s' in its place : ", target.c_str());
+        reportError(report, "Error:\tCannot put '%s' in its place : ", target.c_str());
         done = false;
     }
     // Closed before the folder goes: Windows removes no file that is open.

@@ -73,12 +73,13 @@ struct SystemCalls {
     bool (*renameReplacing)(const char* from, const char* to);
     bool (*removeFile)(const char* name);
     // Bytes the current folder's file system can still take.
-    bool (*freeSpace)(uint64_t* bytes);
+    bool (*freeSpace)(const char* folder, uint64_t* bytes);  // on the volume that holds folder
 
-    // Case-insensitive wildcard search of the current folder that returns every
-    // matching entry, hidden ones and folders included. findFirst returns null
-    // when nothing matches or the search fails.
-    SearchHandle (*findFirst)(const char* pattern, FoundEntry* entry);
+    // Case-insensitive wildcard search of folder (a path ending in the path
+    // separator) that returns every matching entry, hidden ones and folders
+    // included. findFirst returns null when nothing matches or the search
+    // fails.
+    SearchHandle (*findFirst)(const char* folder, const char* pattern, FoundEntry* entry);
     bool (*findNext)(SearchHandle search, FoundEntry* entry);
     void (*findClose)(SearchHandle search);
     bool (*setCurrentFolder)(const char* folder);

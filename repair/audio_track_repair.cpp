@@ -16,23 +16,25 @@ const char kVerified[] = "Action:\tCompleted wave format verification. File is v
 
 uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
-void reportAbortedWaveResize(uint32_t limitBytes, uint64_t difference, Controls controls) {
+void reportAbortedWaveResize(const AudioRepair& repair, uint64_t difference) {
+    ReportSink& report = repair.report;
+    uint32_t limitBytes = repair.limitBytes;
     char limit[kGroupedNumberSize], grouped[kGroupedNumberSize];
     formatGrouped(limitBytes, limit);
     formatGrouped(difference, grouped);
     uint32_t seconds = static_cast<uint32_t>(difference / kBytesPerSecond + 1);
-    appendReport("Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed "
+    appendReport(report, "Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed "
                  "resizing limit of %s bytes. It needs resizing by %s bytes\r\n\twhich is ~%u seconds worth of "
                  "actual audio sound. But, if you really want to\r\n\tbypass the default limit at your own risk, ",
                  limit, grouped, seconds);
-    if (controls == Controls::kWindow) {
-        appendReport("open Trackmend.ini and change the\r\n\t\"WaveResizeLimitInSeconds\" variable to %u or more. "
+    if (repair.controls == Controls::kWindow) {
+        appendReport(report, "open Trackmend.ini and change the\r\n\t\"WaveResizeLimitInSeconds\" variable to %u or more. "
                      "Then restart the program\r\n\tand try again. ",
                      seconds);
     } else {
-        appendReport("run the repair again with\r\n\t--limit %u or more. ", seconds);
+        appendReport(report, "run the repair again with\r\n\t--limit %u or more. ", seconds);
     }
-    appendReport("HOWEVER, fair warning, if you need more than 3 seconds worth\r\n\tof audio resizing which is the "
+    appendReport(report, "HOWEVER, fair warning, if you need more than 3 seconds worth\r\n\tof audio resizing which is the "
                  "default, the wave is probably too damaged and\r\n\tyou should consider getting another one from a "
                  "better source...\r\n");
 }
@@ -43,98 +45,101 @@ void reportAbortedWaveResize(uint32_t limitBytes, uint64_t difference, Controls 
 // (the header is not touched yet, so a stop there is simply redone), then the
 // resize writes the size fields and the length. Every stop on the way leaves
 // a state the next run finishes the same way.
-bool resizeAfterFixingTheLength(FileHandle file, const WaveCheck& check, uint32_t target) {
+bool resizeAfterFixingTheLength(FileHandle file, const WaveCheck& check, uint32_t target, ReportSink& report) {
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     uint64_t keptEnd = check.fileSize < target ? check.fileSize : target;
-    if (chunkEnd < keptEnd && !zeroFileRange(file, chunkEnd, keptEnd)) return false;
-    if (resizeWaveFile(file, static_cast<int32_t>(target)) != 1) return false;
-    appendReport("Action:\tTrailing bytes were detected and removed.\r\n");
-    appendReport(kVerified);
+    if (chunkEnd < keptEnd && !zeroFileRange(file, chunkEnd, keptEnd, report)) return false;
+    if (resizeWaveFile(file, static_cast<int32_t>(target), report) != 1) return false;
+    appendReport(report, "Action:\tTrailing bytes were detected and removed.\r\n");
+    appendReport(report, kVerified);
     return true;
 }
 
 // A WAV file of CD audio in another layout is written again in the canonical
 // one first, and opened and checked anew; anything else is reported as the
 // format error it is. Returns whether the file is open and valid.
-bool rewriteInCanonicalLayout(const char* name, FileHandle* file, uint32_t target, WaveCheck* check,
-                              bool* waveFormatError) {
+bool rewriteInCanonicalLayout(const std::string& folder, const char* name, FileHandle* file, uint32_t target,
+                              WaveCheck* check, bool* waveFormatError, ReportSink& report) {
     WaveLayout layout;
     if (!readWaveLayout(*file, &layout)) {
-        appendReport("Error:\tInvalid wave format detected.\r\n");
+        appendReport(report, "Error:\tInvalid wave format detected.\r\n");
         *waveFormatError = true;
         return false;
     }
-    if (!layoutIsCdAudio(layout)) return false;
+    if (!layoutIsCdAudio(layout, report)) return false;
     char draft[kMaxPath];
     draftNameOf(name, draft);
-    bool written = writeCanonicalDraft(*file, layout, draft);
+    bool written = writeCanonicalDraft(*file, layout, folder, draft, report);
     // Closed before the rename: Windows renames no file that is open.
     systemCalls->closeFile(*file);
     *file = kNoFile;
     if (!written) return false;
-    if (!systemCalls->renameReplacing(draft, name)) {
+    std::string path = folder + name, draftPath = folder + draft;
+    if (!systemCalls->renameReplacing(draftPath.c_str(), path.c_str())) {
         uint32_t code = lastErrorCode();
-        systemCalls->removeFile(draft);
+        systemCalls->removeFile(draftPath.c_str());
         setLastErrorCode(code);
-        reportError("Error:\tCannot put the rewritten wave in the place of '%s' : ", name);
+        reportError(report, "Error:\tCannot put the rewritten wave in the place of '%s' : ", name);
         return false;
     }
     char grouped[kGroupedNumberSize];
     formatGrouped(layout.dataSize, grouped);
-    appendReport("Action:\tRewrote the wave with the 44-byte header of CD audio; its %s bytes of audio are "
+    appendReport(report, "Action:\tRewrote the wave with the 44-byte header of CD audio; its %s bytes of audio are "
                  "unchanged.\r\n",
                  grouped);
-    *file = systemCalls->openForUpdating(name);
+    *file = systemCalls->openForUpdating(path.c_str());
     if (*file == kNoFile) {
-        reportError("Error:\tCannot open wave for verification : ");
+        reportError(report, "Error:\tCannot open wave for verification : ");
         return false;
     }
-    int verified = verifyWaveHeader(*file, target, check);
+    int verified = verifyWaveHeader(*file, target, check, report);
     if (verified == kWaveInvalid) *waveFormatError = true;
     return verified == kWaveValid;
 }
 
-bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target, uint32_t limitBytes,
-                       Controls controls) {
+bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target, const AudioRepair& repair) {
+    ReportSink& report = repair.report;
     if (check.unfinishedResize) {
         char grouped[kGroupedNumberSize];
         formatGrouped(target, grouped);
-        appendReport("Action:\tAn earlier resize to %s bytes was stopped before it ended; finishing it.\r\n",
+        appendReport(report, "Action:\tAn earlier resize to %s bytes was stopped before it ended; finishing it.\r\n",
                      grouped);
     }
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
-    if (fixLength && distance(chunkEnd, check.fileSize) > limitBytes) {
-        reportAbortedWaveResize(limitBytes, distance(chunkEnd, check.fileSize), controls);
+    if (fixLength && distance(chunkEnd, check.fileSize) > repair.limitBytes) {
+        reportAbortedWaveResize(repair, distance(chunkEnd, check.fileSize));
         return false;
     }
-    if (!fixLength) appendReport(kVerified);
+    if (!fixLength) appendReport(report, kVerified);
     uint64_t difference = distance(check.fileSize, target);
-    if (difference > limitBytes) {
-        if (fixLength) appendReport(kVerified);
-        reportAbortedWaveResize(limitBytes, difference, controls);
+    if (difference > repair.limitBytes) {
+        if (fixLength) appendReport(report, kVerified);
+        reportAbortedWaveResize(repair, difference);
         return false;
     }
-    if (fixLength) return resizeAfterFixingTheLength(file, check, target);
-    return resizeWaveFile(file, static_cast<int32_t>(target)) == 1;
+    if (fixLength) return resizeAfterFixingTheLength(file, check, target, report);
+    return resizeWaveFile(file, static_cast<int32_t>(target), report) == 1;
 }
 
 }  // namespace
 
 // One open for the check and the change: nothing can come between them.
-bool repairAudioTrack(const char* name, uint32_t target, uint32_t limitBytes, bool* waveFormatError,
-                      Controls controls) {
-    FileHandle file = systemCalls->openForUpdating(name);
+bool repairAudioTrack(const std::string& folder, const char* name, uint32_t target, const AudioRepair& repair,
+                      bool* waveFormatError) {
+    ReportSink& report = repair.report;
+    FileHandle file = systemCalls->openForUpdating((folder + name).c_str());
     if (file == kNoFile) {
-        reportError("Error:\tCannot open wave for verification : ");
+        reportError(report, "Error:\tCannot open wave for verification : ");
         return false;
     }
     WaveCheck check;
-    int verified = verifyWaveHeader(file, target, &check);
+    int verified = verifyWaveHeader(file, target, &check, report);
     if (verified == kWaveInvalid) *waveFormatError = true;
     bool valid = verified == kWaveValid ||
-                 (verified == kWaveOtherLayout && rewriteInCanonicalLayout(name, &file, target, &check, waveFormatError));
-    bool done = valid && resizeCheckedWave(file, check, target, limitBytes, controls);
+                 (verified == kWaveOtherLayout &&
+                  rewriteInCanonicalLayout(folder, name, &file, target, &check, waveFormatError, report));
+    bool done = valid && resizeCheckedWave(file, check, target, repair);
     if (file != kNoFile) systemCalls->closeFile(file);
     return done;
 }

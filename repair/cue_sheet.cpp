@@ -1,9 +1,10 @@
 #include "repair/cue_sheet.h"
 
 #include <string_view>
+#include <vector>
 
 #include "catalogue/title_table.h"
-#include "core/app_state.h"
+#include "catalogue/title_selection.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
@@ -16,8 +17,8 @@ namespace {
 // Between tracks of two kinds the disc has 2 seconds before audio and 3
 // before data; before track 1, the lead-in of the three discs whose first
 // track does not start at address 0 (75 sectors a second).
-void pregapText(uint32_t track, char* text, uint32_t size) {
-    const TitleRecord& record = titleTable[appState.selectedTitle];
+void pregapText(int row, uint32_t track, char* text, uint32_t size) {
+    const TitleRecord& record = titleTable[row];
     uint32_t sectors = 0;
     if (track == 0) {
         sectors = record.leadInSectors;
@@ -36,31 +37,35 @@ bool nameFitsCueSheet(const char* name) {
     return std::string_view(name).find_first_of("\"\r\n") == std::string_view::npos;
 }
 
-uint32_t formatCueEntry(uint32_t i, char* entry) {
-    uint8_t kind = titleTable[appState.selectedTitle].tracks[i].isAudio;
+uint32_t formatCueEntry(const SetListing& set, int row, uint32_t i, char* entry) {
+    uint8_t kind = titleTable[row].tracks[i].isAudio;
     char pregap[32];
-    pregapText(i, pregap, sizeof pregap);
+    pregapText(row, i, pregap, sizeof pregap);
     // Each name as it is stored, on every system: a set moves to systems
     // whose names tell letter case apart (a Linux emulator, a NAS share),
     // where a name in capitals points at nothing.
-    const char* name = appState.trackFiles[i].name;
+    const char* name = set.files[i].name;
     return formatText(entry, kCueEntrySize, "FILE \"%s\" %s\r\n  TRACK %.2u %s\r\n%s    INDEX 01 00:00:00\r\n", name,
                       kind != 0 ? "WAVE" : "BINARY", i + 1, kind != 0 ? "AUDIO" : "MODE1/2048", pregap);
 }
 
 // The whole sheet goes out in one write: the same bytes as an entry at a
 // time, for one call instead of one per track.
-int writeCueSheet(const char* path) {
-    char draft[kMaxPath];
-    draftNameOf(path, draft);
+int writeCueSheet(const SetListing& set, int row, const char* cueName, ReportSink& report) {
+    std::string path = set.folder + cueName;
+    char draftName[kMaxPath];
+    draftNameOf(cueName, draftName);
+    std::string draftPath = set.folder + draftName;
+    const char* draft = draftPath.c_str();
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
-        reportError("Error: Cannot open '%s' file for writing : ", path);
+        reportError(report, "Error: Cannot open '%s' file for writing : ", cueName);
         return 0;
     }
-    static char sheet[kMaxTracks * kCueEntrySize];
+    std::vector<char> text(kMaxTracks * kCueEntrySize);
+    char* sheet = text.data();
     uint32_t length = 0;
-    for (uint32_t i = 0; i < appState.expectedTrackCount; ++i) length += formatCueEntry(i, sheet + length);
+    for (uint32_t i = 0; i < set.count; ++i) length += formatCueEntry(set, row, i, sheet + length);
     uint32_t transferred = 0;
     bool written = systemCalls->writeFile(file, sheet, length, &transferred) && transferred == length &&
                    systemCalls->flushFile(file);
@@ -69,14 +74,14 @@ int writeCueSheet(const char* path) {
     if (!written) {
         systemCalls->removeFile(draft);
         setLastErrorCode(code);
-        reportError("Error: Write operation failed : ");
+        reportError(report, "Error: Write operation failed : ");
         return 0;
     }
-    if (!systemCalls->renameReplacing(draft, path)) {
+    if (!systemCalls->renameReplacing(draft, path.c_str())) {
         code = lastErrorCode();
         systemCalls->removeFile(draft);
         setLastErrorCode(code);
-        reportError("Error: Cannot put the new sheet in the place of '%s' : ", path);
+        reportError(report, "Error: Cannot put the new sheet in the place of '%s' : ", cueName);
         return 0;
     }
     return 1;

@@ -45,7 +45,7 @@ bool countNonZero(FileHandle file, uint64_t offset, uint64_t size, uint64_t* non
 
 }  // namespace
 
-bool dataTrackMayChange(FileHandle file, uint32_t targetSize, bool allowDataLoss) {
+bool dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, ReportSink& report) {
     uint64_t size = 0;
     uint8_t start[12];
     uint32_t got = 0;
@@ -55,20 +55,20 @@ bool dataTrackMayChange(FileHandle file, uint32_t targetSize, bool allowDataLoss
     bool read = systemCalls->fileSize(file, &size) && systemCalls->readFile(file, start, sizeof start, &got) &&
                 (size <= targetSize || size > kLargestResizableFile || countNonZero(file, targetSize, size, &nonZero));
     if (!read) {
-        reportError("Error:\tCannot read the data track to check it : ");
+        reportError(report, "Error:\tCannot read the data track to check it : ");
         return false;
     }
     if (startsLikeWave(start, got)) {
-        appendReport("Error:\tThis is a WAV file in the place of a data track; it was left unchanged. The files may "
+        appendReport(report, "Error:\tThis is a WAV file in the place of a data track; it was left unchanged. The files may "
                      "not be\r\n\tin track order, or the set may belong to another title.\r\n");
         return false;
     }
-    if (nonZero == 0 || allowDataLoss) return true;
+    if (nonZero == 0 || cuts == DataCuts::kAllowed) return true;
     char target[kGroupedNumberSize], cut[kGroupedNumberSize], data[kGroupedNumberSize];
     formatGrouped(targetSize, target);
     formatGrouped(size - targetSize, cut);
     formatGrouped(nonZero, data);
-    appendReport("Error:\tCutting this data track to %s bytes would throw away %s bytes, %s of them\r\n\tnot zero. "
+    appendReport(report, "Error:\tCutting this data track to %s bytes would throw away %s bytes, %s of them\r\n\tnot zero. "
                  "The set may belong to another title or edition; the file was left unchanged.\r\n",
                  target, cut, data);
     return false;

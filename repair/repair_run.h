@@ -1,19 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
-#include "core/app_state.h"
+#include "repair/data_track_check.h"
 #include "report/controls.h"
+#include "report/report_log.h"
+#include "scan/set_listing.h"
 
-// What a repair works on: the title's row and the set's folder, which the
-// scan before it recorded, the largest change allowed to a WAV file's audio,
-// and what the front end allows.
+// What a repair works on besides the set: the title's row, the largest
+// change allowed to a WAV file's audio, and what the front end allows.
 struct RepairRequest {
     int titleRow;
-    const char* folder;
     uint32_t waveLimitBytes;
-    // Lets a data track be cut although the bytes cut off are not all zero.
-    // The Windows program never sets it; the command line's --force does.
-    bool allowDataLoss;
+    DataCuts dataCuts;
     // The set's files were already changed before the run (the command line
     // decoded tracks into them): even a run that changes nothing more is no
     // "No changes were made".
@@ -26,10 +25,12 @@ struct RepairOutcome {
     uint32_t failures;          // failed tracks, a failed sheet, problems found before any change
     uint32_t refusedDataCuts;   // data tracks left alone because a cut would lose data
     bool changedFiles;          // some track file was resized
+    bool reportedSuccess;       // no failure and something changed: the sheet is worth a look
+    std::string sheetName;      // the CUE sheet's name in the set's folder
 };
 
-// The Repair command: brings every track file of the scanned set to its size
-// in the title table, writes the CUE sheet, reads every track and the sheet
-// back from the disk (a difference is a failure) and reports. The Windows program
-// feeds it from its state record and ignores the outcome.
-RepairOutcome runRepair(WindowHandle mainWindow, const RepairRequest& request);
+// Brings every track file of the set, which a scan found to fit the title
+// (one file per track, names of one length), to its size in the title
+// table, writes the CUE sheet, reads every track and the sheet back from the
+// disk (a difference is a failure) and reports.
+RepairOutcome runRepair(const RepairRequest& request, const SetListing& set, ReportSink& report);

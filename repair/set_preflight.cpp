@@ -1,39 +1,39 @@
 #include "repair/set_preflight.h"
 
 #include "catalogue/title_table.h"
-#include "core/app_state.h"
+#include "catalogue/title_selection.h"
 #include "platform/system_calls.h"
 #include "repair/cue_sheet.h"
 #include "report/report_log.h"
 
 namespace {
 
-bool statusOf(const char* name, FileStatus* status) {
-    if (systemCalls->fileStatus(name, status)) return true;
-    reportError("Error:\tCannot look at '%s' : ", name);
+bool statusOf(const SetListing& set, const char* name, FileStatus* status, ReportSink& report) {
+    if (systemCalls->fileStatus((set.folder + name).c_str(), status)) return true;
+    reportError(report, "Error:\tCannot look at '%s' : ", name);
     return false;
 }
 
 }  // namespace
 
-uint32_t checkSetBeforeRepair(const char* cueName) {
+uint32_t checkSetBeforeRepair(const SetListing& set, int row, const char* cueName, ReportSink& report) {
     uint32_t problems = 0;
     FileStatus status[kMaxTracks];
     bool known[kMaxTracks] = {};
-    for (uint32_t k = 0; k < appState.expectedTrackCount; ++k) {
-        const char* name = appState.trackFiles[k].name;
+    for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
+        const char* name = set.files[k].name;
         if (!nameFitsCueSheet(name)) {
-            appendReport("Error:\tThe name '%s' holds a double quote or a line break, which a CUE sheet cannot "
+            appendReport(report, "Error:\tThe name '%s' holds a double quote or a line break, which a CUE sheet cannot "
                          "hold;\r\n\trename the file. Nothing was changed.\r\n",
                          name);
             ++problems;
         }
-        if (!statusOf(name, &status[k])) {
+        if (!statusOf(set, name, &status[k], report)) {
             ++problems;
             continue;
         }
         if (status[k].kind != FileKind::kRegular) {
-            appendReport("Error:\t'%s' is not a regular file (a folder, pipe, device or socket, or it is gone).\r\n"
+            appendReport(report, "Error:\t'%s' is not a regular file (a folder, pipe, device or socket, or it is gone).\r\n"
                          "\tNothing was changed.\r\n",
                          name);
             ++problems;
@@ -42,19 +42,19 @@ uint32_t checkSetBeforeRepair(const char* cueName) {
         known[k] = true;
         for (uint32_t j = 0; j < k; ++j) {
             if (known[j] && status[j].device == status[k].device && status[j].identity == status[k].identity) {
-                appendReport("Error:\t'%s' and '%s' are the same file (a link to it); each track needs a file of "
+                appendReport(report, "Error:\t'%s' and '%s' are the same file (a link to it); each track needs a file of "
                              "its own.\r\n\tNothing was changed.\r\n",
-                             appState.trackFiles[j].name, name);
+                             set.files[j].name, name);
                 ++problems;
                 break;
             }
         }
     }
     FileStatus sheet;
-    if (!statusOf(cueName, &sheet)) {
+    if (!statusOf(set, cueName, &sheet, report)) {
         ++problems;
     } else if (sheet.kind != FileKind::kMissing && sheet.kind != FileKind::kRegular) {
-        appendReport("Error:\t'%s' stands where the CUE sheet goes and is not a regular file.\r\n"
+        appendReport(report, "Error:\t'%s' stands where the CUE sheet goes and is not a regular file.\r\n"
                      "\tNothing was changed.\r\n",
                      cueName);
         ++problems;

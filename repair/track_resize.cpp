@@ -44,10 +44,10 @@ void putBack(FileHandle file, uint32_t originalSize, bool sizeFieldsWritten) {
     }
 }
 
-int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader) {
+int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader, ReportSink& report) {
     int32_t smallest = waveHeader ? kWaveHeaderSize : 0;
     if (targetSize < smallest) {
-        appendReport("Error:\tThe size %d is outside %d to 2,147,483,647 bytes; the file was left unchanged.\r\n",
+        appendReport(report, "Error:\tThe size %d is outside %d to 2,147,483,647 bytes; the file was left unchanged.\r\n",
                      targetSize, smallest);
         return 0;
     }
@@ -56,7 +56,7 @@ int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader) {
     uint64_t size = 0;
     bool sized = systemCalls->fileSize(file, &size);
     if (sized && size > kLargestResizableFile) {
-        appendReport("Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
+        appendReport(report, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
         return 0;
     }
     uint32_t current = static_cast<uint32_t>(size);
@@ -78,19 +78,23 @@ int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader) {
         uint32_t code = lastErrorCode();
         if (sized) putBack(file, current, fieldsWritten);
         setLastErrorCode(code);
-        reportError("Error:\tResize operation failed : ");
+        reportError(report, "Error:\tResize operation failed : ");
     }
     return done ? 1 : 0;
 }
 
 }  // namespace
 
-int resizeTrackFile(FileHandle file, int32_t targetSize) { return resizeFile(file, targetSize, false); }
+int resizeTrackFile(FileHandle file, int32_t targetSize, ReportSink& report) {
+    return resizeFile(file, targetSize, false, report);
+}
 
-int resizeWaveFile(FileHandle file, int32_t targetSize) { return resizeFile(file, targetSize, true); }
+int resizeWaveFile(FileHandle file, int32_t targetSize, ReportSink& report) {
+    return resizeFile(file, targetSize, true, report);
+}
 
-int zeroFileRange(FileHandle file, uint64_t from, uint64_t to) {
+int zeroFileRange(FileHandle file, uint64_t from, uint64_t to, ReportSink& report) {
     if (writeZeros(file, from, to - from)) return 1;
-    reportError("Error:\tResize operation failed : ");
+    reportError(report, "Error:\tResize operation failed : ");
     return 0;
 }

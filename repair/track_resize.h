@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/system_calls.h"
+#include "report/report_log.h"
 
 // The largest file a resize takes: sizes are signed 32-bit numbers.
 constexpr uint64_t kLargestResizableFile = 0x7FFFFFFF;
@@ -13,13 +14,13 @@ constexpr uint64_t kLargestResizableFile = 0x7FFFFFFF;
 // it) where the system lets it; where it does not, a WAV file is left in a
 // state that the header check recognises as an unfinished resize.
 
-int resizeTrackFile(FileHandle file, int32_t targetSize);
+int resizeTrackFile(FileHandle file, int32_t targetSize, ReportSink& report);
 
 // As resizeTrackFile for a WAV file with a verified 44-byte header, whose
 // data and RIFF size fields are rewritten for the new length first, in that
 // order.
-int resizeWaveFile(FileHandle file, int32_t targetSize);
+int resizeWaveFile(FileHandle file, int32_t targetSize, ReportSink& report);
 
 // Overwrites the bytes from..to of the file with zeros and leaves its length
 // alone; 1 on success, 0 after a failure it has reported.
-int zeroFileRange(FileHandle file, uint64_t from, uint64_t to);
+int zeroFileRange(FileHandle file, uint64_t from, uint64_t to, ReportSink& report);

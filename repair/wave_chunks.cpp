@@ -78,21 +78,21 @@ bool isCdAudioLayout(const WaveLayout& layout) {
            layout.bitsPerSample == 16;
 }
 
-bool layoutIsCdAudio(const WaveLayout& layout) {
+bool layoutIsCdAudio(const WaveLayout& layout, ReportSink& report) {
     if (isCdAudioLayout(layout)) return true;
     if (layout.formatTag != kPcmFormat) {
-        appendReport("Error:\tThe wave's audio is not PCM (format %u), expected 16-bit PCM; the file was left "
+        appendReport(report, "Error:\tThe wave's audio is not PCM (format %u), expected 16-bit PCM; the file was left "
                      "unchanged.\r\n",
                      layout.formatTag);
     } else if (layout.sampleRate != 44100) {
         char rate[kGroupedNumberSize];
         formatGrouped(layout.sampleRate, rate);
-        appendReport("Error:\tThe wave's audio is %s Hz, expected 44,100 Hz; the file was left unchanged.\r\n", rate);
+        appendReport(report, "Error:\tThe wave's audio is %s Hz, expected 44,100 Hz; the file was left unchanged.\r\n", rate);
     } else if (layout.channels != 2) {
-        appendReport("Error:\tThe wave's audio has %u channel(s), expected 2; the file was left unchanged.\r\n",
+        appendReport(report, "Error:\tThe wave's audio has %u channel(s), expected 2; the file was left unchanged.\r\n",
                      layout.channels);
     } else if (layout.bitsPerSample != 16) {
-        appendReport("Error:\tThe wave's audio is %u-bit, expected 16-bit; the file was left unchanged.\r\n",
+        appendReport(report, "Error:\tThe wave's audio is %u-bit, expected 16-bit; the file was left unchanged.\r\n",
                      layout.bitsPerSample);
     } else {
         return true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/system_calls.h"
+#include "report/report_log.h"
 
 // Where a RIFF/WAVE file keeps its format and its audio, whatever other
 // chunks (LIST, fact, JUNK, bext, id3 ...) stand around them, as decoders and
@@ -25,4 +26,4 @@ bool readWaveLayout(FileHandle file, WaveLayout* layout);
 // Whether the layout is CD audio: PCM, 2 channels, 44,100 Hz, 16 bits.
 bool isCdAudioLayout(const WaveLayout& layout);
 // The same; when it is not, reports the first difference as a precise error.
-bool layoutIsCdAudio(const WaveLayout& layout);
+bool layoutIsCdAudio(const WaveLayout& layout, ReportSink& report);

@@ -26,21 +26,21 @@ bool hasCdAudioChunks(const WaveHeader& header) {
 
 // The checks after the RIFF size, in their order; the first that fails
 // appends its message.
-bool hasCdAudioFormat(const WaveHeader& header) {
+bool hasCdAudioFormat(const WaveHeader& header, ReportSink& report) {
     if (header.formatTag != 1) {
-        appendReport("Error:\tInvalid digital sound format detected.\r\n");
+        appendReport(report, "Error:\tInvalid digital sound format detected.\r\n");
     } else if (header.sampleRate != 44100) {
-        appendReport("Error:\tInvalid sample rate detected (%u Hz). Must be 44,100 Hz!\r\n", header.sampleRate);
+        appendReport(report, "Error:\tInvalid sample rate detected (%u Hz). Must be 44,100 Hz!\r\n", header.sampleRate);
     } else if (header.channels != 2) {
-        appendReport("Error:\tInvalid number of channels detected (%hu). Must be 2 for stereo!\r\n", header.channels);
+        appendReport(report, "Error:\tInvalid number of channels detected (%hu). Must be 2 for stereo!\r\n", header.channels);
     } else if (header.bitsPerSample != 16) {
-        appendReport("Error:\tInvalid bits per sample rate detected (%hu-bit). Must be 16-bit!\r\n",
+        appendReport(report, "Error:\tInvalid bits per sample rate detected (%hu-bit). Must be 16-bit!\r\n",
                      header.bitsPerSample);
     } else if (header.byteRate != kBytesPerSecond) {
-        appendReport("Error:\tInvalid average bytes of data per second rate detected (%u). Must be 176,400!\r\n",
+        appendReport(report, "Error:\tInvalid average bytes of data per second rate detected (%u). Must be 176,400!\r\n",
                      header.byteRate);
     } else if (header.blockAlign != 4) {
-        appendReport("Error:\tInvalid minimal data size for playing detected (%hu). Must be 4!\r\n",
+        appendReport(report, "Error:\tInvalid minimal data size for playing detected (%hu). Must be 4!\r\n",
                      header.blockAlign);
     } else {
         return true;
@@ -89,14 +89,14 @@ void storeLittleEndian32(uint8_t* bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check) {
+int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check, ReportSink& report) {
     uint64_t size = 0;
     uint8_t bytes[kWaveHeaderSize];
     uint32_t transferred = 0;
     bool read = systemCalls->fileSize(file, &size) &&
                 systemCalls->readFile(file, bytes, sizeof bytes, &transferred) && transferred == sizeof bytes;
     if (!read) {
-        reportError("Error:\tWave verification attempt failed : ");
+        reportError(report, "Error:\tWave verification attempt failed : ");
         return kWaveUnreadable;
     }
 
@@ -108,13 +108,13 @@ int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check) {
     if (isUnfinishedResize(header, size, targetSize)) {
         check->unfinishedResize = true;
     } else if (header.riffSize + uint64_t(8) != size) {
-        appendReport("Error:\tInvalid RIFF file size detected.\r\n");
+        appendReport(report, "Error:\tInvalid RIFF file size detected.\r\n");
         return kWaveInvalid;
     }
-    if (!hasCdAudioFormat(header)) return kWaveInvalid;
+    if (!hasCdAudioFormat(header, report)) return kWaveInvalid;
     if (!check->unfinishedResize && header.dataSize + uint64_t(kWaveHeaderSize) != size &&
         header.dataSize > kLargestDataSize) {
-        appendReport("Error:\tInvalid data chunk size detected (%u bytes). It is too large to be a CD "
+        appendReport(report, "Error:\tInvalid data chunk size detected (%u bytes). It is too large to be a CD "
                      "track!\r\n",
                      header.dataSize);
         return kWaveInvalid;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/system_calls.h"
+#include "report/report_log.h"
 
 constexpr int32_t kWaveHeaderSize = 44;
 constexpr uint32_t kRiffSizeOffset = 4;
@@ -54,4 +55,4 @@ constexpr int kWaveOtherLayout = -2;  // not the canonical 44-byte layout; nothi
 // that format), kWaveUnreadable (the header could not be read), or
 // kWaveOtherLayout (the chunks are not those of the canonical header: the
 // caller looks further, and reports). Every other failure has been reported.
-int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check);
+int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check, ReportSink& report);

@@ -35,35 +35,37 @@ bool copyAudio(FileHandle source, const WaveLayout& layout, FileHandle draft) {
 
 }  // namespace
 
-bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const char* draft) {
+bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const std::string& folder, const char* draft,
+                         ReportSink& report) {
     if (layout.dataSize > kLargestAudio) {
-        appendReport("Error:\tThe wave holds more audio than a CD track can; the file was left unchanged.\r\n");
+        appendReport(report, "Error:\tThe wave holds more audio than a CD track can; the file was left unchanged.\r\n");
         return false;
     }
     uint64_t needed = layout.dataSize + kWaveHeaderSize;
     uint64_t free = 0;
-    if (!systemCalls->freeSpace(&free)) {
-        reportError("Error:\tCannot find out how much space is free : ");
+    if (!systemCalls->freeSpace(folder.c_str(), &free)) {
+        reportError(report, "Error:\tCannot find out how much space is free : ");
         return false;
     }
     if (free < needed) {
         char grouped[kGroupedNumberSize];
         formatGrouped(needed, grouped);
-        appendReport("Error:\tRewriting the wave needs %s bytes of free space; the file was left unchanged.\r\n",
+        appendReport(report, "Error:\tRewriting the wave needs %s bytes of free space; the file was left unchanged.\r\n",
                      grouped);
         return false;
     }
-    FileHandle file = systemCalls->createOrReplace(draft);
+    std::string path = folder + draft;
+    FileHandle file = systemCalls->createOrReplace(path.c_str());
     if (file == kNoFile) {
-        reportError("Error:\tCannot create '%s' : ", draft);
+        reportError(report, "Error:\tCannot create '%s' : ", draft);
         return false;
     }
     bool copied = copyAudio(source, layout, file);
     uint32_t code = lastErrorCode();
     systemCalls->closeFile(file);
     if (copied) return true;
-    systemCalls->removeFile(draft);
+    systemCalls->removeFile(path.c_str());
     setLastErrorCode(code);
-    reportError("Error:\tRewriting the wave failed; the file was left unchanged : ");
+    reportError(report, "Error:\tRewriting the wave failed; the file was left unchanged : ");
     return false;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/system_calls.h"
 #include "repair/wave_chunks.h"
 
@@ -9,7 +11,8 @@
 // original or the new file, and at most the draft, which the next rewrite
 // replaces. Checks for free space first. source is the original, opened by
 // the caller, who closes it before the rename is tried. Returns true when the
-// draft is written and flushed; false after a failure it has reported (the
-// draft is then gone).
-bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const char* draft);
+// draft (a name in folder, which ends in the path separator) is written and
+// flushed; false after a failure it has reported (the draft is then gone).
+bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const std::string& folder, const char* draft,
+                         ReportSink& report);
 

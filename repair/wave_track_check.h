@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "report/report_log.h"
 
 // What a WAV track's header says of the bytes behind it. A file at its
 // track's size is not yet the track: only the canonical layout puts exactly
@@ -11,9 +14,7 @@ enum class WaveForm {
     kUnreadable,   // the file could not be opened or read
 };
 
-enum class WaveProblems { kReported, kUnreported };
-
-// Looks at the header of the WAV file name (in the current folder) without
-// changing anything. With kReported, reports why for kNotCdAudio and
-// kUnreadable; the other forms are the caller's to tell.
-WaveForm inspectWaveTrack(const char* name, WaveProblems problems);
+// Looks at the header of the WAV file name in folder (ending in the path
+// separator) without changing anything. When report is given, it hears why
+// for kNotCdAudio and kUnreadable; the other forms are the caller's to tell.
+WaveForm inspectWaveTrack(const std::string& folder, const char* name, ReportSink* report);

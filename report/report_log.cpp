@@ -1,8 +1,7 @@
 #include "report/report_log.h"
 
-#include "core/app_state.h"
+#include "core/limits.h"
 #include "platform/errors.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -28,16 +27,16 @@ uint32_t assembleErrorText(char* buffer, uint32_t code, const char* format, va_l
 
 }  // namespace
 
-void appendReport(const char* format, ...) {
+void appendReport(ReportSink& report, const char* format, ...) {
     char buffer[kMessageBufferSize];
     va_list arguments;
     va_start(arguments, format);
     formatMessage(buffer, format, arguments);
     va_end(arguments);
-    appendPaneText(appState.reportPane, buffer);
+    report.write(buffer);
 }
 
-uint32_t reportError(const char* format, ...) {
+uint32_t reportError(ReportSink& report, const char* format, ...) {
     uint32_t code = lastErrorCode();  // before formatting can change it
     char buffer[kMessageBufferSize];
     va_list arguments;
@@ -48,21 +47,12 @@ uint32_t reportError(const char* format, ...) {
         buffer[length - 2] = '\r';
         buffer[length - 1] = '\n';
         buffer[length] = '\0';
-        appendPaneText(appState.reportPane, buffer);
+        report.write(buffer);
     }
     return code;
 }
 
-uint32_t reportFatalError(const char* format, ...) {
-    uint32_t code = lastErrorCode();
-    char buffer[kMessageBufferSize];
-    va_list arguments;
-    va_start(arguments, format);
+void formatErrorText(char* buffer, uint32_t code, const char* format, va_list arguments) {
     uint32_t length = assembleErrorText(buffer, code, format, arguments);
-    va_end(arguments);
-    if (length >= 2) {
-        buffer[length - 2] = '\0';
-        showErrorBox(buffer);
-    }
-    return code;
+    buffer[length >= 2 ? length - 2 : 0] = '\0';
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-// How a Browse ended. The Windows program ignores it; the command line turns
-// it into its exit code.
+// How a scan of a set ended against its title.
 enum class ScanOutcome {
     kCancelled,   // no file chosen: nothing changed
-    kFailed,      // the folder could not be read; the error is in the report
+    kFailed,      // the folder could not be read; the listing says why
     kSetUnfit,    // names of unequal length, or not one file per track
-    kSizesWrong,  // one file per track, some of the wrong size: Repair enabled
-    kSizesMatch,  // one file per track, all of the right size: Repair enabled
+    kSizesWrong,  // one file per track, some of the wrong size: a repair may run
+    kSizesMatch,  // one file per track, all of the right size: a repair still writes the sheet
 };

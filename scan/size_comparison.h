@@ -1,9 +1,11 @@
 #pragma once
-#include "core/app_state.h"
-#include "report/controls.h"
 #include "scan/scan_outcome.h"
+#include "scan/set_listing.h"
 
-// The end of a scan: decides whether the ordered files can stand for the
-// selected title, reports each size against the table and sets Repair;
-// what to do about wrong sizes is said in the words of the controls.
-ScanOutcome reportSizeComparison(WindowHandle mainWindow, bool lengthMismatch, Controls controls);
+// Whether the listed files can stand for the title of row, and whether each
+// has its track's size: the names must all be of one length and there must
+// be one file per track.
+ScanOutcome compareWithTitle(const SetListing& set, int row);
+
+// The files of a fitting set whose size differs from their track's.
+uint32_t wrongSizeCount(const SetListing& set, int row);

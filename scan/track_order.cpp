@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/app_state.h"
 
 namespace {
 
@@ -42,9 +41,9 @@ int compareNamesNoCase(const char* a, const char* b) {
 
 // Indices are sorted rather than the records themselves: a record carries a
 // whole path buffer, and a folder can hold hundreds of thousands of them.
-void sortTrackFiles(int32_t lo, int32_t hi) {
+void sortTrackFiles(TrackFile* list, int32_t lo, int32_t hi) {
     if (lo >= hi) return;
-    TrackFile* files = appState.trackFiles + lo;
+    TrackFile* files = list + lo;
     std::vector<uint32_t> order(static_cast<size_t>(hi - lo) + 1);
     for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
     std::stable_sort(order.begin(), order.end(), [files](uint32_t a, uint32_t b) {

@@ -1,6 +1,6 @@
 #include "shell/about_box.h"
 
-#include "core/app_state.h"
+#include "shell/app_state.h"
 #include "resources/resource.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/window.h"
+#include "shell/window.h"
 #include "resources/resource.h"
 
 namespace {

@@ -1,13 +1,11 @@
 #include "shell/main_window.h"
 
-#include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
-#include "core/app_state.h"
-#include "scan/track_scan.h"
-#include "repair/repair_run.h"
+#include "shell/app_state.h"
 #include "resources/resource.h"
 #include "shell/about_box.h"
 #include "shell/settings_file.h"
+#include "shell/window_commands.h"
 
 namespace {
 
@@ -89,8 +87,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     scanTrackFolder(window);
                     return 0;
                 case IDC_REPAIR:
-                    runRepair(window, RepairRequest{appState.selectedTitle, appState.workingFolder,
-                                                    appState.waveResizeLimitBytes, false, false, Controls::kWindow});
+                    repairScannedSet(window);
                     return 0;
                 case IDC_ABOUT:
                     showAboutBox();

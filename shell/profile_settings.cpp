@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "core/app_state.h"
-#include "platform/settings.h"
+#include "shell/app_state.h"
+#include "shell/settings.h"
 
 namespace {
 

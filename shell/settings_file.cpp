@@ -1,9 +1,8 @@
 #include "shell/settings_file.h"
 
-#include "core/app_state.h"
-#include "platform/settings.h"
+#include "shell/app_state.h"
+#include "shell/settings.h"
 #include "report/text_format.h"
-#include "scan/track_scan.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ void applyLastPath() {
 }
 
 void saveWindowPosition(HWND mainWindow) {
-    releaseTrackFiles();
+    appState.scanned = SetListing{};
     RECT frame;
     GetWindowRect(mainWindow, &frame);
     writeDecimalSetting("Left", frame.left);

@@ -1,10 +1,9 @@
 #include <windows.h>
 
-#include "core/app_state.h"
-#include "platform/system_calls.h"
-#include "report/report_log.h"
+#include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "shell/settings_file.h"
+#include "shell/window_commands.h"
 
 // The command line and the show state are not used: the window always opens in
 // its normal state. A start-up failure ends the program with exit code 0.
@@ -16,11 +15,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     if (!deriveSettingsPath()) {
         reportFatalError("Error: Failed to retrieve executable's file name : ");
-        return 0;
-    }
-    appState.reportBuffer = static_cast<char*>(systemCalls->allocate(kReportBufferSize));
-    if (appState.reportBuffer == nullptr) {
-        reportFatalError("Error: Failed to allocate buffer : ");
         return 0;
     }
     HWND window = createMainWindow(instance);
@@ -38,7 +32,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    systemCalls->release(appState.reportBuffer);
-    appState.reportBuffer = nullptr;
     return static_cast<int>(message.wParam);
 }

@@ -3,9 +3,10 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/title_argument.h"
-#include "cli/console_session.h"
-#include "cli/identify/folder_identity.h"
 #include "cli/identify/identity_report.h"
+#include "cli/report_output.h"
+#include "decode/compressed_tracks.h"
+#include "identify/folder_identity.h"
 #include "platform/text.h"
 #include "scan/scan_outcome.h"
 
@@ -26,25 +27,26 @@ int exitCodeFor(ScanOutcome outcome) {
 }
 
 // Without TITLE the set names its title itself, when exactly one fits.
-bool identifyTitle(const char* command, uint32_t limitBytes, const char* folder, int* row, int* exitCode) {
-    FolderIdentity identity;
-    identifyFolder(folder, limitBytes, &identity);
-    *row = chosenRow(identity, folder);
+bool identifyTitle(const char* command, uint32_t limitBytes, const char* folder, int* row, int* exitCode,
+                   Output output) {
+    TextReport listingReport;
+    FolderIdentity identity = identifyFolder(folder, limitBytes, compressedTracks(), listingReport);
+    *row = chosenRow(identity);
     if (*row >= 0) return true;
     *exitCode = identityExitCode(identity);
-    if (!identity.readable) {
-        writeReportTo(stderr, identity.report);
+    if (!identity.readable()) {
+        writeReportTo(stderr, listingReport.text());
         std::fprintf(stderr, "trackmend %s: the folder '%s' cannot be read; nothing was changed\n", command, folder);
         return false;
     }
-    if (consoleSession.reportCapture == nullptr) printIdentity(folder, identity);
+    if (output == Output::kText) printIdentity(folder, identity);
     std::fprintf(stderr, "trackmend %s: %s; nothing was changed. Name the title: trackmend %s TITLE PATH\n", command,
                  *exitCode == 1 ? "several titles fit the set" : "no title fits the set", command);
     return false;
 }
 
 bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes, int* row, char* folder,
-                int* exitCode) {
+                int* exitCode, Output output) {
     *exitCode = kExitUsage;
     int operands = argc - optind;
     if (operands != 1 && operands != 2) {
@@ -54,5 +56,5 @@ bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes,
     if (!resolveTrackPath(command, argv[argc - 1], folder)) return false;
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     return operands == 2 ? resolveTitle(command, argv[optind], row)
-                         : identifyTitle(command, limitBytes, folder, row, exitCode);
+                         : identifyTitle(command, limitBytes, folder, row, exitCode, output);
 }

@@ -8,16 +8,17 @@
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
-#include "cli/console_session.h"
-#include "decode/compressed_tracks.h"
-#include "cli/identify/folder_identity.h"
+#include "cli/report_output.h"
 #include "cli/terminal_progress.h"
-#include "core/app_state.h"
+#include "decode/compressed_tracks.h"
+#include "identify/folder_identity.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
+#include "scan/size_comparison.h"
 #include "scan/track_scan.h"
+#include "report/scan_report.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int runExportCommand(int argc, char** argv) {
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out;
-    bool force = false;
+    ExistingFiles existing = ExistingFiles::kKept;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
@@ -65,7 +66,7 @@ int runExportCommand(int argc, char** argv) {
         }
         if (option == 'f') format = optarg;
         if (option == 'o') out = optarg;
-        if (option == 'F') force = true;
+        if (option == 'F') existing = ExistingFiles::kReplaced;
         if (option == '?') return kExitUsage;
     }
     if (format != "bin" && format != "chd") return usageError("export", "--format takes bin or chd");
@@ -74,30 +75,28 @@ int runExportCommand(int argc, char** argv) {
         std::fprintf(stderr, "trackmend export: the chd format needs chdman; install the Debian package mame-tools\n");
         return kExitUsage;
     }
-    // DIR is taken where the user is: the scan makes the set's folder current.
     namespace fs = std::filesystem;
     std::error_code error;
     fs::path folder = fs::absolute(out, error);
     int exitCode = kExitUsage, row = -1;
     char setFolder[kMaxPath];
-    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, setFolder, &exitCode)) {
+    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, setFolder, &exitCode,
+                    Output::kText)) {
         return exitCode;
     }
-    std::string report;
-    consoleSession.reportCapture = &report;
-    ScanOutcome outcome = scanSet(nullptr, ScanRequest{row, setFolder, compressedTracks(), Controls::kCommandLine});
-    consoleSession.reportCapture = nullptr;
+    TextReport scanReport;
+    SetListing set = listTrackFiles(setFolder, compressedTracks(), scanReport);
+    reportScan(set, row, Controls::kCommandLine, scanReport);
+    ScanOutcome outcome = compareWithTitle(set, row);
     if (outcome != ScanOutcome::kSizesMatch) {
-        writeReportTo(stderr, report);
+        writeReportTo(stderr, scanReport.text());
         std::fprintf(stderr, "trackmend export: the set is not at its title's sizes; run 'trackmend repair' first. "
                              "Nothing was written.\n");
         return exitCodeFor(outcome);
     }
-    consoleSession.reportCapture = &report;
-    bool exportable = setIsExportable();
-    consoleSession.reportCapture = nullptr;
-    if (!exportable) {
-        writeReportTo(stderr, report);
+    TextReport refusal;
+    if (!setIsExportable(set, row, refusal)) {
+        writeReportTo(stderr, refusal.text());
         return kExitSizesWrong;
     }
     // The folder is made only for an export that is going to write.
@@ -110,16 +109,13 @@ int runExportCommand(int argc, char** argv) {
     std::string name = shownTitle(row);
     std::string target = folder.string();
     if (target.back() != kPathSeparator) target += kPathSeparator;
-    report.clear();
-    consoleSession.reportCapture = &report;
     TerminalProgress progress;
-    uint32_t failures =
-        format == "bin" ? exportBinCue(target.c_str(), name.c_str(), force, &progress)
-                        : exportChd(target.c_str(), name.c_str(), force,
-                                    standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
-                                    &progress);
-    consoleSession.reportCapture = nullptr;
-    writeReportTo(stderr, report);
+    TextReport report;
+    ExportJob job{set, row, target.c_str(), name.c_str(), existing, &progress, report};
+    uint32_t failures = format == "bin" ? exportBinCue(job)
+                                        : exportChd(job, standardErrorIsTerminal() ? ToolOutput::kShown
+                                                                                   : ToolOutput::kKeptForErrors);
+    writeReportTo(stderr, report.text());
     if (failures > 0) return kExitSizesWrong;
     std::printf("Exported %s to %s%s\n", name.c_str(), target.c_str(), format == "bin" ? "" : (name + ".chd").c_str());
     return kExitOk;

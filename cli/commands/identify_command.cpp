@@ -5,12 +5,12 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
 #include "cli/commands/commands.h"
-#include "cli/identify/folder_identity.h"
-#include "cli/console_session.h"
 #include "cli/identify/identity_report.h"
+#include "cli/report_output.h"
+#include "decode/compressed_tracks.h"
+#include "identify/folder_identity.h"
 #include "core/limits.h"
 #include "platform/text.h"
-#include "scan/track_scan.h"
 
 namespace {
 
@@ -59,14 +59,13 @@ int runIdentifyCommand(int argc, char** argv) {
     char folder[kMaxPath];
     if (!resolveTrackPath("identify", argv[optind], folder)) return kExitUsage;
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
-    FolderIdentity identity;
-    identifyFolder(folder, seconds * kBytesPerSecond, &identity);
+    TextReport listingReport;
+    FolderIdentity identity = identifyFolder(folder, seconds * kBytesPerSecond, compressedTracks(), listingReport);
     if (json) {
         printJson(identityJson(folder, identity));
     } else {
         printIdentity(folder, identity);
-        if (!identity.readable) writeReportTo(stderr, identity.report);
+        if (!identity.readable()) writeReportTo(stderr, listingReport.text());
     }
-    releaseTrackFiles();
     return identityExitCode(identity);
 }

@@ -6,40 +6,45 @@
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
-#include "cli/commands/set_work.h"
-#include "cli/console_session.h"
-#include "cli/identify/folder_identity.h"
+#include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
+#include "cli/report_output.h"
+#include "cli/terminal_progress.h"
+#include "identify/folder_identity.h"
 #include "core/limits.h"
 
-int runOneSet(const char* command, int argc, char** argv, const SetOptions& options) {
-    bool json = options.output == Output::kJson;
-    std::string report;
-    if (json) consoleSession.reportCapture = &report;
+int runOneSet(const char* command, int argc, char** argv, const SetOptions& options, Output output) {
+    bool json = output == Output::kJson;
     int exitCode = kExitUsage, row = -1;
     char folder[kMaxPath];
-    bool prepared = prepareSet(command, argc, argv, options.limitBytes, &row, folder, &exitCode);
+    TextReport kept;
+    bool prepared = prepareSet(command, argc, argv, options.limitBytes, &row, folder, &exitCode, output);
     if (!prepared) {
-        consoleSession.reportCapture = nullptr;
         if (json && exitCode != kExitUsage) {
             printJson({{"folder", folder},
                        {"row", nullptr},
                        {"title", nullptr},
                        {"status", exitCode == kExitSizesWrong ? "ambiguous" : "unknown"},
-                       {"report", report}});
+                       {"report", kept.text()}});
         }
         return exitCode;
     }
-    SetResult result = workOnSet(SetJob{row, folder, options, nullptr});
-    consoleSession.reportCapture = nullptr;
+    StandardOutputReport shown;
+    TerminalProgress progress;
+    ReportSink& report = json ? static_cast<ReportSink&>(kept) : shown;
+    SetResult result = workOnSet(SetJob{row, folder, options, nullptr, Controls::kCommandLine, report, &progress});
+    if (!json && result.reportedSuccess) {
+        std::fflush(stdout);
+        std::printf("CUE sheet: %s\n", result.sheetPath.c_str());
+    }
     if (json) {
         printJson({{"folder", folder},
                    {"row", row},
                    {"title", titleUtf8(row)},
                    {"status", statusName(result.status)},
-                   {"detail", result.detail},
-                   {"tracks", result.tracks},
-                   {"report", report}});
+                   {"detail", setDetail(result, options.work)},
+                   {"tracks", tracksJson(result)},
+                   {"report", kept.text()}});
     }
     std::fflush(stdout);
     if (result.refusedDataCuts > 0) {
@@ -58,7 +63,8 @@ int runSetCommand(const char* command, int argc, char** argv, const char* help, 
                                              {nullptr, 0, nullptr, 0}};
     uint32_t seconds = kDefaultWaveResizeSeconds;
     const char* library = nullptr;
-    SetOptions options{work, 0, DataCuts::kRefused, Output::kText};
+    SetOptions options{work, 0, DataCuts::kRefused};
+    Output output = Output::kText;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(help, stdout);
@@ -68,11 +74,11 @@ int runSetCommand(const char* command, int argc, char** argv, const char* help, 
         if (option == 'f' && work != SetWork::kRepair) return usageError(command, "--force is an option of repair");
         if (option == 'f') options.dataCuts = DataCuts::kAllowed;
         if (option == 'L') library = optarg;
-        if (option == 'j') options.output = Output::kJson;
+        if (option == 'j') output = Output::kJson;
         if (option == '?') return kExitUsage;
     }
     options.limitBytes = seconds * kBytesPerSecond;
-    if (library == nullptr) return runOneSet(command, argc, argv, options);
+    if (library == nullptr) return runOneSet(command, argc, argv, options, output);
     if (optind != argc) return usageError(command, "--library takes no TITLE or PATH");
-    return runLibrary(command, library, options);
+    return runLibrary(command, library, options, output);
 }

@@ -1,11 +1,11 @@
 #include <cstdio>
 
-#include "catalogue/title_selection.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
-#include "cli/console_session.h"
+#include "cli/report_output.h"
+#include "report/scan_report.h"
 
 namespace {
 
@@ -38,11 +38,13 @@ int runShowCommand(int argc, char** argv) {
         if (option == '?') return kExitUsage;
     }
     if (argc - optind != 1) return usageError("show", "expected one TITLE");
-    if (!resolveTitle("show", argv[optind], &consoleSession.titleRow)) return kExitUsage;
+    int row = -1;
+    if (!resolveTitle("show", argv[optind], &row)) return kExitUsage;
     if (json) {
-        printJson(titleJson(consoleSession.titleRow));
+        printJson(titleJson(row));
         return kExitOk;
     }
-    showTitleSpecification(nullptr);
+    StandardOutputReport report;
+    reportTitleSpecification(row, report);
     return kExitOk;
 }

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "catalogue/title_selection.h"
+#include "core/limits.h"
 #include "catalogue/title_table.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "catalogue/title_table.h"
-#include "core/app_state.h"
 #include "core/limits.h"
 
 namespace {
@@ -17,10 +16,10 @@ bool firstOfItsGroup(const SetIdentification& found, int i) {
     return true;
 }
 
-std::string kinds() {
+std::string kinds(const SetListing& set) {
     std::string text;
-    for (uint32_t k = 0; k < appState.foundCount; ++k) {
-        text += (k ? " " : "") + std::string(nameIsAudio(appState.trackFiles[k].name) ? "A" : "D");
+    for (uint32_t k = 0; k < set.count; ++k) {
+        text += (k ? " " : "") + std::string(nameIsAudio(set.files[k].name) ? "A" : "D");
     }
     return text;
 }
@@ -39,8 +38,8 @@ std::string fitText(const TitleMatch& match) {
 }  // namespace
 
 int identityExitCode(const FolderIdentity& identity) {
-    if (!identity.readable) return 2;
-    if (identity.namesUneven) return 3;
+    if (!identity.readable()) return 2;
+    if (identity.listing.namesUneven) return 3;
     int groups = identity.identification.fittingGroups;
     return groups == 1 ? 0 : groups > 1 ? 1 : 3;
 }
@@ -61,14 +60,14 @@ const char* identityResult(const FolderIdentity& identity) {
 std::string whyNothingFits(const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
     char text[256];
-    if (!identity.readable) return "the folder could not be read";
-    if (identity.namesUneven) return "the names are not all of one length, so the track order is not sure";
+    if (!identity.readable()) return "the folder could not be read";
+    if (identity.listing.namesUneven) return "the names are not all of one length, so the track order is not sure";
     if (found.fittingGroups > 0) return "";
     if (!found.countKnown) {
         std::snprintf(text, sizeof text, "no title has %u tracks", found.trackCount);
     } else if (!found.kindsKnown) {
         std::snprintf(text, sizeof text, "no title of %u tracks has these kinds (%s)", found.trackCount,
-                      kinds().c_str());
+                      kinds(identity.listing).c_str());
     } else {
         std::snprintf(text, sizeof text, "the nearest, %s, is %s", shownTitle(found.matches[0].row).c_str(),
                       fitText(found.matches[0]).c_str());
@@ -79,7 +78,7 @@ std::string whyNothingFits(const FolderIdentity& identity) {
 void printIdentity(const char* folder, const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
     std::printf("Folder:\t%s\n", folder);
-    if (identity.readable) std::printf("Tracks:\t%u (%s)\n", appState.foundCount, kinds().c_str());
+    if (identity.readable()) std::printf("Tracks:\t%u (%s)\n", identity.listing.count, kinds(identity.listing).c_str());
     for (int i = 0; i < found.matchCount; ++i) {
         if (!firstOfItsGroup(found, i)) continue;
         const TitleMatch& match = found.matches[i];
@@ -105,10 +104,11 @@ void printIdentity(const char* folder, const FolderIdentity& identity) {
 nlohmann::json identityJson(const char* folder, const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
     nlohmann::json tracks = nlohmann::json::array(), matches = nlohmann::json::array();
-    for (uint32_t k = 0; identity.readable && k < appState.foundCount; ++k) {
-        tracks.push_back({{"name", appState.trackFiles[k].name},
-                          {"kind", nameIsAudio(appState.trackFiles[k].name) ? "audio" : "data"},
-                          {"size", appState.trackFiles[k].size}});
+    const SetListing& set = identity.listing;
+    for (uint32_t k = 0; identity.readable() && k < set.count; ++k) {
+        tracks.push_back({{"name", set.files[k].name},
+                          {"kind", nameIsAudio(set.files[k].name) ? "audio" : "data"},
+                          {"size", set.files[k].size}});
     }
     for (int i = 0; i < found.matchCount; ++i) {
         if (!firstOfItsGroup(found, i)) continue;

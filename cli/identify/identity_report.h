@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cli/identify/folder_identity.h"
+#include "identify/folder_identity.h"
 
 // How an identification ends, as exit codes and as JSON's "result":
 // one title or one group of equivalents, several candidates, none.

@@ -10,15 +10,15 @@
 
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
-#include "cli/commands/set_work.h"
-#include "cli/console_session.h"
-#include "cli/identify/folder_identity.h"
+#include "cli/commands/set_result.h"
 #include "cli/identify/identity_report.h"
+#include "cli/terminal_progress.h"
+#include "decode/compressed_tracks.h"
+#include "identify/folder_identity.h"
 #include "core/limits.h"
 #include "library/library_walk.h"
 #include "platform/errors.h"
 #include "platform/text.h"
-#include "scan/track_scan.h"
 
 namespace {
 
@@ -66,26 +66,27 @@ void showProgress(size_t k, size_t count) {
     if (standardErrorIsTerminal()) std::fprintf(stderr, "\rSet %zu of %zu%s", k, count, k == count ? "\n" : "");
 }
 
-SetResult unidentified(const FolderIdentity& identity) {
+// The status and words of a set that no one title was chosen for.
+SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
     const SetIdentification& found = identity.identification;
     SetStatus status = SetStatus::kUnknown;
-    if (!identity.readable) {
+    if (!identity.readable()) {
         status = SetStatus::kUnreadable;
-    } else if (identity.namesUneven || (found.fittingGroups == 0 && found.kindsKnown)) {
+    } else if (identity.listing.namesUneven || (found.fittingGroups == 0 && found.kindsKnown)) {
         status = SetStatus::kUnfit;
     } else if (found.fittingGroups > 1) {
         status = SetStatus::kAmbiguous;
     }
-    std::string detail = !identity.readable         ? "the folder could not be read"
-                         : found.fittingGroups > 1 ? "several titles fit; name one"
-                                                   : whyNothingFits(identity);
-    return SetResult{status, detail, nlohmann::json::array(), 0};
+    *detail = !identity.readable()        ? "the folder could not be read"
+              : found.fittingGroups > 1 ? "several titles fit; name one"
+                                        : whyNothingFits(identity);
+    return status;
 }
 
 }  // namespace
 
-int runLibrary(const char* command, const char* root, const SetOptions& options) {
-    bool json = options.output == Output::kJson;
+int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
+    bool json = output == Output::kJson;
     std::error_code error;
     if (!std::filesystem::is_directory(root, error)) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
@@ -98,20 +99,21 @@ int runLibrary(const char* command, const char* root, const SetOptions& options)
         showProgress(k + 1, folders.size());
         const char* folder = folders[k].path.c_str();
         int row = -1;
-        SetResult result{SetStatus::kUnreadable, "", nlohmann::json::array(), 0};
-        if (!folders[k].readable) result.detail = whyUnreadable(folders[k]);
+        SetResult result{SetStatus::kUnreadable, SetFindings{}, {}, 0, false, ""};
+        std::string detail;
+        if (!folders[k].readable) detail = whyUnreadable(folders[k]);
         if (folders[k].readable) {
-            FolderIdentity identity;
-            identifyFolder(folder, options.limitBytes, &identity);
-            row = chosenRow(identity, folder);
-            result = unidentified(identity);
-            std::string report;
+            // A set's report has no place among the one-line results.
+            TextReport report;
+            FolderIdentity identity = identifyFolder(folder, options.limitBytes, compressedTracks(), report);
+            row = chosenRow(identity);
+            result.status = unidentified(identity, &detail);
             if (row >= 0) {
-                consoleSession.reportCapture = &report;
-                result = workOnSet(SetJob{row, folder, options, &identity});
-                consoleSession.reportCapture = nullptr;
+                TerminalProgress progress;
+                result = workOnSet(
+                    SetJob{row, folder, options, &identity.listing, Controls::kCommandLine, report, &progress});
+                detail = setDetail(result, options.work);
             }
-            releaseTrackFiles();
         }
         ++counts[statusName(result.status)];
         worst = worseOf(worst, result.status);
@@ -121,11 +123,11 @@ int runLibrary(const char* command, const char* root, const SetOptions& options)
                             {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
                             {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
                             {"status", statusName(result.status)},
-                            {"detail", result.detail},
-                            {"tracks", result.tracks}});
+                            {"detail", detail},
+                            {"tracks", tracksJson(result)}});
         } else {
             std::printf("%s\t%s\t%s\t%s\n", statusName(result.status), title.c_str(), lineSafe(folders[k].path).c_str(),
-                        result.detail.c_str());
+                        detail.c_str());
         }
     }
     if (json) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "cli/commands/set_work.h"
+#include "cli/commands/set_result.h"
 
 
 // check --library and repair --library: every folder under root (root too)
@@ -10,4 +10,4 @@
 // is reported and left untouched, and no set's failure stops the others. One
 // line a set and a summary, or one JSON document; a progress line on standard
 // error when it is a terminal. Returns the exit code of the worst outcome.
-int runLibrary(const char* command, const char* root, const SetOptions& options);
+int runLibrary(const char* command, const char* root, const SetOptions& options, Output output);

@@ -293,10 +293,10 @@ bool removeFile(const char* name) {
     return unlink(name) == 0;
 }
 
-bool freeSpace(uint64_t* bytes) {
+bool freeSpace(const char* folder, uint64_t* bytes) {
     errno = 0;
     struct statvfs info;
-    if (statvfs(".", &info) != 0) return false;
+    if (statvfs(folder, &info) != 0) return false;
     *bytes = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
     return true;
 }
@@ -316,7 +316,7 @@ bool nextMatch(Search* search, FoundEntry* entry) {
         if (!matchesWildcard(search->pattern, found->d_name)) continue;
         std::strcpy(entry->name, found->d_name);
         struct stat info;
-        bool sized = stat(found->d_name, &info) == 0 && !S_ISDIR(info.st_mode);
+        bool sized = fstatat(dirfd(search->folder), found->d_name, &info, 0) == 0 && !S_ISDIR(info.st_mode);
         entry->size = sized ? static_cast<uint64_t>(info.st_size) : 0;
         return true;
     }
@@ -330,13 +330,13 @@ void findClose(SearchHandle handle) {
     delete search;
 }
 
-SearchHandle findFirst(const char* pattern, FoundEntry* entry) {
+SearchHandle findFirst(const char* path, const char* pattern, FoundEntry* entry) {
     if (std::strlen(pattern) >= kMaxPath) {
         errno = ENAMETOOLONG;
         return nullptr;
     }
     errno = 0;
-    DIR* folder = opendir(".");
+    DIR* folder = opendir(path);
     if (folder == nullptr) return nullptr;
     Search* search = new Search{folder, {}};
     std::strcpy(search->pattern, pattern);

@@ -3,6 +3,7 @@
 // error never reports a stale code.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -155,10 +156,10 @@ bool removeFile(const char* name) {
     return DeleteFileA(name) != FALSE;
 }
 
-bool freeSpace(uint64_t* bytes) {
+bool freeSpace(const char* folder, uint64_t* bytes) {
     SetLastError(ERROR_SUCCESS);
     ULARGE_INTEGER available;
-    if (!GetDiskFreeSpaceExA(nullptr, &available, nullptr, nullptr)) return false;
+    if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) return false;
     *bytes = available.QuadPart;
     return true;
 }
@@ -169,9 +170,14 @@ void copyEntry(const WIN32_FIND_DATAA& found, FoundEntry* entry) {
     entry->size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
 }
 
-SearchHandle findFirst(const char* pattern, FoundEntry* entry) {
+SearchHandle findFirst(const char* folder, const char* pattern, FoundEntry* entry) {
+    char path[kMaxPath];
+    if (std::snprintf(path, sizeof path, "%s%s", folder, pattern) >= static_cast<int>(sizeof path)) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return nullptr;
+    }
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern, &found);
+    HANDLE search = FindFirstFileA(path, &found);
     if (search == INVALID_HANDLE_VALUE) return nullptr;
     copyEntry(found, entry);
     return search;

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "catalogue/title_selection.h"
-#include "core/app_state.h"
+#include "shell/app_state.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
 #include "scan/track_scan.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/title_sets.h"
@@ -43,14 +44,22 @@ protected:
         writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1), 2));
         std::filesystem::create_directory(out.path() + "reference");
         scan();
-        ASSERT_EQ(exportBinCue((out.path() + "reference/").c_str(), kName, false, nullptr), 0u) << fakeWindow.pane;
+        ASSERT_EQ(exportTo((out.path() + "reference/").c_str(), ExistingFiles::kKept), 0u) << fakeWindow.pane;
         for (const std::string& name : names()) reference.push_back(readBytes(out.path() + "reference/" + name));
     }
-    void TearDown() override { releaseTrackFiles(); }
+    void TearDown() override { appState.scanned = SetListing{}; }
+
+    ExportJob job(const char* folder, ExistingFiles existing, Progress* progress) {
+        return ExportJob{appState.scanned, kRow, folder, kName, existing, progress, report};
+    }
+
+    uint32_t exportTo(const std::string& folder, ExistingFiles existing, Progress* progress = nullptr) {
+        return exportBinCue(job(folder.c_str(), existing, progress));
+    }
 
     void scan() {
-        releaseTrackFiles();
-        selectTitle(kRow);
+        appState.scanned = SetListing{};
+        appState.selectedTitle = kRow;
         fakeWindow.chosenPath = folder.file("Track-01.wav");
         ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
     }
@@ -79,6 +88,7 @@ protected:
 
     TemporaryFolder folder, out;
     std::vector<std::string> reference;
+    PaneReport report;
 };
 
 }  // namespace
@@ -108,12 +118,12 @@ void BinExport::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) 
         {
             FakeSystemScope system;
             (system.fake.*arm)(n, diskFullCode());
-            failures = exportBinCue(target().c_str(), kName, false, nullptr);
+            failures = exportTo(target().c_str(), ExistingFiles::kKept);
             calls = system.fake.allCalls;
         }
         fakeWindow.pane.clear();
         if (failures > 0) {
-            EXPECT_EQ(exportBinCue(target().c_str(), kName, false, nullptr), 0u) << fakeWindow.pane;
+            EXPECT_EQ(exportTo(target().c_str(), ExistingFiles::kKept), 0u) << fakeWindow.pane;
         }
         expectExported();
         if (HasFailure() || n > calls) break;
@@ -131,11 +141,11 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     std::string sheet = target() + names()[2];
     writeBytes(sheet, "mine");
     fakeWindow.pane.clear();
-    EXPECT_EQ(exportBinCue(target().c_str(), kName, false, nullptr), 1u);
+    EXPECT_EQ(exportTo(target().c_str(), ExistingFiles::kKept), 1u);
     EXPECT_EQ(fakeWindow.pane, "Error:\t'" + sheet + "' exists already; nothing was written (--force replaces it).\r\n");
     EXPECT_EQ(readBytes(sheet), "mine");
     EXPECT_FALSE(fileExists(target() + names()[0]));
-    EXPECT_EQ(exportBinCue(target().c_str(), kName, true, nullptr), 0u) << fakeWindow.pane;
+    EXPECT_EQ(exportTo(target().c_str(), ExistingFiles::kReplaced), 0u) << fakeWindow.pane;
     expectExported();
 }
 
@@ -147,7 +157,7 @@ TEST_F(BinExport, AChdExportThatCannotMakeItsWorkFolderSaysWhy) {
     {
         FakeSystemScope scope;
         scope.fake.failAt(Call::kMakeFolder, 1, accessDeniedCode());
-        EXPECT_EQ(exportChd(target().c_str(), kName, false, ToolOutput::kKeptForErrors, nullptr), 1u);
+        EXPECT_EQ(exportChd(job(target().c_str(), ExistingFiles::kKept, nullptr), ToolOutput::kKeptForErrors), 1u);
         EXPECT_EQ(scope.fake.count(Call::kRunProgram), 0);
     }
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot make a work folder in '" + target() + "'; nothing was written : " +
@@ -169,7 +179,7 @@ struct RecordedProgress : Progress {
 TEST_F(BinExport, ProgressHearsEachTrackToItsEnd) {
     std::filesystem::create_directory(target());
     RecordedProgress progress;
-    ASSERT_EQ(exportBinCue(target().c_str(), kName, false, &progress), 0u) << fakeWindow.pane;
+    ASSERT_EQ(exportTo(target().c_str(), ExistingFiles::kKept, &progress), 0u) << fakeWindow.pane;
     ASSERT_FALSE(progress.steps.empty());
     uint32_t track = 1;
     uint64_t done = 0;

@@ -17,6 +17,7 @@
 #include "scan/track_scan.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/title_sets.h"
@@ -133,7 +134,7 @@ protected:
         resetFakeWindow();
         fakeSettings.clear();
     }
-    void TearDown() override { releaseTrackFiles(); }
+    void TearDown() override { appState.scanned = SetListing{}; }
 
     void makeSet() {
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove(entry);
@@ -141,11 +142,11 @@ protected:
     }
 
     uint32_t scanAndRepair() {
-        selectTitle(kRow);
+        appState.selectedTitle = kRow;
         fakeWindow.chosenPath = folder.file("Track-01.wav");
         ScanOutcome outcome = scanTrackFolder(nullptr);
         if (outcome != ScanOutcome::kSizesWrong && outcome != ScanOutcome::kSizesMatch) return 1000;
-        return runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, false, false, Controls::kWindow}).failures;
+        return repairScannedSet(nullptr);
     }
 
     void expectWholeSetRepaired() {
@@ -173,17 +174,17 @@ void CrashRecovery::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* wh
     for (int n = 1;; ++n) {
         SCOPED_TRACE(std::string(what) + " at call " + std::to_string(n));
         makeSet();
-        selectTitle(kRow);
+        appState.selectedTitle = kRow;
         fakeWindow.chosenPath = folder.file("Track-01.wav");
         ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesWrong);
         int calls;
         {
             FakeSystemScope system;
             (system.fake.*arm)(n, diskFullCode());
-            runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, false, false, Controls::kWindow});
+            repairScannedSet(nullptr);
             calls = system.fake.allCalls;
         }
-        releaseTrackFiles();
+        appState.scanned = SetListing{};
         EXPECT_EQ(scanAndRepair(), 0u) << fakeWindow.pane;
         expectWholeSetRepaired();
         if (HasFailure() || n > calls) break;

@@ -10,6 +10,8 @@
 #include "catalogue/title_table.h"
 #include "platform/text.h"
 #include "repair/cue_sheet.h"
+#include "platform/system_calls.h"
+#include "shell/window_commands.h"
 #include "support/fake_system.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
@@ -26,17 +28,21 @@ protected:
 
     // Selects row, limited to its first count tracks, with these file names.
     void prepare(int row, const std::vector<std::string>& names) {
-        selectTitle(row);
-        appState.expectedTrackCount = static_cast<uint32_t>(names.size());
-        files.assign(names.size(), TrackFile{});
-        for (size_t i = 0; i < names.size(); ++i) std::strcpy(files[i].name, names[i].c_str());
-        appState.trackFiles = files.data();
+        appState.selectedTitle = row;
+        set = SetListing{};
+        set.folder = folder.path();
+        set.count = static_cast<uint32_t>(names.size());
+        set.files.reset(static_cast<TrackFile*>(systemCalls->allocate(set.count * sizeof(TrackFile))));
+        for (size_t i = 0; i < names.size(); ++i) std::strcpy(set.files[i].name, names[i].c_str());
     }
+
+    int writeSheet() { return writeCueSheet(set, appState.selectedTitle, "Sheet.cue", report); }
 
     std::string sheet() { return readBytes(folder.file("Sheet.cue")); }
 
-    std::vector<TrackFile> files;
     TemporaryFolder folder;
+    SetListing set;
+    PaneReport report;
 };
 
 std::vector<std::string> trackNames(uint32_t count) {
@@ -53,7 +59,7 @@ std::vector<std::string> trackNames(uint32_t count) {
 
 TEST_F(CueSheet, AudioDataAudioGivesTheElevenLinesWithPregaps) {
     prepare(0, {"Track-01.wav", "Track-02.iso", "Track-03.wav"});  // row 0 begins audio, data, audio
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(writeSheet(), 1);
     std::string expected = "FILE \"Track-01.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
                            "FILE \"Track-02.iso\" BINARY\r\n  TRACK 02 MODE1/2048\r\n"
                            "    PREGAP 00:03:00\r\n    INDEX 01 00:00:00\r\n"
@@ -62,7 +68,7 @@ TEST_F(CueSheet, AudioDataAudioGivesTheElevenLinesWithPregaps) {
     EXPECT_EQ(sheet(), expected);
     EXPECT_EQ(sheet().size(), 250u);
     // The names stay as stored, in the sheet and in the list, on every system.
-    EXPECT_STREQ(files[1].name, "Track-02.iso");
+    EXPECT_STREQ(set.files[1].name, "Track-02.iso");
     EXPECT_EQ(fakeWindow.pane, "");
 }
 
@@ -93,7 +99,7 @@ TEST_F(CueSheet, PregapsOnlyWhereTheKindChanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         prepare(c.row, trackNames(c.tracks));
-        EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+        EXPECT_EQ(writeSheet(), 1);
         std::string text = sheet();
         EXPECT_EQ(text.substr(0, c.start.size()), c.start);
         int pregaps = 0;
@@ -106,14 +112,14 @@ TEST_F(CueSheet, PregapsOnlyWhereTheKindChanges) {
 
 TEST_F(CueSheet, SingleDataTrackAndNinetyNineTracks) {
     prepare(26, {"Bikini Girls.iso"});
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(writeSheet(), 1);
     EXPECT_EQ(sheet(), "FILE \"" + std::string("Bikini Girls.iso") +
                            "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
 
     int row = 0;
     while (summarizeTitle(row).trackCount != 99) ++row;
     prepare(row, trackNames(99));
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(writeSheet(), 1);
     std::string text = sheet();
     EXPECT_NE(text.find("  TRACK 09 "), std::string::npos);
     EXPECT_NE(text.find("  TRACK 10 "), std::string::npos);
@@ -126,14 +132,14 @@ TEST_F(CueSheet, SingleDataTrackAndNinetyNineTracks) {
 TEST_F(CueSheet, AnExistingLongerSheetIsReplacedWhole) {
     writeBytes(folder.file("Sheet.cue"), std::string(100000, 'x'));
     prepare(26, {"a.iso"});
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(writeSheet(), 1);
     EXPECT_EQ(sheet(), "FILE \"a.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
 }
 
 TEST_F(CueSheet, TheLongestNameTheScanRecordsIsWrittenWhole) {
     std::string name = std::string(255, 'n') + ".iso";  // 259 characters
     prepare(26, {name});
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(writeSheet(), 1);
     EXPECT_EQ(sheet(), "FILE \"" + name + "\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
 }
 
@@ -141,9 +147,9 @@ TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
     prepare(300, {"track-01.wav", "track-02.wav", "track-03.wav"});
     FakeSystemScope system;
     system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 0);
+    EXPECT_EQ(writeSheet(), 0);
     EXPECT_EQ(fakeWindow.pane, "Error: Cannot open 'Sheet.cue' file for writing : " + systemText(accessDeniedCode()));
-    EXPECT_STREQ(files[0].name, "track-01.wav");
+    EXPECT_STREQ(set.files[0].name, "track-01.wav");
     EXPECT_FALSE(fileExists(folder.file("Sheet.cue")));
 }
 
@@ -171,7 +177,7 @@ TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWhole) {
         prepare(300, {"a.wav", "b.wav", "c.wav"});
         FakeSystemScope system;
         system.fake.failAt(c.call, c.failOn, diskFullCode(), c.shortTransfer);
-        EXPECT_EQ(writeCueSheet("Sheet.cue"), 0);
+        EXPECT_EQ(writeSheet(), 0);
         EXPECT_EQ(system.fake.count(Call::kWriteFile), c.writes);
         EXPECT_EQ(fakeWindow.pane, c.message + systemText(diskFullCode()));
         EXPECT_EQ(sheet(), "the old sheet");
@@ -182,7 +188,7 @@ TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWhole) {
 TEST_F(CueSheet, ADraftLeftByAStoppedRunIsReplaced) {
     writeBytes(folder.file("Sheet.cue.partial"), std::string(5000, 'x'));
     prepare(26, {"a.iso"});
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(writeSheet(), 1);
     EXPECT_EQ(sheet(), "FILE \"a.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
     EXPECT_FALSE(fileExists(folder.file("Sheet.cue.partial")));
 }
@@ -196,11 +202,11 @@ TEST_F(CueSheet, ALinkInTheSheetsPlaceIsReplacedNotFollowed) {
     std::filesystem::create_symlink(elsewhere.file("precious.txt"), folder.file("Sheet.cue"));
     std::filesystem::create_symlink(elsewhere.file("precious.txt"), folder.file("Sheet.cue.partial"));
     prepare(26, {"a.iso"});
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 0);  // a link where the draft goes is refused
+    EXPECT_EQ(writeSheet(), 0);  // a link where the draft goes is refused
     EXPECT_EQ(readBytes(elsewhere.file("precious.txt")), "keep me");
     std::filesystem::remove(folder.file("Sheet.cue.partial"));
     resetFakeWindow();
-    EXPECT_EQ(writeCueSheet("Sheet.cue"), 1);
+    EXPECT_EQ(writeSheet(), 1);
     EXPECT_FALSE(std::filesystem::is_symlink(folder.file("Sheet.cue")));
     EXPECT_EQ(sheet(), "FILE \"a.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");
     EXPECT_EQ(readBytes(elsewhere.file("precious.txt")), "keep me");

@@ -19,6 +19,7 @@
 #include "repair/track_resize.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/title_sets.h"
@@ -41,19 +42,19 @@ protected:
         fakeSettings.clear();
     }
 
-    void TearDown() override { releaseTrackFiles(); }
+    void TearDown() override { appState.scanned = SetListing{}; }
 
     void makeSet(int row, const std::vector<int64_t>& delta = {}) { writeTitleSet(folder, row, delta); }
 
     ScanOutcome scan(int row) {
-        selectTitle(row);
+        appState.selectedTitle = row;
         fakeWindow.chosenPath = folder.file("any.iso");
         return scanTrackFolder(nullptr);
     }
 
     uint32_t repair(bool allowDataLoss = false) {
         fakeWindow.pane.clear();
-        return runRepair(nullptr, RepairRequest{appState.selectedTitle, appState.workingFolder, appState.waveResizeLimitBytes, allowDataLoss, false, Controls::kWindow}).failures;
+        return repairScannedSet(nullptr, allowDataLoss ? DataCuts::kAllowed : DataCuts::kRefused);
     }
 
     std::string titleText(int row) {
@@ -75,6 +76,7 @@ protected:
     }
 
     TemporaryFolder folder;
+    PaneReport report;
 };
 
 }  // namespace
@@ -152,7 +154,7 @@ TEST_F(RepairRun, TheWaveResizeLimitIsInclusiveAndTheSecondsRoundUp) {
         std::string ending = "Failure:\t1 error(s) occured!!\r\n";
         EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending);
         EXPECT_TRUE(fakeWindow.editorFiles.empty());
-        releaseTrackFiles();
+        appState.scanned = SetListing{};
     }
 }
 
@@ -312,7 +314,7 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
                                        "\r\nFailure:\t1 error(s) occured!!\r\n");
         EXPECT_EQ(state(), before);
         EXPECT_FALSE(std::filesystem::is_regular_file(folder.file("Implode (U).cue")));
-        releaseTrackFiles();
+        appState.scanned = SetListing{};
     }
 }
 
@@ -337,14 +339,14 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
 
     EXPECT_EQ(repair(true), 0u);
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso.substr(0, size));
-    releaseTrackFiles();
+    appState.scanned = SetListing{};
 
     // Zeros beyond the table size are cut without a question.
     writeSizedFile(folder.file("Track-01.iso"), size + 2048);
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 0u);
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), size);
-    releaseTrackFiles();
+    appState.scanned = SetListing{};
 
     // A 150 MB WAV named like the data track.
     std::filesystem::remove(folder.file("Track-01.iso"));
@@ -383,7 +385,7 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
         // Windows is not asked for its holes: there only the refusal reads nothing.
         if (!kAsksForHoles && c.length <= kLargestResizableFile) continue;
         SCOPED_TRACE(c.length);
-        releaseTrackFiles();
+        appState.scanned = SetListing{};
         std::filesystem::resize_file(folder.file("Track-01.iso"), 0);
         std::filesystem::resize_file(folder.file("Track-01.iso"), c.length);
         std::fstream(folder.file("Track-01.iso"), std::ios::in | std::ios::out | std::ios::binary)
@@ -444,7 +446,7 @@ TEST_F(RepairRun, TheLengthFixOfAWaveObeysTheLimitAndKeepsTheAudio) {
             EXPECT_EQ(after.substr(44 + c.dataSize), std::string(t - 44 - c.dataSize, '\0'));
             EXPECT_EQ(littleEndian32At(after, 40), t - 44);
         }
-        releaseTrackFiles();
+        appState.scanned = SetListing{};
     }
 }
 
@@ -468,14 +470,14 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     ASSERT_EQ(repair(), 0u);
     resetFakeWindow();
-    EXPECT_EQ(checkRepairedSet("Implode (U).cue"), 0u);
+    EXPECT_EQ(checkRepairedSet(appState.scanned, kImplode, "Implode (U).cue", report), 0u);
     EXPECT_EQ(fakeWindow.pane, "");
 
     writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + trackSize(kImplode, 0));
     writeWaveFile(folder.file("Track-03.wav"), 44);
     std::string sheet = readBytes(folder.file("Implode (U).cue"));
     writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
-    EXPECT_EQ(checkRepairedSet("Implode (U).cue"), 3u);
+    EXPECT_EQ(checkRepairedSet(appState.scanned, kImplode, "Implode (U).cue", report), 3u);
     std::string three = "Track-03.wav";
     std::string one = "Track-01.iso";
     EXPECT_EQ(fakeWindow.pane, "Error:\tAfter the repair '" + one + "' has 4,296,437,760 bytes, not 1,470,464.\r\n"

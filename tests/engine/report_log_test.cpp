@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "core/app_state.h"
+#include "shell/app_state.h"
 #include "platform/errors.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
+#include "shell/window_commands.h"
 #include "support/fake_system.h"
 #include "support/fake_window.h"
 
@@ -21,6 +22,8 @@ namespace {
 class ReportLog : public ::testing::Test {
 protected:
     void SetUp() override { resetFakeWindow(); }
+
+    PaneReport report;
 };
 
 }  // namespace
@@ -44,14 +47,14 @@ TEST(FormatGrouped, PutsACommaBetweenGroupsOfThreeDigits) {
 }
 
 TEST_F(ReportLog, AppendsInCallOrder) {
-    appendReport("File:\t%s\r\n", "Track-01.wav");
-    appendReport("Size Match:\tOK\r\n\r\n");
+    appendReport(report, "File:\t%s\r\n", "Track-01.wav");
+    appendReport(report, "Size Match:\tOK\r\n\r\n");
     EXPECT_EQ(fakeWindow.pane, "File:\tTrack-01.wav\r\nSize Match:\tOK\r\n\r\n");
 }
 
 TEST_F(ReportLog, ErrorWithoutSystemTextTurnsTheClosingColonIntoTheLineEnd) {
     setLastErrorCode(0);
-    EXPECT_EQ(reportError("Error: Write operation failed : "), 0u);
+    EXPECT_EQ(reportError(report, "Error: Write operation failed : "), 0u);
     EXPECT_EQ(fakeWindow.pane, "Error: Write operation failed \r\n");
 }
 
@@ -60,14 +63,14 @@ TEST_F(ReportLog, ErrorWithSystemTextEndsInTheSystemsOwnLineEnd) {
     ASSERT_GE(text.size(), 3u);
     ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
     setLastErrorCode(kFileNotFound);
-    EXPECT_EQ(reportError("Error:\tCannot open for updating : "), kFileNotFound);
+    EXPECT_EQ(reportError(report, "Error:\tCannot open for updating : "), kFileNotFound);
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open for updating : " + text);
 }
 
 TEST_F(ReportLog, PercentSignsInArgumentsAreShownAsPassed) {
     setLastErrorCode(0);
-    reportError("Error: Can't set current directory to '%s' : ", "C:\\100%s %d %n\\");
-    appendReport("Working Folder: %s\r\n", "/sets/120%/");
+    reportError(report, "Error: Can't set current directory to '%s' : ", "C:\\100%s %d %n\\");
+    appendReport(report, "Working Folder: %s\r\n", "/sets/120%/");
     EXPECT_EQ(fakeWindow.pane,
               "Error: Can't set current directory to 'C:\\100%s %d %n\\' \r\n"
               "Working Folder: /sets/120%/\r\n");
@@ -75,14 +78,14 @@ TEST_F(ReportLog, PercentSignsInArgumentsAreShownAsPassed) {
 
 TEST_F(ReportLog, OverlongTextsAreCutInsideTheBufferAndKeepTheirLineEnd) {
     std::string name(3000, 'x');
-    appendReport("File:\t%s\r\n", name.c_str());
+    appendReport(report, "File:\t%s\r\n", name.c_str());
     ASSERT_EQ(fakeWindow.pane.size(), static_cast<size_t>(kMessageBufferSize - 1));
     EXPECT_EQ(fakeWindow.pane.substr(0, 6), "File:\t");
     EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - 3), "x\r\n");
 
     fakeWindow.pane.clear();
     setLastErrorCode(kFileNotFound);
-    reportError("Error: Cannot open '%s' file for writing : ", name.c_str());
+    reportError(report, "Error: Cannot open '%s' file for writing : ", name.c_str());
     ASSERT_EQ(fakeWindow.pane.size(), static_cast<size_t>(kMessageBufferSize - 1));
     EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - 3), "x\r\n");
 }

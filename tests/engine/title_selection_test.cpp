@@ -4,6 +4,7 @@
 
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/report_texts.h"
 
@@ -35,8 +36,8 @@ int firstRowWithTracks(uint32_t count) {
 TEST_F(TitleSelection, SingleDataTrackTitleGivesTheWholeSpecificationText) {
     EXPECT_EQ(choose(26), kBikiniGirlsTrackList);
     EXPECT_EQ(appState.selectedTitle, 26);
-    EXPECT_EQ(appState.expectedTrackCount, 1u);
-    EXPECT_EQ(appState.expectedTotalSize, 9205760u);
+    EXPECT_EQ(summarizeTitle(appState.selectedTitle).trackCount, 1u);
+    EXPECT_EQ(summarizeTitle(appState.selectedTitle).totalSize, 9205760u);
     EXPECT_EQ(fakeWindow.paneReplacements, 1);
 }
 
@@ -57,7 +58,7 @@ TEST_F(TitleSelection, DataFirstTitleListsIsoThenWavLinesWithTwoDigitNumbers) {
               "Track-08.wav\t31,714,412 bytes\r\n"
               "Track-09.wav\t35,632,844 bytes\r\n"
               "Track-10.wav\t33,280,844 bytes\r\n");
-    EXPECT_EQ(appState.expectedTrackCount, 10u);
+    EXPECT_EQ(summarizeTitle(appState.selectedTitle).trackCount, 10u);
 }
 
 TEST_F(TitleSelection, AllAudioTitleAndNinetyNineTrackTitle) {
@@ -74,7 +75,7 @@ TEST_F(TitleSelection, AllAudioTitleAndNinetyNineTrackTitle) {
     EXPECT_NE(longest.find("\r\nTrack-99."), std::string::npos);
     EXPECT_EQ(longest.find("Track-100"), std::string::npos);
     EXPECT_LT(longest.size(), static_cast<size_t>(kReportBufferSize));
-    EXPECT_EQ(appState.expectedTrackCount, 99u);
+    EXPECT_EQ(summarizeTitle(appState.selectedTitle).trackCount, 99u);
 }
 
 TEST_F(TitleSelection, EveryChoiceTurnsRepairOffAndBrowseOnAndReplacesThePane) {
@@ -108,7 +109,7 @@ TEST_F(TitleSelection, NoSelectionOrAnIndexOutsideTheTableIsIgnored) {
         choose(index);
         EXPECT_EQ(fakeWindow.pane, "kept");
         EXPECT_EQ(appState.selectedTitle, 26);
-        EXPECT_EQ(appState.expectedTrackCount, 1u);
+        EXPECT_EQ(summarizeTitle(appState.selectedTitle).trackCount, 1u);
         EXPECT_TRUE(buttonEnabled(Button::kRepair));
     }
 }

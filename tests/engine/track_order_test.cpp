@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
 #include "scan/track_order.h"
 
 namespace {
@@ -16,9 +15,7 @@ std::vector<std::string> sorted(const std::vector<std::string>& names) {
         std::strcpy(files[i].name, names[i].c_str());
         files[i].size = static_cast<uint32_t>(i);
     }
-    appState.trackFiles = files.data();
-    sortTrackFiles(0, static_cast<int32_t>(files.size()) - 1);
-    appState.trackFiles = nullptr;
+    sortTrackFiles(files.data(), 0, static_cast<int32_t>(files.size()) - 1);
     std::vector<std::string> result;
     for (const TrackFile& file : files) {
         result.push_back(file.name);

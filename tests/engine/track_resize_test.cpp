@@ -6,6 +6,7 @@
 
 #include "repair/track_resize.h"
 #include "support/fake_system.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/wave_files.h"
@@ -33,10 +34,11 @@ protected:
 };
 
 // A resize as the repair runs it: on a file it has opened for updating.
-int resize(const std::string& name, int32_t target, int (*operation)(FileHandle, int32_t)) {
+int resize(const std::string& name, int32_t target, int (*operation)(FileHandle, int32_t, ReportSink&)) {
     FileHandle file = systemCalls->openForUpdating(name.c_str());
     if (file == kNoFile) return -1;
-    int result = operation(file, target);
+    PaneReport report;
+    int result = operation(file, target, report);
     systemCalls->closeFile(file);
     return result;
 }
@@ -151,7 +153,8 @@ TEST_F(TrackResize, ADiskThatFillsUpLeavesTheDataTrackAsItWas) {
 TEST_F(TrackResize, ZeroingARangeKeepsTheLengthAndEveryOtherByte) {
     std::string before = makePatterned("Track-02.wav", 10000);
     FileHandle file = systemCalls->openForUpdating("Track-02.wav");
-    EXPECT_EQ(zeroFileRange(file, 9000, 9500), 1);
+    PaneReport report;
+    EXPECT_EQ(zeroFileRange(file, 9000, 9500, report), 1);
     systemCalls->closeFile(file);
     std::string after = readBytes(folder.file("Track-02.wav"));
     EXPECT_EQ(after, before.substr(0, 9000) + std::string(500, '\0') + before.substr(9500));

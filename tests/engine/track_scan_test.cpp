@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/report_texts.h"
 #include "support/temporary_folder.h"
@@ -36,19 +37,19 @@ protected:
         fakeSettings.clear();
     }
 
-    void TearDown() override { releaseTrackFiles(); }
+    void TearDown() override { appState.scanned = SetListing{}; }
 
     void makeSet(int row, const std::vector<int64_t>& delta = {}) { writeTitleSet(folder, row, delta); }
 
     ScanOutcome browse(int row, const std::string& chosen) {
-        selectTitle(row);
+        appState.selectedTitle = row;
         fakeWindow.chosenPath = chosen;
         return scanTrackFolder(nullptr);
     }
 
     std::string names() const {
         std::string list;
-        for (uint32_t i = 0; i < appState.foundCount; ++i) list += std::string(appState.trackFiles[i].name) + "|";
+        for (uint32_t i = 0; i < appState.scanned.count; ++i) list += std::string(appState.scanned.files[i].name) + "|";
         return list;
     }
 
@@ -63,7 +64,7 @@ TEST_F(TrackScan, MatchingSetReportsEveryFileAndEnablesRepair) {
     EXPECT_EQ(fakeWindow.pane, bikiniGirlsMatchReport(folder.path()));
     EXPECT_TRUE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(fakeSettings["LastPath"], folder.path());
-    EXPECT_EQ(std::string(appState.workingFolder), folder.path());
+    EXPECT_EQ(std::string(appState.scanned.folder), folder.path());
     EXPECT_EQ(fakeWindow.repaints, 1);
 }
 
@@ -183,7 +184,7 @@ TEST_F(TrackScan, AFolderOfWaveFilesAloneIsASetAndAnEmptyOneIsNot) {
     writeWaveFile(folder.file("Track-03.wav"), 31340444);
     EXPECT_EQ(browse(300, folder.file("Track-01.wav")), ScanOutcome::kSizesMatch);
     EXPECT_TRUE(buttonEnabled(Button::kRepair));
-    releaseTrackFiles();
+    appState.scanned = SetListing{};
 
     for (const char* name : {"Track-01.wav", "Track-02.wav", "Track-03.wav"}) std::filesystem::remove(folder.file(name));
     writeSizedFile(folder.file("notes.txt"), 10);
@@ -192,8 +193,8 @@ TEST_F(TrackScan, AFolderOfWaveFilesAloneIsASetAndAnEmptyOneIsNot) {
     EXPECT_EQ(fakeWindow.pane, "Error: Wildcard search for *.ISO file(s) in the selected folder failed : " +
                                    systemText(nothingFoundCode()));
     EXPECT_FALSE(buttonEnabled(Button::kRepair));
-    EXPECT_EQ(appState.trackFiles, nullptr);
-    EXPECT_EQ(appState.foundCount, 0u);
+    EXPECT_EQ(appState.scanned.files, nullptr);
+    EXPECT_EQ(appState.scanned.count, 0u);
 }
 
 TEST_F(TrackScan, AFolderThatCannotBeEnteredIsReported) {
@@ -202,18 +203,18 @@ TEST_F(TrackScan, AFolderThatCannotBeEnteredIsReported) {
     EXPECT_EQ(fakeWindow.pane.find("Error: Can't set current directory to '" + missing + "' : "), 0u);
     EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - 2), "\r\n");
     EXPECT_FALSE(buttonEnabled(Button::kRepair));
-    EXPECT_EQ(appState.workingFolder[0], '\0');
+    EXPECT_EQ(appState.scanned.folder[0], '\0');
 }
 
 TEST_F(TrackScan, CancelLeavesTheEarlierScanAlone) {
     writeSizedFile(folder.file("Bikini.iso"), 9205760);
     browse(26, folder.file("Bikini.iso"));
     std::string pane = fakeWindow.pane;
-    TrackFile* list = appState.trackFiles;
+    TrackFile* list = appState.scanned.files.get();
     EXPECT_EQ(browse(26, ""), ScanOutcome::kCancelled);
     EXPECT_EQ(fakeWindow.pane, pane);
-    EXPECT_EQ(appState.trackFiles, list);
-    EXPECT_EQ(appState.foundCount, 1u);
+    EXPECT_EQ(appState.scanned.files.get(), list);
+    EXPECT_EQ(appState.scanned.count, 1u);
     EXPECT_TRUE(buttonEnabled(Button::kRepair));
 }
 
@@ -231,16 +232,16 @@ TEST_F(TrackScan, EveryMatchingEntryIsRecordedFoldersAndHiddenFilesToo) {
     std::filesystem::create_directory(folder.file("Extra.iso"));
     writeSizedFile(folder.file("Track-04.txt"), 1);
     browse(kImplode, folder.file("Track-01.iso"));
-    ASSERT_EQ(appState.foundCount, 4u);
+    ASSERT_EQ(appState.scanned.count, 4u);
     std::string expected = std::string(hidden).substr(0, 1) == "." ? std::string(hidden) + "|Extra.iso|Track-01.iso|Track-02.WAV|"
                                                                     : "Extra.iso|Track-01.iso|Track-02.WAV|Track-03.wav|";
     EXPECT_EQ(names(), expected);
-    for (uint32_t i = 0; i < appState.foundCount; ++i) {
-        if (std::string(appState.trackFiles[i].name) == "Extra.iso") {
-            EXPECT_EQ(appState.trackFiles[i].size, 0u);
+    for (uint32_t i = 0; i < appState.scanned.count; ++i) {
+        if (std::string(appState.scanned.files[i].name) == "Extra.iso") {
+            EXPECT_EQ(appState.scanned.files[i].size, 0u);
         }
     }
-    EXPECT_EQ(appState.foundTotalSize, 2048u + 44u + 88u);
+    EXPECT_EQ(appState.scanned.totalSize, 2048u + 44u + 88u);
 }
 
 // A file of 4 GiB plus its table size is not of the right size: sizes and
@@ -248,9 +249,9 @@ TEST_F(TrackScan, EveryMatchingEntryIsRecordedFoldersAndHiddenFilesToo) {
 TEST_F(TrackScan, SizesAreKeptInFull64Bits) {
     writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + 9205760);
     EXPECT_EQ(browse(26, folder.file("Track-01.iso")), ScanOutcome::kSizesWrong);
-    ASSERT_EQ(appState.foundCount, 1u);
-    EXPECT_EQ(appState.trackFiles[0].size, (uint64_t(1) << 32) + 9205760);
-    EXPECT_EQ(appState.foundTotalSize, (uint64_t(1) << 32) + 9205760);
+    ASSERT_EQ(appState.scanned.count, 1u);
+    EXPECT_EQ(appState.scanned.files[0].size, (uint64_t(1) << 32) + 9205760);
+    EXPECT_EQ(appState.scanned.totalSize, (uint64_t(1) << 32) + 9205760);
     EXPECT_NE(fakeWindow.pane.find("File:\t\tTrack-01.iso\r\nCurrent Size:\t4,304,173,056 bytes\r\nVerified Size:\t"
                                    "9,205,760 bytes\r\nSize Error:\tYour Track File is 4,294,967,296 bytes larger than "
                                    "the original!\r\n"),
@@ -267,6 +268,6 @@ TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {
     EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kFailed);
     EXPECT_EQ(fakeWindow.pane, "Error: Failed to allocate the list of 1 track files : " + systemText(diskFullCode()));
     EXPECT_FALSE(buttonEnabled(Button::kRepair));
-    EXPECT_EQ(appState.trackFiles, nullptr);
-    EXPECT_EQ(appState.foundCount, 0u);
+    EXPECT_EQ(appState.scanned.files, nullptr);
+    EXPECT_EQ(appState.scanned.count, 0u);
 }

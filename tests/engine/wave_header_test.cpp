@@ -9,11 +9,18 @@
 #include "repair/audio_track_repair.h"
 #include "repair/wave_header.h"
 #include "support/fake_system.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/wave_files.h"
 
 namespace {
+
+// The audio track repair as the repair run calls it, reporting into the pane.
+bool repairWave(const std::string& folder, const char* name, uint32_t target, uint32_t limitBytes, bool* formatError) {
+    PaneReport report;
+    return repairAudioTrack(folder, name, target, AudioRepair{limitBytes, Controls::kWindow, report}, formatError);
+}
 
 constexpr uint32_t kAudio = 2352 * 10;
 
@@ -122,8 +129,9 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
         writeBytes(folder.file("Track-02.wav"), before);
         FakeSystemScope system;
         WaveCheck check{};
+        PaneReport report;
         FileHandle file = systemCalls->openForUpdating("Track-02.wav");
-        EXPECT_EQ(verifyWaveHeader(file, kTarget, &check), c.result);
+        EXPECT_EQ(verifyWaveHeader(file, kTarget, &check, report), c.result);
         systemCalls->closeFile(file);
         EXPECT_EQ(fakeWindow.pane, c.report);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
@@ -138,7 +146,7 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
 // The open is the audio track repair's; the read is the check's.
 TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
     bool formatError = false;
-    EXPECT_FALSE(repairAudioTrack("Track-09.wav", kTarget, 529200, &formatError));
+    EXPECT_FALSE(repairWave(folder.path(), "Track-09.wav", kTarget, 529200, &formatError));
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(nothingFoundCode()));
     EXPECT_FALSE(fileExists(folder.file("Track-09.wav")));
 
@@ -146,14 +154,14 @@ TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
     writeBytes(folder.file("Track-02.wav"), valid());
     {
         HeldOpenFile other(folder.file("Track-02.wav"));
-        EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError));
+        EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
     }
     EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(heldOpenCode()));
 
     resetFakeWindow();
     FakeSystemScope system;
     system.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-    EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError));
+    EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
     EXPECT_EQ(fakeWindow.pane, "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
     EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
     EXPECT_FALSE(formatError);

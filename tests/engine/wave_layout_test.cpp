@@ -10,11 +10,18 @@
 
 #include "repair/audio_track_repair.h"
 #include "support/fake_system.h"
+#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/wave_files.h"
 
 namespace {
+
+// The audio track repair as the repair run calls it, reporting into the pane.
+bool repairWave(const std::string& folder, const char* name, uint32_t target, uint32_t limitBytes, bool* formatError) {
+    PaneReport report;
+    return repairAudioTrack(folder, name, target, AudioRepair{limitBytes, Controls::kWindow, report}, formatError);
+}
 
 constexpr uint32_t kAudio = 2352 * 40;
 constexpr uint32_t kTarget = kAudio + 44 + 2352;  // the track's table size: one sector more
@@ -103,7 +110,7 @@ TEST_F(WaveLayouts, CdAudioInAnyChunkLayoutIsRewrittenThenResized) {
         resetFakeWindow();
         writeBytes(folder.file("Track-02.wav"), c.file);
         bool formatError = false;
-        EXPECT_TRUE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError)) << fakeWindow.pane;
+        EXPECT_TRUE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError)) << fakeWindow.pane;
         EXPECT_FALSE(formatError);
         EXPECT_EQ(fakeWindow.pane, rewritten(c.audioBytes));
         std::string after = readBytes(folder.file("Track-02.wav"));
@@ -138,7 +145,7 @@ TEST_F(WaveLayouts, OtherAudioGetsAPreciseErrorAndStaysAsItWas) {
         resetFakeWindow();
         writeBytes(folder.file("Track-02.wav"), c.file);
         bool formatError = false;
-        EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError));
+        EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
         EXPECT_EQ(formatError, c.formatError);
         EXPECT_EQ(fakeWindow.pane, c.message);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), c.file);
@@ -171,7 +178,7 @@ TEST_F(WaveLayouts, AFailedRewriteLeavesTheOriginal) {
         FakeSystemScope system;
         c.arrange(system.fake);
         bool formatError = false;
-        EXPECT_FALSE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError));
+        EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
         EXPECT_EQ(fakeWindow.pane, c.message);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), original);
         EXPECT_FALSE(fileExists(folder.file("Track-02.wav.partial")));
@@ -193,12 +200,12 @@ TEST_F(WaveLayouts, ARewriteStoppedAtAnyCallIsFinishedByTheNextRun) {
         {
             FakeSystemScope system;
             system.fake.stopFrom(stop, diskFullCode());
-            repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError);
+            repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError);
             calls = system.fake.allCalls;
         }
         std::string between = readBytes(folder.file("Track-02.wav"));
         EXPECT_TRUE(between == original || between.size() == kAudio + 44u || between == repaired);
-        EXPECT_TRUE(repairAudioTrack("Track-02.wav", kTarget, 529200, &formatError)) << fakeWindow.pane;
+        EXPECT_TRUE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError)) << fakeWindow.pane;
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), repaired);
         if (HasFailure() || stop > calls) break;
     }

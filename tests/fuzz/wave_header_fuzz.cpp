@@ -17,7 +17,7 @@
 
 #include "repair/audio_track_repair.h"
 #include "repair/wave_header.h"
-#include "support/fake_window.h"
+#include "report/report_log.h"
 
 namespace {
 
@@ -72,20 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     std::string before(reinterpret_cast<const char*>(data), size);
 
     writeInput(data, size);
-    fakeWindow.pane.clear();
+    TextReport checkReport;
     WaveCheck check{};
     FileHandle file = systemCalls->openForUpdating(kName);
-    int verified = verifyWaveHeader(file, target, &check);
+    int verified = verifyWaveHeader(file, target, &check, checkReport);
     systemCalls->closeFile(file);
     require(verified >= -2 && verified <= 1, "result outside 1, 0, -1, -2");
     require(fileBytes() == before, "the header check changed the file");
-    require(verified == 1 || verified == kWaveOtherLayout || !fakeWindow.pane.empty(), "a failed check reported nothing");
+    require(verified == 1 || verified == kWaveOtherLayout || !checkReport.text().empty(), "a failed check reported nothing");
 
-    fakeWindow.pane.clear();
+    TextReport repairReport;
     bool formatError = false;
-    bool done = repairAudioTrack(kName, target, limit, &formatError);
+    bool done = repairAudioTrack("./", kName, target, AudioRepair{limit, Controls::kWindow, repairReport}, &formatError);
     std::string after = fileBytes();
-    require(!fakeWindow.pane.empty(), "nothing reported");
+    require(!repairReport.text().empty(), "nothing reported");
     if (!done) {
         require(after == before, "a refused file was changed");
         return 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/settings.h"
+#include "shell/settings.h"
 
 std::map<std::string, std::string> fakeSettings;
 

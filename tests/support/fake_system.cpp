@@ -130,16 +130,16 @@ bool removeFile(const char* name) {
     return real().removeFile(name);
 }
 
-bool freeSpace(uint64_t* bytes) {
+bool freeSpace(const char* folder, uint64_t* bytes) {
     if (failsNow(Call::kFreeSpace)) return fail();
-    if (!real().freeSpace(bytes)) return false;
+    if (!real().freeSpace(folder, bytes)) return false;
     if (theFake.freeSpaceLimit != 0 && *bytes > theFake.freeSpaceLimit) *bytes = theFake.freeSpaceLimit;
     return true;
 }
 
-SearchHandle findFirst(const char* pattern, FoundEntry* entry) {
+SearchHandle findFirst(const char* folder, const char* pattern, FoundEntry* entry) {
     if (failsNow(Call::kFindFirst)) return fail(), nullptr;
-    return real().findFirst(pattern, entry);
+    return real().findFirst(folder, pattern, entry);
 }
 
 bool findNext(SearchHandle search, FoundEntry* entry) {

@@ -2,16 +2,12 @@
 
 #include <cstring>
 
-#include "core/app_state.h"
-#include "platform/window.h"
+#include "shell/app_state.h"
+#include "shell/window.h"
 
 FakeWindow fakeWindow;
 
-void resetFakeWindow() {
-    static char reportBuffer[kReportBufferSize];
-    fakeWindow = FakeWindow{};
-    appState.reportBuffer = reportBuffer;
-}
+void resetFakeWindow() { fakeWindow = FakeWindow{}; }
 
 bool buttonEnabled(Button button) {
     auto found = fakeWindow.buttons.find(button);

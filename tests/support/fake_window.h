@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "shell/window.h"
 
 // What the engine showed and set, as a window would have it.
 struct FakeWindow {
@@ -19,7 +19,7 @@ struct FakeWindow {
 
 extern FakeWindow fakeWindow;
 
-// Empties the fake window and gives the engine a fresh report buffer.
+// Empties the fake window.
 void resetFakeWindow();
 
 bool buttonEnabled(Button button);

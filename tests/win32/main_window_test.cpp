@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/title_table.h"
-#include "core/app_state.h"
+#include "shell/app_state.h"
 #include "resources/resource.h"
 #include "shell/main_window.h"
 #include "support/report_texts.h"
@@ -118,8 +118,6 @@ protected:
     static void SetUpTestSuite() {
         appState.appInstance = GetModuleHandleA(nullptr);
         ASSERT_TRUE(registerMainWindowClass(static_cast<HINSTANCE>(appState.appInstance)));
-        static char reportBuffer[kReportBufferSize];
-        appState.reportBuffer = reportBuffer;
     }
 
     void SetUp() override { std::strcpy(appState.settingsPath, folder.file("Trackmend.ini").c_str()); }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/app_state.h"
+#include "shell/app_state.h"
 #include "shell/settings_file.h"
 #include "support/temporary_folder.h"
 

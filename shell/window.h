@@ -1,15 +1,14 @@
 #pragma once
-#include "core/app_state.h"
+#include "shell/app_state.h"
 
-// What the engine needs from the main window. The Windows program answers
-// with the real dialog, the command line with standard output and its
-// arguments, the tests with a recorder.
+// What the window commands need from the main window. The Windows program
+// answers with the real dialog, the tests with a recorder.
 
 // Replaces the whole text of the report pane.
 void setPaneText(WindowHandle mainWindow, const char* text);
 // Adds text at the end of the report pane and keeps it in view.
 void appendPaneText(WindowHandle reportPane, const char* text);
-// The two buttons the engine turns on and off.
+// The two buttons the commands turn on and off.
 enum class Button { kBrowse, kRepair };
 void enableButton(WindowHandle mainWindow, Button button, bool enabled);
 // Index of the title list's selected entry; -1 when none is selected.

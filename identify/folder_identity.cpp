@@ -1,13 +1,9 @@
-#include "cli/identify/folder_identity.h"
+#include "identify/folder_identity.h"
 
 #include <cctype>
 
-#include "cli/console_session.h"
-#include "decode/compressed_tracks.h"
-#include "core/app_state.h"
 #include "core/windows1252.h"
 #include "platform/text.h"
-#include "scan/track_scan.h"
 
 namespace {
 
@@ -48,22 +44,18 @@ std::string titleUtf8(int row) {
     return title;
 }
 
-void identifyFolder(const char* folder, uint32_t limitBytes, FolderIdentity* identity) {
-    std::string* previous = consoleSession.reportCapture;
-    identity->report.clear();
-    consoleSession.reportCapture = &identity->report;
-    bool uneven = false;
-    identity->readable = listTrackFiles(folder, compressedTracks(), &uneven);
-    consoleSession.reportCapture = previous;
-    identity->namesUneven = uneven;
-    identity->identification = SetIdentification{};
-    if (identity->readable) identifySet(appState.trackFiles, appState.foundCount, limitBytes, &identity->identification);
+FolderIdentity identifyFolder(const char* folder, uint32_t limitBytes, const CompressedTracks* compressed,
+                              ReportSink& report) {
+    FolderIdentity identity{listTrackFiles(folder, compressed, report), SetIdentification{}};
+    const SetListing& set = identity.listing;
+    if (identity.readable()) identifySet(set.files.get(), set.count, limitBytes, &identity.identification);
+    return identity;
 }
 
-int chosenRow(const FolderIdentity& identity, const char* folder) {
+int chosenRow(const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
-    if (!identity.readable || identity.namesUneven || found.fittingGroups != 1) return -1;
-    std::string name = lowered(lastFolderName(folder));
+    if (!identity.readable() || identity.listing.namesUneven || found.fittingGroups != 1) return -1;
+    std::string name = lowered(lastFolderName(identity.listing.folder.c_str()));
     int best = found.matches[0].row, bestNaming = 0;
     for (int i = 0; i < found.matchCount; ++i) {
         if (found.matches[i].group != found.matches[0].group) continue;

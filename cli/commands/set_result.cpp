@@ -1,0 +1,126 @@
+#include "cli/commands/set_result.h"
+
+#include <cstdio>
+
+#include "cli/arguments/options.h"
+
+namespace {
+
+std::string counted(uint32_t count, uint32_t tracks, const char* what) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%u of %u tracks %s", count, tracks, what);
+    return text;
+}
+
+const char* trackStateName(TrackState state) {
+    switch (state) {
+        case TrackState::kOk:
+            return "ok";
+        case TrackState::kSmaller:
+            return "smaller";
+        case TrackState::kLarger:
+            return "larger";
+        case TrackState::kOtherLayout:
+            return "layout";
+        case TrackState::kNotCdAudio:
+            return "format";
+    }
+    return "format";
+}
+
+}  // namespace
+
+const char* statusName(SetStatus status) {
+    switch (status) {
+        case SetStatus::kExact:
+            return "exact";
+        case SetStatus::kRepaired:
+            return "repaired";
+        case SetStatus::kNeedsRepair:
+            return "needs-repair";
+        case SetStatus::kFailed:
+            return "failed";
+        case SetStatus::kUnfit:
+            return "unfit";
+        case SetStatus::kUnknown:
+            return "unknown";
+        case SetStatus::kAmbiguous:
+            return "ambiguous";
+        case SetStatus::kUnreadable:
+            return "unreadable";
+    }
+    return "failed";
+}
+
+int exitCodeOf(SetStatus status, SetWork work) {
+    switch (status) {
+        case SetStatus::kExact:
+        case SetStatus::kRepaired:
+            return kExitOk;
+        case SetStatus::kNeedsRepair:
+            return kExitSizesWrong;
+        case SetStatus::kFailed:
+            return work == SetWork::kRepair ? kExitSizesWrong : kExitUsage;
+        case SetStatus::kUnreadable:
+            return kExitUsage;
+        default:
+            return kExitSetUnfit;
+    }
+}
+
+SetStatus worseOf(SetStatus a, SetStatus b) {
+    auto rank = [](SetStatus status) {
+        switch (status) {
+            case SetStatus::kExact:
+            case SetStatus::kRepaired:
+                return 0;
+            case SetStatus::kUnfit:
+            case SetStatus::kUnknown:
+            case SetStatus::kAmbiguous:
+                return 1;
+            case SetStatus::kUnreadable:
+                return 2;
+            default:
+                return 3;
+        }
+    };
+    return rank(b) > rank(a) ? b : a;
+}
+
+std::string setDetail(const SetResult& result, SetWork work) {
+    const SetFindings& found = result.findings;
+    uint32_t tracks = found.trackCount;
+    switch (result.status) {
+        case SetStatus::kUnreadable:
+            return "the folder could not be read";
+        case SetStatus::kUnfit:
+            if (found.notCdAudio > 0) return counted(found.notCdAudio, tracks, "no WAV files of CD audio");
+            return found.otherTrackCount ? "another number of tracks" : "names of unequal length";
+        case SetStatus::kExact:
+            return work == SetWork::kRepair ? "every size right; sheet written" : "every size right";
+        case SetStatus::kNeedsRepair:
+            if (found.otherLayout > 0) return counted(found.otherLayout, tracks, "at their size in another WAV layout");
+            return counted(found.wrongSizes, tracks, "of the wrong size");
+        case SetStatus::kRepaired:
+            return counted(found.wrongSizes, tracks, "brought to size");
+        case SetStatus::kFailed: {
+            if (found.undecodable > 0) return counted(found.undecodable, tracks, "could not be decoded");
+            char text[64];
+            std::snprintf(text, sizeof text, "%u failure(s)", found.failures);
+            return text;
+        }
+        default:
+            return "";
+    }
+}
+
+nlohmann::json tracksJson(const SetResult& result) {
+    nlohmann::json tracks = nlohmann::json::array();
+    for (const TrackCheck& track : result.tracks) {
+        tracks.push_back({{"name", track.name},
+                          {"size", track.size},
+                          {"expected", track.expected},
+                          {"status", trackStateName(track.state)}});
+    }
+    return tracks;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "catalogue/set_identification.h"
+#include "report/report_log.h"
+#include "scan/set_listing.h"
+#include "scan/track_scan.h"
+
+// A folder's track files, listed and identified. Names of unequal length
+// make their order, and so the tracks, unsure.
+struct FolderIdentity {
+    SetListing listing;  // kept for a check or repair that follows
+    SetIdentification identification;
+
+    bool readable() const { return listing.error == ListingError::kNone; }
+};
+
+// folder ends in the path separator; compressed tracks count when given.
+// report hears what the listing has to say (why a track cannot be sized).
+FolderIdentity identifyFolder(const char* folder, uint32_t limitBytes, const CompressedTracks* compressed,
+                              ReportSink& report);
+
+// The title to use when exactly one group of equivalent titles fits: the
+// member whose title the folder's name holds (its region mark read as J or
+// Japan, U or USA), else the group's first; -1 when none or several fit.
+int chosenRow(const FolderIdentity& identity);
+
+// The title as the user sees it (UTF-8 on POSIX), and as JSON has it (UTF-8).
+std::string shownTitle(int row);
+std::string titleUtf8(int row);

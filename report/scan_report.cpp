@@ -1,0 +1,164 @@
+#include "report/scan_report.h"
+
+#include <vector>
+
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+#include "core/limits.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "report/grouped_number.h"
+#include "scan/size_comparison.h"
+
+namespace {
+
+const char kFoundListHeading[] =
+    "\r\n     -------------------------- Track Files Found List --------------------------\r\n";
+
+// Room kept at the end of the text for the line that says how many names
+// did not fit.
+constexpr uint32_t kOmissionLineRoom = 64;
+
+// A warning and the files found make one text of at most kReportBufferSize
+// bytes: one line per file for as long as whole lines fit.
+void reportWarningWithFileList(const SetListing& set, char* text, uint32_t used, ReportSink& report) {
+    uint32_t listed = 0;
+    while (listed < set.count &&
+           appendPiece(text, kReportBufferSize - kOmissionLineRoom, &used, "%s\r\n", set.files[listed].name)) {
+        ++listed;
+    }
+    if (listed < set.count) {
+        appendPiece(text, kReportBufferSize, &used, "... and %u more track file(s) not listed here.\r\n",
+                    set.count - listed);
+    }
+    report.write(text);
+}
+
+void reportUnequalLengths(const SetListing& set, const char* title, ReportSink& report) {
+    std::vector<char> buffer(kReportBufferSize);
+    char* text = buffer.data();
+    uint32_t used = 0;
+    appendPiece(text, kReportBufferSize - kOmissionLineRoom, &used,
+                "Warning: One or more track files were found in the folder you selected that vary in file "
+                "name\r\nlength! You must correctly rename all files before proceeding! They MUST be renamed "
+                "to be\r\nin sequential order and of the same length, for example, Track-01.wav, Track-02.iso,"
+                "\r\nTrack-03.wav ... Track-32.iso, etc. Sorting determines track order, so it must be correct!"
+                "\r\n\r\nWorking Folder:\t%s\r\nGame Title:\t%s\r\nTotal Track Files Found:\t%u\r\n%s",
+                set.folder.c_str(), title, set.count, kFoundListHeading);
+    reportWarningWithFileList(set, text, used, report);
+}
+
+void reportOtherCount(const SetListing& set, uint32_t expected, const char* title, ReportSink& report) {
+    std::vector<char> buffer(kReportBufferSize);
+    char* text = buffer.data();
+    uint32_t used = 0;
+    appendPiece(text, kReportBufferSize - kOmissionLineRoom, &used,
+                "Warning: %s track files were found in the folder you selected than correspond to the\r\n"
+                "actual game title selection. Cannot continue. Try another game title selection and/or\r\n"
+                "check the files in the folder you selected.\r\n\r\nWorking Folder:\t%s\r\nGame Title:\t%s\r\n"
+                "Total Track Files Expected:\t%u\r\nTotal Track Files Found:\t%u\r\n%s",
+                set.count > expected ? "More" : "Less", set.folder.c_str(), title, expected, set.count,
+                kFoundListHeading);
+    reportWarningWithFileList(set, text, used, report);
+}
+
+void reportEachFile(const SetListing& set, int row, ReportSink& report) {
+    const TrackSpec* tracks = titleTable[row].tracks;
+    char current[kGroupedNumberSize], verified[kGroupedNumberSize], difference[kGroupedNumberSize];
+    for (uint32_t i = 0; i < set.count; ++i) {
+        uint64_t cur = set.files[i].size;
+        uint64_t ver = tracks[i].byteSize;
+        formatGrouped(cur, current);
+        formatGrouped(ver, verified);
+        appendReport(report, "File:\t\t%s\r\nCurrent Size:\t%s bytes\r\nVerified Size:\t%s bytes\r\n",
+                     set.files[i].name, current, verified);
+        if (cur == ver) {
+            appendReport(report, "Size Match:\tOK\r\n\r\n");
+            continue;
+        }
+        formatGrouped(cur < ver ? ver - cur : cur - ver, difference);
+        appendReport(report, "Size Error:\tYour Track File is %s bytes %s than the original!\r\n\r\n", difference,
+                     cur < ver ? "smaller" : "larger");
+    }
+}
+
+void reportListingError(const SetListing& set, ReportSink& report) {
+    setLastErrorCode(set.errorCode);
+    if (set.error == ListingError::kNoRoom) {
+        reportError(report, "Error: Failed to allocate the list of %u track files : ", set.count + 1);
+    } else {
+        reportError(report, "Error: Wildcard search for %s file(s) in the selected folder failed : ", "*.ISO");
+    }
+}
+
+}  // namespace
+
+void reportScan(const SetListing& set, int row, Controls controls, ReportSink& report) {
+    if (set.error != ListingError::kNone) {
+        reportListingError(set, report);
+        return;
+    }
+    char title[kMaxPath];
+    titleForUser(titleOf(row), title, sizeof title);
+    TitleSummary summary = summarizeTitle(row);
+    if (set.namesUneven) {
+        reportUnequalLengths(set, title, report);
+        return;
+    }
+    if (set.count != summary.trackCount) {
+        reportOtherCount(set, summary.trackCount, title, report);
+        return;
+    }
+
+    appendReport(report, "Working Folder: %s\r\n\r\n", set.folder.c_str());
+    reportEachFile(set, row, report);
+    char computed[kGroupedNumberSize], verified[kGroupedNumberSize];
+    formatGrouped(set.totalSize, computed);
+    formatGrouped(summary.totalSize, verified);
+    appendReport(report,
+                 "Total Track Files Analyzed:\t%u\r\nTotal Image Size Computed:\t%s bytes\r\n"
+                 "Total Verified Image Size:\t%s bytes\r\n",
+                 set.count, computed, verified);
+    uint32_t errors = wrongSizeCount(set, row);
+    if (errors > 0 && controls == Controls::kWindow) {
+        appendReport(report,
+                     "Total Size Errors Detected:\t%u (Use Repair!!)\r\n\r\nYour image is unstable and needs "
+                     "repairing! Clicking the Repair button would now begin\r\nthe salvaging process. But before "
+                     "that, be sure the track files are listed in the order you\r\nintended and/or believe to be "
+                     "correct. If not, simply rename them using a strict naming\r\nconvention such as "
+                     "Track-01.wav, Track-02.iso, etc. then restart this program. Good luck!\r\n",
+                     errors);
+    } else if (errors > 0) {
+        appendReport(report,
+                     "Total Size Errors Detected:\t%u (Use Repair!!)\r\n\r\nYour image is unstable and needs "
+                     "repairing! 'trackmend repair' with the same title and\r\nfolder begins the salvaging process. "
+                     "But before that, be sure the track files are listed\r\nin the order you intended and/or "
+                     "believe to be correct. If not, simply rename them using a\r\nstrict naming convention such "
+                     "as Track-01.wav, Track-02.iso, etc. then check again. Good luck!\r\n",
+                     errors);
+    } else {
+        appendReport(report, "\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");
+    }
+}
+
+void reportTitleSpecification(int row, ReportSink& report) {
+    TitleSummary summary = summarizeTitle(row);
+    char title[kMaxPath];
+    titleForUser(titleOf(row), title, sizeof title);
+    char grouped[kGroupedNumberSize];
+    formatGrouped(summary.totalSize, grouped);
+    std::vector<char> buffer(kReportBufferSize);
+    char* text = buffer.data();
+    uint32_t used = formatText(text, kReportBufferSize,
+                               "    --------------------- Specifications ---------------------\r\n"
+                               "Game Title:\t%s\r\nTotal Image Size:\t%s bytes (ISO/2048+WAV)\r\n"
+                               "Total Track Files:\t%u\r\n\r\n",
+                               title, grouped, summary.trackCount);
+    for (uint32_t slot = 0; slot < summary.trackCount; ++slot) {
+        const TrackSpec& track = titleTable[row].tracks[slot];
+        formatGrouped(track.byteSize, grouped);
+        used += formatText(text + used, kReportBufferSize - used, "Track-%02u.%s\t%s bytes\r\n", slot + 1,
+                           track.isAudio != 0 ? "wav" : "iso", grouped);
+    }
+    report.write(text);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/track_file.h"
+
+// The block a listing's records live in, taken from and given back to the
+// system-call seam, so that the fault layer can refuse it.
+struct TrackBlockRelease {
+    void operator()(TrackFile* files) const;
+};
+using TrackBlock = std::unique_ptr<TrackFile[], TrackBlockRelease>;
+
+// Why a folder gave no listing.
+enum class ListingError {
+    kNone,
+    kNoTrackFiles,  // the search found no track file, or failed (errorCode says which)
+    kNoRoom,        // the list could not be allocated
+};
+
+// The track files of one set's folder in track order, as a scan found them:
+// the record every later step of the set works on. Each step opens a file
+// by the folder and its name, never by the process's current folder.
+struct SetListing {
+    std::string folder;  // ends in the path separator
+    TrackBlock files;    // count records in track order; none after an error
+    uint32_t count = 0;  // with kNoRoom, the records that fitted before the list could grow no more
+    uint64_t totalSize = 0;
+    bool namesUneven = false;  // not every name is of the first one's length
+    ListingError error = ListingError::kNone;
+    uint32_t errorCode = 0;  // the system's code that goes with error
+
+    // The path of record k.
+    std::string pathOf(uint32_t k) const { return folder + files[k].name; }
+};

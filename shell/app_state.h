@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "core/limits.h"
+#include "scan/set_listing.h"
+
+// Opaque handles of the window system; the window commands only pass them
+// through the window seam.
+using WindowHandle = void*;
+using InstanceHandle = void*;
+
+// The Windows program's one record of state, alive for the whole run. The
+// engine never sees it: each command hands the engine what it needs.
+struct AppState {
+    int32_t selectedTitle;
+    SetListing scanned;  // the last scan that got past its file dialog; its folder is the working folder
+    uint32_t waveResizeLimitBytes;
+    InstanceHandle appInstance;
+    WindowHandle mainWindow;
+    WindowHandle reportPane;
+    char settingsPath[kMaxPath];
+};
+
+extern AppState appState;

@@ -1,0 +1,104 @@
+#include "shell/window_commands.h"
+
+#include <cstring>
+
+#include "catalogue/title_table.h"
+#include "core/limits.h"
+#include "platform/errors.h"
+#include "platform/system_calls.h"
+#include "platform/text.h"
+#include "repair/repair_run.h"
+#include "report/scan_report.h"
+#include "scan/size_comparison.h"
+#include "scan/track_scan.h"
+#include "shell/settings.h"
+#include "shell/window.h"
+
+namespace {
+
+const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.";
+const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
+
+// A whole-pane text: a specification, or a warning with the files found.
+class PaneText : public ReportSink {
+public:
+    void write(const char* text) override { text_ += text; }
+    const char* text() const { return text_.c_str(); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+void PaneReport::write(const char* text) { appendPaneText(appState.reportPane, text); }
+
+void showTitleSpecification(WindowHandle mainWindow) {
+    // The list always reports a selection after a change; should it ever not,
+    // the notification is ignored and the table is not read with that index.
+    int row = selectedTitleIndex(mainWindow);
+    if (row < 0 || row >= kTitleCount) return;
+    enableButton(mainWindow, Button::kRepair, false);
+    appState.selectedTitle = row;
+    PaneText specification;
+    reportTitleSpecification(row, specification);
+    setPaneText(mainWindow, specification.text());
+    enableButton(mainWindow, Button::kBrowse, true);
+}
+
+ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
+    char folder[kMaxPath] = {};
+    if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
+    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
+    appState.scanned = SetListing{};
+    setPaneText(mainWindow, "");
+    repaintNow(mainWindow);
+    PaneReport report;
+    // Later file dialogs open where the last set was found.
+    if (!systemCalls->setCurrentFolder(folder)) {
+        reportError(report, "Error: Can't set current directory to '%s' : ", folder);
+        enableButton(mainWindow, Button::kRepair, false);
+        return ScanOutcome::kFailed;
+    }
+    int row = appState.selectedTitle;
+    SetListing set = listTrackFiles(folder, nullptr, report);
+    ScanOutcome outcome = compareWithTitle(set, row);
+    if (outcome == ScanOutcome::kSetUnfit) {
+        // A warning with the files found replaces the pane at once.
+        PaneText warning;
+        reportScan(set, row, Controls::kWindow, warning);
+        setPaneText(mainWindow, warning.text());
+    } else {
+        reportScan(set, row, Controls::kWindow, report);
+    }
+    bool fits = outcome == ScanOutcome::kSizesWrong || outcome == ScanOutcome::kSizesMatch;
+    if (fits) writeSetting("LastPath", set.folder.c_str());
+    // Enabled in both cases: with no size error a repair still writes the CUE sheet.
+    enableButton(mainWindow, Button::kRepair, fits);
+    appState.scanned = std::move(set);
+    return outcome;
+}
+
+uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts) {
+    setPaneText(mainWindow, "");
+    repaintNow(mainWindow);
+    PaneReport report;
+    const SetListing& set = appState.scanned;
+    RepairOutcome outcome = runRepair(
+        RepairRequest{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, false, Controls::kWindow}, set, report);
+    if (outcome.failures > 0) return outcome.failures;
+    if (outcome.reportedSuccess) openInTextEditor(mainWindow, outcome.sheetName.c_str(), set.folder.c_str());
+    enableButton(mainWindow, Button::kRepair, false);
+    return 0;
+}
+
+uint32_t reportFatalError(const char* format, ...) {
+    uint32_t code = lastErrorCode();
+    char buffer[kMessageBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    formatErrorText(buffer, code, format, arguments);
+    va_end(arguments);
+    showErrorBox(buffer);
+    return code;
+}

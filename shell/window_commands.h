@@ -1,0 +1,34 @@
+#pragma once
+#include "repair/data_track_check.h"
+#include "report/report_log.h"
+#include "scan/scan_outcome.h"
+#include "shell/app_state.h"
+
+// The commands of the main window, each a few calls into the engine around
+// the window seam: what the engine reports goes into the pane, and the
+// commands set the buttons and the settings from what it returns.
+
+// The title list's selection changed: record the row, show its
+// specification, turn Repair off and Browse on.
+void showTitleSpecification(WindowHandle mainWindow);
+
+// The Browse command: asks for any file of a set, makes its folder current,
+// then scans it for the selected title; only a set that fits the title
+// turns Repair on and becomes the last path. The window ignores the outcome.
+ScanOutcome scanTrackFolder(WindowHandle mainWindow);
+
+// The Repair command, on the set of the last scan; returns the number of
+// failures. The window never lets a data track lose data (cuts), which the
+// tests drive both ways.
+uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts = DataCuts::kRefused);
+
+// What the engine reports, added to the pane as it comes.
+class PaneReport : public ReportSink {
+public:
+    void write(const char* text) override;
+};
+
+// An error before the window exists, in a box: the format ends in " : " so
+// that the system's text for the last error follows. Returns that error's
+// code, captured on entry.
+uint32_t reportFatalError(const char* format, ...) TRACKMEND_PRINTF(1, 2);

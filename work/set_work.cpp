@@ -1,0 +1,111 @@
+#include "work/set_work.h"
+
+#include "catalogue/title_selection.h"
+#include "catalogue/title_table.h"
+#include "decode/compressed_tracks.h"
+#include "repair/repair_run.h"
+#include "repair/wave_track_check.h"
+#include "report/scan_report.h"
+#include "scan/size_comparison.h"
+#include "scan/track_kind.h"
+
+namespace {
+
+std::vector<TrackCheck> trackChecks(const SetListing& set, int row) {
+    const TrackSpec* slots = titleTable[row].tracks;
+    std::vector<TrackCheck> tracks;
+    for (uint32_t k = 0; k < set.count; ++k) {
+        uint64_t size = set.files[k].size, expected = slots[k].byteSize;
+        TrackState state = size == expected ? TrackState::kOk : size < expected ? TrackState::kSmaller : TrackState::kLarger;
+        tracks.push_back(TrackCheck{set.files[k].name, size, expected, state});
+    }
+    return tracks;
+}
+
+// The WAV tracks at their size that are not yet their track: audio behind
+// other chunks, or no CD audio at all. A check says so; only the sizes
+// would let such a set pass.
+void inspectWaves(const SetListing& set, int row, std::vector<TrackCheck>* tracks, SetFindings* findings,
+                  ReportSink* report) {
+    const TrackSpec* slots = titleTable[row].tracks;
+    for (uint32_t k = 0; k < set.count; ++k) {
+        const TrackFile& file = set.files[k];
+        if (slots[k].isAudio == 0 || file.size != slots[k].byteSize || trackKindOf(file.name) != TrackKind::kWave) continue;
+        WaveForm form = inspectWaveTrack(set.folder, file.name, report);
+        if (form == WaveForm::kCanonical) continue;
+        if (form == WaveForm::kOtherLayout) {
+            if (report != nullptr) {
+                appendReport(*report,
+                             "Warning:\t'%s' is at its size, but other chunks stand around its audio, which does not\r\n"
+                             "\tstart at byte 44: a repair writes it again with the 44-byte header of CD audio.\r\n",
+                             file.name);
+            }
+            ++findings->otherLayout;
+        } else {
+            ++findings->notCdAudio;
+        }
+        if (tracks != nullptr) {
+            (*tracks)[k].state = form == WaveForm::kOtherLayout ? TrackState::kOtherLayout : TrackState::kNotCdAudio;
+        }
+    }
+}
+
+}  // namespace
+
+SetResult workOnSet(const SetJob& job) {
+    SetResult result{SetStatus::kFailed, SetFindings{}, {}, 0, false, ""};
+    SetFindings& findings = result.findings;
+    int row = job.titleRow;
+    findings.trackCount = summarizeTitle(row).trackCount;
+    ReportSink& report = job.report;
+    report.startReport();
+    SetListing set = job.listing != nullptr ? std::move(*job.listing)
+                                            : listTrackFiles(job.folder, compressedTracks(), report);
+    reportScan(set, row, job.controls, report);
+    ScanOutcome outcome = compareWithTitle(set, row);
+    if (outcome == ScanOutcome::kFailed) {
+        result.status = SetStatus::kUnreadable;
+        return result;
+    }
+    if (outcome == ScanOutcome::kSetUnfit) {
+        result.status = SetStatus::kUnfit;
+        findings.otherTrackCount = set.count != findings.trackCount;
+        return result;
+    }
+    result.tracks = trackChecks(set, row);
+    findings.wrongSizes = wrongSizeCount(set, row);
+    if (job.options.work == SetWork::kCheck) {
+        inspectWaves(set, row, &result.tracks, &findings, &report);
+        result.status = findings.wrongSizes == 0 && findings.otherLayout == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
+        if (findings.notCdAudio > 0) result.status = SetStatus::kUnfit;
+        return result;
+    }
+    DecodeOutcome decoded = decodeCompressedTracks(&set, row, job.options.limitBytes, job.progress, report);
+    if (decoded.failures > 0) {
+        findings.undecodable = decoded.failures;
+        return result;
+    }
+    report.startReport();
+    RepairOutcome repaired = runRepair(
+        RepairRequest{row, job.options.limitBytes, job.options.dataCuts, decoded.decoded > 0, job.controls}, set, report);
+    result.refusedDataCuts = repaired.refusedDataCuts;
+    findings.failures = repaired.failures;
+    // The repair leaves a WAV file of the right size as it is unless its
+    // audio only stands behind other chunks; one that is no CD audio is
+    // still no track.
+    if (findings.failures == 0) {
+        SetFindings after{};
+        inspectWaves(set, row, nullptr, &after, nullptr);
+        if (after.notCdAudio > 0 || after.otherLayout > 0) {
+            findings.notCdAudio = after.notCdAudio + after.otherLayout;
+            result.status = SetStatus::kUnfit;
+            return result;
+        }
+    }
+    if (findings.failures > 0) return result;
+    findings.changed = repaired.changedFiles || decoded.decoded > 0;
+    result.status = findings.changed ? SetStatus::kRepaired : SetStatus::kExact;
+    result.reportedSuccess = repaired.reportedSuccess;
+    result.sheetPath = set.folder + repaired.sheetName;
+    return result;
+}
