@@ -12,29 +12,50 @@
 
 namespace {
 
-const char kUsage[] =
+// The table of commands: each one's lines in the general help, and its
+// entry. The general help and the manual page list the commands from here.
+struct Command {
+    const char* name;
+    const char* helpLines;
+    int (*run)(int argc, char** argv);
+};
+
+const Command kCommands[] = {
+    {"titles",
+     "  titles [TEXT] [--tsv | --json]\n"
+     "                          list the titles (row, tracks, total size, title), only\n"
+     "                          those holding TEXT (any letter case)\n",
+     runTitlesCommand},
+    {"show", "  show TITLE [--json]     show a title's track list: every track file and its size\n", runShowCommand},
+    {"identify", "  identify PATH [--json]  find the titles a set can be, from its files alone\n", runIdentifyCommand},
+    {"check",
+     "  check [TITLE] PATH [--json]\n"
+     "                          compare a track file set with a title; changes nothing\n",
+     runCheckCommand},
+    {"repair",
+     "  repair [TITLE] PATH [--limit SECONDS] [--force] [--json]\n"
+     "                          check, then bring every file to its exact size and\n"
+     "                          write the CUE sheet\n"
+     "  check --library ROOT, repair --library ROOT\n"
+     "                          every set under ROOT: identified, then checked or\n"
+     "                          repaired; one line a set and a summary\n",
+     runRepairCommand},
+    {"export",
+     "  export [TITLE] PATH --format bin|chd --out DIR [--force]\n"
+     "                          write a set at its sizes as redump-style BIN/CUE, or as\n"
+     "                          a CHD made by chdman\n",
+     runExportCommand},
+};
+
+const char kUsageStart[] =
     "Usage: trackmend COMMAND [OPTIONS] [ARGUMENTS]\n"
     "\n"
     "Checks and repairs PC Engine / TurboGrafx CD-ROM images stored as ISO/WAV track\n"
     "file sets against the exact track sizes of 501 titles.\n"
     "\n"
-    "Commands:\n"
-    "  titles [TEXT] [--tsv | --json]\n"
-    "                          list the titles (row, tracks, total size, title), only\n"
-    "                          those holding TEXT (any letter case)\n"
-    "  show TITLE [--json]     show a title's track list: every track file and its size\n"
-    "  identify PATH [--json]  find the titles a set can be, from its files alone\n"
-    "  check [TITLE] PATH [--json]\n"
-    "                          compare a track file set with a title; changes nothing\n"
-    "  repair [TITLE] PATH [--limit SECONDS] [--force] [--json]\n"
-    "                          check, then bring every file to its exact size and\n"
-    "                          write the CUE sheet\n"
-    "  export [TITLE] PATH --format bin|chd --out DIR [--force]\n"
-    "                          write a set at its sizes as redump-style BIN/CUE, or as\n"
-    "                          a CHD made by chdman\n"
-    "  check --library ROOT, repair --library ROOT\n"
-    "                          every set under ROOT: identified, then checked or\n"
-    "                          repaired; one line a set and a summary\n"
+    "Commands:\n";
+
+const char kUsageEnd[] =
     "\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title;\n"
     "without it the set is identified. PATH is any file of the set, or its folder.\n"
@@ -51,19 +72,11 @@ const char kUsage[] =
     "\n"
     "Run 'trackmend COMMAND --help' for a command's own help.\n";
 
-struct Command {
-    const char* name;
-    int (*run)(int argc, char** argv);
-};
-
-const Command kCommands[] = {
-    {"titles", runTitlesCommand},
-    {"show", runShowCommand},
-    {"identify", runIdentifyCommand},
-    {"check", runCheckCommand},
-    {"repair", runRepairCommand},
-    {"export", runExportCommand},
-};
+void printUsage(FILE* stream) {
+    std::fputs(kUsageStart, stream);
+    for (const Command& command : kCommands) std::fputs(command.helpLines, stream);
+    std::fputs(kUsageEnd, stream);
+}
 
 // A report that did not reach its reader is a failure, whatever the command
 // did: a script must not take a lost report for a clean run.
@@ -86,11 +99,11 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        printUsage(stderr);
         return kExitUsage;
     }
     if (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
-        std::fputs(kUsage, stdout);
+        printUsage(stdout);
         return finishOutput(kExitOk);
     }
     for (const Command& command : kCommands) {

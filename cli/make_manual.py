@@ -4,18 +4,29 @@
 Usage: make_manual.py TRACKMEND OUTPUT VERSION
 
 The page and `--help` say the same because the page is made from `--help`:
-the general help first, then each command's own, as the program prints them.
+the general help first, then each command's own, as the program prints them,
+for the commands the general help lists.
 """
 
+import re
 import subprocess
 import sys
-
-COMMANDS = ["titles", "show", "identify", "check", "repair", "export"]
 
 
 def help_text(trackmend, *arguments):
     return subprocess.run([trackmend, *arguments, "--help"], check=True, capture_output=True,
                           text=True).stdout
+
+
+def commands(general_help):
+    # The general help lists the commands from the program's own table, each
+    # one's line starting with its name; the library line names check again.
+    listed = general_help.split("Commands:\n", 1)[1].split("\n\n", 1)[0]
+    names = []
+    for name in re.findall(r"^  ([a-z]+) ", listed, re.MULTILINE):
+        if name not in names:
+            names.append(name)
+    return names
 
 
 def roff(text):
@@ -45,7 +56,7 @@ def main():
         ".SH DESCRIPTION",
         roff(help_text(trackmend)),
     ]
-    for command in COMMANDS:
+    for command in commands(help_text(trackmend)):
         page.append(".SH COMMAND: %s" % command.upper())
         page.append(roff(help_text(trackmend, command)))
     with open(output, "w", encoding="utf-8") as out:

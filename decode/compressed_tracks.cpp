@@ -4,6 +4,7 @@
 
 #include "catalogue/title_table.h"
 #include "decode/wave_decoding.h"
+#include "report/decode_texts.h"
 #include "report/report_log.h"
 #include "scan/track_kind.h"
 
@@ -30,8 +31,7 @@ DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitByt
         if (!isCompressed(file.name)) continue;
         ++done;
         if (tracks[k].isAudio == 0) {
-            appendReport(report, "Error:\t'%s' is compressed audio in the place of a data track; the files may not be in\r\n"
-                         "\ttrack order.\r\n",
+            appendReport(report, kErrorCompressedInDataTrackPlace,
                          file.name);
             ++failures;
             continue;
@@ -46,6 +46,6 @@ DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitByt
         std::memcpy(file.name, wave, sizeof wave);
         file.size = tracks[k].byteSize;
     }
-    if (count > 0) appendReport(report, "\r\n");
+    if (count > 0) appendReport(report, kEmptyLine);
     return DecodeOutcome{count - failures, failures};
 }

@@ -2,13 +2,13 @@
 // wherever a compressed track is met.
 #include "decode/wave_decoding.h"
 
+#include "report/decode_texts.h"
 #include "report/report_log.h"
 
 namespace {
 
 void reportNoDecoder(const char* name, ReportSink& report) {
-    appendReport(report, "Error:\t'%s' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build of "
-                 "trackmend.\r\n\tDecode it to a WAV file of the same name first.\r\n",
+    appendReport(report, kErrorNoDecoderInThisBuild,
                  name);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/system_calls.h"
 #include "repair/wave_header.h"
 #include "repair/draft_name.h"
+#include "report/decode_texts.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"
 #include "scan/track_kind.h"
@@ -149,7 +150,7 @@ void describeShortStream(uint64_t delivered, uint64_t promised, const char* coun
 bool compressedWaveSize(const char* folder, const char* name, uint64_t* size, ReportSink& report) {
     const Measure& found = measure(std::string(folder) + name);
     if (!found.decodable) {
-        appendReport(report, "Error:\t'%s' cannot be decoded: %s.\r\n", name, found.reason.c_str());
+        appendReport(report, kErrorCannotBeDecoded, name, found.reason.c_str());
         return false;
     }
     *size = kWaveHeaderSize + found.frames * 4;
@@ -164,12 +165,12 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     std::string path = std::string(folder) + name, wavePath = std::string(folder) + wave;
     const Measure found = measure(path);
     auto undecodable = [name, &report](const char* reason) {
-        appendReport(report, "Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n", name, reason);
+        appendReport(report, kErrorCannotBeDecodedNothingWritten, name, reason);
         return false;
     };
     if (!found.decodable) return undecodable(found.reason.c_str());
     if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
-        appendReport(report, "Error:\tThe path '%s' is too long to write beside; nothing was written.\r\n", wavePath.c_str());
+        appendReport(report, kErrorPathTooLongToWriteBeside, wavePath.c_str());
         return false;
     }
     uint64_t audio = found.frames * 4, needed = targetSize - kWaveHeaderSize;
@@ -177,8 +178,7 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     formatGrouped(audio, grouped);
     formatGrouped(needed, wanted);
     if ((audio > needed ? audio - needed : needed - audio) > limitBytes) {
-        appendReport(report, "Error:\t'%s' decodes to %s bytes of audio where its track holds %s: more than the limit\r\n"
-                     "\tallows. Nothing was written; the file may belong to another title.\r\n",
+        appendReport(report, kErrorDecodedSizeBeyondLimit,
                      name, grouped, wanted);
         return false;
     }
@@ -190,7 +190,7 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
         track.backend->close(track.state);
-        reportError(report, "Error:\tCannot create '%s' : ", draft);
+        reportError(report, kErrorCannotCreateDecodeDraft, draft);
         return false;
     }
     bool written = writeAudio(&track, file, targetSize, found.frames, k, count, name, progress, error);
@@ -202,18 +202,17 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
         code = written ? lastErrorCode() : code;
         systemCalls->removeFile(draft);
         if (error[0] != '\0') {
-            appendReport(report, "Error:\tDecoding '%s' into '%s' failed: %s. Nothing was written.\r\n", name, wave, error);
+            appendReport(report, kErrorDecodingFailedBecause, name, wave, error);
         } else {
             setLastErrorCode(code);
-            reportError(report, "Error:\tDecoding '%s' into '%s' failed; nothing was written : ", name, wave);
+            reportError(report, kErrorDecodingFailed, name, wave);
         }
         return false;
     }
-    appendReport(report, "Action:\tDecoded '%s' into '%s': %s bytes of audio for the track's %s.\r\n", name, wave, grouped,
+    appendReport(report, kActionDecoded, name, wave, grouped,
                  wanted);
     if (track.skip > 0) {
-        appendReport(report, "Warning:\t'%s' carries no gapless information: its start was aligned by the usual 1,105\r\n"
-                     "\tsamples of encoder and decoder delay.\r\n",
+        appendReport(report, kWarningNoGaplessInformation,
                      name);
     }
     return true;

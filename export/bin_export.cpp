@@ -12,6 +12,7 @@
 #include "repair/draft_name.h"
 #include "repair/wave_header.h"
 #include "repair/wave_track_check.h"
+#include "report/export_texts.h"
 #include "report/report_log.h"
 #include "report/text_format.h"
 #include "scan/track_kind.h"
@@ -54,13 +55,13 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     const char* name = job.set.files[k].name;
     FileHandle source = systemCalls->openForReading(job.set.pathOf(k).c_str());
     if (source == kNoFile) {
-        reportError(report, "Error:\tCannot open '%s' : ", name);
+        reportError(report, kErrorCannotOpenTrack, name);
         return false;
     }
     FileHandle out = systemCalls->createOrReplace(draft);
     if (out == kNoFile) {
         systemCalls->closeFile(source);
-        reportError(report, "Error:\tCannot create '%s' : ", path);
+        reportError(report, kErrorCannotCreateExportDraft, path);
         return false;
     }
     bool audio = track.isAudio != 0;
@@ -73,7 +74,7 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     canonicalWaveHeader(sectorsOf(track) * kRawSectorSize, expected);
     bool ok = !audio || (systemCalls->readFile(source, header, kWaveHeaderSize, &got) && got == kWaveHeaderSize);
     if (ok && audio && std::memcmp(header, expected, kWaveHeaderSize) != 0) {
-        appendReport(report, "Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n",
+        appendReport(report, kErrorChangedSinceChecked,
                      name);
         systemCalls->closeFile(out);
         systemCalls->closeFile(source);
@@ -103,7 +104,7 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     ok = ok && systemCalls->flushFile(out);
     systemCalls->closeFile(out);
     systemCalls->closeFile(source);
-    if (!ok) reportError(report, "Error:\tWriting '%s' failed : ", path);
+    if (!ok) reportError(report, kErrorWritingFailed, path);
     return ok;
 }
 
@@ -113,7 +114,7 @@ bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t
     bool ok = file != kNoFile && systemCalls->writeFile(file, sheet, length, &moved) && moved == length &&
               systemCalls->flushFile(file);
     if (file != kNoFile) systemCalls->closeFile(file);
-    if (!ok) reportError(report, "Error:\tCannot write '%s' : ", path);
+    if (!ok) reportError(report, kErrorCannotWriteSheet, path);
     return ok;
 }
 
@@ -129,23 +130,22 @@ bool setIsExportable(const SetListing& set, int row, ReportSink& report) {
         TrackKind kind = trackKindOf(file);
         bool audio = record.tracks[k].isAudio != 0;
         if (isCompressedKind(kind)) {
-            appendReport(report, "Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n", file);
+            appendReport(report, kErrorCompressedNotExportable, file);
             ++refused;
         } else if (audio != (kind == TrackKind::kWave)) {
-            appendReport(report, "Error:\t'%s' is no %s track file; the files may not be in track order.\r\n", file,
+            appendReport(report, kErrorWrongKindForSlot, file,
                          audio ? "WAV" : "ISO");
             ++refused;
         } else if (audio) {
             WaveForm form = inspectWaveTrack(set.folder, file, &report);
             if (form == WaveForm::kOtherLayout) {
-                appendReport(report, "Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
-                             "44-byte header\r\n\tof CD audio.\r\n",
+                appendReport(report, kErrorOtherLayoutNotExportable,
                              file);
             }
             refused += form == WaveForm::kCanonical ? 0 : 1;
         }
     }
-    if (refused > 0) appendReport(report, "Error:\tNothing was written.\r\n");
+    if (refused > 0) appendReport(report, kErrorNothingWritten);
     return refused == 0;
 }
 
@@ -166,7 +166,7 @@ uint32_t exportBinCue(const ExportJob& job) {
     uint32_t count = summarizeTitle(job.row).trackCount;
     if (!setIsExportable(job.set, job.row, report)) return 1;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
-        appendReport(report, "Error:\tThe path '%s%s' is too long; nothing was written.\r\n", folder, name);
+        appendReport(report, kErrorExportPathTooLong, folder, name);
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
@@ -186,11 +186,11 @@ uint32_t exportBinCue(const ExportJob& job) {
     bool unfinished = systemCalls->fileStatus(names.draft[count], &status) && status.kind == FileKind::kRegular;
     for (uint32_t k = 0; !overwrite && !unfinished && k <= count; ++k) {
         if (!systemCalls->fileStatus(names.path[k], &status)) {
-            reportError(report, "Error:\tCannot tell whether '%s' exists; nothing was written : ", names.path[k]);
+            reportError(report, kErrorCannotTellWhetherExists, names.path[k]);
             return 1;
         }
         if (status.kind != FileKind::kMissing) {
-            appendReport(report, "Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", names.path[k]);
+            appendReport(report, kErrorExistsAlready, names.path[k]);
             return 1;
         }
     }
@@ -217,7 +217,7 @@ uint32_t exportBinCue(const ExportJob& job) {
     }
     for (uint32_t k = 0; k <= count; ++k) {
         if (!systemCalls->renameReplacing(names.draft[k], names.path[k])) {
-            reportError(report, "Error:\tCannot put '%s' in its place : ", names.path[k]);
+            reportError(report, kErrorCannotPutInPlace, names.path[k]);
             return 1;
         }
     }

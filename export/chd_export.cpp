@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
+#include "report/export_texts.h"
 #include "report/report_log.h"
 
 namespace {
@@ -81,7 +82,7 @@ void reportToolOutput(const std::string& log, ReportSink& report) {
         if (!line.empty()) lines += "\t" + line + "\r\n";
         start = end + 1;
     }
-    appendReport(report, "%s", lines.c_str());
+    appendReport(report, kToolOutputLines, lines.c_str());
 }
 
 // Runs chdman with arguments in the work folder, so that it is given names
@@ -96,12 +97,12 @@ bool runChdman(std::vector<const char*> arguments, const std::string& work, Tool
     std::string log = work + kLogName;
     const char* logName = output == ToolOutput::kShown ? nullptr : log.c_str();
     if (!systemCalls->runProgram(arguments.data(), work.c_str(), logName, lock, &exitCode)) {
-        reportError(report, "Error:\tchdman (Debian package mame-tools) could not be run to %s : ", what);
+        reportError(report, kErrorChdmanCouldNotRun, what);
         return false;
     }
     if (exitCode == 0) return true;
-    appendReport(report, "Error:\tchdman could not %s (it ended with code %d)%s\r\n", what, exitCode,
-                 output == ToolOutput::kShown ? "." : "; it said:");
+    appendReport(report, kErrorChdmanFailed, what, exitCode,
+                 output == ToolOutput::kShown ? kChdmanShownItself : kChdmanSaid);
     if (output == ToolOutput::kKeptForErrors) reportToolOutput(log, report);
     return false;
 }
@@ -124,16 +125,16 @@ uint32_t exportChd(const ExportJob& job, ToolOutput output) {
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
-        appendReport(report, "Error:\tThe path '%s' is too long; nothing was written.\r\n", target.c_str());
+        appendReport(report, kErrorChdPathTooLong, target.c_str());
         return 1;
     }
     FileStatus status;
     if (!systemCalls->fileStatus(target.c_str(), &status)) {
-        reportError(report, "Error:\tCannot tell whether '%s' exists; nothing was written : ", target.c_str());
+        reportError(report, kErrorCannotTellWhetherExists, target.c_str());
         return 1;
     }
     if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced) {
-        appendReport(report, "Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n", target.c_str());
+        appendReport(report, kErrorExistsAlready, target.c_str());
         return 1;
     }
     removeAbandonedWorkFolders(folder, prefix);
@@ -153,12 +154,12 @@ uint32_t exportChd(const ExportJob& job, ToolOutput output) {
     }
     if (work.empty()) {
         setLastErrorCode(code);
-        reportError(report, "Error:\tCannot make a work folder in '%s'; nothing was written : ", folder);
+        reportError(report, kErrorCannotMakeWorkFolder, folder);
         return 1;
     }
     FileHandle lock = systemCalls->createOrReplace((work + kLockName).c_str());
     if (lock == kNoFile) {
-        reportError(report, "Error:\tCannot write into '%s'; nothing was written : ", work.c_str());
+        reportError(report, kErrorCannotWriteIntoWorkFolder, work.c_str());
         removeWorkFolder(work);
         return 1;
     }
@@ -166,11 +167,11 @@ uint32_t exportChd(const ExportJob& job, ToolOutput output) {
     ExportJob binCue{job.set, job.row, work.c_str(), name, ExistingFiles::kReplaced, job.progress, report};
     bool done = exportBinCue(binCue) == 0 &&
                 runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
-                          "make the CHD", report) &&
+                          kMakingTheChd, report) &&
                 runChdman({"verify", "-i", chd.c_str()}, work, ToolOutput::kKeptForErrors, lock,
-                          "verify the CHD it made", report);
+                          kVerifyingTheChd, report);
     if (done && !(flushFileNamed(made) && systemCalls->renameReplacing(made.c_str(), target.c_str()))) {
-        reportError(report, "Error:\tCannot put '%s' in its place : ", target.c_str());
+        reportError(report, kErrorCannotPutInPlace, target.c_str());
         done = false;
     }
     // Closed before the folder goes: Windows removes no file that is open.

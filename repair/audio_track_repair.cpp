@@ -8,11 +8,10 @@
 #include "repair/wave_header.h"
 #include "repair/wave_rewrite.h"
 #include "report/grouped_number.h"
+#include "report/repair_texts.h"
 #include "report/report_log.h"
 
 namespace {
-
-const char kVerified[] = "Action:\tCompleted wave format verification. File is valid.\r\n";
 
 uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
@@ -23,20 +22,15 @@ void reportAbortedWaveResize(const AudioRepair& repair, uint64_t difference) {
     formatGrouped(limitBytes, limit);
     formatGrouped(difference, grouped);
     uint32_t seconds = static_cast<uint32_t>(difference / kBytesPerSecond + 1);
-    appendReport(report, "Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed "
-                 "resizing limit of %s bytes. It needs resizing by %s bytes\r\n\twhich is ~%u seconds worth of "
-                 "actual audio sound. But, if you really want to\r\n\tbypass the default limit at your own risk, ",
+    appendReport(report, kActionNoneResizingAborted,
                  limit, grouped, seconds);
     if (repair.controls == Controls::kWindow) {
-        appendReport(report, "open Trackmend.ini and change the\r\n\t\"WaveResizeLimitInSeconds\" variable to %u or more. "
-                     "Then restart the program\r\n\tand try again. ",
+        appendReport(report, kWaveResizeHowInSettings,
                      seconds);
     } else {
-        appendReport(report, "run the repair again with\r\n\t--limit %u or more. ", seconds);
+        appendReport(report, kWaveResizeHowOnCommandLine, seconds);
     }
-    appendReport(report, "HOWEVER, fair warning, if you need more than 3 seconds worth\r\n\tof audio resizing which is the "
-                 "default, the wave is probably too damaged and\r\n\tyou should consider getting another one from a "
-                 "better source...\r\n");
+    appendReport(report, kWaveResizeWarning);
 }
 
 // A data chunk that ends before the file does, or claims more than the file
@@ -50,8 +44,8 @@ bool resizeAfterFixingTheLength(FileHandle file, const WaveCheck& check, uint32_
     uint64_t keptEnd = check.fileSize < target ? check.fileSize : target;
     if (chunkEnd < keptEnd && !zeroFileRange(file, chunkEnd, keptEnd, report)) return false;
     if (resizeWaveFile(file, static_cast<int32_t>(target), report) != 1) return false;
-    appendReport(report, "Action:\tTrailing bytes were detected and removed.\r\n");
-    appendReport(report, kVerified);
+    appendReport(report, kActionTrailingBytesRemoved);
+    appendReport(report, kActionWaveVerified);
     return true;
 }
 
@@ -62,7 +56,7 @@ bool rewriteInCanonicalLayout(const std::string& folder, const char* name, FileH
                               WaveCheck* check, bool* waveFormatError, ReportSink& report) {
     WaveLayout layout;
     if (!readWaveLayout(*file, &layout)) {
-        appendReport(report, "Error:\tInvalid wave format detected.\r\n");
+        appendReport(report, kErrorInvalidWaveFormat);
         *waveFormatError = true;
         return false;
     }
@@ -79,17 +73,16 @@ bool rewriteInCanonicalLayout(const std::string& folder, const char* name, FileH
         uint32_t code = lastErrorCode();
         systemCalls->removeFile(draftPath.c_str());
         setLastErrorCode(code);
-        reportError(report, "Error:\tCannot put the rewritten wave in the place of '%s' : ", name);
+        reportError(report, kErrorCannotPutRewrittenWave, name);
         return false;
     }
     char grouped[kGroupedNumberSize];
     formatGrouped(layout.dataSize, grouped);
-    appendReport(report, "Action:\tRewrote the wave with the 44-byte header of CD audio; its %s bytes of audio are "
-                 "unchanged.\r\n",
+    appendReport(report, kActionRewroteWave,
                  grouped);
     *file = systemCalls->openForUpdating(path.c_str());
     if (*file == kNoFile) {
-        reportError(report, "Error:\tCannot open wave for verification : ");
+        reportError(report, kErrorCannotOpenWave);
         return false;
     }
     int verified = verifyWaveHeader(*file, target, check, report);
@@ -102,7 +95,7 @@ bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target,
     if (check.unfinishedResize) {
         char grouped[kGroupedNumberSize];
         formatGrouped(target, grouped);
-        appendReport(report, "Action:\tAn earlier resize to %s bytes was stopped before it ended; finishing it.\r\n",
+        appendReport(report, kActionFinishingEarlierResize,
                      grouped);
     }
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
@@ -111,10 +104,10 @@ bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target,
         reportAbortedWaveResize(repair, distance(chunkEnd, check.fileSize));
         return false;
     }
-    if (!fixLength) appendReport(report, kVerified);
+    if (!fixLength) appendReport(report, kActionWaveVerified);
     uint64_t difference = distance(check.fileSize, target);
     if (difference > repair.limitBytes) {
-        if (fixLength) appendReport(report, kVerified);
+        if (fixLength) appendReport(report, kActionWaveVerified);
         reportAbortedWaveResize(repair, difference);
         return false;
     }
@@ -130,7 +123,7 @@ bool repairAudioTrack(const std::string& folder, const char* name, uint32_t targ
     ReportSink& report = repair.report;
     FileHandle file = systemCalls->openForUpdating((folder + name).c_str());
     if (file == kNoFile) {
-        reportError(report, "Error:\tCannot open wave for verification : ");
+        reportError(report, kErrorCannotOpenWave);
         return false;
     }
     WaveCheck check;

@@ -9,6 +9,7 @@
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "repair/draft_name.h"
+#include "report/repair_texts.h"
 #include "report/report_log.h"
 #include "report/text_format.h"
 
@@ -59,7 +60,7 @@ int writeCueSheet(const SetListing& set, int row, const char* cueName, ReportSin
     const char* draft = draftPath.c_str();
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
-        reportError(report, "Error: Cannot open '%s' file for writing : ", cueName);
+        reportError(report, kErrorCannotOpenSheetForWriting, cueName);
         return 0;
     }
     std::vector<char> text(kMaxTracks * kCueEntrySize);
@@ -74,14 +75,14 @@ int writeCueSheet(const SetListing& set, int row, const char* cueName, ReportSin
     if (!written) {
         systemCalls->removeFile(draft);
         setLastErrorCode(code);
-        reportError(report, "Error: Write operation failed : ");
+        reportError(report, kErrorWriteFailed);
         return 0;
     }
     if (!systemCalls->renameReplacing(draft, path.c_str())) {
         code = lastErrorCode();
         systemCalls->removeFile(draft);
         setLastErrorCode(code);
-        reportError(report, "Error: Cannot put the new sheet in the place of '%s' : ", cueName);
+        reportError(report, kErrorCannotPutSheetInPlace, cueName);
         return 0;
     }
     return 1;

@@ -4,6 +4,7 @@
 
 #include "platform/system_calls.h"
 #include "report/grouped_number.h"
+#include "report/repair_texts.h"
 #include "report/report_log.h"
 #include "repair/track_resize.h"
 
@@ -55,12 +56,11 @@ bool dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, Rep
     bool read = systemCalls->fileSize(file, &size) && systemCalls->readFile(file, start, sizeof start, &got) &&
                 (size <= targetSize || size > kLargestResizableFile || countNonZero(file, targetSize, size, &nonZero));
     if (!read) {
-        reportError(report, "Error:\tCannot read the data track to check it : ");
+        reportError(report, kErrorCannotReadDataTrack);
         return false;
     }
     if (startsLikeWave(start, got)) {
-        appendReport(report, "Error:\tThis is a WAV file in the place of a data track; it was left unchanged. The files may "
-                     "not be\r\n\tin track order, or the set may belong to another title.\r\n");
+        appendReport(report, kErrorWaveInDataTrackPlace);
         return false;
     }
     if (nonZero == 0 || cuts == DataCuts::kAllowed) return true;
@@ -68,8 +68,7 @@ bool dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, Rep
     formatGrouped(targetSize, target);
     formatGrouped(size - targetSize, cut);
     formatGrouped(nonZero, data);
-    appendReport(report, "Error:\tCutting this data track to %s bytes would throw away %s bytes, %s of them\r\n\tnot zero. "
-                 "The set may belong to another title or edition; the file was left unchanged.\r\n",
+    appendReport(report, kErrorDataCutWouldLoseData,
                  target, cut, data);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "repair/repair_run.h"
 
 #include "catalogue/title_selection.h"
+#include "platform/errors.h"
 #include "catalogue/title_table.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
@@ -11,6 +12,7 @@
 #include "repair/track_resize.h"
 #include "repair/wave_track_check.h"
 #include "report/grouped_number.h"
+#include "report/repair_texts.h"
 #include "report/text_format.h"
 
 namespace {
@@ -26,7 +28,7 @@ bool repairDataTrack(const SetListing& set, uint32_t k, uint32_t target, const R
                      RepairTally* tally, ReportSink& report) {
     FileHandle file = systemCalls->openForUpdating(set.pathOf(k).c_str());
     if (file == kNoFile) {
-        reportError(report, "Error:\tCannot open for updating : ");
+        reportError(report, kErrorCannotOpenForUpdating);
         return false;
     }
     bool done = false;
@@ -41,22 +43,16 @@ bool repairDataTrack(const SetListing& set, uint32_t k, uint32_t target, const R
 
 void reportSummary(RepairTally* tally, uint32_t trackCount, const RepairRequest& request, ReportSink& report) {
     if (tally->outcome.failures > 0) {
-        appendReport(report, "Failure:\t%u error(s) occured!!\r\n", tally->outcome.failures);
+        appendReport(report, kFailureErrorsOccured, tally->outcome.failures);
         if (tally->waveFormatError) {
-            appendReport(report,
-                         "Warning:\tA wave format error was detected meaning the wave file(s) themselves didn't\r\n"
-                         "\tmeet the proper requirements to be usable or are invalid to begin with... You can\r\n"
-                         "\ttry decoding them again, but this time, make sure they're decoded as 16-bit,\r\n"
-                         "\t2-Channel stereo, 44,100 Hz audio files or you cannot continue. If they are too\r\n"
-                         "\tbadly damaged or were encoded in anything other than the format I mentioned,\r\n"
-                         "\tyou must obtain new copies from a better source that properly ripped them...\r\n");
+            appendReport(report, kWarningWaveFormatError);
         }
         return;
     }
     if (tally->unchanged == trackCount && !request.filesChangedBefore) {
-        appendReport(report, "Your track files are already correctly sized. No changes were made.\r\n");
+        appendReport(report, kNoChangesMade);
     } else {
-        appendReport(report, "Success! Your repaired image is now ready for testing!\r\n");
+        appendReport(report, kRepairSucceeded);
         tally->outcome.reportedSuccess = true;
     }
 }
@@ -68,7 +64,8 @@ void repairTracks(const SetListing& set, uint32_t trackCount, const RepairReques
     for (uint32_t k = 0; k < trackCount; ++k) {
         const TrackFile& file = set.files[k];
         const TrackSpec& track = record.tracks[k];
-        appendReport(report, "File:\t%s\r\n", file.name);
+        appendReport(report, kRepairTrackFile, file.name);
+        TrackRepair& done = tally->outcome.tracks[k];
         char grouped[kGroupedNumberSize];
         // A WAV file of CD audio at its size may still hold its audio behind
         // other chunks: it is written again like one of another size. Any
@@ -77,28 +74,34 @@ void repairTracks(const SetListing& set, uint32_t trackCount, const RepairReques
                            inspectWaveTrack(set.folder, file.name, nullptr) == WaveForm::kOtherLayout;
         if (file.size == track.byteSize && !otherLayout) {
             formatGrouped(track.byteSize, grouped);
-            appendReport(report, "Action:\tNone, the file size is correct (%s bytes).\r\n\r\n", grouped);
+            appendReport(report, kActionNoneSizeCorrect, grouped);
             ++tally->unchanged;
+            done.action = TrackAction::kNone;
             continue;
         }
         bool reduce = file.size > track.byteSize;
         uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
         tally->outcome.changedFiles = true;
-        bool done = track.isAudio != 0
-                        ? repairAudioTrack(set.folder, file.name, track.byteSize, audio, &tally->waveFormatError)
-                        : repairDataTrack(set, k, track.byteSize, request, tally, report);
-        if (done && difference == 0) {
+        setLastErrorCode(0);
+        bool repaired = track.isAudio != 0
+                            ? repairAudioTrack(set.folder, file.name, track.byteSize, audio, &tally->waveFormatError)
+                            : repairDataTrack(set, k, track.byteSize, request, tally, report);
+        done.action = !repaired ? TrackAction::kFailed
+                      : difference == 0 ? TrackAction::kSizedAgain
+                      : reduce          ? TrackAction::kReduced
+                                        : TrackAction::kEnlarged;
+        if (!repaired) done.errorCode = lastErrorCode();
+        if (repaired && difference == 0) {
             formatGrouped(track.byteSize, grouped);
-            appendReport(report, "Action:\tThe file size is correct again (%s bytes).\r\n\r\n", grouped);
-        } else if (done) {
+            appendReport(report, kActionSizeCorrectAgain, grouped);
+        } else if (repaired) {
             formatGrouped(difference, grouped);
             appendReport(report,
-                         reduce ? "Action:\tReduced the file size by %s bytes.\r\n\r\n"
-                                : "Action:\tEnlarged the file size by %s bytes.\r\n\r\n",
+                         reduce ? kActionReduced : kActionEnlarged,
                          grouped);
         } else {
             ++tally->outcome.failures;
-            appendReport(report, "\r\n");
+            appendReport(report, kEmptyLine);
         }
     }
 }
@@ -109,32 +112,37 @@ RepairOutcome runRepair(const RepairRequest& request, const SetListing& set, Rep
     uint32_t trackCount = summarizeTitle(request.titleRow).trackCount;
     char title[kMaxPath];
     titleForUser(titleOf(request.titleRow), title, sizeof title);
-    appendReport(report, "Working Folder:\t%s\r\nGame Title:\t%s\r\nTracks to Repair:\t%u\r\n\r\n",
+    appendReport(report, kRepairHeading,
                  set.folder.c_str(), title, trackCount);
     char cueName[kMaxPath];
     formatText(cueName, sizeof cueName, "%s.cue", title);
 
-    RepairTally tally{{0, 0, false, false, cueName}, 0, false};
+    RepairTally tally{{0, 0, false, false, cueName, {}}, 0, false};
+    for (uint32_t k = 0; k < trackCount; ++k) {
+        const TrackFile& file = set.files[k];
+        tally.outcome.tracks.push_back(
+            TrackRepair{file.name, file.size, titleTable[request.titleRow].tracks[k].byteSize, TrackAction::kNotReached, 0});
+    }
     tally.outcome.failures = checkSetBeforeRepair(set, request.titleRow, cueName, report);
     if (tally.outcome.failures > 0) {
-        appendReport(report, "\r\n");
+        appendReport(report, kEmptyLine);
         reportSummary(&tally, trackCount, request, report);
         return tally.outcome;
     }
 
     repairTracks(set, trackCount, request, &tally, report);
     if (writeCueSheet(set, request.titleRow, cueName, report)) {
-        appendReport(report, "Action:\tWrote CUE file \"%s\" to disk.\r\n\r\n", cueName);
+        appendReport(report, kActionWroteSheet, cueName);
     } else {
         ++tally.outcome.failures;
-        appendReport(report, "\r\n");
+        appendReport(report, kEmptyLine);
     }
     // Success is only what the files on the disk show: every track and the
     // sheet are read back before it is claimed.
     if (tally.outcome.failures == 0) {
         uint32_t problems = checkRepairedSet(set, request.titleRow, cueName, report);
         tally.outcome.failures += problems;
-        if (problems > 0) appendReport(report, "\r\n");
+        if (problems > 0) appendReport(report, kEmptyLine);
     }
     reportSummary(&tally, trackCount, request, report);
     return tally.outcome;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "repair/data_track_check.h"
 #include "report/controls.h"
@@ -21,12 +22,31 @@ struct RepairRequest {
     Controls controls;
 };
 
+// What the repair did to one track's file.
+enum class TrackAction {
+    kNone,        // it had its size (and, for audio, the canonical layout)
+    kReduced,     // cut to its size
+    kEnlarged,    // padded to its size
+    kSizedAgain,  // rewritten or finished at the size it had
+    kFailed,      // left as it was, or as far as a failed step took it: the report says why
+    kNotReached,  // the checks before any change failed
+};
+
+struct TrackRepair {
+    std::string name;
+    uint64_t size;      // as scanned
+    uint64_t expected;  // its track's
+    TrackAction action;
+    uint32_t errorCode;  // the system's, where a failed step had one; else 0
+};
+
 struct RepairOutcome {
     uint32_t failures;          // failed tracks, a failed sheet, problems found before any change
     uint32_t refusedDataCuts;   // data tracks left alone because a cut would lose data
     bool changedFiles;          // some track file was resized
     bool reportedSuccess;       // no failure and something changed: the sheet is worth a look
     std::string sheetName;      // the CUE sheet's name in the set's folder
+    std::vector<TrackRepair> tracks;
 };
 
 // Brings every track file of the set, which a scan found to fit the title

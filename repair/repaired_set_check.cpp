@@ -8,6 +8,7 @@
 #include "platform/system_calls.h"
 #include "repair/cue_sheet.h"
 #include "report/grouped_number.h"
+#include "report/repair_texts.h"
 
 namespace {
 
@@ -18,14 +19,14 @@ bool trackIsRight(const SetListing& set, int row, uint32_t k, ReportSink& report
     const char* name = set.files[k].name;
     FileStatus status;
     if (!systemCalls->fileStatus(set.pathOf(k).c_str(), &status)) {
-        reportError(report, "Error:\tAfter the repair '%s' cannot be looked at : ", name);
+        reportError(report, kErrorAfterRepairCannotLookAt, name);
         return false;
     }
     if (status.kind == FileKind::kRegular && status.size == track.byteSize) return true;
     char found[kGroupedNumberSize], wanted[kGroupedNumberSize];
     formatGrouped(status.size, found);
     formatGrouped(track.byteSize, wanted);
-    appendReport(report, "Error:\tAfter the repair '%s' has %s bytes, not %s.\r\n", name, found, wanted);
+    appendReport(report, kErrorAfterRepairWrongSize, name, found, wanted);
     return false;
 }
 
@@ -56,7 +57,7 @@ uint32_t checkRepairedSet(const SetListing& set, int row, const char* cueName, R
         problems += trackIsRight(set, row, k, report) ? 0 : 1;
     }
     if (!sheetHoldsTheEntries(set, row, cueName)) {
-        appendReport(report, "Error:\tAfter the repair the CUE sheet '%s' does not hold the entries of the set.\r\n",
+        appendReport(report, kErrorAfterRepairSheetWrong,
                      cueName);
         ++problems;
     }

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "repair/wave_header.h"
+#include "report/repair_texts.h"
 #include "report/report_log.h"
 
 namespace {
@@ -47,7 +48,7 @@ void putBack(FileHandle file, uint32_t originalSize, bool sizeFieldsWritten) {
 int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader, ReportSink& report) {
     int32_t smallest = waveHeader ? kWaveHeaderSize : 0;
     if (targetSize < smallest) {
-        appendReport(report, "Error:\tThe size %d is outside %d to 2,147,483,647 bytes; the file was left unchanged.\r\n",
+        appendReport(report, kErrorSizeOutsideRange,
                      targetSize, smallest);
         return 0;
     }
@@ -56,7 +57,7 @@ int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader, ReportSink&
     uint64_t size = 0;
     bool sized = systemCalls->fileSize(file, &size);
     if (sized && size > kLargestResizableFile) {
-        appendReport(report, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
+        appendReport(report, kErrorTooLargeToResize);
         return 0;
     }
     uint32_t current = static_cast<uint32_t>(size);
@@ -78,7 +79,7 @@ int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader, ReportSink&
         uint32_t code = lastErrorCode();
         if (sized) putBack(file, current, fieldsWritten);
         setLastErrorCode(code);
-        reportError(report, "Error:\tResize operation failed : ");
+        reportError(report, kErrorResizeFailed);
     }
     return done ? 1 : 0;
 }
@@ -95,6 +96,6 @@ int resizeWaveFile(FileHandle file, int32_t targetSize, ReportSink& report) {
 
 int zeroFileRange(FileHandle file, uint64_t from, uint64_t to, ReportSink& report) {
     if (writeZeros(file, from, to - from)) return 1;
-    reportError(report, "Error:\tResize operation failed : ");
+    reportError(report, kErrorResizeFailed);
     return 0;
 }

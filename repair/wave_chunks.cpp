@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "report/grouped_number.h"
+#include "report/repair_texts.h"
 #include "report/report_log.h"
 
 namespace {
@@ -81,18 +82,17 @@ bool isCdAudioLayout(const WaveLayout& layout) {
 bool layoutIsCdAudio(const WaveLayout& layout, ReportSink& report) {
     if (isCdAudioLayout(layout)) return true;
     if (layout.formatTag != kPcmFormat) {
-        appendReport(report, "Error:\tThe wave's audio is not PCM (format %u), expected 16-bit PCM; the file was left "
-                     "unchanged.\r\n",
+        appendReport(report, kErrorWaveAudioNotPcm,
                      layout.formatTag);
     } else if (layout.sampleRate != 44100) {
         char rate[kGroupedNumberSize];
         formatGrouped(layout.sampleRate, rate);
-        appendReport(report, "Error:\tThe wave's audio is %s Hz, expected 44,100 Hz; the file was left unchanged.\r\n", rate);
+        appendReport(report, kErrorWaveAudioRate, rate);
     } else if (layout.channels != 2) {
-        appendReport(report, "Error:\tThe wave's audio has %u channel(s), expected 2; the file was left unchanged.\r\n",
+        appendReport(report, kErrorWaveAudioChannels,
                      layout.channels);
     } else if (layout.bitsPerSample != 16) {
-        appendReport(report, "Error:\tThe wave's audio is %u-bit, expected 16-bit; the file was left unchanged.\r\n",
+        appendReport(report, kErrorWaveAudioBits,
                      layout.bitsPerSample);
     } else {
         return true;

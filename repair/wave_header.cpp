@@ -4,6 +4,7 @@
 
 #include "core/limits.h"
 #include "platform/system_calls.h"
+#include "report/repair_texts.h"
 #include "report/report_log.h"
 
 namespace {
@@ -28,19 +29,19 @@ bool hasCdAudioChunks(const WaveHeader& header) {
 // appends its message.
 bool hasCdAudioFormat(const WaveHeader& header, ReportSink& report) {
     if (header.formatTag != 1) {
-        appendReport(report, "Error:\tInvalid digital sound format detected.\r\n");
+        appendReport(report, kErrorInvalidSoundFormat);
     } else if (header.sampleRate != 44100) {
-        appendReport(report, "Error:\tInvalid sample rate detected (%u Hz). Must be 44,100 Hz!\r\n", header.sampleRate);
+        appendReport(report, kErrorInvalidSampleRate, header.sampleRate);
     } else if (header.channels != 2) {
-        appendReport(report, "Error:\tInvalid number of channels detected (%hu). Must be 2 for stereo!\r\n", header.channels);
+        appendReport(report, kErrorInvalidChannelCount, header.channels);
     } else if (header.bitsPerSample != 16) {
-        appendReport(report, "Error:\tInvalid bits per sample rate detected (%hu-bit). Must be 16-bit!\r\n",
+        appendReport(report, kErrorInvalidBitsPerSample,
                      header.bitsPerSample);
     } else if (header.byteRate != kBytesPerSecond) {
-        appendReport(report, "Error:\tInvalid average bytes of data per second rate detected (%u). Must be 176,400!\r\n",
+        appendReport(report, kErrorInvalidByteRate,
                      header.byteRate);
     } else if (header.blockAlign != 4) {
-        appendReport(report, "Error:\tInvalid minimal data size for playing detected (%hu). Must be 4!\r\n",
+        appendReport(report, kErrorInvalidBlockAlign,
                      header.blockAlign);
     } else {
         return true;
@@ -96,7 +97,7 @@ int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check, Rep
     bool read = systemCalls->fileSize(file, &size) &&
                 systemCalls->readFile(file, bytes, sizeof bytes, &transferred) && transferred == sizeof bytes;
     if (!read) {
-        reportError(report, "Error:\tWave verification attempt failed : ");
+        reportError(report, kErrorWaveVerificationFailed);
         return kWaveUnreadable;
     }
 
@@ -108,14 +109,13 @@ int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check, Rep
     if (isUnfinishedResize(header, size, targetSize)) {
         check->unfinishedResize = true;
     } else if (header.riffSize + uint64_t(8) != size) {
-        appendReport(report, "Error:\tInvalid RIFF file size detected.\r\n");
+        appendReport(report, kErrorInvalidRiffSize);
         return kWaveInvalid;
     }
     if (!hasCdAudioFormat(header, report)) return kWaveInvalid;
     if (!check->unfinishedResize && header.dataSize + uint64_t(kWaveHeaderSize) != size &&
         header.dataSize > kLargestDataSize) {
-        appendReport(report, "Error:\tInvalid data chunk size detected (%u bytes). It is too large to be a CD "
-                     "track!\r\n",
+        appendReport(report, kErrorDataChunkTooLarge,
                      header.dataSize);
         return kWaveInvalid;
     }

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "repair/wave_header.h"
 #include "report/grouped_number.h"
+#include "report/repair_texts.h"
 #include "report/report_log.h"
 
 namespace {
@@ -38,26 +39,26 @@ bool copyAudio(FileHandle source, const WaveLayout& layout, FileHandle draft) {
 bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const std::string& folder, const char* draft,
                          ReportSink& report) {
     if (layout.dataSize > kLargestAudio) {
-        appendReport(report, "Error:\tThe wave holds more audio than a CD track can; the file was left unchanged.\r\n");
+        appendReport(report, kErrorMoreAudioThanCdTrack);
         return false;
     }
     uint64_t needed = layout.dataSize + kWaveHeaderSize;
     uint64_t free = 0;
     if (!systemCalls->freeSpace(folder.c_str(), &free)) {
-        reportError(report, "Error:\tCannot find out how much space is free : ");
+        reportError(report, kErrorCannotFindFreeSpace);
         return false;
     }
     if (free < needed) {
         char grouped[kGroupedNumberSize];
         formatGrouped(needed, grouped);
-        appendReport(report, "Error:\tRewriting the wave needs %s bytes of free space; the file was left unchanged.\r\n",
+        appendReport(report, kErrorRewriteNeedsFreeSpace,
                      grouped);
         return false;
     }
     std::string path = folder + draft;
     FileHandle file = systemCalls->createOrReplace(path.c_str());
     if (file == kNoFile) {
-        reportError(report, "Error:\tCannot create '%s' : ", draft);
+        reportError(report, kErrorCannotCreateRewriteDraft, draft);
         return false;
     }
     bool copied = copyAudio(source, layout, file);
@@ -66,6 +67,6 @@ bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const std:
     if (copied) return true;
     systemCalls->removeFile(path.c_str());
     setLastErrorCode(code);
-    reportError(report, "Error:\tRewriting the wave failed; the file was left unchanged : ");
+    reportError(report, kErrorRewriteFailed);
     return false;
 }

@@ -3,11 +3,12 @@
 #include "platform/system_calls.h"
 #include "repair/wave_chunks.h"
 #include "repair/wave_header.h"
+#include "report/repair_texts.h"
 
 WaveForm inspectWaveTrack(const std::string& folder, const char* name, ReportSink* report) {
     FileHandle file = systemCalls->openForReading((folder + name).c_str());
     if (file == kNoFile) {
-        if (report != nullptr) reportError(*report, "Error:\tCannot open '%s' to check its header : ", name);
+        if (report != nullptr) reportError(*report, kErrorCannotOpenToCheckHeader, name);
         return WaveForm::kUnreadable;
     }
     WaveLayout layout;
@@ -16,14 +17,12 @@ WaveForm inspectWaveTrack(const std::string& folder, const char* name, ReportSin
     bool isWave = read && readWaveLayout(file, &layout);
     systemCalls->closeFile(file);
     if (!read) {
-        if (report != nullptr) reportError(*report, "Error:\tCannot read '%s' to check its header : ", name);
+        if (report != nullptr) reportError(*report, kErrorCannotReadToCheckHeader, name);
         return WaveForm::kUnreadable;
     }
     if (!isWave) {
         if (report != nullptr) {
-            appendReport(*report,
-                         "Error:\t'%s' is no WAV file of CD audio: it has no readable format and data chunk.\r\n",
-                         name);
+            appendReport(*report, kErrorNoCdAudioChunks, name);
         }
         return WaveForm::kNotCdAudio;
     }

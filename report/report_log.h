@@ -33,6 +33,9 @@ private:
 
 void appendReport(ReportSink& report, const char* format, ...) TRACKMEND_PRINTF(2, 3);
 
+// The line that closes a track's part of a report.
+inline constexpr char kEmptyLine[] = "\r\n";
+
 // The format ends in " : " so that the system's text for the last error
 // follows on the same line. Returns the error code captured on entry.
 uint32_t reportError(ReportSink& report, const char* format, ...) TRACKMEND_PRINTF(2, 3);

@@ -84,8 +84,8 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts) {
     repaintNow(mainWindow);
     PaneReport report;
     const SetListing& set = appState.scanned;
-    RepairOutcome outcome = runRepair(
-        RepairRequest{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, false, Controls::kWindow}, set, report);
+    RepairRequest request{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, false, Controls::kWindow};
+    RepairOutcome outcome = runRepair(request, set, report);
     if (outcome.failures > 0) return outcome.failures;
     if (outcome.reportedSuccess) openInTextEditor(mainWindow, outcome.sheetName.c_str(), set.folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);

@@ -5,6 +5,7 @@
 #include "decode/compressed_tracks.h"
 #include "repair/repair_run.h"
 #include "repair/wave_track_check.h"
+#include "report/repair_texts.h"
 #include "report/scan_report.h"
 #include "scan/size_comparison.h"
 #include "scan/track_kind.h"
@@ -16,8 +17,10 @@ std::vector<TrackCheck> trackChecks(const SetListing& set, int row) {
     std::vector<TrackCheck> tracks;
     for (uint32_t k = 0; k < set.count; ++k) {
         uint64_t size = set.files[k].size, expected = slots[k].byteSize;
-        TrackState state = size == expected ? TrackState::kOk : size < expected ? TrackState::kSmaller : TrackState::kLarger;
-        tracks.push_back(TrackCheck{set.files[k].name, size, expected, state});
+        TrackState state = size == expected  ? TrackState::kOk
+                           : size < expected ? TrackState::kSmaller
+                                             : TrackState::kLarger;
+        tracks.push_back(TrackCheck{set.files[k].name, size, expected, state, TrackAction::kNotReached, 0});
     }
     return tracks;
 }
@@ -30,15 +33,14 @@ void inspectWaves(const SetListing& set, int row, std::vector<TrackCheck>* track
     const TrackSpec* slots = titleTable[row].tracks;
     for (uint32_t k = 0; k < set.count; ++k) {
         const TrackFile& file = set.files[k];
-        if (slots[k].isAudio == 0 || file.size != slots[k].byteSize || trackKindOf(file.name) != TrackKind::kWave) continue;
+        bool waveAtSize = slots[k].isAudio != 0 && file.size == slots[k].byteSize &&
+                          trackKindOf(file.name) == TrackKind::kWave;
+        if (!waveAtSize) continue;
         WaveForm form = inspectWaveTrack(set.folder, file.name, report);
         if (form == WaveForm::kCanonical) continue;
         if (form == WaveForm::kOtherLayout) {
             if (report != nullptr) {
-                appendReport(*report,
-                             "Warning:\t'%s' is at its size, but other chunks stand around its audio, which does not\r\n"
-                             "\tstart at byte 44: a repair writes it again with the 44-byte header of CD audio.\r\n",
-                             file.name);
+                appendReport(*report, kWarningOtherLayoutAtSize, file.name);
             }
             ++findings->otherLayout;
         } else {
@@ -76,7 +78,8 @@ SetResult workOnSet(const SetJob& job) {
     findings.wrongSizes = wrongSizeCount(set, row);
     if (job.options.work == SetWork::kCheck) {
         inspectWaves(set, row, &result.tracks, &findings, &report);
-        result.status = findings.wrongSizes == 0 && findings.otherLayout == 0 ? SetStatus::kExact : SetStatus::kNeedsRepair;
+        bool right = findings.wrongSizes == 0 && findings.otherLayout == 0;
+        result.status = right ? SetStatus::kExact : SetStatus::kNeedsRepair;
         if (findings.notCdAudio > 0) result.status = SetStatus::kUnfit;
         return result;
     }
@@ -86,9 +89,13 @@ SetResult workOnSet(const SetJob& job) {
         return result;
     }
     report.startReport();
-    RepairOutcome repaired = runRepair(
-        RepairRequest{row, job.options.limitBytes, job.options.dataCuts, decoded.decoded > 0, job.controls}, set, report);
+    RepairRequest request{row, job.options.limitBytes, job.options.dataCuts, decoded.decoded > 0, job.controls};
+    RepairOutcome repaired = runRepair(request, set, report);
     result.refusedDataCuts = repaired.refusedDataCuts;
+    for (size_t k = 0; k < repaired.tracks.size() && k < result.tracks.size(); ++k) {
+        result.tracks[k].action = repaired.tracks[k].action;
+        result.tracks[k].errorCode = repaired.tracks[k].errorCode;
+    }
     findings.failures = repaired.failures;
     // The repair leaves a WAV file of the right size as it is unless its
     // audio only stands behind other chunks; one that is no CD audio is

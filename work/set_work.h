@@ -5,6 +5,7 @@
 
 #include "core/progress.h"
 #include "repair/data_track_check.h"
+#include "repair/repair_run.h"
 #include "report/controls.h"
 #include "report/report_log.h"
 #include "scan/set_listing.h"
@@ -24,6 +25,8 @@ struct TrackCheck {
     uint64_t size;      // as found
     uint64_t expected;  // its track's
     TrackState state;
+    TrackAction action;  // what a repair did (kNotReached for a check, or where the repair did not run)
+    uint32_t errorCode;  // the system's, where a failed step of the repair had one
 };
 
 // Why a set has its status, in numbers; the front end puts them in words.

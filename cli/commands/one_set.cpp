@@ -43,7 +43,7 @@ int runOneSet(const char* command, int argc, char** argv, const SetOptions& opti
                    {"title", titleUtf8(row)},
                    {"status", statusName(result.status)},
                    {"detail", setDetail(result, options.work)},
-                   {"tracks", tracksJson(result)},
+                   {"tracks", tracksJson(result, options.work)},
                    {"report", kept.text()}});
     }
     std::fflush(stdout);

@@ -28,6 +28,24 @@ const char* trackStateName(TrackState state) {
     return "format";
 }
 
+const char* actionName(TrackAction action) {
+    switch (action) {
+        case TrackAction::kNone:
+            return "none";
+        case TrackAction::kReduced:
+            return "reduced";
+        case TrackAction::kEnlarged:
+            return "enlarged";
+        case TrackAction::kSizedAgain:
+            return "rewritten";
+        case TrackAction::kFailed:
+            return "failed";
+        case TrackAction::kNotReached:
+            return "not-reached";
+    }
+    return "failed";
+}
+
 }  // namespace
 
 const char* statusName(SetStatus status) {
@@ -114,13 +132,16 @@ std::string setDetail(const SetResult& result, SetWork work) {
     }
 }
 
-nlohmann::json tracksJson(const SetResult& result) {
+nlohmann::json tracksJson(const SetResult& result, SetWork work) {
     nlohmann::json tracks = nlohmann::json::array();
     for (const TrackCheck& track : result.tracks) {
-        tracks.push_back({{"name", track.name},
-                          {"size", track.size},
-                          {"expected", track.expected},
-                          {"status", trackStateName(track.state)}});
+        nlohmann::json entry = {{"name", track.name},
+                                {"size", track.size},
+                                {"expected", track.expected},
+                                {"status", trackStateName(track.state)}};
+        if (work == SetWork::kRepair) entry["action"] = actionName(track.action);
+        if (track.errorCode != 0) entry["error"] = track.errorCode;
+        tracks.push_back(entry);
     }
     return tracks;
 }

@@ -19,7 +19,9 @@ SetStatus worseOf(SetStatus a, SetStatus b);
 std::string setDetail(const SetResult& result, SetWork work);
 
 // Each track's sizes and state: name, size (as found), expected, status (ok,
-// smaller, larger, layout, format).
-nlohmann::json tracksJson(const SetResult& result);
+// smaller, larger, layout, format); after a repair also what it did (action:
+// none, reduced, enlarged, rewritten, failed, not-reached) and, where a failed
+// step had one, the system's error code.
+nlohmann::json tracksJson(const SetResult& result, SetWork work);
 
 enum class Output { kText, kJson };

@@ -124,7 +124,7 @@ int runLibrary(const char* command, const char* root, const SetOptions& options,
                             {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
                             {"status", statusName(result.status)},
                             {"detail", detail},
-                            {"tracks", tracksJson(result)}});
+                            {"tracks", tracksJson(result, options.work)}});
         } else {
             std::printf("%s\t%s\t%s\t%s\n", statusName(result.status), title.c_str(), lineSafe(folders[k].path).c_str(),
                         detail.c_str());

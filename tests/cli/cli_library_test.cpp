@@ -224,6 +224,12 @@ TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
     EXPECT_EQ(repair["status"], "repaired");
     EXPECT_NE(repair["report"].get<std::string>().find("Action:\tEnlarged the file size by 2,048 bytes."),
               std::string::npos);
+    const char* done = R"json([{"name": "Bikini.iso", "size": 9203712, "expected": 9205760, "status": "smaller",
+        "action": "enlarged"}])json";
+    EXPECT_EQ(repair["tracks"], nlohmann::json::parse(done));
+    nlohmann::json again = nlohmann::json::parse(trackmend("repair 26 --json " + set.path).out);
+    EXPECT_EQ(again["tracks"][0]["action"], "none");
+    EXPECT_EQ(again["detail"], "every size right; sheet written");
 }
 
 // A folder the walk cannot read, one nested deeper than a path can reach,

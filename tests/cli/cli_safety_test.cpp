@@ -1,6 +1,7 @@
 // The command line where users' bytes are at risk: a killed repair, odd
 // files, links, long paths and a report nobody reads.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -125,6 +126,10 @@ TEST(CliSafety, ADataCutThatWouldLoseBytesNeedsForce) {
     EXPECT_EQ(refused.err,
               "trackmend repair: 1 data track(s) left alone; check the title, or use --force to cut them all the same\n");
     EXPECT_EQ(sizeOf(set.path + "/Bikini.iso"), 9205760u + 2048);
+    nlohmann::json json = nlohmann::json::parse(trackmend("repair 26 --json " + set.path).out);
+    EXPECT_EQ(json["status"], "failed");
+    EXPECT_EQ(json["tracks"][0]["action"], "failed");
+    EXPECT_EQ(json["tracks"][0].count("error"), 0u);  // a refusal, not a failed call
     CliRun forced = trackmend("repair 26 " + set.path + " --force");
     EXPECT_EQ(forced.exitCode, 0) << forced.out;
     EXPECT_EQ(sizeOf(set.path + "/Bikini.iso"), 9205760u);

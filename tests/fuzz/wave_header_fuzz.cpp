@@ -56,7 +56,6 @@ void writeInput(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/trackmend-fuzz-XXXXXX";
     if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
-    resetFakeWindow();
     return 0;
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+// The words of what the engine reports while it exports a set, one constant
+// a text: the engine names which text it reports and with which facts.
+
+inline constexpr char kErrorCannotOpenTrack[] = "Error:\tCannot open '%s' : ";
+inline constexpr char kErrorCannotCreateExportDraft[] = "Error:\tCannot create '%s' : ";
+inline constexpr char kErrorChangedSinceChecked[] =
+    "Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n";
+inline constexpr char kErrorWritingFailed[] = "Error:\tWriting '%s' failed : ";
+inline constexpr char kErrorCannotWriteSheet[] = "Error:\tCannot write '%s' : ";
+inline constexpr char kErrorCompressedNotExportable[] =
+    "Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n";
+inline constexpr char kErrorWrongKindForSlot[] =
+    "Error:\t'%s' is no %s track file; the files may not be in track order.\r\n";
+inline constexpr char kErrorOtherLayoutNotExportable[] =
+    "Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
+    "44-byte header\r\n\tof CD audio.\r\n";
+inline constexpr char kErrorNothingWritten[] = "Error:\tNothing was written.\r\n";
+inline constexpr char kErrorExportPathTooLong[] = "Error:\tThe path '%s%s' is too long; nothing was written.\r\n";
+inline constexpr char kErrorCannotTellWhetherExists[] =
+    "Error:\tCannot tell whether '%s' exists; nothing was written : ";
+inline constexpr char kErrorExistsAlready[] =
+    "Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n";
+inline constexpr char kErrorCannotPutInPlace[] = "Error:\tCannot put '%s' in its place : ";
+inline constexpr char kToolOutputLines[] = "%s";
+inline constexpr char kErrorChdmanCouldNotRun[] =
+    "Error:\tchdman (Debian package mame-tools) could not be run to %s : ";
+inline constexpr char kErrorChdmanFailed[] = "Error:\tchdman could not %s (it ended with code %d)%s\r\n";
+inline constexpr char kErrorChdPathTooLong[] = "Error:\tThe path '%s' is too long; nothing was written.\r\n";
+inline constexpr char kErrorCannotMakeWorkFolder[] =
+    "Error:\tCannot make a work folder in '%s'; nothing was written : ";
+inline constexpr char kErrorCannotWriteIntoWorkFolder[] = "Error:\tCannot write into '%s'; nothing was written : ";
+// What chdman was run for, and how its failure ends, in the two texts above.
+inline constexpr char kMakingTheChd[] = "make the CHD";
+inline constexpr char kVerifyingTheChd[] = "verify the CHD it made";
+inline constexpr char kChdmanShownItself[] = ".";
+inline constexpr char kChdmanSaid[] = "; it said:";
