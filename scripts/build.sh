@@ -3,8 +3,8 @@
 #   cli      the command-line program alone (no tests), with the system's compiler
 #   gui      the Windows programs alone (no tests), with mingw-w64
 #   native   the command-line program, the benchmarks and the Linux tests (g++)
-#   clang    the same with clang, every warning an error (the checks against
-#            Mednafen and chdman run in the native build only)
+#   clang    the same but the benchmarks, with clang, every warning an error
+#            (the checks against Mednafen and chdman run in the native build only)
 #   windows  both Windows programs and the Windows tests, which run through Wine
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

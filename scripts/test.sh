@@ -41,7 +41,7 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$display_file")"
 rm -f "$display_file"
-(cd "$root/build/windows" && ctest --output-on-failure) || failed=1
+(cd "$root/build/windows" && ctest --output-on-failure -j "$(nproc)") || failed=1
 wineserver -k >/dev/null 2>&1 || true
 kill "$xvfb" 2>/dev/null || true
 

@@ -1,5 +1,6 @@
 #include "cli/arguments/json_output.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdio>
 
 #include "catalogue/title_selection.h"

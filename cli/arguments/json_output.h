@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // A title as JSON has it: row, title (UTF-8), tracks (number, kind, file,
 // size) and its total size.

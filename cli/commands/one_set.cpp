@@ -1,5 +1,6 @@
 #include "cli/commands/one_set.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <string>
 

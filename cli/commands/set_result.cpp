@@ -1,5 +1,6 @@
 #include "cli/commands/set_result.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdio>
 
 #include "cli/arguments/options.h"

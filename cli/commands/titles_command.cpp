@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include <cstdio>
 
 #include "catalogue/title_selection.h"

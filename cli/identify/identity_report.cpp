@@ -1,5 +1,6 @@
 #include "cli/identify/identity_report.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdio>
 
 #include "catalogue/title_table.h"

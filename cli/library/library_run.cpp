@@ -1,5 +1,6 @@
 #include "cli/library/library_run.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
