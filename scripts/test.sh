@@ -16,24 +16,21 @@ for build in native clang; do
   (cd "$root/build/$build" && ctest --output-on-failure -j "$(nproc)") || failed=1
 done
 
-step "the fuzz target"
+step "the fuzz target and the Windows build"
 # The audio track repair against arbitrary bytes, under the address and
 # undefined behaviour sanitizers, for a bounded time.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
   cmake --build "$root/build/fuzz" -j "$(nproc)" --target wave_header_fuzz >/dev/null || exit 1
-mkdir -p "$root/build/fuzz/corpus"
-if "$root/build/fuzz/wave_header_fuzz" -max_total_time=30 -print_final_stats=0 "$root/build/fuzz/corpus" \
-     >"$root/build/fuzz/last-run.log" 2>&1; then
-  echo "fuzz: $(grep -E '^Done' "$root/build/fuzz/last-run.log")"
-else
-  echo "fuzz: the audio track repair failed on an input:"; tail -n 30 "$root/build/fuzz/last-run.log"; failed=1
-fi
-
-step "the Windows build and its tests"
 "$root/scripts/build.sh" windows || exit 1
-# shellcheck source=wine-env.sh
-source "$root/scripts/wine-env.sh"
+# The fuzzer keeps one processor busy; the Windows tests, which mostly wait
+# for Wine and for windows, run beside it.
+mkdir -p "$root/build/fuzz/corpus"
+"$root/build/fuzz/wave_header_fuzz" -max_total_time=30 -print_final_stats=0 "$root/build/fuzz/corpus" \
+  >"$root/build/fuzz/last-run.log" 2>&1 &
+fuzzer=$!
+
+step "the Windows tests"
 display_file=$(mktemp)
 # -displayfd prints the display number Xvfb chose once it is ready.
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$display_file" 2>/dev/null &
@@ -41,9 +38,18 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$display_file")"
 rm -f "$display_file"
+# Wine's own services start with the display they will draw on: started
+# without one, its desktop has no driver and no window of a test appears.
+# shellcheck source=wine-env.sh
+source "$root/scripts/wine-env.sh"
 (cd "$root/build/windows" && ctest --output-on-failure -j "$(nproc)") || failed=1
 wineserver -k >/dev/null 2>&1 || true
 kill "$xvfb" 2>/dev/null || true
+if wait "$fuzzer"; then
+  echo "fuzz: $(grep -E '^Done' "$root/build/fuzz/last-run.log")"
+else
+  echo "fuzz: the audio track repair failed on an input:"; tail -n 30 "$root/build/fuzz/last-run.log"; failed=1
+fi
 
 step "the packages"
 # The packages of the builds just tested: a package holds what the install
