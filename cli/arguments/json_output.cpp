@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <cstdio>
 
+#include "catalogue/redump_table.h"
 #include "catalogue/title_selection.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
@@ -22,7 +23,19 @@ nlohmann::json titleJson(int row) {
                           {"file", file},
                           {"size", track.byteSize}});
     }
-    return {{"row", row}, {"title", title}, {"size", summary.totalSize}, {"tracks", tracks}};
+    nlohmann::json redump = nlohmann::json::array();
+    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
+        char crc[9], sha1[41];
+        std::snprintf(crc, sizeof crc, "%08x", disc.crc32);
+        for (int i = 0; i < 20; ++i) std::snprintf(sha1 + 2 * i, 3, "%02x", disc.sha1[i]);
+        redump.push_back({{"name", redumpNameOf(disc)},
+                          {"track", disc.track},
+                          {"pregap", disc.pregapSectors},
+                          {"size", disc.size},
+                          {"crc32", crc},
+                          {"sha1", sha1}});
+    }
+    return {{"row", row}, {"title", title}, {"size", summary.totalSize}, {"tracks", tracks}, {"redump", redump}};
 }
 
 void printJson(const nlohmann::json& document) {

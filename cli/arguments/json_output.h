@@ -2,7 +2,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 // A title as JSON has it: row, title (UTF-8), tracks (number, kind, file,
-// size) and its total size.
+// size), its total size, and redump's dumps of it (name, the data track's
+// number, its pregap in sectors, size, crc32 and sha1 in hex).
 nlohmann::json titleJson(int row);
 
 // Prints one JSON document on standard output. Names found on disk pass

@@ -5,6 +5,7 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
+#include "catalogue/redump_table.h"
 #include "cli/report_output.h"
 #include "report/scan_report.h"
 
@@ -13,12 +14,14 @@ namespace {
 const char kHelp[] =
     "Usage: trackmend show TITLE [--json]\n"
     "\n"
-    "Shows a title's total image size, its track count and\n"
-    "the exact size of every track file (Track-01.iso, Track-02.wav, ...).\n"
+    "Shows a title's total image size, its track count, the exact size of every\n"
+    "track file (Track-01.iso, Track-02.wav, ...) and the names of redump's dumps\n"
+    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump).\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
     "\n"
-    "  --json      one JSON document: row, title, size and tracks (number, kind,\n"
-    "              file, size)\n"
+    "  --json      one JSON document: row, title, size, tracks (number, kind,\n"
+    "              file, size) and redump (name, track, pregap, size, crc32, sha1\n"
+    "              of each dump's data track)\n"
     "  -h, --help  show this help\n"
     "\n"
     "Exit codes: 0 shown, 2 usage error or a TITLE that names no title or several.\n";
@@ -47,5 +50,6 @@ int runShowCommand(int argc, char** argv) {
     }
     StandardOutputReport report;
     reportTitleSpecification(row, report);
+    for (const RedumpDisc& disc : redumpDiscsOf(row)) appendReport(report, "Redump:\t%s\r\n", redumpNameOf(disc));
     return kExitOk;
 }

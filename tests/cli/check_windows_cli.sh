@@ -3,7 +3,7 @@
 # the CR LF line ends of Windows.
 set -euo pipefail
 trackmend=$(realpath "$1")
-expected=$'    --------------------- Specifications ---------------------\r\nGame Title:\tBikini Girls (U)\r\nTotal Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\nTotal Track Files:\t1\r\n\r\nTrack-01.iso\t9,205,760 bytes\r\n'
+expected=$'    --------------------- Specifications ---------------------\r\nGame Title:\tBikini Girls (U)\r\nTotal Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\nTotal Track Files:\t1\r\n\r\nTrack-01.iso\t9,205,760 bytes\r\nRedump:\tBikini Girls (USA)\r\n'
 actual=$(wine "$trackmend" show 26; echo x)
 if [ "${actual%x}" != "$expected" ]; then
   echo "trackmend.exe show 26 printed:"; printf '%s' "${actual%x}" | od -c | head -20

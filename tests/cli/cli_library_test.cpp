@@ -205,7 +205,9 @@ TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
 
     nlohmann::json shown = nlohmann::json::parse(trackmend("show 26 --json").out);
     const char* bikini = R"json({"row": 26, "title": "Bikini Girls (U)", "size": 9205760,
-        "tracks": [{"number": 1, "kind": "data", "file": "Track-01.iso", "size": 9205760}]})json";
+        "tracks": [{"number": 1, "kind": "data", "file": "Track-01.iso", "size": 9205760}],
+        "redump": [{"name": "Bikini Girls (USA)", "track": 1, "pregap": 0, "size": 10572240,
+                    "crc32": "de8b73d5", "sha1": "2262691e91f16049261340f96a914e54784b944a"}]})json";
     EXPECT_EQ(shown, nlohmann::json::parse(bikini));
 
     SetFolder set({{"Bikini.iso", 9205760 - 2048}});

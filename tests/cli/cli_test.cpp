@@ -24,7 +24,8 @@ TEST(Cli, ShowPrintsTheSpecificationWithPlainLineEnds) {
         "Total Image Size:\t9,205,760 bytes (ISO/2048+WAV)\n"
         "Total Track Files:\t1\n"
         "\n"
-        "Track-01.iso\t9,205,760 bytes\n";
+        "Track-01.iso\t9,205,760 bytes\n"
+        "Redump:\tBikini Girls (USA)\n";
     for (const char* title : {"26", "'Bikini Girls (U)'", "bikini"}) {
         CliRun run = trackmend(std::string("show ") + title);
         EXPECT_EQ(run.exitCode, 0) << title;
