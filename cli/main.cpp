@@ -45,6 +45,11 @@ const Command kCommands[] = {
      "                          write a set at its sizes as redump-style BIN/CUE, or as\n"
      "                          a CHD made by chdman\n",
      runExportCommand},
+    {"verify",
+     "  verify [TITLE] PATH [--dat FILE] [--json]\n"
+     "                          tell whether the data tracks are good dumps: rebuilt as\n"
+     "                          redump dumps them and compared with redump's checksums\n",
+     runVerifyCommand},
 };
 
 const char kUsageStart[] =

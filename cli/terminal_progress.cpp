@@ -14,6 +14,8 @@ void TerminalProgress::advance(const ProgressStep& step) {
     if (step.work == Work::kDecoding) {
         std::fprintf(stderr, "\rDecoding track %u of %u: %s %3d%%%s", step.track, step.tracks, step.name, percent,
                      ended ? "\n" : "");
+    } else if (step.work == Work::kVerifying) {
+        std::fprintf(stderr, "\rVerifying track %u of %u: %3d%%%s", step.track, step.tracks, percent, ended ? "\n" : "");
     } else {
         std::fprintf(stderr, "\rExporting track %u of %u: %3d%%%s", step.track, step.tracks, percent,
                      ended && step.track == step.tracks ? "\n" : "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/title_table.h"
+#include "catalogue/disc_layout.h"
 #include "catalogue/title_selection.h"
 #include "export/cd_sector.h"
 #include "platform/system_calls.h"
@@ -21,17 +22,6 @@ namespace {
 
 // Large sequential reads and writes: 512 sectors at a time.
 constexpr uint32_t kBlockSectors = 512;
-
-uint32_t pregapOf(int row, uint32_t k) {
-    const TitleRecord& record = titleTable[row];
-    if (k == 0) return record.leadInSectors;
-    if (record.tracks[k].isAudio == record.tracks[k - 1].isAudio) return 0;
-    return record.tracks[k].isAudio != 0 ? 150 : 225;
-}
-
-uint32_t sectorsOf(const TrackSpec& track) {
-    return track.isAudio != 0 ? (track.byteSize - kWaveHeaderSize) / kRawSectorSize : track.byteSize / kUserDataSize;
-}
 
 void timeText(uint32_t sectors, char* text) {
     formatText(text, 16, "%02u:%02u:%02u", sectors / 4500, sectors / 75 % 60, sectors % 75);
@@ -67,11 +57,11 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     bool audio = track.isAudio != 0;
     uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
     uint8_t* input = audio ? block.sectors : block.userData;
-    uint32_t pregap = pregapOf(job.row, k), total = pregap + sectorsOf(track), got = 0;
+    uint32_t pregap = gapBefore(job.row, k), total = pregap + trackSectors(track), got = 0;
     // Audio is taken only from behind the canonical header of exactly this
     // track's samples: any other header puts other bytes where samples go.
     uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
-    canonicalWaveHeader(sectorsOf(track) * kRawSectorSize, expected);
+    canonicalWaveHeader(trackSectors(track) * kRawSectorSize, expected);
     bool ok = !audio || (systemCalls->readFile(source, header, kWaveHeaderSize, &got) && got == kWaveHeaderSize);
     if (ok && audio && std::memcmp(header, expected, kWaveHeaderSize) != 0) {
         appendReport(report, kErrorChangedSinceChecked,
@@ -201,13 +191,13 @@ uint32_t exportBinCue(const ExportJob& job) {
     for (uint32_t k = 0; written && k < count; ++k) {
         const TrackSpec& track = titleTable[job.row].tracks[k];
         written = writeTrack(job, k, lba, names.draft[k], names.path[k]);
-        uint32_t pregap = pregapOf(job.row, k);
+        uint32_t pregap = gapBefore(job.row, k);
         char start[16];
         timeText(pregap, start);
         used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used, "FILE \"%s (Track %02u).bin\" BINARY\r\n  TRACK %02u %s\r\n%s%s    INDEX 01 %s\r\n",
                            name, k + 1, k + 1, track.isAudio != 0 ? "AUDIO" : "MODE1/2352",
                            pregap > 0 ? "    INDEX 00 00:00:00" : "", pregap > 0 ? "\r\n" : "", start);
-        lba += pregap + sectorsOf(track);
+        lba += pregap + trackSectors(track);
     }
     written = written && writeSheet(names.draft[count], names.path[count], sheet, used, report);
     if (!written) {

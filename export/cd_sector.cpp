@@ -182,14 +182,27 @@ uint32_t cdEdc(const uint8_t* data, uint32_t count) {
     return continueEdc(0, data, count);
 }
 
-void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector) {
+namespace {
+
+void writeSyncAndHeader(uint32_t lba, uint8_t mode, uint8_t* sector) {
     static const uint8_t sync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
     std::memcpy(sector, sync, sizeof sync);
     uint32_t address = lba + kLeadInAddress;
     sector[12] = bcd(address / 4500);
     sector[13] = bcd(address / 75 % 60);
     sector[14] = bcd(address % 75);
-    sector[15] = 1;
+    sector[15] = mode;
+}
+
+}  // namespace
+
+void makeMode0Sector(uint32_t lba, uint8_t* sector) {
+    writeSyncAndHeader(lba, 0, sector);
+    std::memset(sector + 16, 0, kRawSectorSize - 16);
+}
+
+void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector) {
+    writeSyncAndHeader(lba, 1, sector);
     std::memcpy(sector + 16, userData, kUserDataSize);
     uint32_t edc = cdEdc(sector, 16 + kUserDataSize);
     for (int i = 0; i < 4; ++i) sector[2064 + i] = static_cast<uint8_t>(edc >> (8 * i));

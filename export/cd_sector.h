@@ -15,3 +15,6 @@ uint32_t cdEdc(const uint8_t* data, uint32_t count);
 // Reed-Solomon product code.
 void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector);
 
+// A Mode 0 sector: sync, the address header, mode 0, and 2336 zero bytes.
+void makeMode0Sector(uint32_t lba, uint8_t* sector);
+

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/title_table.h"
+#include "catalogue/disc_layout.h"
 #include "catalogue/title_selection.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
@@ -15,17 +16,9 @@
 
 namespace {
 
-// Between tracks of two kinds the disc has 2 seconds before audio and 3
-// before data; before track 1, the lead-in of the three discs whose first
-// track does not start at address 0 (75 sectors a second).
+// The gap before the track as the sheet's PREGAP line (75 sectors a second).
 void pregapText(int row, uint32_t track, char* text, uint32_t size) {
-    const TitleRecord& record = titleTable[row];
-    uint32_t sectors = 0;
-    if (track == 0) {
-        sectors = record.leadInSectors;
-    } else if (record.tracks[track].isAudio != record.tracks[track - 1].isAudio) {
-        sectors = record.tracks[track].isAudio != 0 ? 150 : 225;
-    }
+    uint32_t sectors = gapBefore(row, track);
     text[0] = '\0';
     if (sectors > 0) {
         formatText(text, size, "    PREGAP %02u:%02u:%02u\r\n", sectors / 4500, sectors / 75 % 60, sectors % 75);

@@ -6,7 +6,7 @@
 #   install-deps.sh test   everything the tests use: both builds, clang, GoogleTest,
 #                          a virtual X display and its tools, dpkg tools
 set -euo pipefail
-cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev nlohmann-json3-dev)
+cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev nlohmann-json3-dev zlib1g-dev nettle-dev)
 gui=("${cli[@]}" mingw-w64 wine wine64)
 test=("${gui[@]}" googletest clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils zip unzip
       dpkg-dev man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools)

@@ -8,3 +8,4 @@ int runIdentifyCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 int runRepairCommand(int argc, char** argv);
 int runExportCommand(int argc, char** argv);
+int runVerifyCommand(int argc, char** argv);

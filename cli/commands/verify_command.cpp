@@ -1,0 +1,200 @@
+#include <nlohmann/json.hpp>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/redump_table.h"
+#include "cli/arguments/json_output.h"
+#include "cli/arguments/options.h"
+#include "cli/arguments/set_arguments.h"
+#include "cli/commands/commands.h"
+#include "cli/report_output.h"
+#include "cli/terminal_progress.h"
+#include "decode/compressed_tracks.h"
+#include "identify/folder_identity.h"
+#include "platform/errors.h"
+#include "report/scan_report.h"
+#include "scan/size_comparison.h"
+#include "scan/track_scan.h"
+#include "verify/data_track_verify.h"
+#include "verify/redump_dat.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: trackmend verify [TITLE] PATH [--dat FILE] [--json]\n"
+    "\n"
+    "Tells whether a set's data tracks are good dumps. Each data track is rebuilt\n"
+    "as redump dumps it (its pregap, then every sector as a Mode 1 sector at its\n"
+    "own address on the disc) and compared with redump's checksums of the title's\n"
+    "disc: CRC-32 first, then SHA-1. The pregap's sectors are tried as Mode 1\n"
+    "sectors, as audio silence before the last 150 of them, and as Mode 0 sectors;\n"
+    "the report says which matched. The set must be at its title's sizes: repair\n"
+    "it first. Audio tracks are not checked.\n"
+    "\n"
+    "  --dat FILE  redump's checksums from FILE (a redump DAT in clrmamepro's text\n"
+    "              form) instead of the built-in ones\n"
+    "  --json      one JSON document: folder, row, title, status (good, bad,\n"
+    "              no-data) and tracks (track, result: matches, no-match, no-data\n"
+    "              or unreadable; with a match its name, pregap and form)\n"
+    "  -h, --help  show this help\n"
+    "\n"
+    "Exit codes: 0 every data track with redump data matches; 1 one does not, or\n"
+    "the set needs a repair first; 2 usage error, or an unusable TITLE, PATH or\n"
+    "FILE; 3 no data track has redump data, or the files do not fit the title.\n";
+
+const char* formName(PregapForm form) {
+    switch (form) {
+        case PregapForm::kMode1:
+            return "mode1";
+        case PregapForm::kSilenceThenMode1:
+            return "silence-then-mode1";
+        case PregapForm::kMode0:
+            return "mode0";
+    }
+    return "mode1";
+}
+
+const char* formWords(PregapForm form) {
+    switch (form) {
+        case PregapForm::kMode1:
+            return "Mode 1";
+        case PregapForm::kSilenceThenMode1:
+            return "silence, then 150 Mode 1";
+        case PregapForm::kMode0:
+            return "Mode 0";
+    }
+    return "Mode 1";
+}
+
+const char* resultName(TrackVerdictKind kind) {
+    switch (kind) {
+        case TrackVerdictKind::kMatches:
+            return "matches";
+        case TrackVerdictKind::kNoMatch:
+            return "no-match";
+        case TrackVerdictKind::kNoData:
+            return "no-data";
+        case TrackVerdictKind::kUnreadable:
+            return "unreadable";
+    }
+    return "unreadable";
+}
+
+std::vector<RedumpEntry> builtInEntries(int row) {
+    std::vector<RedumpEntry> entries;
+    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
+        RedumpEntry entry{redumpNameOf(disc), disc.track, disc.size, disc.crc32, {}};
+        std::copy(disc.sha1, disc.sha1 + 20, entry.sha1);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool readDat(const char* path, std::vector<RedumpEntry>* entries) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "trackmend verify: cannot read the DAT '%s'\n", path);
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    DatReading reading = readRedumpDat(text.str());
+    if (reading.errorLine != 0) {
+        std::fprintf(stderr, "trackmend verify: %s, line %u: %s\n", path, reading.errorLine, reading.error.c_str());
+        return false;
+    }
+    *entries = std::move(reading.entries);
+    return true;
+}
+
+void printVerdict(const TrackVerdict& verdict) {
+    switch (verdict.kind) {
+        case TrackVerdictKind::kMatches:
+            std::printf("Track %02u: matches redump %s (a pregap of %u sectors, %s)\n", verdict.track,
+                        verdict.name.c_str(), verdict.pregapSectors, formWords(verdict.form));
+            break;
+        case TrackVerdictKind::kNoMatch:
+            std::printf("Track %02u: does not match any redump dump of this title\n", verdict.track);
+            break;
+        case TrackVerdictKind::kNoData:
+            std::printf("Track %02u: no redump data\n", verdict.track);
+            break;
+        case TrackVerdictKind::kUnreadable: {
+            char reason[kMessageBufferSize];
+            std::string text(reason, systemErrorText(verdict.errorCode, reason, sizeof reason));
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            std::printf("Track %02u: cannot be read: %s\n", verdict.track, text.c_str());
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int runVerifyCommand(int argc, char** argv) {
+    static const struct option kOptions[] = {{"dat", required_argument, nullptr, 'd'},
+                                             {"json", no_argument, nullptr, 'j'},
+                                             {"help", no_argument, nullptr, 'h'},
+                                             {nullptr, 0, nullptr, 0}};
+    const char* dat = nullptr;
+    Output output = Output::kText;
+    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+        if (option == 'h') {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        }
+        if (option == 'd') dat = optarg;
+        if (option == 'j') output = Output::kJson;
+        if (option == '?') return kExitUsage;
+    }
+    if (!verifyingAvailable()) {
+        std::fprintf(stderr, "trackmend verify: verifying needs the Linux build of trackmend\n");
+        return kExitUsage;
+    }
+    std::vector<RedumpEntry> fromDat;
+    if (dat != nullptr && !readDat(dat, &fromDat)) return kExitUsage;
+    int exitCode = kExitUsage, row = -1;
+    char folder[kMaxPath];
+    if (!prepareSet("verify", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, folder, &exitCode,
+                    output)) {
+        return exitCode;
+    }
+    TextReport scanReport;
+    SetListing set = listTrackFiles(folder, compressedTracks(), scanReport);
+    reportScan(set, row, Controls::kCommandLine, scanReport);
+    ScanOutcome outcome = compareWithTitle(set, row);
+    if (outcome != ScanOutcome::kSizesMatch) {
+        writeReportTo(stderr, scanReport.text());
+        std::fprintf(stderr, "trackmend verify: the set is not at its title's sizes; run 'trackmend repair' first\n");
+        return exitCodeFor(outcome);
+    }
+    TerminalProgress progress;
+    std::vector<TrackVerdict> verdicts =
+        verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInEntries(row), &progress);
+    bool bad = false, anyData = false;
+    for (const TrackVerdict& verdict : verdicts) {
+        bad = bad || verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable;
+        anyData = anyData || verdict.kind != TrackVerdictKind::kNoData;
+    }
+    const char* status = bad ? "bad" : anyData ? "good" : "no-data";
+    if (output == Output::kJson) {
+        nlohmann::json tracks = nlohmann::json::array();
+        for (const TrackVerdict& verdict : verdicts) {
+            nlohmann::json track = {{"track", verdict.track}, {"result", resultName(verdict.kind)}};
+            if (verdict.kind == TrackVerdictKind::kMatches) {
+                track["name"] = verdict.name;
+                track["pregap"] = verdict.pregapSectors;
+                track["form"] = formName(verdict.form);
+            }
+            tracks.push_back(track);
+        }
+        printJson({{"folder", folder}, {"row", row}, {"title", titleUtf8(row)}, {"status", status}, {"tracks", tracks}});
+    } else {
+        std::printf("%s\n", shownTitle(row).c_str());
+        for (const TrackVerdict& verdict : verdicts) printVerdict(verdict);
+    }
+    return bad ? kExitSizesWrong : anyData ? kExitOk : kExitSetUnfit;
+}

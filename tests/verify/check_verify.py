@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""verify against redump files built here, by a second reading of ECMA-130.
+
+Usage: check_verify.py TRACKMEND TOC_JSON
+
+Row 33 (Bomberman '94 Taikenban (J): an audio track, then a data track of 311
+sectors) with a random ISO. Its data track is built the way redump dumps it,
+here and not by the program: the pregap, then every data sector as a Mode 1
+sector (sync, BCD address of the TOC database's own start address, mode,
+data, EDC as a bit-by-bit CRC, P and Q parity solved from their syndromes),
+for each pregap form; a DAT of that file is verified through --dat. One
+flipped byte is a mismatch; a set not at its sizes is sent to repair; DAT
+files that are cut short, of another format, of a huge size or with a quote in
+a name are refused with the line.
+"""
+
+import hashlib
+import json
+import os
+import random
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "export"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_export import EXP, LOG, SYNC, bcd, edc, parity_ok  # noqa: E402
+from track_files import write_track  # noqa: E402
+
+ROW = 33
+TITLE = "Bomberman '94 Taikenban (J)"
+problems = []
+
+
+def problem(text):
+    problems.append(text)
+    print(text)
+
+
+def times(a, power):
+    return 0 if a == 0 else EXP[(LOG[a] + power) % 255]
+
+
+def divide(a, b):
+    return 0 if a == 0 else EXP[(LOG[a] - LOG[b]) % 255]
+
+
+def solve_parity(word):
+    """The two last symbols of a word with roots 1 and alpha, from the others."""
+    n = len(word)
+    a = b = 0
+    for i in range(n - 2):
+        a ^= word[i]
+        b ^= times(word[i], n - 1 - i)
+    p0 = divide(a ^ b, 3)  # p0 * (alpha + 1) = a + b; alpha + 1 is 3
+    return p0, a ^ p0
+
+
+def mode1_sector(lba, user):
+    address = lba + 150
+    sector = bytearray(2352)
+    sector[:12] = SYNC
+    sector[12:16] = bytes([bcd(address // 4500), bcd(address // 75 % 60), bcd(address % 75), 1])
+    sector[16:2064] = user
+    sector[2064:2068] = struct.pack("<I", edc(sector[:2064]))
+    body = memoryview(sector)[12:]
+    for column in range(43):
+        for low in range(2):
+            places = [2 * column + low + 86 * row for row in range(26)]
+            p0, p1 = solve_parity([body[p] for p in places])
+            body[places[24]], body[places[25]] = p0, p1
+    for diagonal in range(26):
+        for low in range(2):
+            places = [(2 * ((diagonal * 43 + k * 44) % 1118)) + low for k in range(43)]
+            places += [2 * 43 * 26 + 2 * diagonal + low, 2 * 43 * 26 + 52 + 2 * diagonal + low]
+            q0, q1 = solve_parity([body[p] for p in places])
+            body[places[43]], body[places[44]] = q0, q1
+    return bytes(sector)
+
+
+def mode0_sector(lba):
+    address = lba + 150
+    return SYNC + bytes([bcd(address // 4500), bcd(address // 75 % 60), bcd(address % 75), 0]) + bytes(2336)
+
+
+def redump_file(iso, start, pregap, form, data_sectors):
+    out = []
+    for s in range(pregap):
+        address = start - pregap + s
+        if form == "mode0":
+            out.append(mode0_sector(address))
+        elif form == "silence-then-mode1" and pregap - s > 150:
+            out.append(bytes(2352))
+        else:
+            out.append(mode1_sector(address, bytes(2048)))
+    return b"".join(out) + data_sectors
+
+
+def dat_text(name, rom, content):
+    return ('clrmamepro (\n\tname "Test"\n)\n\ngame (\n\tname "%s"\n\tregion "Japan"\n'
+            '\trom ( name "%s" size %d crc %08X md5 %s sha1 %s )\n)\n' %
+            (name, rom, len(content), zlib.crc32(content), hashlib.md5(content).hexdigest().upper(),
+             hashlib.sha1(content).hexdigest().upper()))
+
+
+def run(trackmend, *arguments):
+    return subprocess.run([trackmend, *arguments], capture_output=True, text=True)
+
+
+def main():
+    trackmend, toc_path = sys.argv[1:3]
+    with open(toc_path, encoding="utf-8") as source:
+        toc = [entry for entry in json.load(source) if entry["title"] == TITLE]
+    if len(toc) != 1:
+        problem("the TOC database has %d entries of %s" % (len(toc), TITLE))
+        return 1
+    start = toc[0]["lba"][1]  # the data track's first sector, from the TOC itself
+    random.seed(33)
+    with tempfile.TemporaryDirectory() as folder:
+        write_track(os.path.join(folder, "Track-01.wav"), True, 7077212)
+        iso = random.randbytes(636928)
+        write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), iso)
+        data_sectors = b"".join(mode1_sector(start + n, iso[n * 2048:(n + 1) * 2048]) for n in range(311))
+        if not all(parity_ok(data_sectors[n * 2352:(n + 1) * 2352]) for n in range(0, 311, 61)):
+            problem("the test's own sectors do not pass the export check's syndromes")
+        dat = os.path.join(folder, "test.dat")
+        for pregap, form in ((225, "mode1"), (224, "silence-then-mode1"), (150, "mode0")):
+            content = redump_file(iso, start, pregap, form, data_sectors)
+            with open(dat, "w", encoding="ascii") as out:
+                out.write(dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 02).bin",
+                                   content))
+            result = run(trackmend, "verify", str(ROW), folder, "--dat", dat, "--json")
+            expected = {"track": 2, "result": "matches", "name": "Bomberman '94 Taikenban (Japan)",
+                        "pregap": pregap, "form": form}
+            document = json.loads(result.stdout) if result.stdout else {}
+            if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != [expected]:
+                problem("%s pregap of %d: exit %d, %s %s" % (form, pregap, result.returncode, result.stdout,
+                                                            result.stderr))
+        text = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
+        wanted = ("%s\nTrack 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 150 sectors, "
+                  "Mode 0)\n" % TITLE)
+        if text.returncode != 0 or text.stdout != wanted:
+            problem("the text report: exit %d, %r" % (text.returncode, text.stdout))
+
+        flipped = bytearray(iso)
+        flipped[1000] ^= 0x01
+        write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), bytes(flipped))
+        result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
+        if result.returncode != 1 or "Track 02: does not match any redump dump of this title\n" not in result.stdout:
+            problem("a flipped byte: exit %d, %r" % (result.returncode, result.stdout))
+
+        write_track(os.path.join(folder, "Track-02.iso"), False, len(iso) - 2048, iso[:-2048])
+        result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
+        if result.returncode != 1 or "run 'trackmend repair' first" not in result.stderr:
+            problem("a set not at its sizes: exit %d, %r" % (result.returncode, result.stderr))
+
+        # The built-in data: row 33 has no redump disc mapped to it; row 26
+        # has one, which a random ISO is not.
+        write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), iso)
+        result = run(trackmend, "verify", str(ROW), folder)
+        if result.returncode != 3 or "Track 02: no redump data\n" not in result.stdout:
+            problem("a title without redump data: exit %d, %r" % (result.returncode, result.stdout))
+        bikini = os.path.join(folder, "bikini")
+        os.mkdir(bikini)
+        write_track(os.path.join(bikini, "Bikini.iso"), False, 9205760, random.randbytes(9205760))
+        result = run(trackmend, "verify", "26", bikini, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        if result.returncode != 1 or document.get("tracks") != [{"track": 1, "result": "no-match"}]:
+            problem("a random ISO of a title with redump data: exit %d, %r" % (result.returncode, result.stdout))
+
+        good = dat_text("X (Japan)", "X (Japan) (Track 02).bin", b"\0" * 2352)
+        bad_dats = {
+            "cut short": (good[: len(good) - 30], "line 8: "),
+            "another format": ('<?xml version="1.0"?>\n<datafile>\n', "line 1: "),
+            "a huge size": (good.replace("size 2352", "size 99999999999999"), "line 8: the size 99999999999999"),
+            "a quote in a name": (good.replace('name "X (Japan)"', 'name "X "Best" (Japan)"'), "line 6: "),
+        }
+        for what, (content, message) in bad_dats.items():
+            with open(dat, "w", encoding="ascii") as out:
+                out.write(content)
+            result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
+            if result.returncode != 2 or not result.stderr.startswith("trackmend verify: %s, %s" % (dat, message)):
+                problem("a DAT %s: exit %d, %r" % (what, result.returncode, result.stderr))
+    if not problems:
+        print("verify: every pregap form matched, a flipped byte and bad DAT files were caught")
+    return 0 if not problems else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,131 @@
+#include "verify/data_track_verify.h"
+
+#include <nettle/sha1.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "catalogue/disc_layout.h"
+#include "catalogue/title_selection.h"
+#include "export/cd_sector.h"
+#include "platform/errors.h"
+#include "platform/system_calls.h"
+
+namespace {
+
+constexpr uint32_t kBlockSectors = 256;
+constexpr uint32_t kSilencedBefore = 150;  // the Mode 1 sectors that end a kSilenceThenMode1 pregap
+
+struct Block {
+    uint8_t userData[kBlockSectors * kUserDataSize];
+    uint8_t sectors[kBlockSectors * kRawSectorSize];
+};
+
+// The data sectors of the track, made from its ISO a block at a time and
+// handed to take(bytes, count); false when the ISO cannot be read whole.
+template <typename Take>
+bool encodeDataSectors(const std::string& path, uint32_t start, uint32_t sectors, uint32_t track, uint32_t tracks,
+                       Progress* progress, Take take) {
+    FileHandle file = systemCalls->openForReading(path.c_str());
+    if (file == kNoFile) return false;
+    auto block = std::make_unique<Block>();
+    bool read = true;
+    for (uint32_t done = 0; read && done < sectors;) {
+        uint32_t count = std::min(kBlockSectors, sectors - done);
+        uint32_t got = 0;
+        read = systemCalls->readFile(file, block->userData, count * kUserDataSize, &got) && got == count * kUserDataSize;
+        for (uint32_t i = 0; read && i < count; ++i) {
+            makeMode1Sector(start + done + i, block->userData + i * kUserDataSize, block->sectors + i * kRawSectorSize);
+        }
+        if (read) take(block->sectors, count * kRawSectorSize);
+        done += count;
+        if (read && progress != nullptr) {
+            progress->advance(ProgressStep{Work::kVerifying, track, tracks, path.c_str(), done, sectors});
+        }
+    }
+    systemCalls->closeFile(file);
+    return read;
+}
+
+std::vector<uint8_t> pregapBytes(uint32_t start, uint32_t sectors, PregapForm form) {
+    std::vector<uint8_t> bytes(size_t(sectors) * kRawSectorSize, 0);
+    static const uint8_t zeros[kUserDataSize] = {};
+    for (uint32_t s = 0; s < sectors; ++s) {
+        uint8_t* sector = bytes.data() + size_t(s) * kRawSectorSize;
+        uint32_t address = start - sectors + s;
+        if (form == PregapForm::kMode0) {
+            makeMode0Sector(address, sector);
+        } else if (form == PregapForm::kMode1 || sectors - s <= kSilencedBefore) {
+            makeMode1Sector(address, zeros, sector);
+        }
+    }
+    return bytes;
+}
+
+bool sha1Matches(const std::vector<uint8_t>& pregap, const std::string& path, uint32_t start, uint32_t sectors,
+                 uint32_t track, uint32_t tracks, Progress* progress, const uint8_t* expected, bool* read) {
+    sha1_ctx context;
+    sha1_init(&context);
+    sha1_update(&context, pregap.size(), pregap.data());
+    *read = encodeDataSectors(path, start, sectors, track, tracks, progress,
+                              [&context](const uint8_t* bytes, uint32_t count) { sha1_update(&context, count, bytes); });
+    uint8_t digest[SHA1_DIGEST_SIZE];
+    sha1_digest(&context, sizeof digest, digest);
+    return *read && std::memcmp(digest, expected, sizeof digest) == 0;
+}
+
+TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::vector<RedumpEntry>& entries,
+                         Progress* progress) {
+    TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0};
+    uint32_t start = trackStart(row, k), sectors = trackSectors(titleTable[row].tracks[k]);
+    uint32_t tracks = summarizeTitle(row).trackCount;
+    std::vector<const RedumpEntry*> candidates;
+    for (const RedumpEntry& entry : entries) {
+        uint64_t entrySectors = entry.size / kRawSectorSize;
+        if (entry.track != k + 1 || entry.size % kRawSectorSize != 0 || entrySectors < sectors) continue;
+        if (entrySectors - sectors <= start) candidates.push_back(&entry);
+    }
+    if (candidates.empty()) return verdict;
+    verdict.kind = TrackVerdictKind::kNoMatch;
+    std::string path = set.pathOf(k);
+    uLong dataCrc = crc32(0, Z_NULL, 0);
+    uint64_t dataBytes = uint64_t(sectors) * kRawSectorSize;
+    bool read = encodeDataSectors(path, start, sectors, k + 1, tracks, progress,
+                                  [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32(dataCrc, bytes, count); });
+    for (size_t c = 0; read && c < candidates.size(); ++c) {
+        const RedumpEntry& entry = *candidates[c];
+        uint32_t pregap = static_cast<uint32_t>(entry.size / kRawSectorSize - sectors);
+        for (PregapForm form : {PregapForm::kMode1, PregapForm::kSilenceThenMode1, PregapForm::kMode0}) {
+            // Up to 150 sectors the two Mode 1 forms are one.
+            if (form == PregapForm::kSilenceThenMode1 && pregap <= kSilencedBefore) continue;
+            std::vector<uint8_t> bytes = pregapBytes(start, pregap, form);
+            uLong pregapCrc = crc32(crc32(0, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
+            uLong whole = crc32_combine64(pregapCrc, dataCrc, static_cast<z_off64_t>(dataBytes));
+            if (whole != entry.crc32) continue;
+            if (sha1Matches(bytes, path, start, sectors, k + 1, tracks, progress, entry.sha1, &read)) {
+                return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0};
+            }
+        }
+    }
+    if (!read) {
+        verdict.kind = TrackVerdictKind::kUnreadable;
+        verdict.errorCode = lastErrorCode();
+    }
+    return verdict;
+}
+
+}  // namespace
+
+bool verifyingAvailable() { return true; }
+
+std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
+                                           Progress* progress) {
+    std::vector<TrackVerdict> verdicts;
+    for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count && k < set.count; ++k) {
+        if (titleTable[row].tracks[k].isAudio != 0) continue;
+        verdicts.push_back(verifyTrack(set, row, k, entries, progress));
+    }
+    return verdicts;
+}

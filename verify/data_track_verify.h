@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/progress.h"
+#include "scan/set_listing.h"
+#include "verify/redump_entry.h"
+
+// How the sectors of a data track's pregap are written in a dump: redump's
+// files do not say, and discs and drives differ.
+enum class PregapForm {
+    kMode1,             // Mode 1 sectors with zero user data, each at its address
+    kSilenceThenMode1,  // all but the last 150 as audio silence, those 150 as kMode1
+    kMode0,             // Mode 0 sectors: sync, address, mode 0, zeros
+};
+
+enum class TrackVerdictKind {
+    kMatches,     // one entry's file, rebuilt from the ISO, has the entry's CRC-32 and SHA-1
+    kNoMatch,     // entries speak of the track, and none matches
+    kNoData,      // no entry speaks of the track
+    kUnreadable,  // the ISO could not be read (errorCode)
+};
+
+struct TrackVerdict {
+    uint32_t track;  // from 1
+    TrackVerdictKind kind;
+    std::string name;  // the matching entry's disc
+    uint32_t pregapSectors;
+    PregapForm form;
+    uint32_t errorCode;
+};
+
+// For each data track of the set (one file per track of the title of row,
+// each at its size): rebuilds the file of each entry of that track number
+// the way redump dumps it (the pregap the entry's size implies, in each
+// form, then every data sector as a Mode 1 sector at its own address from
+// the title's table of contents) and compares it with the entry, by CRC-32
+// first and then by SHA-1. The data sectors are read and encoded once for
+// the CRC-32 of all forms, and once more for the SHA-1 of a candidate.
+// progress hears how far each pass over a track is, in sectors.
+// Whether this build verifies: the Windows build has no CRC-32 and SHA-1
+// libraries yet, and verifies nothing.
+bool verifyingAvailable();
+
+std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
+                                           Progress* progress);

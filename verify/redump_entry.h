@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One track file of one of redump's dumps: what the built-in table or a DAT
+// file says of it.
+struct RedumpEntry {
+    std::string name;  // the disc's name
+    uint32_t track;    // the track's number on the disc, from 1
+    uint64_t size;     // of the track's file, in bytes
+    uint32_t crc32;
+    uint8_t sha1[20];
+};
