@@ -7,6 +7,7 @@
 
 #include "catalogue/title_table.h"
 #include "catalogue/disc_layout.h"
+#include "catalogue/redump_table.h"
 #include "catalogue/title_selection.h"
 #include "export/cd_sector.h"
 #include "platform/system_calls.h"
@@ -57,7 +58,9 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     bool audio = track.isAudio != 0;
     uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
     uint8_t* input = audio ? block.sectors : block.userData;
-    uint32_t pregap = gapBefore(job.row, k), total = pregap + trackSectors(track), got = 0;
+    TrackFileLayout layout = exportedTrackLayout(job.row, k);
+    uint32_t pregap = layout.pregap, dataEnd = pregap + layout.sectors, total = dataEnd + layout.trailingSilence;
+    uint32_t got = 0;
     // Audio is taken only from behind the canonical header of exactly this
     // track's samples: any other header puts other bytes where samples go.
     uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
@@ -70,11 +73,13 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
         systemCalls->closeFile(source);
         return false;
     }
-    // A block never spans the pregap's end, so it is either all zeros or all read.
+    // A block never spans the end of the pregap or of the data, so it is
+    // either all zeros or all read.
     for (uint32_t done = 0; ok && done < total;) {
-        uint32_t count = std::min(kBlockSectors, (done < pregap ? pregap : total) - done);
+        uint32_t phaseEnd = done < pregap ? pregap : done < dataEnd ? dataEnd : total;
+        uint32_t count = std::min(kBlockSectors, phaseEnd - done);
         uint32_t bytes = count * unit;
-        if (done < pregap) {
+        if (done < pregap || done >= dataEnd) {
             std::memset(input, 0, bytes);
         } else {
             ok = systemCalls->readFile(source, input, bytes, &got) && got == bytes;
@@ -109,6 +114,21 @@ bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t
 }
 
 }  // namespace
+
+TrackFileLayout exportedTrackLayout(int row, uint32_t k) {
+    const TitleRecord& record = titleTable[row];
+    uint32_t count = summarizeTitle(row).trackCount;
+    auto pregapOf = [row, &record](uint32_t track) {
+        uint32_t gap = gapBefore(row, track);
+        if (track == 0 || record.tracks[track].isAudio != 0) return gap;
+        for (const RedumpDisc& disc : redumpDiscsOf(row)) {
+            if (disc.track == track + 1 && disc.pregapSectors <= gap) return uint32_t(disc.pregapSectors);
+        }
+        return gap;
+    };
+    uint32_t trailing = k + 1 < count && record.tracks[k].isAudio != 0 ? gapBefore(row, k + 1) - pregapOf(k + 1) : 0;
+    return TrackFileLayout{pregapOf(k), trackSectors(record.tracks[k]), trailing};
+}
 
 // A compressed track or a WAV file of another layout is the repair's to bring
 // to its track (decoding, rewriting), not the export's to guess at.
@@ -161,9 +181,11 @@ uint32_t exportBinCue(const ExportJob& job) {
     }
     auto ownedNames = std::make_unique<ExportNames>();
     ExportNames& names = *ownedNames;
+    // As redump numbers a disc's track files: two digits from ten tracks on.
+    int digits = count >= 10 ? 2 : 1;
     for (uint32_t k = 0; k <= count; ++k) {
         if (k < count) {
-            formatText(names.path[k], kMaxPath, "%s%s (Track %02u).bin", folder, name, k + 1);
+            formatText(names.path[k], kMaxPath, "%s%s (Track %0*u).bin", folder, name, digits, k + 1);
         } else {
             formatText(names.path[k], kMaxPath, "%s%s.cue", folder, name);
         }
@@ -191,13 +213,15 @@ uint32_t exportBinCue(const ExportJob& job) {
     for (uint32_t k = 0; written && k < count; ++k) {
         const TrackSpec& track = titleTable[job.row].tracks[k];
         written = writeTrack(job, k, lba, names.draft[k], names.path[k]);
-        uint32_t pregap = gapBefore(job.row, k);
+        TrackFileLayout layout = exportedTrackLayout(job.row, k);
+        uint32_t pregap = layout.pregap;
         char start[16];
         timeText(pregap, start);
-        used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used, "FILE \"%s (Track %02u).bin\" BINARY\r\n  TRACK %02u %s\r\n%s%s    INDEX 01 %s\r\n",
-                           name, k + 1, k + 1, track.isAudio != 0 ? "AUDIO" : "MODE1/2352",
+        used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used,
+                           "FILE \"%s (Track %0*u).bin\" BINARY\r\n  TRACK %02u %s\r\n%s%s    INDEX 01 %s\r\n",
+                           name, digits, k + 1, k + 1, track.isAudio != 0 ? "AUDIO" : "MODE1/2352",
                            pregap > 0 ? "    INDEX 00 00:00:00" : "", pregap > 0 ? "\r\n" : "", start);
-        lba += pregap + trackSectors(track);
+        lba += pregap + layout.sectors + layout.trailingSilence;
     }
     written = written && writeSheet(names.draft[count], names.path[count], sheet, used, report);
     if (!written) {

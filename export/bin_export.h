@@ -32,6 +32,22 @@ struct ExportJob {
 // into it once all are written. Returns the number of failures (0 or 1).
 uint32_t exportBinCue(const ExportJob& job);
 
+// How the export lays out track k's file (from 0) of the title of row, in
+// sectors: the gap before the track that the file holds under INDEX 00, the
+// track's own sectors, and the silence after an audio track's samples that
+// belongs to the gap before the next. redump keeps a data track's pregap at
+// the length its dump of the disc has (224 or 150 sectors for some discs,
+// where the gap is 225): the file of a mapped disc's data track holds that
+// many, and the audio track before it the rest, so that every address stays
+// the table of contents'.
+struct TrackFileLayout {
+    uint32_t pregap;
+    uint32_t sectors;
+    uint32_t trailingSilence;
+};
+
+TrackFileLayout exportedTrackLayout(int row, uint32_t k);
+
 // Whether every track file of the set is what its slot needs, as it
 // is: an ISO for a data track, a WAV file of CD audio in the canonical layout
 // for an audio track. Reports each that is not (a compressed track needs its

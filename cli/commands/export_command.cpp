@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "catalogue/redump_table.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/set_arguments.h"
@@ -30,10 +31,13 @@ const char kHelp[] =
     "  bin  one .bin a track and a sheet, redump's layout: data tracks as Mode 1\n"
     "       sectors of 2352 bytes (sync, address, the ISO's data, EDC and ECC),\n"
     "       audio tracks as raw 2352-byte sectors, each pregap inside its track's\n"
-    "       file under INDEX 00, the lead-in of the discs that have one likewise\n"
+    "       file under INDEX 00, the lead-in of the discs that have one likewise;\n"
+    "       a data track's pregap as long as in redump's dump of the disc\n"
     "  chd  one .chd, made by chdman (Debian package mame-tools) from such a sheet\n"
-    "Files are named after the title. A set that is not at its sizes is not\n"
-    "exported: repair it first. On a terminal a progress line shows how far it is.\n"
+    "Files are named as redump names the disc (the title where redump's data\n"
+    "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not at its\n"
+    "sizes is not exported: repair it first. On a terminal a progress line shows\n"
+    "how far it is.\n"
     "\n"
     "  --format bin|chd  what to write\n"
     "  --out DIR         the folder to write into (made if missing)\n"
@@ -42,6 +46,13 @@ const char kHelp[] =
     "\n"
     "Exit codes: 0 written; 1 the set needs a repair first, or writing failed;\n"
     "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
+
+// Files are named as redump names the disc, where one of its dumps maps to
+// the title: a DAT manager then knows them.
+std::string exportName(int row) {
+    RedumpDiscs discs = redumpDiscsOf(row);
+    return discs.begin() != discs.end() ? redumpNameOf(*discs.begin()) : shownTitle(row);
+}
 
 #ifdef _WIN32
 bool hasChdman() { return std::system("where chdman >NUL 2>NUL") == 0; }
@@ -106,7 +117,7 @@ int runExportCommand(int argc, char** argv) {
                      error ? ": " : "", error ? error.message().c_str() : "");
         return kExitUsage;
     }
-    std::string name = shownTitle(row);
+    std::string name = exportName(row);
     std::string target = folder.string();
     if (target.back() != kPathSeparator) target += kPathSeparator;
     TerminalProgress progress;

@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/disc_layout.h"
+#include "catalogue/redump_table.h"
 #include "catalogue/title_selection.h"
-#include "shell/app_state.h"
 #include "export/bin_export.h"
+#include "export/cd_sector.h"
 #include "export/chd_export.h"
 #include "scan/track_scan.h"
+#include "shell/app_state.h"
+#include "shell/window_commands.h"
 #include "support/fake_settings.h"
 #include "support/fake_system.h"
-#include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/temporary_folder.h"
 #include "support/title_sets.h"
@@ -65,7 +68,7 @@ protected:
     }
 
     static std::vector<std::string> names() {
-        return {std::string(kName) + " (Track 01).bin", std::string(kName) + " (Track 02).bin",
+        return {std::string(kName) + " (Track 1).bin", std::string(kName) + " (Track 2).bin",
                 std::string(kName) + ".cue"};
     }
 
@@ -95,9 +98,9 @@ protected:
 
 TEST_F(BinExport, TheSheetNamesEveryTrackWithItsPregapInside) {
     EXPECT_EQ(reference[2],
-              "FILE \"Bomberman '94 Taikenban (J) (Track 01).bin\" BINARY\r\n  TRACK 01 AUDIO\r\n"
+              "FILE \"Bomberman '94 Taikenban (J) (Track 1).bin\" BINARY\r\n  TRACK 01 AUDIO\r\n"
               "    INDEX 01 00:00:00\r\n"
-              "FILE \"Bomberman '94 Taikenban (J) (Track 02).bin\" BINARY\r\n  TRACK 02 MODE1/2352\r\n"
+              "FILE \"Bomberman '94 Taikenban (J) (Track 2).bin\" BINARY\r\n  TRACK 02 MODE1/2352\r\n"
               "    INDEX 00 00:00:00\r\n    INDEX 01 00:03:00\r\n");
     EXPECT_EQ(reference[0], patterned(trackSize(kRow, 0) - 44, 1));
     EXPECT_EQ(reference[1].size(), (225 + trackSize(kRow, 1) / 2048) * 2352ull);
@@ -199,4 +202,24 @@ TEST_F(BinExport, ProgressHearsEachTrackToItsEnd) {
     EXPECT_EQ(progress.steps.back().done, progress.steps.back().total);
     // The data track after an audio track carries its 225-sector pregap.
     EXPECT_EQ(progress.steps.back().total, trackSize(kRow, 1) / 2048 + 225);
+}
+
+// Every disc that redump's data maps to a title is exported with its data
+// track's file at redump's size, and every track still starts where the
+// title's table of contents has it: the gap the data track's file does not
+// hold stays at the end of the audio track before it.
+TEST(ExportLayout, MappedDiscsGetRedumpsDataTrackSizeAndKeepTheirAddresses) {
+    ASSERT_GT(redumpDiscCount, 0u);
+    for (uint32_t i = 0; i < redumpDiscCount; ++i) {
+        const RedumpDisc& disc = redumpDiscs[i];
+        SCOPED_TRACE(redumpNameOf(disc));
+        TrackFileLayout data = exportedTrackLayout(disc.row, disc.track - 1u);
+        EXPECT_EQ(uint64_t(data.pregap + data.sectors) * kRawSectorSize, disc.size);
+        uint32_t fileStart = 0;
+        for (uint32_t k = 0; k < summarizeTitle(disc.row).trackCount; ++k) {
+            TrackFileLayout layout = exportedTrackLayout(disc.row, k);
+            EXPECT_EQ(fileStart + layout.pregap, trackStart(disc.row, k)) << "track " << k + 1;
+            fileStart += layout.pregap + layout.sectors + layout.trailingSilence;
+        }
+    }
 }

@@ -11,7 +11,9 @@ BCD address, mode, user data equal to the ISO's, EDC as a bit-by-bit CRC, and
 the P and Q parity by their syndromes, which are zero for a valid code word),
 audio bytes are compared, Mednafen's TOC of the exported sheet is compared with
 the TOC database's, chdman takes the sheet and gives the same bytes back, and
-the CHD export lists every track with its length.
+the CHD export lists every track with its length. A disc of redump's data
+(row 77) is exported in redump's layout: its names, the data track's file at
+the size redump lists, and Mednafen's TOC unchanged.
 """
 
 import json
@@ -136,6 +138,58 @@ def check_bin(folder, source):
         problem("track 2 is not its 150 sectors of pregap and the WAV's samples")
 
 
+REDUMP_ROW = 77  # Deden no Den (J): redump's dump holds 224 sectors of pregap in its data track's file
+REDUMP_TRACKS = "A7914524 D866304"
+REDUMP_DAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "catalogue", "redump",
+                          "pce-cd-data-tracks.dat")
+
+
+def mednafen_toc(mednafen, sheet, work):
+    env = dict(os.environ, HOME=work, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    text = subprocess.run([mednafen, "-force_module", "pce", sheet], env=env, capture_output=True,
+                          text=True, errors="replace").stdout
+    starts = [int(lba) for lba in re.findall(r"Track\s+\d+, MSF: [0-9:]+, LBA:\s+(\d+)", text)]
+    leadout = re.search(r"Leadout:\s+(\d+)", text)
+    return starts, int(leadout.group(1)) if leadout else None
+
+
+def check_redump_layout(trackmend, toc, mednafen, work):
+    """A disc of redump's data is exported as redump dumps it: its files named as redump names the
+    disc, its data track's file at the size redump lists (the shorter pregap it has), the sector
+    the data track's file does not hold at the end of the audio track before it, and the TOC
+    unchanged."""
+    source, out = os.path.join(work, "redump-set"), os.path.join(work, "redump-out")
+    os.mkdir(source)
+    for k, token in enumerate(REDUMP_TRACKS.split()):
+        audio, size = token[0] == "A", int(token[1:])
+        write_track(os.path.join(source, "Track-%02d.%s" % (k + 1, "wav" if audio else "iso")), audio, size,
+                    random.randbytes(size - 44) if audio else random.randbytes(size))
+    run = subprocess.run([trackmend, "export", str(REDUMP_ROW), source, "--format", "bin", "--out", out],
+                         capture_output=True, text=True)
+    name = "Tengai Makyou - Deden no Den (Japan)"
+    listed = re.search(r'rom \( name "%s \(Track 2\)\.bin" size (\d+)' % re.escape(name),
+                       open(REDUMP_DAT, encoding="ascii").read())
+    try:
+        audio = open(os.path.join(out, "%s (Track 1).bin" % name), "rb").read()
+        data = open(os.path.join(out, "%s (Track 2).bin" % name), "rb").read()
+    except OSError as error:
+        problem("the export of row %d (exit %d, %s): %s" % (REDUMP_ROW, run.returncode, run.stderr, error))
+        return
+    wav = open(os.path.join(source, "Track-01.wav"), "rb").read()[44:]
+    if audio != wav + bytes(2352):
+        problem("the audio track's file is not its samples and one sector of silence")
+    if not listed or len(data) != int(listed.group(1)):
+        problem("the data track's file holds %d bytes; redump lists %s" % (len(data), listed and listed.group(1)))
+    first = data[224 * 2352:225 * 2352]
+    address = toc["lba"][1] + 150
+    if first[12:16] != bytes([bcd(address // 4500), bcd(address // 75 % 60), bcd(address % 75), 1]):
+        problem("the data track's first data sector does not carry its TOC address")
+    starts, leadout = mednafen_toc(mednafen, os.path.join(out, name + ".cue"), work)
+    if starts != toc["lba"] or leadout != toc["leadout"]:
+        problem("Mednafen read %s, lead-out %s of the redump layout; the TOC has %s, %d" %
+                (starts, leadout, toc["lba"], toc["leadout"]))
+
+
 def main():
     trackmend, toc_path = sys.argv[1:3]
     mednafen = sys.argv[3] if len(sys.argv) > 3 else shutil.which("mednafen") or "/usr/games/mednafen"
@@ -153,15 +207,13 @@ def main():
             problem("a progress line went to standard error that is no terminal")
         check_bin(out, source)
         sheet = os.path.join(out, "Implode (U).cue")
-        env = dict(os.environ, HOME=work, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        text = subprocess.run([mednafen, "-force_module", "pce", sheet], env=env, capture_output=True,
-                              text=True, errors="replace").stdout
-        starts = [int(lba) for lba in re.findall(r"Track\s+\d+, MSF: [0-9:]+, LBA:\s+(\d+)", text)]
-        leadout = re.search(r"Leadout:\s+(\d+)", text)
-        entry = [e for e in json.load(open(toc_path)) if e["title"] == "Implode (U)"][0]
-        if starts != entry["lba"] or not leadout or int(leadout.group(1)) != entry["leadout"]:
+        tocs = json.load(open(toc_path))
+        entry = [e for e in tocs if e["title"] == "Implode (U)"][0]
+        starts, leadout = mednafen_toc(mednafen, sheet, work)
+        if starts != entry["lba"] or leadout != entry["leadout"]:
             problem("Mednafen read %s, lead-out %s; the TOC has %s, %d" %
-                    (starts, leadout and leadout.group(1), entry["lba"], entry["leadout"]))
+                    (starts, leadout, entry["lba"], entry["leadout"]))
+        check_redump_layout(trackmend, [e for e in tocs if e["title"] == "Deden no Den (J)"][0], mednafen, work)
         chd = os.path.join(work, "check.chd")
         subprocess.run(["chdman", "createcd", "-i", sheet, "-o", chd], capture_output=True, check=True)
         back = os.path.join(work, "back.cue")
@@ -193,7 +245,7 @@ def main():
             problem("on a terminal the export shows no progress line: %r" % screen[-200:])
     finally:
         shutil.rmtree(work)
-    checks = 8
+    checks = 9
     print("%d passed, %d failed" % (checks - len(problems), len(problems)))
     return 0 if not problems else 1
 

@@ -24,8 +24,12 @@ check "the .deb holds the program and its manual page" \
 check "the .deb depends on the C library alone" "$(dpkg-deb -f "$deb" Depends | sed 's/ (.*//')" "libc6"
 dpkg -x "$deb" "$work/root"
 check "the installed trackmend lists 501 titles" "$("$work/root/usr/bin/trackmend" titles | wc -l)" 501
-check "the manual page opens and names every command" \
-  "$(man -l "$work/root/usr/share/man/man1/trackmend.1" 2>/dev/null | grep -c '^COMMAND: ')" 6
+# The commands the general help lists, each once (the library line names check again).
+listed=$("$work/root/usr/bin/trackmend" --help | sed -n '/^Commands:/,/^$/p' | grep -oP '^  \K[a-z]+(?= )' |
+  awk '!seen[$0]++' | tr 'a-z' 'A-Z' | tr '\n' ' ')
+check "the manual page opens and has a section for every command the help lists" \
+  "$(man -l "$work/root/usr/share/man/man1/trackmend.1" 2>/dev/null | grep -oP '^COMMAND: \K\S+' | tr '\n' ' ')" \
+  "$listed"
 
 "$root/scripts/build.sh" "$windows" >/dev/null
 (cd "$root/build/$windows" && rm -f ./*.zip && cpack >/dev/null)
