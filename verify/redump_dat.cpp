@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -96,44 +97,64 @@ uint32_t trackOf(const std::string& rom) {
     return at == std::string::npos ? 1 : static_cast<uint32_t>(std::strtoul(rom.c_str() + at + 7, nullptr, 10));
 }
 
-// A group "( key value ... )" whose "(" has been read: its keys and values,
-// a nested group's values under its key (rom), in order.
-bool readRom(Tokens* tokens, const std::string& game, RedumpEntry* entry, bool* isTrack) {
-    Token key, value;
-    std::string name;
-    bool haveSize = false, haveCrc = false, haveSha1 = false;
-    while (tokens->next(&key)) {
-        if (key.text == ")" && !key.quoted) {
-            if (name.empty() || !haveSize || !haveCrc || !haveSha1) {
-                return tokens->fail("a rom lacks its name, size, crc or sha1");
+// A rom's fields as both forms give them, each checked as it comes.
+class RomFields {
+public:
+    // Takes one field; a key of no use here (md5, serial, ...) is passed
+    // over. Returns what is wrong with the value, or nothing.
+    std::string take(const std::string& key, const std::string& value) {
+        if (key == "name") {
+            name_ = value;
+        } else if (key == "size") {
+            if (!isDecimal(value) || std::strtoull(value.c_str(), nullptr, 10) > kLargestTrackFile) {
+                return "the size " + value + " is no size of a track file";
             }
-            *isTrack = name.size() > 4 && name.compare(name.size() - 4, 4, ".bin") == 0;
-            entry->name = game;
-            entry->track = trackOf(name);
-            return true;
+            entry_.size = std::strtoull(value.c_str(), nullptr, 10);
+            haveSize_ = true;
+        } else if (key == "crc") {
+            if (!isHex(value, 8)) return "the crc " + value + " is not 8 hex digits";
+            entry_.crc32 = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16));
+            haveCrc_ = true;
+        } else if (key == "sha1") {
+            if (!isHex(value, 40)) return "the sha1 " + value + " is not 40 hex digits";
+            for (int i = 0; i < 20; ++i) {
+                entry_.sha1[i] = static_cast<uint8_t>(std::strtoul(value.substr(2 * i, 2).c_str(), nullptr, 16));
+            }
+            haveSha1_ = true;
         }
+        return "";
+    }
+
+    // Whether all four fields are in.
+    bool whole() const { return !name_.empty() && haveSize_ && haveCrc_ && haveSha1_; }
+    // A disc's track file: a rom whose name ends in ".bin".
+    bool isTrack() const { return name_.size() > 4 && name_.compare(name_.size() - 4, 4, ".bin") == 0; }
+
+    RedumpEntry entryOf(const std::string& game) const {
+        RedumpEntry entry = entry_;
+        entry.name = game;
+        entry.track = trackOf(name_);
+        return entry;
+    }
+
+private:
+    std::string name_;
+    RedumpEntry entry_{};
+    bool haveSize_ = false, haveCrc_ = false, haveSha1_ = false;
+};
+
+const char kRomNotWhole[] = "a rom lacks its name, size, crc or sha1";
+
+// A group "( key value ... )" whose "(" has been read.
+bool readRom(Tokens* tokens, RomFields* rom) {
+    Token key, value;
+    while (tokens->next(&key)) {
+        if (key.text == ")" && !key.quoted) return rom->whole() || tokens->fail(kRomNotWhole);
         if (!tokens->next(&value) || ((value.text == "(" || value.text == ")") && !value.quoted)) {
             return tokens->fail("the rom's " + key.text + " has no value");
         }
-        if (key.text == "name") {
-            name = value.text;
-        } else if (key.text == "size") {
-            if (!isDecimal(value.text) || std::strtoull(value.text.c_str(), nullptr, 10) > kLargestTrackFile) {
-                return tokens->fail("the size " + value.text + " is no size of a track file");
-            }
-            entry->size = std::strtoull(value.text.c_str(), nullptr, 10);
-            haveSize = true;
-        } else if (key.text == "crc") {
-            if (!isHex(value.text, 8)) return tokens->fail("the crc " + value.text + " is not 8 hex digits");
-            entry->crc32 = static_cast<uint32_t>(std::strtoul(value.text.c_str(), nullptr, 16));
-            haveCrc = true;
-        } else if (key.text == "sha1") {
-            if (!isHex(value.text, 40)) return tokens->fail("the sha1 " + value.text + " is not 40 hex digits");
-            for (int i = 0; i < 20; ++i) {
-                entry->sha1[i] = static_cast<uint8_t>(std::strtoul(value.text.substr(2 * i, 2).c_str(), nullptr, 16));
-            }
-            haveSha1 = true;
-        }
+        std::string error = rom->take(key.text, value.text);
+        if (!error.empty()) return tokens->fail(error);
     }
     return tokens->fail("a rom is not closed");
 }
@@ -141,20 +162,18 @@ bool readRom(Tokens* tokens, const std::string& game, RedumpEntry* entry, bool* 
 bool readGame(Tokens* tokens, std::vector<RedumpEntry>* entries) {
     Token key, value;
     std::string name;
-    std::vector<RedumpEntry> roms;
+    std::vector<RomFields> roms;
     while (tokens->next(&key)) {
         if (key.text == ")" && !key.quoted) {
             if (name.empty()) return tokens->fail("a game has no name");
-            for (RedumpEntry& rom : roms) rom.name = name;
-            entries->insert(entries->end(), roms.begin(), roms.end());
+            for (const RomFields& rom : roms) entries->push_back(rom.entryOf(name));
             return true;
         }
         if (!tokens->next(&value)) break;
         if (key.text == "rom" && value.text == "(" && !value.quoted) {
-            RedumpEntry entry{};
-            bool isTrack = false;
-            if (!readRom(tokens, name, &entry, &isTrack)) return false;
-            if (isTrack) roms.push_back(entry);
+            RomFields rom;
+            if (!readRom(tokens, &rom)) return false;
+            if (rom.isTrack()) roms.push_back(rom);
         } else if (value.text == "(" && !value.quoted) {
             return tokens->fail("a game holds a group other than rom: " + key.text);
         } else if (key.text == "name") {
@@ -175,9 +194,189 @@ bool skipGroup(Tokens* tokens) {
     return tokens->fail("the header is not closed");
 }
 
-}  // namespace
+// Logiqx XML, as redump's own downloads are: <datafile> holds <game
+// name="..."> elements, each with <rom name="..." size="..." crc="..."
+// md5="..." sha1="..."/> elements. Read with just what the form needs:
+// elements, quoted attributes, the five named entities and numeric ones,
+// comments, and the declaration and document type, which are passed over.
+class XmlReading {
+public:
+    explicit XmlReading(const std::string& text) : text_(text) {}
 
-DatReading readRedumpDat(const std::string& text) {
+    bool read(std::vector<RedumpEntry>* entries) {
+        std::string game;
+        bool inGame = false, sawGame = false;
+        std::vector<RomFields> roms;
+        while (true) {
+            size_t open = text_.find('<', at_);
+            countLines(open == std::string::npos ? text_.size() : open);
+            if (open == std::string::npos) break;
+            at_ = open;
+            if (startsWith("<?")) {
+                if (!skipPast("?>", "a declaration is not closed")) return false;
+                continue;
+            }
+            if (startsWith("<!--")) {
+                if (!skipPast("-->", "a comment is not closed")) return false;
+                continue;
+            }
+            if (startsWith("<!")) {
+                if (!skipPast(">", "a document type is not closed")) return false;
+                continue;
+            }
+            Element element;
+            if (!readElement(&element)) return false;
+            if (element.name == "game" && element.closing) {
+                if (!inGame) return fail("</game> closes no game");
+                for (const RomFields& rom : roms) entries->push_back(rom.entryOf(game));
+                inGame = false;
+            } else if (element.name == "game") {
+                if (inGame) return fail("a game stands inside a game");
+                auto name = element.attributes.find("name");
+                if (name == element.attributes.end() || name->second.empty()) return fail("a game has no name");
+                game = name->second;
+                roms.clear();
+                inGame = !element.empty;
+                sawGame = true;
+            } else if (element.name == "rom" && !element.closing) {
+                if (!inGame) return fail("a rom stands outside a game");
+                RomFields rom;
+                for (const auto& [key, value] : element.attributes) {
+                    std::string error = rom.take(key, value);
+                    if (!error.empty()) return fail(error);
+                }
+                if (!rom.whole()) return fail(kRomNotWhole);
+                if (rom.isTrack()) roms.push_back(rom);
+            }
+        }
+        if (inGame) return fail("a game is not closed");
+        if (!sawGame) return fail("no game: this is no redump DAT of Logiqx XML's form");
+        return true;
+    }
+
+    uint32_t errorLine() const { return errorLine_; }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Element {
+        std::string name;
+        bool closing = false;  // </name>
+        bool empty = false;    // <name ... />
+        std::map<std::string, std::string> attributes;
+    };
+
+    bool startsWith(const char* prefix) const { return text_.compare(at_, std::strlen(prefix), prefix) == 0; }
+
+    void countLines(size_t until) {
+        for (; lineAt_ < until && lineAt_ < text_.size(); ++lineAt_) line_ += text_[lineAt_] == '\n' ? 1 : 0;
+    }
+
+    bool fail(const std::string& why) {
+        countLines(at_);
+        errorLine_ = line_;
+        error_ = why;
+        return false;
+    }
+
+    bool skipPast(const char* end, const char* why) {
+        size_t found = text_.find(end, at_);
+        if (found == std::string::npos) return fail(why);
+        at_ = found + std::strlen(end);
+        return true;
+    }
+
+    static bool isNameCharacter(char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    void skipSpace() {
+        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    }
+
+    std::string readName() {
+        size_t start = at_;
+        while (at_ < text_.size() && isNameCharacter(text_[at_])) ++at_;
+        return text_.substr(start, at_ - start);
+    }
+
+    // An attribute's text with its entities replaced; false for one this
+    // reader does not know.
+    bool decode(const std::string& raw, std::string* value) {
+        static const std::pair<const char*, char> kNamed[] = {
+            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                *value += raw[i];
+                continue;
+            }
+            size_t end = raw.find(';', i);
+            if (end == std::string::npos) return false;
+            std::string entity = raw.substr(i + 1, end - i - 1);
+            bool known = false;
+            for (const auto& [name, character] : kNamed) {
+                if (entity == name) *value += character, known = true;
+            }
+            if (!known && entity.size() > 1 && entity[0] == '#') {
+                unsigned long code = entity[1] == 'x' ? std::strtoul(entity.c_str() + 2, nullptr, 16)
+                                                      : std::strtoul(entity.c_str() + 1, nullptr, 10);
+                if (code == 0 || code > 0x7F) return false;
+                *value += static_cast<char>(code);
+                known = true;
+            }
+            if (!known) return false;
+            i = end;
+        }
+        return true;
+    }
+
+    bool readElement(Element* element) {
+        ++at_;  // the '<'
+        element->closing = at_ < text_.size() && text_[at_] == '/';
+        if (element->closing) ++at_;
+        element->name = readName();
+        if (element->name.empty()) return fail("a '<' starts no element");
+        while (true) {
+            skipSpace();
+            if (at_ >= text_.size()) return fail("the element " + element->name + " is not closed");
+            if (text_[at_] == '>') {
+                ++at_;
+                return true;
+            }
+            if (startsWith("/>") && !element->closing) {
+                element->empty = true;
+                at_ += 2;
+                return true;
+            }
+            std::string key = readName();
+            skipSpace();
+            if (key.empty() || at_ >= text_.size() || text_[at_] != '=') {
+                return fail("the element " + element->name + " has an attribute without a value");
+            }
+            ++at_;
+            skipSpace();
+            char quote = at_ < text_.size() ? text_[at_] : '\0';
+            size_t end = quote == '"' || quote == '\'' ? text_.find(quote, at_ + 1) : std::string::npos;
+            if (end == std::string::npos || text_.find('<', at_ + 1) < end) {
+                return fail("the attribute " + key + " of " + element->name + " has no quoted value");
+            }
+            std::string value;
+            if (!decode(text_.substr(at_ + 1, end - at_ - 1), &value)) {
+                return fail("the attribute " + key + " of " + element->name + " holds an entity this reader does not know");
+            }
+            element->attributes[key] = value;
+            at_ = end + 1;
+        }
+    }
+
+    const std::string& text_;
+    size_t at_ = 0;
+    size_t lineAt_ = 0;
+    uint32_t line_ = 1;
+    uint32_t errorLine_ = 0;
+    std::string error_;
+};
+
+DatReading readClrmamepro(const std::string& text) {
     DatReading reading{{}, 0, ""};
     Tokens tokens(text);
     Token word, open;
@@ -202,6 +401,21 @@ DatReading readRedumpDat(const std::string& text) {
         reading.entries.clear();
         reading.errorLine = tokens.errorLine();
         reading.error = tokens.error();
+    }
+    return reading;
+}
+
+}  // namespace
+
+DatReading readRedumpDat(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || text[first] != '<') return readClrmamepro(text);
+    DatReading reading{{}, 0, ""};
+    XmlReading xml(text);
+    if (!xml.read(&reading.entries)) {
+        reading.entries.clear();
+        reading.errorLine = xml.errorLine();
+        reading.error = xml.error();
     }
     return reading;
 }

@@ -105,6 +105,15 @@ def dat_text(name, rom, content):
              hashlib.sha1(content).hexdigest().upper()))
 
 
+def xml_dat_text(name, rom, content):
+    return ('<?xml version="1.0"?>\n<!DOCTYPE datafile PUBLIC "-//Logiqx//DTD ROM Management Datafile//EN" '
+            '"http://www.logiqx.com/dats/datafile.dtd">\n<datafile>\n\t<header><name>Test</name></header>\n'
+            '\t<!-- a comment -->\n\t<game name="%s">\n\t\t<category>Games</category>\n'
+            '\t\t<rom name="%s" size="%d" crc="%08x" md5="%s" sha1="%s"/>\n\t</game>\n</datafile>\n' %
+            (name.replace("&", "&amp;").replace("'", "&apos;"), rom.replace("&", "&amp;").replace("'", "&apos;"),
+             len(content), zlib.crc32(content), hashlib.md5(content).hexdigest(), hashlib.sha1(content).hexdigest()))
+
+
 def run(trackmend, *arguments):
     return subprocess.run([trackmend, *arguments], capture_output=True, text=True)
 
@@ -138,6 +147,17 @@ def main():
             if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != [expected]:
                 problem("%s pregap of %d: exit %d, %s %s" % (form, pregap, result.returncode, result.stdout,
                                                             result.stderr))
+        # redump's own downloads are Logiqx XML; names with their entities.
+        content = redump_file(iso, start, 225, "mode1", data_sectors)
+        xml = os.path.join(folder, "test.xml")
+        with open(xml, "w", encoding="ascii") as out:
+            out.write(xml_dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 2).bin",
+                                   content))
+        result = run(trackmend, "verify", str(ROW), folder, "--dat", xml, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        if result.returncode != 0 or document.get("tracks", [{}])[0].get("name") != "Bomberman '94 Taikenban (Japan)":
+            problem("a Logiqx XML DAT: exit %d, %s %s" % (result.returncode, result.stdout, result.stderr))
+
         text = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
         wanted = ("%s\nTrack 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 150 sectors, "
                   "Mode 0)\n" % TITLE)
@@ -173,7 +193,14 @@ def main():
         good = dat_text("X (Japan)", "X (Japan) (Track 02).bin", b"\0" * 2352)
         bad_dats = {
             "cut short": (good[: len(good) - 30], "line 8: "),
-            "another format": ('<?xml version="1.0"?>\n<datafile>\n', "line 1: "),
+            "another format": ('{"games": []}\n', "line 1: "),
+            "XML without a game": ('<?xml version="1.0"?>\n<datafile>\n</datafile>\n', "line 4: no game"),
+            "XML with a rom outside a game": ('<datafile>\n<rom name="a.bin" size="2352" crc="00000000"/>\n',
+                                              "line 2: a rom stands outside a game"),
+            "XML cut inside an element": ('<datafile>\n<game name="X (Japan)">\n<rom name="X (Track 1).bin" size=',
+                                          "line 3: "),
+            "XML with an entity it cannot read": ('<datafile>\n<game name="X &eacute; (Japan)">\n</game>\n',
+                                                  "line 2: the attribute name of game holds an entity"),
             "a huge size": (good.replace("size 2352", "size 99999999999999"), "line 8: the size 99999999999999"),
             "a quote in a name": (good.replace('name "X (Japan)"', 'name "X "Best" (Japan)"'), "line 6: "),
         }
