@@ -35,7 +35,8 @@ bool encodeDataSectors(const std::string& path, uint32_t start, uint32_t sectors
     for (uint32_t done = 0; read && done < sectors;) {
         uint32_t count = std::min(kBlockSectors, sectors - done);
         uint32_t got = 0;
-        read = systemCalls->readFile(file, block->userData, count * kUserDataSize, &got) && got == count * kUserDataSize;
+        uint32_t bytes = count * kUserDataSize;
+        read = systemCalls->readFile(file, block->userData, bytes, &got) && got == bytes;
         for (uint32_t i = 0; read && i < count; ++i) {
             makeMode1Sector(start + done + i, block->userData + i * kUserDataSize, block->sectors + i * kRawSectorSize);
         }
@@ -69,8 +70,8 @@ bool sha1Matches(const std::vector<uint8_t>& pregap, const std::string& path, ui
     sha1_ctx context;
     sha1_init(&context);
     sha1_update(&context, pregap.size(), pregap.data());
-    *read = encodeDataSectors(path, start, sectors, track, tracks, progress,
-                              [&context](const uint8_t* bytes, uint32_t count) { sha1_update(&context, count, bytes); });
+    auto hash = [&context](const uint8_t* bytes, uint32_t count) { sha1_update(&context, count, bytes); };
+    *read = encodeDataSectors(path, start, sectors, track, tracks, progress, hash);
     uint8_t digest[SHA1_DIGEST_SIZE];
     sha1_digest(&context, sizeof digest, digest);
     return *read && std::memcmp(digest, expected, sizeof digest) == 0;
@@ -92,8 +93,8 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
     std::string path = set.pathOf(k);
     uLong dataCrc = crc32(0, Z_NULL, 0);
     uint64_t dataBytes = uint64_t(sectors) * kRawSectorSize;
-    bool read = encodeDataSectors(path, start, sectors, k + 1, tracks, progress,
-                                  [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32(dataCrc, bytes, count); });
+    auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32(dataCrc, bytes, count); };
+    bool read = encodeDataSectors(path, start, sectors, k + 1, tracks, progress, sum);
     for (size_t c = 0; read && c < candidates.size(); ++c) {
         const RedumpEntry& entry = *candidates[c];
         uint32_t pregap = static_cast<uint32_t>(entry.size / kRawSectorSize - sectors);

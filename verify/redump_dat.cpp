@@ -361,7 +361,8 @@ private:
             }
             std::string value;
             if (!decode(text_.substr(at_ + 1, end - at_ - 1), &value)) {
-                return fail("the attribute " + key + " of " + element->name + " holds an entity this reader does not know");
+                return fail("the attribute " + key + " of " + element->name +
+                            " holds an entity this reader does not know");
             }
             element->attributes[key] = value;
             at_ = end + 1;

@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/set_result.h"
+#include "cli/library/library_run.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "decode/compressed_tracks.h"
@@ -25,6 +29,7 @@ namespace {
 
 const char kHelp[] =
     "Usage: trackmend verify [TITLE] PATH [--dat FILE] [--json]\n"
+    "       trackmend verify --library ROOT [--dat FILE] [--json]\n"
     "\n"
     "Tells whether a set's data tracks are good dumps. Each data track is rebuilt\n"
     "as redump dumps it (its pregap, then every sector as a Mode 1 sector at its\n"
@@ -36,6 +41,10 @@ const char kHelp[] =
     "\n"
     "  --dat FILE  redump's checksums from FILE (a redump DAT, Logiqx XML as redump\n"
     "              gives it, or clrmamepro's text form) instead of the built-in ones\n"
+    "  --library ROOT  every set under ROOT, identified, then verified: one line a\n"
+    "              set (good, bad, no-data, needs-repair, unfit, unknown,\n"
+    "              ambiguous or unreadable; title; folder; what was found) and a\n"
+    "              summary; with --json one document of root, sets and summary\n"
     "  --json      one JSON document: folder, row, title, status (good, bad,\n"
     "              no-data) and tracks (track, result: matches, no-match, no-data\n"
     "              or unreadable; with a match its name, pregap and form)\n"
@@ -43,7 +52,8 @@ const char kHelp[] =
     "\n"
     "Exit codes: 0 every data track with redump data matches; 1 one does not, or\n"
     "the set needs a repair first; 2 usage error, or an unusable TITLE, PATH or\n"
-    "FILE; 3 no data track has redump data, or the files do not fit the title.\n";
+    "FILE; 3 no data track has redump data, or the files do not fit the title.\n"
+    "With --library, the code of the worst set: 1, then 2, then 3.\n";
 
 const char* formName(PregapForm form) {
     switch (form) {
@@ -132,14 +142,124 @@ void printVerdict(const TrackVerdict& verdict) {
     }
 }
 
+// The verdict of one set in a library, in the words of its line.
+struct SetVerdict {
+    const char* status;  // good, bad, no-data, needs-repair, or a status of set_result
+    std::string detail;
+    int exitCode;
+    std::vector<TrackVerdict> tracks;
+};
+
+SetVerdict verifySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries) {
+    SetListing& set = identity->listing;
+    ScanOutcome outcome = compareWithTitle(set, row);
+    if (outcome == ScanOutcome::kSizesWrong) return SetVerdict{"needs-repair", "repair it first", kExitSizesWrong, {}};
+    if (outcome != ScanOutcome::kSizesMatch) {
+        return SetVerdict{"unfit", set.namesUneven ? "names of unequal length" : "another number of tracks",
+                          kExitSetUnfit, {}};
+    }
+    TerminalProgress progress;
+    std::vector<TrackVerdict> verdicts = verifyDataTracks(set, row, entries, &progress);
+    uint32_t bad = 0, withData = 0;
+    for (const TrackVerdict& verdict : verdicts) {
+        bad += verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable ? 1 : 0;
+        withData += verdict.kind != TrackVerdictKind::kNoData ? 1 : 0;
+    }
+    char detail[96];
+    if (bad > 0) {
+        std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump", bad, withData);
+        return SetVerdict{"bad", detail, kExitSizesWrong, verdicts};
+    }
+    if (withData == 0) return SetVerdict{"no-data", "no redump data for its data tracks", kExitSetUnfit, verdicts};
+    std::snprintf(detail, sizeof detail, "%u data track(s) match redump", withData);
+    return SetVerdict{"good", detail, kExitOk, verdicts};
+}
+
+// The exit code a script must hear first: a bad set or one to repair, then
+// a folder that could not be read, then one that could not be verified.
+int worseExit(int a, int b) {
+    auto rank = [](int code) {
+        return code == kExitSizesWrong ? 3 : code == kExitUsage ? 2 : code == kExitSetUnfit ? 1 : 0;
+    };
+    return rank(b) > rank(a) ? b : a;
+}
+
+nlohmann::json tracksJson(const std::vector<TrackVerdict>& verdicts) {
+    nlohmann::json tracks = nlohmann::json::array();
+    for (const TrackVerdict& verdict : verdicts) {
+        nlohmann::json track = {{"track", verdict.track}, {"result", resultName(verdict.kind)}};
+        if (verdict.kind == TrackVerdictKind::kMatches) {
+            track["name"] = verdict.name;
+            track["pregap"] = verdict.pregapSectors;
+            track["form"] = formName(verdict.form);
+        }
+        tracks.push_back(track);
+    }
+    return tracks;
+}
+
+int verifyLibrary(const char* root, const std::vector<RedumpEntry>* dat, Output output) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        return usageError("verify", "--library takes a folder, and '%s' is none", root);
+    }
+    std::vector<LibraryFolder> folders = walkLibrary(std::filesystem::absolute(root, error).string());
+    nlohmann::json sets = nlohmann::json::array();
+    std::map<std::string, int> counts;
+    int worst = kExitOk;
+    for (size_t k = 0; k < folders.size(); ++k) {
+        showProgress(k + 1, folders.size());
+        int row = -1;
+        SetVerdict verdict{"unreadable", "", kExitUsage, {}};
+        if (!folders[k].readable) verdict.detail = whyUnreadable(folders[k]);
+        if (folders[k].readable) {
+            TextReport listingReport;
+            FolderIdentity identity =
+                identifyFolder(folders[k].path.c_str(), kDefaultWaveResizeSeconds * kBytesPerSecond, compressedTracks(),
+                               listingReport);
+            row = chosenRow(identity);
+            if (row < 0) {
+                SetStatus status = unidentified(identity, &verdict.detail);
+                verdict.status = statusName(status);
+                verdict.exitCode = exitCodeOf(status, SetWork::kCheck);
+            } else {
+                verdict = verifySet(&identity, row, dat != nullptr ? *dat : builtInEntries(row));
+            }
+        }
+        ++counts[verdict.status];
+        worst = worseExit(worst, verdict.exitCode);
+        if (output == Output::kJson) {
+            sets.push_back({{"folder", folders[k].path},
+                            {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
+                            {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
+                            {"status", verdict.status},
+                            {"detail", verdict.detail},
+                            {"tracks", tracksJson(verdict.tracks)}});
+        } else {
+            std::printf("%s\t%s\t%s\t%s\n", verdict.status, row >= 0 ? shownTitle(row).c_str() : "-",
+                        lineSafe(folders[k].path).c_str(), verdict.detail.c_str());
+        }
+    }
+    if (output == Output::kJson) {
+        printJson({{"root", root}, {"sets", sets}, {"summary", counts}});
+    } else {
+        std::printf("%zu set(s):", folders.size());
+        for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
+        std::printf("\n");
+    }
+    return worst;
+}
+
 }  // namespace
 
 int runVerifyCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"dat", required_argument, nullptr, 'd'},
+                                             {"library", required_argument, nullptr, 'L'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     const char* dat = nullptr;
+    const char* library = nullptr;
     Output output = Output::kText;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
@@ -147,6 +267,7 @@ int runVerifyCommand(int argc, char** argv) {
             return kExitOk;
         }
         if (option == 'd') dat = optarg;
+        if (option == 'L') library = optarg;
         if (option == 'j') output = Output::kJson;
         if (option == '?') return kExitUsage;
     }
@@ -156,6 +277,10 @@ int runVerifyCommand(int argc, char** argv) {
     }
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDat(dat, &fromDat)) return kExitUsage;
+    if (library != nullptr) {
+        if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
+        return verifyLibrary(library, dat != nullptr ? &fromDat : nullptr, output);
+    }
     int exitCode = kExitUsage, row = -1;
     char folder[kMaxPath];
     if (!prepareSet("verify", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, folder, &exitCode,
@@ -181,17 +306,11 @@ int runVerifyCommand(int argc, char** argv) {
     }
     const char* status = bad ? "bad" : anyData ? "good" : "no-data";
     if (output == Output::kJson) {
-        nlohmann::json tracks = nlohmann::json::array();
-        for (const TrackVerdict& verdict : verdicts) {
-            nlohmann::json track = {{"track", verdict.track}, {"result", resultName(verdict.kind)}};
-            if (verdict.kind == TrackVerdictKind::kMatches) {
-                track["name"] = verdict.name;
-                track["pregap"] = verdict.pregapSectors;
-                track["form"] = formName(verdict.form);
-            }
-            tracks.push_back(track);
-        }
-        printJson({{"folder", folder}, {"row", row}, {"title", titleUtf8(row)}, {"status", status}, {"tracks", tracks}});
+        printJson({{"folder", folder},
+                   {"row", row},
+                   {"title", titleUtf8(row)},
+                   {"status", status},
+                   {"tracks", tracksJson(verdicts)}});
     } else {
         std::printf("%s\n", shownTitle(row).c_str());
         for (const TrackVerdict& verdict : verdicts) printVerdict(verdict);

@@ -21,9 +21,6 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
-namespace {
-
-// Why a folder could not be read, as the user reads it.
 std::string whyUnreadable(const LibraryFolder& folder) {
     if (folder.pathTooLong) {
         char reason[64];
@@ -67,7 +64,6 @@ void showProgress(size_t k, size_t count) {
     if (standardErrorIsTerminal()) std::fprintf(stderr, "\rSet %zu of %zu%s", k, count, k == count ? "\n" : "");
 }
 
-// The status and words of a set that no one title was chosen for.
 SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
     const SetIdentification& found = identity.identification;
     SetStatus status = SetStatus::kUnknown;
@@ -83,8 +79,6 @@ SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
                                         : whyNothingFits(identity);
     return status;
 }
-
-}  // namespace
 
 int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
     bool json = output == Output::kJson;

@@ -190,6 +190,24 @@ def main():
         if result.returncode != 1 or document.get("tracks") != [{"track": 1, "result": "no-match"}]:
             problem("a random ISO of a title with redump data: exit %d, %r" % (result.returncode, result.stdout))
 
+        # A library: the good set, and a set of a title the DAT says nothing of.
+        write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), iso)
+        with open(dat, "w", encoding="ascii") as out:
+            out.write(dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 2).bin",
+                               redump_file(iso, start, 225, "mode1", data_sectors)))
+        result = run(trackmend, "verify", "--library", folder, "--dat", dat)
+        lines = sorted(result.stdout.splitlines())
+        wanted = sorted(["good\t%s\t%s/\t1 data track(s) match redump" % (TITLE, folder),
+                         "no-data\tBikini Girls (U)\t%s/\tno redump data for its data tracks" % bikini,
+                         "2 set(s): 1 good 1 no-data"])
+        if result.returncode != 3 or lines != wanted:
+            problem("a library: exit %d, %r" % (result.returncode, result.stdout))
+        write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), bytes(flipped))
+        result = run(trackmend, "verify", "--library", folder, "--dat", dat, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        if result.returncode != 1 or document.get("summary") != {"bad": 1, "no-data": 1}:
+            problem("a library with a bad set: exit %d, %r" % (result.returncode, result.stdout))
+
         good = dat_text("X (Japan)", "X (Japan) (Track 02).bin", b"\0" * 2352)
         bad_dats = {
             "cut short": (good[: len(good) - 30], "line 8: "),
