@@ -8,7 +8,10 @@
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "platform/text.h"
+#include "report/scan_report.h"
 #include "scan/scan_outcome.h"
+#include "scan/size_comparison.h"
+#include "scan/track_scan.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,4 +60,26 @@ bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes,
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     return operands == 2 ? resolveTitle(command, argv[optind], row)
                          : identifyTitle(command, limitBytes, folder, row, exitCode, output);
+}
+
+bool listSetAtSizes(const char* command, const char* folder, int row, const char* consequence, SetListing* set,
+                    int* exitCode) {
+    TextReport scanReport;
+    *set = listTrackFiles(folder, compressedTracks(), scanReport);
+    reportScan(*set, row, Controls::kCommandLine, scanReport);
+    ScanOutcome outcome = compareWithTitle(*set, row);
+    if (outcome == ScanOutcome::kSizesMatch) return true;
+    writeReportTo(stderr, scanReport.text());
+    if (outcome == ScanOutcome::kSizesWrong) {
+        std::fprintf(stderr, "trackmend %s: the set is not at its title's sizes; run 'trackmend repair' first.%s\n",
+                     command, consequence);
+    } else if (outcome == ScanOutcome::kSetUnfit) {
+        std::fprintf(stderr,
+                     "trackmend %s: the files do not fit the title; name another title, or rename the files.%s\n",
+                     command, consequence);
+    } else {
+        std::fprintf(stderr, "trackmend %s: the folder '%s' cannot be read.%s\n", command, folder, consequence);
+    }
+    *exitCode = exitCodeFor(outcome);
+    return false;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "cli/commands/set_result.h"
+#include "scan/set_listing.h"
 
 enum class ScanOutcome;
 
@@ -15,3 +16,11 @@ int exitCodeFor(ScanOutcome outcome);
 // the exit code otherwise; the candidates are shown only with text output.
 bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes, int* row, char* folder,
                 int* exitCode, Output output);
+
+// Lists the set's files (compressed tracks too) and compares them with the
+// title of row, for a command that needs every file at its size. Otherwise
+// the scan's report goes to standard error with what to do (a repair for
+// wrong sizes; for files that do not fit, another title or other names),
+// followed by consequence, and false comes back with the exit code.
+bool listSetAtSizes(const char* command, const char* folder, int row, const char* consequence, SetListing* set,
+                    int* exitCode);

@@ -11,15 +11,11 @@
 #include "cli/commands/commands.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
-#include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "scan/size_comparison.h"
-#include "scan/track_scan.h"
-#include "report/scan_report.h"
 
 namespace {
 
@@ -95,16 +91,8 @@ int runExportCommand(int argc, char** argv) {
                     Output::kText)) {
         return exitCode;
     }
-    TextReport scanReport;
-    SetListing set = listTrackFiles(setFolder, compressedTracks(), scanReport);
-    reportScan(set, row, Controls::kCommandLine, scanReport);
-    ScanOutcome outcome = compareWithTitle(set, row);
-    if (outcome != ScanOutcome::kSizesMatch) {
-        writeReportTo(stderr, scanReport.text());
-        std::fprintf(stderr, "trackmend export: the set is not at its title's sizes; run 'trackmend repair' first. "
-                             "Nothing was written.\n");
-        return exitCodeFor(outcome);
-    }
+    SetListing set;
+    if (!listSetAtSizes("export", setFolder, row, " Nothing was written.", &set, &exitCode)) return exitCode;
     TextReport refusal;
     if (!setIsExportable(set, row, refusal)) {
         writeReportTo(stderr, refusal.text());

@@ -19,7 +19,6 @@
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "platform/errors.h"
-#include "report/scan_report.h"
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "verify/data_track_verify.h"
@@ -287,15 +286,8 @@ int runVerifyCommand(int argc, char** argv) {
                     output)) {
         return exitCode;
     }
-    TextReport scanReport;
-    SetListing set = listTrackFiles(folder, compressedTracks(), scanReport);
-    reportScan(set, row, Controls::kCommandLine, scanReport);
-    ScanOutcome outcome = compareWithTitle(set, row);
-    if (outcome != ScanOutcome::kSizesMatch) {
-        writeReportTo(stderr, scanReport.text());
-        std::fprintf(stderr, "trackmend verify: the set is not at its title's sizes; run 'trackmend repair' first\n");
-        return exitCodeFor(outcome);
-    }
+    SetListing set;
+    if (!listSetAtSizes("verify", folder, row, "", &set, &exitCode)) return exitCode;
     TerminalProgress progress;
     std::vector<TrackVerdict> verdicts =
         verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInEntries(row), &progress);

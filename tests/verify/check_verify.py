@@ -175,6 +175,9 @@ def main():
         result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
         if result.returncode != 1 or "run 'trackmend repair' first" not in result.stderr:
             problem("a set not at its sizes: exit %d, %r" % (result.returncode, result.stderr))
+        result = run(trackmend, "verify", "26", folder, "--dat", dat)  # a title of one track
+        if result.returncode != 3 or "the files do not fit the title; name another title" not in result.stderr:
+            problem("a set that does not fit its title: exit %d, %r" % (result.returncode, result.stderr))
 
         # The built-in data: row 33 has no redump disc mapped to it; row 26
         # has one, which a random ISO is not.
