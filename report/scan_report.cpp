@@ -141,7 +141,7 @@ void reportScan(const SetListing& set, int row, Controls controls, ReportSink& r
     }
 }
 
-void reportTitleSpecification(int row, ReportSink& report) {
+void reportTitleTrackList(int row, ReportSink& report) {
     TitleSummary summary = summarizeTitle(row);
     char title[kMaxPath];
     titleForUser(titleOf(row), title, sizeof title);

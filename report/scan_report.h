@@ -10,6 +10,6 @@
 // controls.
 void reportScan(const SetListing& set, int row, Controls controls, ReportSink& report);
 
-// The specification of the title of row: its size, its track count and each
+// The track list of the title of row: its size, its track count and each
 // track's file with its size.
-void reportTitleSpecification(int row, ReportSink& report);
+void reportTitleTrackList(int row, ReportSink& report);

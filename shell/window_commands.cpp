@@ -19,7 +19,7 @@ namespace {
 const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.";
 const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
 
-// A whole-pane text: a specification, or a warning with the files found.
+// A whole-pane text: a title's track list, or a warning with the files found.
 class PaneText : public ReportSink {
 public:
     void write(const char* text) override { text_ += text; }
@@ -40,9 +40,9 @@ void showTitleSpecification(WindowHandle mainWindow) {
     if (row < 0 || row >= kTitleCount) return;
     enableButton(mainWindow, Button::kRepair, false);
     appState.selectedTitle = row;
-    PaneText specification;
-    reportTitleSpecification(row, specification);
-    setPaneText(mainWindow, specification.text());
+    PaneText trackList;
+    reportTitleTrackList(row, trackList);
+    setPaneText(mainWindow, trackList.text());
     enableButton(mainWindow, Button::kBrowse, true);
 }
 

@@ -9,7 +9,7 @@
 // commands set the buttons and the settings from what it returns.
 
 // The title list's selection changed: record the row, show its
-// specification, turn Repair off and Browse on.
+// track list, turn Repair off and Browse on.
 void showTitleSpecification(WindowHandle mainWindow);
 
 // The Browse command: asks for any file of a set, makes its folder current,

@@ -49,7 +49,7 @@ int runShowCommand(int argc, char** argv) {
         return kExitOk;
     }
     StandardOutputReport report;
-    reportTitleSpecification(row, report);
+    reportTitleTrackList(row, report);
     for (const RedumpDisc& disc : redumpDiscsOf(row)) appendReport(report, "Redump:\t%s\r\n", redumpNameOf(disc));
     return kExitOk;
 }

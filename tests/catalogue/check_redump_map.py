@@ -11,16 +11,14 @@ unmapped and listed; and a DAT that is cut short, or not a DAT, is refused
 with a message instead of giving a smaller table.
 """
 
-import importlib.util
 import os
 import subprocess
 import sys
 import tempfile
 
 generator_path, titles_path, dat_path = sys.argv[1:4]
-spec = importlib.util.spec_from_file_location("generator", generator_path)
-generator = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(generator)
+sys.path.insert(0, os.path.dirname(os.path.abspath(generator_path)))
+import generate_redump_table as generator  # noqa: E402
 
 failures = []
 
