@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/process_timing.h"
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "repair/wave_header.h"
 

@@ -1,15 +1,10 @@
 #include "catalogue/disc_layout.h"
 
-namespace {
-
-constexpr uint32_t kWaveHeaderBytes = 44;
-constexpr uint32_t kRawSector = 2352;
-constexpr uint32_t kIsoSector = 2048;
-
-}  // namespace
+#include "export/cd_sector.h"
+#include "repair/wave_header.h"
 
 uint32_t trackSectors(const TrackSpec& track) {
-    return track.isAudio != 0 ? (track.byteSize - kWaveHeaderBytes) / kRawSector : track.byteSize / kIsoSector;
+    return track.isAudio != 0 ? (track.byteSize - kWaveHeaderSize) / kRawSectorSize : track.byteSize / kUserDataSize;
 }
 
 uint32_t gapBefore(int row, uint32_t k) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "core/limits.h"
 #include "scan/track_kind.h"
 

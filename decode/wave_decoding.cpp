@@ -190,7 +190,7 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     FileHandle file = systemCalls->createOrReplace(draft);
     if (file == kNoFile) {
         track.backend->close(track.state);
-        reportError(report, kErrorCannotCreateDecodeDraft, draft);
+        reportError(report, kErrorCannotCreate, draft);
         return false;
     }
     bool written = writeAudio(&track, file, targetSize, found.frames, k, count, name, progress, error);

@@ -8,7 +8,7 @@
 #include "catalogue/title_table.h"
 #include "catalogue/disc_layout.h"
 #include "catalogue/redump_table.h"
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "export/cd_sector.h"
 #include "platform/system_calls.h"
 #include "repair/draft_name.h"
@@ -52,7 +52,7 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     FileHandle out = systemCalls->createOrReplace(draft);
     if (out == kNoFile) {
         systemCalls->closeFile(source);
-        reportError(report, kErrorCannotCreateExportDraft, path);
+        reportError(report, kErrorCannotCreate, path);
         return false;
     }
     bool audio = track.isAudio != 0;

@@ -5,7 +5,7 @@
 
 #include "catalogue/title_table.h"
 #include "catalogue/disc_layout.h"
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "repair/repair_run.h"
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "platform/errors.h"
 #include "catalogue/title_table.h"
 #include "platform/system_calls.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "platform/system_calls.h"
 #include "repair/cue_sheet.h"

@@ -1,7 +1,7 @@
 #include "repair/set_preflight.h"
 
 #include "catalogue/title_table.h"
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "platform/system_calls.h"
 #include "repair/cue_sheet.h"
 #include "report/repair_texts.h"

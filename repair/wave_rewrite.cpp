@@ -58,7 +58,7 @@ bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const std:
     std::string path = folder + draft;
     FileHandle file = systemCalls->createOrReplace(path.c_str());
     if (file == kNoFile) {
-        reportError(report, kErrorCannotCreateRewriteDraft, draft);
+        reportError(report, kErrorCannotCreate, draft);
         return false;
     }
     bool copied = copyAudio(source, layout, file);

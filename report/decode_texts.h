@@ -18,7 +18,6 @@ inline constexpr char kErrorPathTooLongToWriteBeside[] =
 inline constexpr char kErrorDecodedSizeBeyondLimit[] =
     "Error:\t'%s' decodes to %s bytes of audio where its track holds %s: more than the limit\r\n"
     "\tallows. Nothing was written; the file may belong to another title.\r\n";
-inline constexpr char kErrorCannotCreateDecodeDraft[] = "Error:\tCannot create '%s' : ";
 inline constexpr char kErrorDecodingFailedBecause[] =
     "Error:\tDecoding '%s' into '%s' failed: %s. Nothing was written.\r\n";
 inline constexpr char kErrorDecodingFailed[] = "Error:\tDecoding '%s' into '%s' failed; nothing was written : ";

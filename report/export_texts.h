@@ -4,7 +4,6 @@
 // a text: the engine names which text it reports and with which facts.
 
 inline constexpr char kErrorCannotOpenTrack[] = "Error:\tCannot open '%s' : ";
-inline constexpr char kErrorCannotCreateExportDraft[] = "Error:\tCannot create '%s' : ";
 inline constexpr char kErrorChangedSinceChecked[] =
     "Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n";
 inline constexpr char kErrorWritingFailed[] = "Error:\tWriting '%s' failed : ";

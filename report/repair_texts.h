@@ -97,7 +97,6 @@ inline constexpr char kErrorMoreAudioThanCdTrack[] =
 inline constexpr char kErrorCannotFindFreeSpace[] = "Error:\tCannot find out how much space is free : ";
 inline constexpr char kErrorRewriteNeedsFreeSpace[] =
     "Error:\tRewriting the wave needs %s bytes of free space; the file was left unchanged.\r\n";
-inline constexpr char kErrorCannotCreateRewriteDraft[] = "Error:\tCannot create '%s' : ";
 inline constexpr char kErrorRewriteFailed[] = "Error:\tRewriting the wave failed; the file was left unchanged : ";
 inline constexpr char kErrorCannotOpenToCheckHeader[] = "Error:\tCannot open '%s' to check its header : ";
 inline constexpr char kErrorCannotReadToCheckHeader[] = "Error:\tCannot read '%s' to check its header : ";

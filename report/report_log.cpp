@@ -25,6 +25,18 @@ uint32_t assembleErrorText(char* buffer, uint32_t code, const char* format, va_l
     return length;
 }
 
+void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_list arguments) TRACKMEND_PRINTF(3, 0);
+void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_list arguments) {
+    char buffer[kMessageBufferSize];
+    uint32_t length = assembleErrorText(buffer, code, format, arguments);
+    if (length < 2) return;
+    buffer[length - 2] = '\r';
+    buffer[length - 1] = '\n';
+    buffer[length] = '\0';
+    report.write(buffer);
+}
+
+
 }  // namespace
 
 void appendReport(ReportSink& report, const char* format, ...) {
@@ -38,18 +50,18 @@ void appendReport(ReportSink& report, const char* format, ...) {
 
 uint32_t reportError(ReportSink& report, const char* format, ...) {
     uint32_t code = lastErrorCode();  // before formatting can change it
-    char buffer[kMessageBufferSize];
     va_list arguments;
     va_start(arguments, format);
-    uint32_t length = assembleErrorText(buffer, code, format, arguments);
+    writeErrorLine(report, code, format, arguments);
     va_end(arguments);
-    if (length >= 2) {
-        buffer[length - 2] = '\r';
-        buffer[length - 1] = '\n';
-        buffer[length] = '\0';
-        report.write(buffer);
-    }
     return code;
+}
+
+void reportErrorCode(ReportSink& report, uint32_t code, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    writeErrorLine(report, code, format, arguments);
+    va_end(arguments);
 }
 
 void formatErrorText(char* buffer, uint32_t code, const char* format, va_list arguments) {

@@ -33,12 +33,16 @@ private:
 
 void appendReport(ReportSink& report, const char* format, ...) TRACKMEND_PRINTF(2, 3);
 
-// The line that closes a track's part of a report.
+// The texts every part of the engine reports: the line that closes a
+// track's part of a report, and a file that could not be made.
 inline constexpr char kEmptyLine[] = "\r\n";
+inline constexpr char kErrorCannotCreate[] = "Error:\tCannot create '%s' : ";
 
 // The format ends in " : " so that the system's text for the last error
 // follows on the same line. Returns the error code captured on entry.
 uint32_t reportError(ReportSink& report, const char* format, ...) TRACKMEND_PRINTF(2, 3);
+// As reportError, with the system's text for code, an error recorded earlier.
+void reportErrorCode(ReportSink& report, uint32_t code, const char* format, ...) TRACKMEND_PRINTF(3, 4);
 
 // The text reportError would write for code, without its line end, in buffer
 // (kMessageBufferSize bytes): for an error box, before any report exists.

@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
-#include "platform/errors.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
 #include "scan/size_comparison.h"
@@ -83,11 +82,12 @@ void reportEachFile(const SetListing& set, int row, ReportSink& report) {
 }
 
 void reportListingError(const SetListing& set, ReportSink& report) {
-    setLastErrorCode(set.errorCode);
     if (set.error == ListingError::kNoRoom) {
-        reportError(report, "Error: Failed to allocate the list of %u track files : ", set.count + 1);
+        reportErrorCode(report, set.errorCode, "Error: Failed to allocate the list of %u track files : ",
+                        set.count + 1);
     } else {
-        reportError(report, "Error: Wildcard search for %s file(s) in the selected folder failed : ", "*.ISO");
+        reportErrorCode(report, set.errorCode, "Error: Wildcard search for %s file(s) in the selected folder failed : ",
+                        "*.ISO");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "scan/size_comparison.h"
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 
 uint32_t wrongSizeCount(const SetListing& set, int row) {

@@ -19,16 +19,6 @@ namespace {
 const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.";
 const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
 
-// A whole-pane text: a title's track list, or a warning with the files found.
-class PaneText : public ReportSink {
-public:
-    void write(const char* text) override { text_ += text; }
-    const char* text() const { return text_.c_str(); }
-
-private:
-    std::string text_;
-};
-
 }  // namespace
 
 void PaneReport::write(const char* text) { appendPaneText(appState.reportPane, text); }
@@ -40,9 +30,9 @@ void showTitleSpecification(WindowHandle mainWindow) {
     if (row < 0 || row >= kTitleCount) return;
     enableButton(mainWindow, Button::kRepair, false);
     appState.selectedTitle = row;
-    PaneText trackList;
+    TextReport trackList;
     reportTitleTrackList(row, trackList);
-    setPaneText(mainWindow, trackList.text());
+    setPaneText(mainWindow, trackList.text().c_str());
     enableButton(mainWindow, Button::kBrowse, true);
 }
 
@@ -65,9 +55,9 @@ ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     ScanOutcome outcome = compareWithTitle(set, row);
     if (outcome == ScanOutcome::kSetUnfit) {
         // A warning with the files found replaces the pane at once.
-        PaneText warning;
+        TextReport warning;
         reportScan(set, row, Controls::kWindow, warning);
-        setPaneText(mainWindow, warning.text());
+        setPaneText(mainWindow, warning.text().c_str());
     } else {
         reportScan(set, row, Controls::kWindow, report);
     }

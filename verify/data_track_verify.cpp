@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "catalogue/disc_layout.h"
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "export/cd_sector.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"

@@ -12,3 +12,6 @@ struct RedumpEntry {
     uint32_t crc32;
     uint8_t sha1[20];
 };
+
+// The built-in entries of the discs mapped to row.
+std::vector<RedumpEntry> builtInRedumpEntries(int row);

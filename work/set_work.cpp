@@ -1,6 +1,6 @@
 #include "work/set_work.h"
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "decode/compressed_tracks.h"
 #include "repair/repair_run.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "catalogue/redump_table.h"
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
 #include "core/windows1252.h"

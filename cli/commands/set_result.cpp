@@ -87,25 +87,6 @@ int exitCodeOf(SetStatus status, SetWork work) {
     }
 }
 
-SetStatus worseOf(SetStatus a, SetStatus b) {
-    auto rank = [](SetStatus status) {
-        switch (status) {
-            case SetStatus::kExact:
-            case SetStatus::kRepaired:
-                return 0;
-            case SetStatus::kUnfit:
-            case SetStatus::kUnknown:
-            case SetStatus::kAmbiguous:
-                return 1;
-            case SetStatus::kUnreadable:
-                return 2;
-            default:
-                return 3;
-        }
-    };
-    return rank(b) > rank(a) ? b : a;
-}
-
 std::string setDetail(const SetResult& result, SetWork work) {
     const SetFindings& found = result.findings;
     uint32_t tracks = found.trackCount;

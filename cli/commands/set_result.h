@@ -8,12 +8,8 @@
 const char* statusName(SetStatus status);
 
 // The exit code a set's status stands for; a run over many sets exits with
-// that of the worst (see worseOf).
+// that of the worst (see runOverLibrary).
 int exitCodeOf(SetStatus status, SetWork work);
-// The status whose exit code a script must hear first: a set that needs a
-// repair or failed, then a folder that could not be read, then a set that
-// did not fit, then the sets that are right.
-SetStatus worseOf(SetStatus a, SetStatus b);
 
 // A few words for the set's line ("detail" in JSON).
 std::string setDetail(const SetResult& result, SetWork work);

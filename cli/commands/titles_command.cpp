@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 #include <cstdio>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "core/limits.h"
 #include "catalogue/title_table.h"
 #include "cli/arguments/json_output.h"

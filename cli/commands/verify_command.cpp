@@ -1,26 +1,20 @@
 #include <nlohmann/json.hpp>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "catalogue/redump_table.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
-#include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
-#include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "platform/errors.h"
 #include "scan/size_comparison.h"
-#include "scan/track_scan.h"
 #include "verify/data_track_verify.h"
 #include "verify/redump_dat.h"
 
@@ -92,16 +86,6 @@ const char* resultName(TrackVerdictKind kind) {
     return "unreadable";
 }
 
-std::vector<RedumpEntry> builtInEntries(int row) {
-    std::vector<RedumpEntry> entries;
-    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
-        RedumpEntry entry{redumpNameOf(disc), disc.track, disc.size, disc.crc32, {}};
-        std::copy(disc.sha1, disc.sha1 + 20, entry.sha1);
-        entries.push_back(entry);
-    }
-    return entries;
-}
-
 bool readDat(const char* path, std::vector<RedumpEntry>* entries) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -141,48 +125,6 @@ void printVerdict(const TrackVerdict& verdict) {
     }
 }
 
-// The verdict of one set in a library, in the words of its line.
-struct SetVerdict {
-    const char* status;  // good, bad, no-data, needs-repair, or a status of set_result
-    std::string detail;
-    int exitCode;
-    std::vector<TrackVerdict> tracks;
-};
-
-SetVerdict verifySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries) {
-    SetListing& set = identity->listing;
-    ScanOutcome outcome = compareWithTitle(set, row);
-    if (outcome == ScanOutcome::kSizesWrong) return SetVerdict{"needs-repair", "repair it first", kExitSizesWrong, {}};
-    if (outcome != ScanOutcome::kSizesMatch) {
-        return SetVerdict{"unfit", set.namesUneven ? "names of unequal length" : "another number of tracks",
-                          kExitSetUnfit, {}};
-    }
-    TerminalProgress progress;
-    std::vector<TrackVerdict> verdicts = verifyDataTracks(set, row, entries, &progress);
-    uint32_t bad = 0, withData = 0;
-    for (const TrackVerdict& verdict : verdicts) {
-        bad += verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable ? 1 : 0;
-        withData += verdict.kind != TrackVerdictKind::kNoData ? 1 : 0;
-    }
-    char detail[96];
-    if (bad > 0) {
-        std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump", bad, withData);
-        return SetVerdict{"bad", detail, kExitSizesWrong, verdicts};
-    }
-    if (withData == 0) return SetVerdict{"no-data", "no redump data for its data tracks", kExitSetUnfit, verdicts};
-    std::snprintf(detail, sizeof detail, "%u data track(s) match redump", withData);
-    return SetVerdict{"good", detail, kExitOk, verdicts};
-}
-
-// The exit code a script must hear first: a bad set or one to repair, then
-// a folder that could not be read, then one that could not be verified.
-int worseExit(int a, int b) {
-    auto rank = [](int code) {
-        return code == kExitSizesWrong ? 3 : code == kExitUsage ? 2 : code == kExitSetUnfit ? 1 : 0;
-    };
-    return rank(b) > rank(a) ? b : a;
-}
-
 nlohmann::json tracksJson(const std::vector<TrackVerdict>& verdicts) {
     nlohmann::json tracks = nlohmann::json::array();
     for (const TrackVerdict& verdict : verdicts) {
@@ -197,56 +139,40 @@ nlohmann::json tracksJson(const std::vector<TrackVerdict>& verdicts) {
     return tracks;
 }
 
-int verifyLibrary(const char* root, const std::vector<RedumpEntry>* dat, Output output) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) {
-        return usageError("verify", "--library takes a folder, and '%s' is none", root);
+// What a set's verified data tracks come to: good when every track with
+// redump data matches, bad when one does not, no-data when none has any.
+LibrarySet verdictOf(const std::vector<TrackVerdict>& verdicts) {
+    uint32_t bad = 0, withData = 0;
+    for (const TrackVerdict& verdict : verdicts) {
+        bad += verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable ? 1 : 0;
+        withData += verdict.kind != TrackVerdictKind::kNoData ? 1 : 0;
     }
-    std::vector<LibraryFolder> folders = walkLibrary(std::filesystem::absolute(root, error).string());
-    nlohmann::json sets = nlohmann::json::array();
-    std::map<std::string, int> counts;
-    int worst = kExitOk;
-    for (size_t k = 0; k < folders.size(); ++k) {
-        showProgress(k + 1, folders.size());
-        int row = -1;
-        SetVerdict verdict{"unreadable", "", kExitUsage, {}};
-        if (!folders[k].readable) verdict.detail = whyUnreadable(folders[k]);
-        if (folders[k].readable) {
-            TextReport listingReport;
-            FolderIdentity identity =
-                identifyFolder(folders[k].path.c_str(), kDefaultWaveResizeSeconds * kBytesPerSecond, compressedTracks(),
-                               listingReport);
-            row = chosenRow(identity);
-            if (row < 0) {
-                SetStatus status = unidentified(identity, &verdict.detail);
-                verdict.status = statusName(status);
-                verdict.exitCode = exitCodeOf(status, SetWork::kCheck);
-            } else {
-                verdict = verifySet(&identity, row, dat != nullptr ? *dat : builtInEntries(row));
-            }
-        }
-        ++counts[verdict.status];
-        worst = worseExit(worst, verdict.exitCode);
-        if (output == Output::kJson) {
-            sets.push_back({{"folder", folders[k].path},
-                            {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
-                            {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
-                            {"status", verdict.status},
-                            {"detail", verdict.detail},
-                            {"tracks", tracksJson(verdict.tracks)}});
-        } else {
-            std::printf("%s\t%s\t%s\t%s\n", verdict.status, row >= 0 ? shownTitle(row).c_str() : "-",
-                        lineSafe(folders[k].path).c_str(), verdict.detail.c_str());
-        }
+    char detail[96];
+    if (bad > 0) {
+        std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump", bad, withData);
+        return LibrarySet{"bad", detail, tracksJson(verdicts), kExitSizesWrong};
     }
-    if (output == Output::kJson) {
-        printJson({{"root", root}, {"sets", sets}, {"summary", counts}});
-    } else {
-        std::printf("%zu set(s):", folders.size());
-        for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
-        std::printf("\n");
+    if (withData == 0) {
+        return LibrarySet{"no-data", "no redump data for its data tracks", tracksJson(verdicts), kExitSetUnfit};
     }
-    return worst;
+    std::snprintf(detail, sizeof detail, "%u data track(s) match redump", withData);
+    return LibrarySet{"good", detail, tracksJson(verdicts), kExitOk};
+}
+
+// What verifying one identified set of a library came to.
+LibrarySet verifySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries) {
+    SetListing& set = identity->listing;
+    ScanOutcome outcome = compareWithTitle(set, row);
+    nlohmann::json none = nlohmann::json::array();
+    if (outcome == ScanOutcome::kSizesWrong) {
+        return LibrarySet{"needs-repair", "repair it first", none, kExitSizesWrong};
+    }
+    if (outcome != ScanOutcome::kSizesMatch) {
+        return LibrarySet{"unfit", set.namesUneven ? "names of unequal length" : "another number of tracks", none,
+                          kExitSetUnfit};
+    }
+    TerminalProgress progress;
+    return verdictOf(verifyDataTracks(set, row, entries, &progress));
 }
 
 }  // namespace
@@ -278,7 +204,10 @@ int runVerifyCommand(int argc, char** argv) {
     if (dat != nullptr && !readDat(dat, &fromDat)) return kExitUsage;
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
-        return verifyLibrary(library, dat != nullptr ? &fromDat : nullptr, output);
+        return runOverLibrary("verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
+                              [&](FolderIdentity* identity, int row, const std::string&) {
+                                  return verifySet(identity, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
+                              });
     }
     int exitCode = kExitUsage, row = -1;
     char folder[kMaxPath];
@@ -290,22 +219,17 @@ int runVerifyCommand(int argc, char** argv) {
     if (!listSetAtSizes("verify", folder, row, "", &set, &exitCode)) return exitCode;
     TerminalProgress progress;
     std::vector<TrackVerdict> verdicts =
-        verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInEntries(row), &progress);
-    bool bad = false, anyData = false;
-    for (const TrackVerdict& verdict : verdicts) {
-        bad = bad || verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable;
-        anyData = anyData || verdict.kind != TrackVerdictKind::kNoData;
-    }
-    const char* status = bad ? "bad" : anyData ? "good" : "no-data";
+        verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress);
+    LibrarySet verdict = verdictOf(verdicts);
     if (output == Output::kJson) {
         printJson({{"folder", folder},
                    {"row", row},
                    {"title", titleUtf8(row)},
-                   {"status", status},
-                   {"tracks", tracksJson(verdicts)}});
+                   {"status", verdict.status},
+                   {"tracks", verdict.tracks}});
     } else {
         std::printf("%s\n", shownTitle(row).c_str());
-        for (const TrackVerdict& verdict : verdicts) printVerdict(verdict);
+        for (const TrackVerdict& track : verdicts) printVerdict(track);
     }
-    return bad ? kExitSizesWrong : anyData ? kExitOk : kExitSetUnfit;
+    return verdict.exitCode;
 }

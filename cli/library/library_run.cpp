@@ -21,6 +21,9 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
+namespace {
+
+// Why a folder could not be read, as the user reads it.
 std::string whyUnreadable(const LibraryFolder& folder) {
     if (folder.pathTooLong) {
         char reason[64];
@@ -64,6 +67,7 @@ void showProgress(size_t k, size_t count) {
     if (standardErrorIsTerminal()) std::fprintf(stderr, "\rSet %zu of %zu%s", k, count, k == count ? "\n" : "");
 }
 
+// The status and words of a set that no one title was chosen for.
 SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
     const SetIdentification& found = identity.identification;
     SetStatus status = SetStatus::kUnknown;
@@ -80,7 +84,15 @@ SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
     return status;
 }
 
-int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
+// The exit codes in the order a script must hear them.
+int rankOf(int exitCode) {
+    return exitCode == kExitSizesWrong ? 3 : exitCode == kExitUsage ? 2 : exitCode == kExitSetUnfit ? 1 : 0;
+}
+
+}  // namespace
+
+int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output,
+                   const LibraryWork& work) {
     bool json = output == Output::kJson;
     std::error_code error;
     if (!std::filesystem::is_directory(root, error)) {
@@ -89,40 +101,38 @@ int runLibrary(const char* command, const char* root, const SetOptions& options,
     std::vector<LibraryFolder> folders = walkLibrary(std::filesystem::absolute(root, error).string());
     nlohmann::json sets = nlohmann::json::array();
     std::map<std::string, int> counts;
-    SetStatus worst = SetStatus::kExact;
+    int worst = kExitOk;
     for (size_t k = 0; k < folders.size(); ++k) {
         showProgress(k + 1, folders.size());
-        const char* folder = folders[k].path.c_str();
+        const std::string& folder = folders[k].path;
         int row = -1;
-        SetResult result{SetStatus::kUnreadable, SetFindings{}, {}, 0, false, ""};
-        std::string detail;
-        if (!folders[k].readable) detail = whyUnreadable(folders[k]);
+        LibrarySet done{statusName(SetStatus::kUnreadable), "", nlohmann::json::array(), kExitUsage};
+        if (!folders[k].readable) done.detail = whyUnreadable(folders[k]);
         if (folders[k].readable) {
             // A set's report has no place among the one-line results.
             TextReport report;
-            FolderIdentity identity = identifyFolder(folder, options.limitBytes, compressedTracks(), report);
+            FolderIdentity identity = identifyFolder(folder.c_str(), limitBytes, compressedTracks(), report);
             row = chosenRow(identity);
-            result.status = unidentified(identity, &detail);
             if (row >= 0) {
-                TerminalProgress progress;
-                result = workOnSet(
-                    SetJob{row, folder, options, &identity.listing, Controls::kCommandLine, report, &progress});
-                detail = setDetail(result, options.work);
+                done = work(&identity, row, folder);
+            } else {
+                SetStatus status = unidentified(identity, &done.detail);
+                done.status = statusName(status);
+                done.exitCode = exitCodeOf(status, SetWork::kCheck);
             }
         }
-        ++counts[statusName(result.status)];
-        worst = worseOf(worst, result.status);
-        std::string title = row >= 0 ? shownTitle(row) : "-";
+        ++counts[done.status];
+        if (rankOf(done.exitCode) > rankOf(worst)) worst = done.exitCode;
         if (json) {
-            sets.push_back({{"folder", folders[k].path},
+            sets.push_back({{"folder", folder},
                             {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
                             {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
-                            {"status", statusName(result.status)},
-                            {"detail", detail},
-                            {"tracks", tracksJson(result, options.work)}});
+                            {"status", done.status},
+                            {"detail", done.detail},
+                            {"tracks", done.tracks}});
         } else {
-            std::printf("%s\t%s\t%s\t%s\n", statusName(result.status), title.c_str(), lineSafe(folders[k].path).c_str(),
-                        detail.c_str());
+            std::printf("%s\t%s\t%s\t%s\n", done.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
+                        lineSafe(folder).c_str(), done.detail.c_str());
         }
     }
     if (json) {
@@ -132,5 +142,18 @@ int runLibrary(const char* command, const char* root, const SetOptions& options,
         for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
         std::printf("\n");
     }
-    return exitCodeOf(worst, options.work);
+    return worst;
+}
+
+int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
+    auto work = [&options](FolderIdentity* identity, int row, const std::string& folder) {
+        TextReport report;
+        TerminalProgress progress;
+        SetResult result = workOnSet(
+            SetJob{row, folder.c_str(), options, &identity->listing, Controls::kCommandLine, report, &progress});
+        SetWork kind = options.work;
+        return LibrarySet{statusName(result.status), setDetail(result, kind), tracksJson(result, kind),
+                          exitCodeOf(result.status, kind)};
+    };
+    return runOverLibrary(command, root, options.limitBytes, output, work);
 }

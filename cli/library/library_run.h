@@ -1,12 +1,12 @@
 #pragma once
-#include <cstdint>
+#include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "cli/commands/set_result.h"
 #include "identify/folder_identity.h"
-#include "library/library_walk.h"
-
 
 // check --library and repair --library: every folder under root (root too)
 // that holds track files is a set. Each is identified, then checked or
@@ -16,13 +16,24 @@
 // error when it is a terminal. Returns the exit code of the worst outcome.
 int runLibrary(const char* command, const char* root, const SetOptions& options, Output output);
 
-// What every command over a library says of its folders.
-// Why a folder could not be read, as the user reads it.
-std::string whyUnreadable(const LibraryFolder& folder);
-// A folder's name for a set's one line: control characters escaped (and, on
-// POSIX, a backslash doubled), so that a name never splits a line.
-std::string lineSafe(const std::string& text);
-// "Set K of N" on standard error, where it is a terminal.
-void showProgress(size_t k, size_t count);
-// The status and words of a set that no one title was chosen for.
-SetStatus unidentified(const FolderIdentity& identity, std::string* detail);
+// What the work on one identified set of a library came to: its status and
+// a few words for its line, its tracks as JSON, and the exit code it stands
+// for.
+struct LibrarySet {
+    std::string status;
+    std::string detail;
+    nlohmann::json tracks;
+    int exitCode;
+};
+
+// The work on one set, given its identification (whose listing it may take),
+// the title chosen for it and its folder.
+using LibraryWork = std::function<LibrarySet(FolderIdentity* identity, int row, const std::string& folder)>;
+
+// Every command over a library: walks root, identifies each set (with the
+// limit of limitBytes), hands each identified one to work and reports the
+// others itself (unreadable, unknown, unfit, ambiguous), one line a set and
+// a summary or one JSON document, with the progress line. Returns the exit
+// code a script must hear first: 1, then 2, then 3, then 0.
+int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output,
+                   const LibraryWork& work);

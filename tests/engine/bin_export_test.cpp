@@ -11,7 +11,7 @@
 
 #include "catalogue/disc_layout.h"
 #include "catalogue/redump_table.h"
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "export/bin_export.h"
 #include "export/cd_sector.h"
 #include "export/chd_export.h"

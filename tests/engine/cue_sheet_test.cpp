@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "platform/text.h"
 #include "repair/cue_sheet.h"

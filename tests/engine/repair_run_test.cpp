@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "scan/track_scan.h"
 #include "platform/system_calls.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "shell/window_commands.h"
 #include "support/fake_window.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "support/wave_files.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/title_selection.h"
+#include "catalogue/title_summary.h"
 
 #include "catalogue/title_table.h"
 

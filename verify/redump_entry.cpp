@@ -1,0 +1,15 @@
+#include "verify/redump_entry.h"
+
+#include <algorithm>
+
+#include "catalogue/redump_table.h"
+
+std::vector<RedumpEntry> builtInRedumpEntries(int row) {
+    std::vector<RedumpEntry> entries;
+    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
+        RedumpEntry entry{redumpNameOf(disc), disc.track, disc.size, disc.crc32, {}};
+        std::copy(disc.sha1, disc.sha1 + 20, entry.sha1);
+        entries.push_back(entry);
+    }
+    return entries;
+}
