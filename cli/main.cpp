@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/arguments/options.h"
@@ -8,9 +9,22 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
+
+#ifdef _WIN32
+UINT consoleCodePage = 0;
+
+void restoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
+
+void showConsoleInAnsiCodePage() {
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage == 0 || consoleCodePage == GetACP()) return;
+    if (SetConsoleOutputCP(GetACP())) std::atexit(restoreConsoleCodePage);
+}
+#endif
 
 // The table of commands: each one's lines in the general help, and its
 // entry. The general help and the manual page list the commands from here.
@@ -102,6 +116,10 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     // Report lines carry their own CR LF; text mode would double the CR.
     _setmode(_fileno(stdout), _O_BINARY);
+    // Text goes out in the ANSI code page the names and titles are in (JSON
+    // in UTF-8); a console shows it in that code page too, not in the OEM
+    // one it starts with, and gets its own back at the end.
+    showConsoleInAnsiCodePage();
 #endif
     if (argc < 2) {
         printUsage(stderr);

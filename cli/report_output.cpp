@@ -1,5 +1,8 @@
 #include "cli/report_output.h"
 
+#include "core/limits.h"
+#include "platform/errors.h"
+
 namespace {
 
 // Report text is built with CR LF; a POSIX terminal or pipe expects LF alone.
@@ -34,4 +37,11 @@ void writeReportTo(FILE* stream, const std::string& text) {
     bool heldReturn = false;
     writeWithSystemLineEnds(stream, text.c_str(), &heldReturn);
     if (heldReturn) std::fputc('\r', stream);
+}
+
+std::string errorReason(uint32_t code) {
+    char text[kMessageBufferSize];
+    std::string reason(text, systemErrorText(code, text, sizeof text));
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    return reason;
 }

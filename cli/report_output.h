@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -19,3 +20,7 @@ private:
 // Report text (built with CR LF) on a stream of this system: LF alone on
 // POSIX, as it is on Windows.
 void writeReportTo(FILE* stream, const std::string& text);
+
+// The system's words for an error code, on one line, for a message of the
+// command line's own; empty when the system has none.
+std::string errorReason(uint32_t code);

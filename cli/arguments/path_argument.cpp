@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/limits.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
 
 namespace {
@@ -60,4 +62,35 @@ bool resolveTrackPath(const char* command, const char* argument, char* path) {
     }
     std::memcpy(path, full.c_str(), full.size() + 1);
     return true;
+}
+
+// Windows' narrow paths are in its ANSI code page, which the standard
+// library's paths there do not read: the C runtime's own call does.
+std::string absolutePath(const char* path) {
+#ifdef _WIN32
+    char* full = _fullpath(nullptr, path, 0);
+    if (full == nullptr) return "";
+    std::string absolute = full;
+    std::free(full);
+    return absolute;
+#else
+    std::error_code error;
+    return std::filesystem::absolute(path, error).string();
+#endif
+}
+
+bool isFolder(const char* path) {
+    FileStatus status;
+    return systemCalls->fileStatus(path, &status) && status.kind == FileKind::kFolder;
+}
+
+bool makeFolders(const std::string& path) {
+    for (size_t end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && !isSeparator(path[end])) continue;
+        std::string folder = path.substr(0, end);
+        FileStatus status;
+        if (!systemCalls->fileStatus(folder.c_str(), &status)) return false;
+        if (status.kind == FileKind::kMissing && !systemCalls->makeFolder(folder.c_str())) return false;
+    }
+    return isFolder(path.c_str());
 }

@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "catalogue/redump_table.h"
 #include "cli/arguments/options.h"
@@ -14,6 +12,7 @@
 #include "identify/folder_identity.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
+#include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 
@@ -82,9 +81,7 @@ int runExportCommand(int argc, char** argv) {
         std::fprintf(stderr, "trackmend export: the chd format needs chdman; install the Debian package mame-tools\n");
         return kExitUsage;
     }
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path folder = fs::absolute(out, error);
+    std::string target = absolutePath(out.c_str());
     int exitCode = kExitUsage, row = -1;
     char setFolder[kMaxPath];
     if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, setFolder, &exitCode,
@@ -99,14 +96,13 @@ int runExportCommand(int argc, char** argv) {
         return kExitSizesWrong;
     }
     // The folder is made only for an export that is going to write.
-    fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder, error)) {
+    if (target.empty() || !makeFolders(target)) {
+        std::string text = errorReason(lastErrorCode());
         std::fprintf(stderr, "trackmend export: cannot use '%s' as the folder to write into%s%s\n", out.c_str(),
-                     error ? ": " : "", error ? error.message().c_str() : "");
+                     text.empty() ? "" : ": ", text.c_str());
         return kExitUsage;
     }
     std::string name = exportName(row);
-    std::string target = folder.string();
     if (target.back() != kPathSeparator) target += kPathSeparator;
     TerminalProgress progress;
     TextReport report;

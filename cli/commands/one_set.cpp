@@ -13,6 +13,7 @@
 #include "cli/terminal_progress.h"
 #include "identify/folder_identity.h"
 #include "core/limits.h"
+#include "platform/text.h"
 
 int runOneSet(const char* command, int argc, char** argv, const SetOptions& options, Output output) {
     bool json = output == Output::kJson;
@@ -22,11 +23,11 @@ int runOneSet(const char* command, int argc, char** argv, const SetOptions& opti
     bool prepared = prepareSet(command, argc, argv, options.limitBytes, &row, folder, &exitCode, output);
     if (!prepared) {
         if (json && exitCode != kExitUsage) {
-            printJson({{"folder", folder},
+            printJson({{"folder", systemTextAsUtf8(folder)},
                        {"row", nullptr},
                        {"title", nullptr},
                        {"status", exitCode == kExitSizesWrong ? "ambiguous" : "unknown"},
-                       {"report", kept.text()}});
+                       {"report", systemTextAsUtf8(kept.text().c_str())}});
         }
         return exitCode;
     }
@@ -39,13 +40,13 @@ int runOneSet(const char* command, int argc, char** argv, const SetOptions& opti
         std::printf("CUE sheet: %s\n", result.sheetPath.c_str());
     }
     if (json) {
-        printJson({{"folder", folder},
+        printJson({{"folder", systemTextAsUtf8(folder)},
                    {"row", row},
                    {"title", titleUtf8(row)},
                    {"status", statusName(result.status)},
                    {"detail", setDetail(result, options.work)},
                    {"tracks", tracksJson(result, options.work)},
-                   {"report", kept.text()}});
+                   {"report", systemTextAsUtf8(kept.text().c_str())}});
     }
     std::fflush(stdout);
     if (result.refusedDataCuts > 0) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/arguments/options.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ std::string setDetail(const SetResult& result, SetWork work) {
 nlohmann::json tracksJson(const SetResult& result, SetWork work) {
     nlohmann::json tracks = nlohmann::json::array();
     for (const TrackCheck& track : result.tracks) {
-        nlohmann::json entry = {{"name", track.name},
+        nlohmann::json entry = {{"name", systemTextAsUtf8(track.name.c_str())},
                                 {"size", track.size},
                                 {"expected", track.expected},
                                 {"status", trackStateName(track.state)}};

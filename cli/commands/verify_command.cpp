@@ -13,7 +13,7 @@
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "identify/folder_identity.h"
-#include "platform/errors.h"
+#include "platform/text.h"
 #include "scan/size_comparison.h"
 #include "verify/data_track_verify.h"
 #include "verify/redump_dat.h"
@@ -115,13 +115,9 @@ void printVerdict(const TrackVerdict& verdict) {
         case TrackVerdictKind::kNoData:
             std::printf("Track %02u: no redump data\n", verdict.track);
             break;
-        case TrackVerdictKind::kUnreadable: {
-            char reason[kMessageBufferSize];
-            std::string text(reason, systemErrorText(verdict.errorCode, reason, sizeof reason));
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-            std::printf("Track %02u: cannot be read: %s\n", verdict.track, text.c_str());
+        case TrackVerdictKind::kUnreadable:
+            std::printf("Track %02u: cannot be read: %s\n", verdict.track, errorReason(verdict.errorCode).c_str());
             break;
-        }
     }
 }
 
@@ -222,7 +218,7 @@ int runVerifyCommand(int argc, char** argv) {
         verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress);
     LibrarySet verdict = verdictOf(verdicts);
     if (output == Output::kJson) {
-        printJson({{"folder", folder},
+        printJson({{"folder", systemTextAsUtf8(folder)},
                    {"row", row},
                    {"title", titleUtf8(row)},
                    {"status", verdict.status},

@@ -5,6 +5,7 @@
 
 #include "catalogue/title_table.h"
 #include "core/limits.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ nlohmann::json identityJson(const char* folder, const FolderIdentity& identity) 
     nlohmann::json tracks = nlohmann::json::array(), matches = nlohmann::json::array();
     const SetListing& set = identity.listing;
     for (uint32_t k = 0; identity.readable() && k < set.count; ++k) {
-        tracks.push_back({{"name", set.files[k].name},
+        tracks.push_back({{"name", systemTextAsUtf8(set.files[k].name)},
                           {"kind", nameIsAudio(set.files[k].name) ? "audio" : "data"},
                           {"size", set.files[k].size}});
     }
@@ -126,7 +127,7 @@ nlohmann::json identityJson(const char* folder, const FolderIdentity& identity) 
                            {"dataSectorsOff", match.dataSectorsOff},
                            {"equivalents", equivalents}});
     }
-    return {{"folder", folder},
+    return {{"folder", systemTextAsUtf8(folder)},
             {"tracks", tracks},
             {"matches", matches},
             {"result", identityResult(identity)},

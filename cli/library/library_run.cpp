@@ -3,22 +3,21 @@
 #include <nlohmann/json.hpp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
+#include "cli/arguments/path_argument.h"
 #include "cli/commands/set_result.h"
 #include "cli/identify/identity_report.h"
+#include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "core/limits.h"
 #include "library/library_walk.h"
-#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace {
@@ -30,9 +29,7 @@ std::string whyUnreadable(const LibraryFolder& folder) {
         std::snprintf(reason, sizeof reason, "its path is longer than %d characters", kMaxPath - 1);
         return reason;
     }
-    char text[kMessageBufferSize];
-    std::string reason(text, systemErrorText(folder.errorCode, text, sizeof text));
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    std::string reason = errorReason(folder.errorCode);
     return reason.empty() ? "it cannot be read" : reason;
 }
 
@@ -94,11 +91,11 @@ int rankOf(int exitCode) {
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output,
                    const LibraryWork& work) {
     bool json = output == Output::kJson;
-    std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) {
+    std::string absoluteRoot = absolutePath(root);
+    if (!isFolder(root) || absoluteRoot.empty()) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
     }
-    std::vector<LibraryFolder> folders = walkLibrary(std::filesystem::absolute(root, error).string());
+    std::vector<LibraryFolder> folders = walkLibrary(absoluteRoot);
     nlohmann::json sets = nlohmann::json::array();
     std::map<std::string, int> counts;
     int worst = kExitOk;
@@ -124,7 +121,7 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
         ++counts[done.status];
         if (rankOf(done.exitCode) > rankOf(worst)) worst = done.exitCode;
         if (json) {
-            sets.push_back({{"folder", folder},
+            sets.push_back({{"folder", systemTextAsUtf8(folder.c_str())},
                             {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
                             {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
                             {"status", done.status},
@@ -136,7 +133,7 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
         }
     }
     if (json) {
-        printJson({{"root", root}, {"sets", sets}, {"summary", counts}});
+        printJson({{"root", systemTextAsUtf8(root)}, {"sets", sets}, {"summary", counts}});
     } else {
         std::printf("%zu set(s):", folders.size());
         for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());

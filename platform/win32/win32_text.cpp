@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <cstring>
 
 #include "platform/text.h"
@@ -7,4 +9,17 @@ void titleForUser(const char* title, char* text, size_t size) {
     if (size == 0) return;
     std::strncpy(text, title, size - 1);
     text[size - 1] = '\0';
+}
+
+std::string systemTextAsUtf8(const char* text) {
+    int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (wideLength <= 0) return text;
+    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], wideLength);
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return text;
+    std::string utf8(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &utf8[0], length, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(length) - 1);
+    return utf8;
 }

@@ -62,3 +62,37 @@ sheet=$(cat "$set_folder/nested/Bikini Girls (U).cue")
 expected=$'FILE "Bikini Girls.iso" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r'
 [ "$sheet" = "$expected" ] || { echo "the sheet does not name the file as stored:"; printf '%s' "$sheet" | od -c | head; exit 1; }
 echo "trackmend.exe: the sheet names the file as it is stored"
+
+# Names outside ASCII: the program takes them in Windows' ANSI code page
+# (Windows-1252 here), prints text in it for every command, the library as
+# a single set, and JSON in UTF-8.
+export LC_ALL=C.UTF-8  # how Wine reads the names this script hands it
+cafe="$set_folder/Café Über"
+mkdir "$cafe"
+truncate -s 9205760 "$cafe/Bikini Girls.iso"
+cafe_windows=$(winepath -w "$cafe")
+cafe_1252=$(printf 'Caf\351 \334ber')
+expect_output() {  # WHAT EXPECTED-EXIT PATTERN COMMAND...
+  local what=$1 expected_code=$2 pattern=$3; shift 3
+  set +e
+  output=$(wine "$trackmend" "$@" 2>&1)
+  code=$?
+  set -e
+  [ "$code" -eq "$expected_code" ] || { echo "$what: exit $code, expected $expected_code:"; echo "$output"; exit 1; }
+  # shellcheck disable=SC2254
+  case "$output" in
+    $pattern) ;;
+    *) echo "$what printed:"; printf '%s' "$output" | od -c | head -20; exit 1 ;;
+  esac
+}
+expect_output "check of a set" 0 "Working Folder: *$cafe_1252*" check 26 "$cafe_windows"
+expect_output "check --library" 0 "exact"$'\t'"Bikini Girls (U)"$'\t'"*$cafe_1252"'\\'$'\t'"every size right*" \
+  check --library "$cafe_windows"
+expect_output "check --json" 0 '*"folder": "*Café Über\\\\",*"report": "Working Folder: *Café Über\\\\*' \
+  check --json 26 "$cafe_windows"
+expect_output "check --library --json" 0 '*"root": "*Café Über",*"folder": "*Café Über\\\\",*' \
+  check --library "$cafe_windows" --json
+expect_output "export into a new folder" 0 "Exported Bikini Girls (USA) to *$cafe_1252"'\\Sortie*' \
+  export 26 "$cafe_windows" --format bin --out "$cafe_windows\\Sortie é"
+[ -f "$cafe/Sortie é/Bikini Girls (USA).cue" ] || { echo "export did not write into 'Sortie é'"; exit 1; }
+echo "trackmend.exe: names outside ASCII in the code page for text, in UTF-8 for JSON"
