@@ -21,6 +21,9 @@ enum class SeekOrigin { kBegin, kEnd, kNextData, kNextHole };
 struct FoundEntry {
     char name[kMaxPath];  // bare name, letter case as stored
     uint64_t size;        // 0 for a folder
+    // The system could hand the name over only with characters replaced
+    // (each by a '?'): no call can open the entry by it.
+    bool nameLost;
 };
 
 enum class FileKind { kMissing, kRegular, kFolder, kOther };

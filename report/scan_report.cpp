@@ -11,6 +11,13 @@
 
 namespace {
 
+// Where the system hands out names in a code page (Windows' narrow calls),
+// a character it cannot hold arrives as '?', and the name opens nothing.
+constexpr char kNameLostText[] =
+    "Error: The name of the track file '%s' holds characters that this system cannot pass to the program "
+    "(each '?' stands for one), so the file cannot be opened. Rename it with other letters and scan the "
+    "folder again.\r\n";
+
 const char kFoundListHeading[] =
     "\r\n     -------------------------- Track Files Found List --------------------------\r\n";
 
@@ -85,6 +92,8 @@ void reportListingError(const SetListing& set, ReportSink& report) {
     if (set.error == ListingError::kNoRoom) {
         reportErrorCode(report, set.errorCode, "Error: Failed to allocate the list of %u track files : ",
                         set.count + 1);
+    } else if (set.error == ListingError::kNameLost) {
+        appendReport(report, kNameLostText, set.lostName.c_str());
     } else {
         reportErrorCode(report, set.errorCode, "Error: Wildcard search for %s file(s) in the selected folder failed : ",
                         "*.ISO");

@@ -17,6 +17,7 @@ enum class ListingError {
     kNone,
     kNoTrackFiles,  // the search found no track file, or failed (errorCode says which)
     kNoRoom,        // the list could not be allocated
+    kNameLost,      // a track file's name came only with characters replaced: it cannot be opened
 };
 
 // The track files of one set's folder in track order, as a scan found them:
@@ -30,6 +31,7 @@ struct SetListing {
     bool namesUneven = false;  // not every name is of the first one's length
     ListingError error = ListingError::kNone;
     uint32_t errorCode = 0;  // the system's code that goes with error
+    std::string lostName;    // with kNameLost, the name as the system handed it
 
     // The path of record k.
     std::string pathOf(uint32_t k) const { return folder + files[k].name; }

@@ -83,6 +83,11 @@ bool listMatches(Listing* listing) {
         size_t length;
         bool isCompressed = listing->compressed != nullptr && matchesOne(entry.name, listing->compressed->patterns);
         if (!isCompressed && !matchesOne(entry.name, kTrackPatterns)) continue;
+        if (entry.nameLost) {
+            set.error = ListingError::kNameLost;
+            set.lostName = entry.name;
+            break;
+        }
         if (!takeEntry(*listing, entry, isCompressed, &size, &length)) continue;
         if (!makeRoom(listing)) break;
         if (set.count == 0) listing->referenceLength = length;

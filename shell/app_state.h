@@ -14,6 +14,7 @@ using InstanceHandle = void*;
 struct AppState {
     int32_t selectedTitle;
     SetListing scanned;  // the last scan that got past its file dialog; its folder is the working folder
+    bool reportShown;    // the pane holds a scan's or a repair's report, not a title's track list
     uint32_t waveResizeLimitBytes;
     InstanceHandle appInstance;
     WindowHandle mainWindow;

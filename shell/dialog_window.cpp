@@ -1,9 +1,11 @@
 // The Windows program's side of the window seam: the real main dialog.
 #include <windows.h>
+#include <cderr.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
 #include <cstring>
+#include <string>
 
 #include "shell/window.h"
 #include "resources/resource.h"
@@ -11,6 +13,24 @@
 namespace {
 
 HWND windowOf(WindowHandle handle) { return static_cast<HWND>(handle); }
+
+int controlOf(Button button) { return button == Button::kBrowse ? IDC_BROWSE : IDC_REPAIR; }
+
+// Narrow text of this program as the wide text the system's dialogs take;
+// length counts every character, inner NULs included.
+std::wstring wideText(const char* text, size_t length) {
+    std::wstring wide(length, L'\0');
+    int converted = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), &wide[0],
+                                        static_cast<int>(length));
+    wide.resize(static_cast<size_t>(converted));
+    return wide;
+}
+
+size_t filterLength(const char* filter) {
+    const char* end = filter;
+    while (*end != '\0') end += std::strlen(end) + 1;
+    return static_cast<size_t>(end - filter) + 1;
+}
 
 }  // namespace
 
@@ -24,8 +44,7 @@ void appendPaneText(WindowHandle reportPane, const char* text) {
 }
 
 void enableButton(WindowHandle mainWindow, Button button, bool enabled) {
-    int controlId = button == Button::kBrowse ? IDC_BROWSE : IDC_REPAIR;
-    EnableWindow(GetDlgItem(windowOf(mainWindow), controlId), enabled ? TRUE : FALSE);
+    EnableWindow(GetDlgItem(windowOf(mainWindow), controlOf(button)), enabled ? TRUE : FALSE);
 }
 
 int selectedTitleIndex(WindowHandle mainWindow) {
@@ -35,25 +54,44 @@ int selectedTitleIndex(WindowHandle mainWindow) {
 
 void repaintNow(WindowHandle mainWindow) { UpdateWindow(windowOf(mainWindow)); }
 
-bool chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter) {
-    char chosen[kMaxPath] = "";
-    OPENFILENAMEA dialog;
+// The dialog is asked in wide text, so that a path it cannot hand over in
+// this program's narrow text is told apart from one it can, instead of
+// arriving with its characters replaced, or not at all when it is long.
+FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter) {
+    std::wstring chosen(32768, L'\0');
+    std::wstring initialFolder = wideText(path, std::strlen(path) + 1);
+    std::wstring title = wideText(dialogTitle, std::strlen(dialogTitle) + 1);
+    std::wstring filters = wideText(filter, filterLength(filter));
+    OPENFILENAMEW dialog;
     std::memset(&dialog, 0, sizeof dialog);
     // The record's earlier, shorter form: no places bar and no extra flags.
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     dialog.hwndOwner = windowOf(owner);
     dialog.hInstance = static_cast<HINSTANCE>(appState.appInstance);
-    dialog.lpstrFilter = filter;
-    dialog.lpstrFile = chosen;
-    dialog.nMaxFile = sizeof chosen;
-    dialog.lpstrInitialDir = path;
-    dialog.lpstrTitle = dialogTitle;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrFile = &chosen[0];
+    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
+    dialog.lpstrInitialDir = initialFolder.c_str();
+    dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN |
                    OFN_NONETWORKBUTTON | OFN_LONGNAMES;
-    dialog.lpstrDefExt = "ISO";
-    if (!GetOpenFileNameA(&dialog)) return false;
-    std::memcpy(path, chosen, sizeof chosen);
-    return true;
+    dialog.lpstrDefExt = L"ISO";
+    if (!GetOpenFileNameW(&dialog)) {
+        return CommDlgExtendedError() == FNERR_BUFFERTOOSMALL ? FileChoice::kTooLong : FileChoice::kCancelled;
+    }
+    std::string narrow(chosen.size() * 2, '\0');
+    BOOL lost = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, chosen.c_str(), -1, &narrow[0],
+                                     static_cast<int>(narrow.size()), nullptr, &lost);
+    narrow.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
+    std::strncpy(path, narrow.c_str(), kMaxPath - 1);
+    path[kMaxPath - 1] = '\0';
+    if (lost) return FileChoice::kNameLost;
+    return narrow.size() >= static_cast<size_t>(kMaxPath) ? FileChoice::kTooLong : FileChoice::kChosen;
+}
+
+void focusButton(WindowHandle mainWindow, Button button) {
+    SetFocus(GetDlgItem(windowOf(mainWindow), controlOf(button)));
 }
 
 void openInTextEditor(WindowHandle owner, const char* fileName, const char* folder) {

@@ -1,5 +1,9 @@
 #include "shell/main_window.h"
 
+#include <commctrl.h>
+
+#include <cstring>
+
 #include "catalogue/title_table.h"
 #include "shell/app_state.h"
 #include "resources/resource.h"
@@ -26,15 +30,66 @@ const char kNote[] =
 
 const char kTitlePrompt[] = "Click the dropdown arrow to your right to select a game for repair.";
 
+const char kCloseQuestion[] = "Close Trackmend? The report in the window will be lost.";
+
 // Whether this window saw Escape go down: only then does its release close
 // the program. The release of an Escape that closed the file dialog reaches
 // this window once the dialog is gone, and must not end the program (and
 // the report with it).
 bool escapeWentDownHere = false;
 
+// Escape is easily pressed by mistake: with a scan's or a repair's report in
+// the pane, it asks first. Exit, Alt+X and the close box do not.
+void closeOnEscape(HWND window) {
+    if (appState.reportShown &&
+        MessageBoxA(window, kCloseQuestion, "Trackmend", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        return;
+    }
+    DestroyWindow(window);
+}
+
+// Enter presses the button that has the focus, as in any dialog: the
+// dialog manager asks this window which button that is.
+LRESULT focusedButton(HWND window) {
+    HWND focus = GetFocus();
+    if (focus == nullptr || GetParent(focus) != window) return 0;
+    int id = GetDlgCtrlID(focus);
+    bool button = id == IDC_BROWSE || id == IDC_REPAIR || id == IDC_ABOUT || id == IDC_EXIT;
+    return button ? MAKELRESULT(id, DC_HASDEFID) : 0;
+}
+
+// The title list holds titles only, so that the title shown is always the
+// one used; its face shows the prompt while none is chosen.
+void drawTitleEntry(HWND window, const DRAWITEMSTRUCT& item) {
+    bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    char text[kMaxPath] = "";
+    if (item.itemID != static_cast<UINT>(-1)) {
+        SendDlgItemMessageA(window, IDC_TITLES, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+    } else if ((item.itemState & ODS_COMBOBOXEDIT) != 0) {
+        std::strcpy(text, kTitlePrompt);
+    }
+    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetBkMode(item.hDC, TRANSPARENT);
+    RECT area = item.rcItem;
+    area.left += 2;
+    DrawTextA(item.hDC, text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+// An entry as high as a line of the dialog's font.
+void measureTitleEntry(HWND window, MEASUREITEMSTRUCT* item) {
+    RECT line{0, 0, 0, 10};
+    MapDialogRect(window, &line);
+    item->itemHeight = static_cast<UINT>(line.bottom);
+}
+
 }  // namespace
 
 bool registerMainWindowClass(HINSTANCE instance) {
+    // Loads common controls 6, which the manifest names, before the first of them is made.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     WNDCLASSA windowClass = {};
     windowClass.style = 0;
     windowClass.lpfnWndProc = mainWindowProc;
@@ -62,7 +117,6 @@ INT_PTR initMainDialog(HWND window) {
     for (int row = 0; row < kTitleCount; ++row) {
         SendDlgItemMessageA(window, IDC_TITLES, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(titleOf(row)));
     }
-    SetDlgItemTextA(window, IDC_TITLES, kTitlePrompt);
     appState.reportPane = GetDlgItem(window, IDC_REPORT);
     // The pane's own limit of 30,000 characters would cut a long repair's
     // report before its summary.
@@ -93,6 +147,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     showAboutBox();
                     return 0;
                 case IDCANCEL:
+                    closeOnEscape(window);
+                    return 0;
                 case IDC_EXIT:
                     DestroyWindow(window);
                     return 0;
@@ -121,8 +177,18 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYUP:
             if (LOWORD(wParam) != VK_ESCAPE || !escapeWentDownHere) break;
             escapeWentDownHere = false;
-            DestroyWindow(window);
+            closeOnEscape(window);
             return 0;
+        case DM_GETDEFID:
+            return focusedButton(window);
+        case WM_MEASUREITEM:
+            if (wParam != IDC_TITLES) break;
+            measureTitleEntry(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_DRAWITEM:
+            if (wParam != IDC_TITLES) break;
+            drawTitleEntry(window, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_CLOSE:
             DestroyWindow(window);
             return 0;

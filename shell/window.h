@@ -16,8 +16,18 @@ int selectedTitleIndex(WindowHandle mainWindow);
 void repaintNow(WindowHandle mainWindow);
 // Asks for one file. filter is a list of NUL-terminated texts ended by an
 // empty one. path (kMaxPath bytes) names the initial folder on entry and
-// receives the chosen file; it is left alone when nothing was chosen.
-bool chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+// receives the chosen file; it is left alone when nothing was chosen. A
+// path this program cannot open is not chosen: path receives as much of it
+// as it can show.
+enum class FileChoice {
+    kChosen,
+    kCancelled,
+    kTooLong,   // longer than kMaxPath - 1 characters
+    kNameLost,  // holds characters the system's narrow text cannot hold; path shows each as '?'
+};
+FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+// Puts the keyboard focus on a button.
+void focusButton(WindowHandle mainWindow, Button button);
 void openInTextEditor(WindowHandle owner, const char* fileName, const char* folder);
 // A modal error box without an owner window.
 void showErrorBox(const char* text);

@@ -18,6 +18,18 @@ namespace {
 
 const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.";
 const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
+const char kPathTooLong[] =
+    "Error: The path of the file you chose is longer than %d characters, more than this program can open. "
+    "Move the set into a folder with a shorter path and Browse again.\r\n";
+const char kPathNameLost[] =
+    "Error: The path '%s' holds characters that this system cannot pass to the program (each '?' stands for "
+    "one), so the set cannot be opened. Rename the folder or the files with other letters and Browse again.\r\n";
+
+// The button a user goes on with after a scan: the dialog manager that would
+// put the focus back is not this window's, and a disabled button loses it.
+void focusNextStep(WindowHandle mainWindow, bool repairOn) {
+    focusButton(mainWindow, repairOn ? Button::kRepair : Button::kBrowse);
+}
 
 }  // namespace
 
@@ -30,6 +42,7 @@ void showTitleSpecification(WindowHandle mainWindow) {
     if (row < 0 || row >= kTitleCount) return;
     enableButton(mainWindow, Button::kRepair, false);
     appState.selectedTitle = row;
+    appState.reportShown = false;
     TextReport trackList;
     reportTitleTrackList(row, trackList);
     setPaneText(mainWindow, trackList.text().c_str());
@@ -38,7 +51,19 @@ void showTitleSpecification(WindowHandle mainWindow) {
 
 ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     char folder[kMaxPath] = {};
-    if (!chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter)) return ScanOutcome::kCancelled;
+    FileChoice choice = chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter);
+    if (choice == FileChoice::kCancelled) return ScanOutcome::kCancelled;
+    appState.reportShown = true;
+    if (choice != FileChoice::kChosen) {
+        appState.scanned = SetListing{};
+        setPaneText(mainWindow, "");
+        PaneReport report;
+        if (choice == FileChoice::kTooLong) appendReport(report, kPathTooLong, kMaxPath - 1);
+        if (choice == FileChoice::kNameLost) appendReport(report, kPathNameLost, folder);
+        enableButton(mainWindow, Button::kRepair, false);
+        focusNextStep(mainWindow, false);
+        return ScanOutcome::kFailed;
+    }
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     appState.scanned = SetListing{};
     setPaneText(mainWindow, "");
@@ -48,6 +73,7 @@ ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     if (!systemCalls->setCurrentFolder(folder)) {
         reportError(report, "Error: Can't set current directory to '%s' : ", folder);
         enableButton(mainWindow, Button::kRepair, false);
+        focusNextStep(mainWindow, false);
         return ScanOutcome::kFailed;
     }
     int row = appState.selectedTitle;
@@ -65,11 +91,13 @@ ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     if (fits) writeSetting("LastPath", set.folder.c_str());
     // Enabled in both cases: with no size error a repair still writes the CUE sheet.
     enableButton(mainWindow, Button::kRepair, fits);
+    focusNextStep(mainWindow, fits);
     appState.scanned = std::move(set);
     return outcome;
 }
 
 uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts) {
+    appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
     PaneReport report;
@@ -79,6 +107,7 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts) {
     if (outcome.failures > 0) return outcome.failures;
     if (outcome.reportedSuccess) openInTextEditor(mainWindow, outcome.sheetName.c_str(), set.folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);
+    focusNextStep(mainWindow, false);
     return 0;
 }
 

@@ -315,6 +315,7 @@ bool nextMatch(Search* search, FoundEntry* entry) {
         if (std::strlen(found->d_name) >= sizeof entry->name) continue;
         if (!matchesWildcard(search->pattern, found->d_name)) continue;
         std::strcpy(entry->name, found->d_name);
+        entry->nameLost = false;
         struct stat info;
         bool sized = fstatat(dirfd(search->folder), found->d_name, &info, 0) == 0 && !S_ISDIR(info.st_mode);
         entry->size = sized ? static_cast<uint64_t>(info.st_size) : 0;

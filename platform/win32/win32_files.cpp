@@ -164,28 +164,37 @@ bool freeSpace(const char* folder, uint64_t* bytes) {
     return true;
 }
 
-void copyEntry(const WIN32_FIND_DATAA& found, FoundEntry* entry) {
-    std::memcpy(entry->name, found.cFileName, sizeof entry->name);
+// Names come as Windows keeps them and are handed on in the ANSI code page,
+// with no best-fit letters: a name the code page cannot hold is marked, not
+// turned into another file's name.
+void copyEntry(const WIN32_FIND_DATAW& found, FoundEntry* entry) {
+    BOOL lost = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, found.cFileName, -1, entry->name,
+                                     sizeof entry->name, nullptr, &lost);
+    if (length == 0) entry->name[0] = '\0';
     entry->name[sizeof entry->name - 1] = '\0';
+    entry->nameLost = lost != FALSE || length == 0;
     entry->size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
 }
 
 SearchHandle findFirst(const char* folder, const char* pattern, FoundEntry* entry) {
     char path[kMaxPath];
+    wchar_t widePath[kMaxPath];
     if (std::snprintf(path, sizeof path, "%s%s", folder, pattern) >= static_cast<int>(sizeof path)) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return nullptr;
     }
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
+    if (MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, kMaxPath) == 0) return nullptr;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(widePath, &found);
     if (search == INVALID_HANDLE_VALUE) return nullptr;
     copyEntry(found, entry);
     return search;
 }
 
 bool findNext(SearchHandle search, FoundEntry* entry) {
-    WIN32_FIND_DATAA found;
-    if (!FindNextFileA(search, &found)) return false;
+    WIN32_FIND_DATAW found;
+    if (!FindNextFileW(search, &found)) return false;
     copyEntry(found, entry);
     return true;
 }

@@ -96,3 +96,13 @@ expect_output "export into a new folder" 0 "Exported Bikini Girls (USA) to *$caf
   export 26 "$cafe_windows" --format bin --out "$cafe_windows\\Sortie é"
 [ -f "$cafe/Sortie é/Bikini Girls (USA).cue" ] || { echo "export did not write into 'Sortie é'"; exit 1; }
 echo "trackmend.exe: names outside ASCII in the code page for text, in UTF-8 for JSON"
+
+# A track name the code page cannot hold is refused at the scan, named, not
+# listed with '?' and then failed file by file.
+lost="$set_folder/lost"
+mkdir "$lost"
+truncate -s 9205760 "$lost/曲-01.iso"
+expect_output "check of a name outside the code page" 2 \
+  "Error: The name of the track file '?-01.iso' holds characters that this system cannot pass to the program*" \
+  check 26 "$(winepath -w "$lost")"
+echo "trackmend.exe: a name outside the code page is refused with why"

@@ -271,3 +271,41 @@ TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {
     EXPECT_EQ(appState.scanned.files, nullptr);
     EXPECT_EQ(appState.scanned.count, 0u);
 }
+
+// What the program cannot open is refused at Browse with why, and no earlier
+// scan stays behind to be repaired: a path too long, a path or a track name
+// the system hands over only with '?' for letters it cannot pass.
+TEST_F(TrackScan, WhatCannotBeOpenedIsRefusedWithWhy) {
+    struct Case {
+        const char* name;
+        std::string chosen;
+        FileChoice choice;
+        std::string lostName;
+        std::string pane;
+    } cases[] = {
+        {"path too long", folder.path() + std::string(300, 'd'), FileChoice::kChosen, "",
+         "Error: The path of the file you chose is longer than 259 characters, more than this program can open. "
+         "Move the set into a folder with a shorter path and Browse again.\r\n"},
+        {"path with lost letters", "C:\\???\\Track-01.iso", FileChoice::kNameLost, "",
+         "Error: The path 'C:\\???\\Track-01.iso' holds characters that this system cannot pass to the program "
+         "(each '?' stands for one), so the set cannot be opened. Rename the folder or the files with other "
+         "letters and Browse again.\r\n"},
+        {"track name with lost letters", folder.file("Bikini.iso"), FileChoice::kChosen, "Bikini.iso",
+         "Error: The name of the track file 'Bikini.iso' holds characters that this system cannot pass to the "
+         "program (each '?' stands for one), so the file cannot be opened. Rename it with other letters and scan "
+         "the folder again.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSizedFile(folder.file("Bikini.iso"), 9205760);
+        ASSERT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kSizesMatch);  // a scan to lose
+        FakeSystemScope system;
+        if (!c.lostName.empty()) system.fake.lostNames.insert(c.lostName);
+        fakeWindow.choice = c.choice;
+        EXPECT_EQ(browse(26, c.chosen), ScanOutcome::kFailed);
+        fakeWindow.choice = FileChoice::kChosen;
+        EXPECT_EQ(fakeWindow.pane, c.pane);
+        EXPECT_FALSE(buttonEnabled(Button::kRepair));
+        EXPECT_EQ(appState.scanned.count, 0u);
+    }
+}

@@ -137,14 +137,22 @@ bool freeSpace(const char* folder, uint64_t* bytes) {
     return true;
 }
 
+void markLostName(FoundEntry* entry) {
+    if (theFake.lostNames.count(entry->name) > 0) entry->nameLost = true;
+}
+
 SearchHandle findFirst(const char* folder, const char* pattern, FoundEntry* entry) {
     if (failsNow(Call::kFindFirst)) return fail(), nullptr;
-    return real().findFirst(folder, pattern, entry);
+    SearchHandle search = real().findFirst(folder, pattern, entry);
+    if (search != nullptr) markLostName(entry);
+    return search;
 }
 
 bool findNext(SearchHandle search, FoundEntry* entry) {
     if (failsNow(Call::kFindNext)) return fail();
-    return real().findNext(search, entry);
+    if (!real().findNext(search, entry)) return false;
+    markLostName(entry);
+    return true;
 }
 
 void findClose(SearchHandle search) {

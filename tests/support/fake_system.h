@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,11 @@ struct FakeSystem {
     // that cannot fail (closing, hints) still reach the system, as the system closes
     // a dead process's files.
     int stopAt = 0;
-    int failOnlyCall = 0;
-    uint64_t freeSpaceLimit = 0;  // a disk with no more than this free; 0: as the system says  // this one call (counting every kind from 1) fails; the rest work
+    int failOnlyCall = 0;         // this one call (counting every kind from 1) fails; the rest work
+    uint64_t freeSpaceLimit = 0;  // a disk with no more than this free; 0: as the system says
+    // Names a search hands out as lost, as Windows' narrow calls hand out a
+    // name their code page cannot hold.
+    std::set<std::string> lostNames;
     int count(Call call) const { return calls[static_cast<int>(call)]; }
 
     // The number-th call of this kind fails with code; with shortTransfer a

@@ -27,11 +27,14 @@ int selectedTitleIndex(WindowHandle) { return fakeWindow.selectedIndex; }
 
 void repaintNow(WindowHandle) { ++fakeWindow.repaints; }
 
-bool chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
-    if (fakeWindow.chosenPath.empty() || fakeWindow.chosenPath.size() >= kMaxPath) return false;
-    std::strcpy(path, fakeWindow.chosenPath.c_str());
-    return true;
+FileChoice chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
+    if (fakeWindow.chosenPath.empty()) return FileChoice::kCancelled;
+    std::strcpy(path, fakeWindow.chosenPath.substr(0, kMaxPath - 1).c_str());
+    return fakeWindow.chosenPath.size() >= kMaxPath ? FileChoice::kTooLong : fakeWindow.choice;
 }
+
+// The real window's focus is tested in the real window.
+void focusButton(WindowHandle, Button) {}
 
 void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {
     fakeWindow.editorFiles.push_back(std::string(folder) + fileName);

@@ -1,9 +1,11 @@
 // Drives the real main window and About box through window messages.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ void CALLBACK lookAtAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 // Types a path into the open-file dialog and presses Enter, or cancels it.
-std::string pathToType;
+std::wstring pathToType;
 bool fileDialogSeen = false;
 
 void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -98,9 +100,90 @@ void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return;
     }
-    SetWindowTextA(edit, pathToType.c_str());
+    SetWindowTextW(edit, pathToType.c_str());
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
     PostMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+}
+
+// How many pixels of the face of a drop-down list, left of its arrow and
+// inside its border and focus frame, are not of its background colour: its
+// prompt or its title, as drawn on the screen.
+int textPixelsOnTheFace(HWND list) {
+    RECT face;
+    GetClientRect(list, &face);
+    face.right -= GetSystemMetrics(SM_CXVSCROLL) + 4;
+    int width = face.right, height = face.bottom;
+    HDC screen = GetDC(list);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    constexpr int kMargin = 4;
+    std::map<uint32_t, int> colours;
+    for (int y = kMargin; y < height - kMargin; ++y) {
+        for (int x = kMargin; x < width - kMargin; ++x) ++colours[pixels[y * width + x] & 0xFFFFFF];
+    }
+    int count = 0, background = 0;
+    for (const auto& [colour, seen] : colours) {
+        count += seen;
+        background = seen > background ? seen : background;
+    }
+    count -= background;
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(list, screen);
+    return count;
+}
+
+// Answers the next message box the main window shows with a button.
+int answerToGive = IDNO;
+std::string questionSeen;
+
+void CALLBACK answerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowA("#32770", "Trackmend");
+    if (box == nullptr) return;
+    KillTimer(nullptr, timer);
+    HWND text = GetDlgItem(box, 0xFFFF);  // the box's static text
+    char words[256] = "";
+    if (text != nullptr) GetWindowTextA(text, words, sizeof words);
+    questionSeen = words;
+    PostMessageA(box, WM_COMMAND, answerToGive, 0);
+}
+
+// A box the file dialog shows over itself, its words once found; the box is
+// closed and the dialog cancelled.
+std::string fileDialogWarning;
+
+void CALLBACK closeFileDialogWarning(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA(
+        "#32770", "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.");
+    if (dialog == nullptr) return;
+    struct Search {
+        HWND dialog;
+        HWND box;
+    } search{dialog, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(found);
+            if (GetWindow(candidate, GW_OWNER) != search->dialog || !IsWindowVisible(candidate)) return TRUE;
+            search->box = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.box == nullptr) return;
+    KillTimer(nullptr, timer);
+    char words[256] = "";
+    GetWindowTextA(GetDlgItem(search.box, 0xFFFF), words, sizeof words);
+    fileDialogWarning = words;
+    PostMessageA(search.box, WM_COMMAND, IDOK, 0);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 // The Notepad window a successful repair opens, once it is there.
@@ -145,7 +228,8 @@ protected:
     }
 
     // Presses Browse and types path into the file dialog ("" cancels it).
-    void browseTo(const std::string& path) {
+    void browseTo(const std::string& path) { browseTo(std::wstring(path.begin(), path.end())); }
+    void browseTo(const std::wstring& path) {
         pathToType = path;
         fileDialogSeen = false;
         SetTimer(nullptr, 0, 100, answerFileDialog);
@@ -193,7 +277,7 @@ TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) 
         ASSERT_STREQ(entry, titleOf(row)) << row;
     }
     EXPECT_EQ(SendMessageA(titles, CB_GETCURSEL, 0, 0), CB_ERR);
-    EXPECT_EQ(textOf(titles), "Click the dropdown arrow to your right to select a game for repair.");
+    EXPECT_GT(textPixelsOnTheFace(titles), 50) << "the list's face shows no prompt";
     EXPECT_FALSE(IsWindowEnabled(item(IDC_BROWSE)));
     EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_ABOUT)));
@@ -261,7 +345,7 @@ TEST_F(MainWindow, EscapeInTheFileDialogClosesTheDialogOnly) {
     open();
     chooseTitle(26);
     std::string report = textOf(item(IDC_REPORT));
-    pathToType = "";
+    pathToType = L"";
     fileDialogSeen = false;
     SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
         HWND dialog = FindWindowA(
@@ -350,6 +434,7 @@ TEST_F(MainWindow, BrowseThroughTheRealFileDialogComparesTheChosenSet) {
     EXPECT_TRUE(fileDialogSeen);
     EXPECT_EQ(textOf(item(IDC_REPORT)), bikiniGirlsMatchReport(set.path()));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_EQ(GetFocus(), item(IDC_REPAIR));  // the next step, not no control at all
     EXPECT_EQ(setting("LastPath"), set.path());
 
     chooseTitle(173);  // another title: Repair off until a scan matches it
@@ -471,5 +556,155 @@ TEST_F(MainWindow, RepairWorksOnTheFolderTheLastScanRecorded) {
     HWND notepad = waitForNotepad();
     ASSERT_NE(notepad, nullptr) << "Notepad did not open";
     PostMessageA(notepad, WM_CLOSE, 0, 0);
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// The list holds the table's titles and nothing else: what it shows is the
+// title used, however it was chosen.
+TEST_F(MainWindow, TheTitleListShowsOnlyTitlesAndTheOneShownIsUsed) {
+    open();
+    HWND titles = item(IDC_TITLES);
+    EXPECT_EQ(GetWindowLongA(titles, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_EQ(FindWindowExA(titles, nullptr, "Edit", nullptr), nullptr) << "a field to type into";
+    auto shownIsUsed = [&](const char* how) {
+        SCOPED_TRACE(how);
+        int row = static_cast<int>(SendMessageA(titles, CB_GETCURSEL, 0, 0));
+        EXPECT_GE(row, 0);
+        if (row < 0) return 0;
+        EXPECT_EQ(textOf(titles), titleOf(row));
+        EXPECT_EQ(appState.selectedTitle, row);
+        EXPECT_EQ(textOf(item(IDC_REPORT)).find(std::string("    --------------------- Specifications ------"
+                                                            "---------------\r\nGame Title:\t") +
+                                                titleOf(row) + "\r\n"),
+                  0u);
+        return row;
+    };
+    chooseTitle(26);
+    SetFocus(titles);
+    SendMessageA(titles, WM_CHAR, 'I', 0);  // typed: the list jumps to a title
+    pumpMessages();
+    int typed = shownIsUsed("typed");
+    EXPECT_EQ(titleOf(typed)[0], 'I');
+    EXPECT_GT(textPixelsOnTheFace(titles), 50);
+
+    SendMessageA(titles, CB_SHOWDROPDOWN, TRUE, 0);  // F4, a letter, Enter
+    SendMessageA(titles, WM_CHAR, 'W', 0);
+    SendMessageA(titles, WM_KEYDOWN, VK_RETURN, 0);
+    pumpMessages();
+    EXPECT_EQ(titleOf(shownIsUsed("from the open list"))[0], 'W');
+}
+
+// Enter presses the button with the focus; the report pane takes no typing.
+TEST_F(MainWindow, EnterPressesTheFocusedButtonAndThePaneIsReadOnly) {
+    open();
+    chooseTitle(26);
+    std::string report = textOf(item(IDC_REPORT));
+    SetFocus(item(IDC_REPORT));
+    SendMessageA(item(IDC_REPORT), WM_CHAR, 'x', 0);
+    SendMessageA(item(IDC_REPORT), WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(textOf(item(IDC_REPORT)), report);
+    EXPECT_NE(GetWindowLongA(item(IDC_REPORT), GWL_STYLE) & ES_READONLY, 0);
+
+    AboutVisit seen = openAbout(
+        [&] {
+            SetFocus(item(IDC_ABOUT));
+            MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+            EXPECT_TRUE(IsDialogMessageA(window, &enter));
+        },
+        [](HWND box) { SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_OK, BN_CLICKED), 0); });
+    EXPECT_TRUE(seen.found) << "Enter on About opened no About box";
+
+    SetFocus(item(IDC_EXIT));
+    MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    EXPECT_TRUE(IsDialogMessageA(window, &enter));
+    EXPECT_FALSE(IsWindow(window)) << "Enter on Exit did not end the program";
+}
+
+// Escape with a scan's report in the pane asks before the report is lost;
+// with the title's track list alone it closes at once (see closing tests).
+TEST_F(MainWindow, EscapeAsksBeforeAReportIsLost) {
+    TemporaryFolder set;
+    writeSizedFile(set.file("Bikini.iso"), 9205760);
+    open();
+    chooseTitle(26);
+    browseTo(set.file("Bikini.iso"));
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    for (int answer : {IDNO, IDYES}) {
+        answerToGive = answer;
+        questionSeen.clear();
+        SetTimer(nullptr, 0, 100, answerMessageBox);
+        SendMessageA(window, WM_COMMAND, IDCANCEL, 0);  // what Escape does in a dialog
+        EXPECT_EQ(questionSeen, "Close Trackmend? The report in the window will be lost.");
+        EXPECT_EQ(IsWindow(window) != FALSE, answer == IDNO);
+    }
+    EXPECT_EQ(takeQuitMessage(), 0);
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// Paths the program cannot open are refused at Browse with why, never
+// listed with '?' for letters and offered a repair that must fail.
+TEST_F(MainWindow, BrowseSaysWhyAPathCannotBeOpened) {
+    TemporaryFolder set;
+    std::wstring base(set.path().begin(), set.path().end());
+    // A folder of 252 characters: its track file's path is longer than the
+    // program takes.
+    std::wstring deep = base + std::wstring(100, L'd');
+    deep += L"\\" + std::wstring(252 - deep.size() - 1, L'e');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + base + std::wstring(100, L'd')).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+    // A set whose first track's name is outside the code page, and a folder
+    // whose name is.
+    std::wstring lostFolder = base + L"\u30b2\u30fc\u30e0";
+    ASSERT_TRUE(CreateDirectoryW(lostFolder.c_str(), nullptr));
+    auto makeFile = [](const std::wstring& path, uint64_t size) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER length;
+        length.QuadPart = static_cast<LONGLONG>(size);
+        SetFilePointerEx(file, length, nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+        CloseHandle(file);
+    };
+    makeFile(L"\\\\?\\" + deep + L"\\Track-01.iso", 9205760);
+    makeFile(base + L"\u66f2-01.iso", 1470464);
+    makeFile(base + L"Track-02.wav", 2751884);
+    makeFile(lostFolder + L"\\Bikini.iso", 9205760);
+    open();
+    struct Case {
+        const char* name;
+        int row;
+        std::wstring path;
+        std::string pane;
+    } cases[] = {
+        {"long path", 26, deep + L"\\Track-01.iso",
+         "Error: The path of the file you chose is longer than 259 characters, more than this program can open. "
+         "Move the set into a folder with a shorter path and Browse again.\r\n"},
+        {"file name", 173, base + L"Track-02.wav",
+         "Error: The name of the track file '?-01.iso' holds characters that this system cannot pass to the "
+         "program (each '?' stands for one), so the file cannot be opened. Rename it with other letters and scan "
+         "the folder again.\r\n"},
+        {"folder name", 26, lostFolder + L"\\Bikini.iso",
+         "Error: The path '" + set.path() + "???\\Bikini.iso' holds characters that this system cannot pass to "
+         "the program (each '?' stands for one), so the set cannot be opened. Rename the folder or the files with "
+         "other letters and Browse again.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseTitle(c.row);
+        fileDialogWarning.clear();
+        UINT_PTR warnings = SetTimer(nullptr, 0, 200, closeFileDialogWarning);
+        browseTo(c.path);
+        KillTimer(nullptr, warnings);
+        // Wine's dialog cannot hand over a path this long, and says so
+        // itself; Windows' hands it over, and the program says why.
+        if (!fileDialogWarning.empty()) {
+            EXPECT_EQ(fileDialogWarning, "File does not exist") << "the file dialog's own words";
+            continue;
+        }
+        EXPECT_TRUE(fileDialogSeen);
+        EXPECT_EQ(textOf(item(IDC_REPORT)), c.pane);
+        EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+        EXPECT_EQ(GetFocus(), item(IDC_BROWSE));
+    }
     SetCurrentDirectoryA(folder.path().c_str());
 }
