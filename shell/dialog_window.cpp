@@ -5,8 +5,10 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
+#include "shell/main_window.h"
 #include "shell/window.h"
 #include "resources/resource.h"
 
@@ -79,9 +81,14 @@ FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* pa
     if (!GetOpenFileNameW(&dialog)) {
         return CommDlgExtendedError() == FNERR_BUFFERTOOSMALL ? FileChoice::kTooLong : FileChoice::kCancelled;
     }
-    std::string narrow(chosen.size() * 2, '\0');
+    return narrowPath(chosen.c_str(), path);
+}
+
+FileChoice narrowPath(const wchar_t* wide, char* path) {
+    size_t wideLength = std::wcslen(wide);
+    std::string narrow(wideLength * 4 + 1, '\0');
     BOOL lost = FALSE;
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, chosen.c_str(), -1, &narrow[0],
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, &narrow[0],
                                      static_cast<int>(narrow.size()), nullptr, &lost);
     narrow.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
     std::strncpy(path, narrow.c_str(), kMaxPath - 1);

@@ -1,8 +1,10 @@
 #include "shell/main_window.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstring>
+#include <string>
 
 #include "catalogue/title_table.h"
 #include "shell/app_state.h"
@@ -84,6 +86,23 @@ void measureTitleEntry(HWND window, MEASUREITEMSTRUCT* item) {
     item->itemHeight = static_cast<UINT>(line.bottom);
 }
 
+// A track file or a set's folder dropped on the window is scanned as if
+// Browse had chosen it; only while Browse could be pressed.
+void scanDroppedFile(HWND window, HDROP drop) {
+    std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+    DragQueryFileW(drop, 0, &path[0], static_cast<UINT>(path.size()));
+    DragFinish(drop);
+    path.resize(path.size() - 1);
+    if (!IsWindowEnabled(GetDlgItem(window, IDC_BROWSE)) || path.empty()) return;
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        path.back() != L'\\') {
+        path += L'\\';
+    }
+    char chosen[kMaxPath];
+    scanChosenFile(window, narrowPath(path.c_str(), chosen), chosen);
+}
+
 }  // namespace
 
 bool registerMainWindowClass(HINSTANCE instance) {
@@ -128,6 +147,7 @@ INT_PTR initMainDialog(HWND window) {
         AppendMenuA(systemMenu, MF_STRING, IDM_ABOUT, "&About Trackmend...");
     }
     applyLastPath();
+    DragAcceptFiles(window, TRUE);
     return 1;  // the system puts the focus on the first tab stop, the title list
 }
 
@@ -181,6 +201,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case DM_GETDEFID:
             return focusedButton(window);
+        case WM_DROPFILES:
+            scanDroppedFile(window, reinterpret_cast<HDROP>(wParam));
+            return 0;
         case WM_MEASUREITEM:
             if (wParam != IDC_TITLES) break;
             measureTitleEntry(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));

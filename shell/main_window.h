@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "shell/window.h"
+
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR initMainDialog(HWND window);
 
@@ -9,3 +11,7 @@ INT_PTR initMainDialog(HWND window);
 // the tests that drive the real window.
 bool registerMainWindowClass(HINSTANCE instance);
 HWND createMainWindow(HINSTANCE instance);
+
+// A path the system gave in wide text as this program's narrow text, into
+// path (kMaxPath bytes), with the same answers as the file dialog's.
+FileChoice narrowPath(const wchar_t* wide, char* path);

@@ -52,6 +52,10 @@ void showTitleSpecification(WindowHandle mainWindow) {
 ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     char folder[kMaxPath] = {};
     FileChoice choice = chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter);
+    return scanChosenFile(mainWindow, choice, folder);
+}
+
+ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* folder) {
     if (choice == FileChoice::kCancelled) return ScanOutcome::kCancelled;
     appState.reportShown = true;
     if (choice != FileChoice::kChosen) {

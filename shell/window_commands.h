@@ -3,6 +3,7 @@
 #include "report/report_log.h"
 #include "scan/scan_outcome.h"
 #include "shell/app_state.h"
+#include "shell/window.h"
 
 // The commands of the main window, each a few calls into the engine around
 // the window seam: what the engine reports goes into the pane, and the
@@ -16,6 +17,9 @@ void showTitleSpecification(WindowHandle mainWindow);
 // then scans it for the selected title; only a set that fits the title
 // turns Repair on and becomes the last path. The window ignores the outcome.
 ScanOutcome scanTrackFolder(WindowHandle mainWindow);
+// The scan of a file chosen another way (dropped on the window): path (kMaxPath
+// bytes) names any file of the set, or its folder ending in the separator.
+ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* path);
 
 // The Repair command, on the set of the last scan; returns the number of
 // failures. The window never lets a data track lose data (cuts), which the

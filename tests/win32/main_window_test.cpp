@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <functional>
@@ -705,6 +706,38 @@ TEST_F(MainWindow, BrowseSaysWhyAPathCannotBeOpened) {
         EXPECT_EQ(textOf(item(IDC_REPORT)), c.pane);
         EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
         EXPECT_EQ(GetFocus(), item(IDC_BROWSE));
+    }
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// A track file or a set's folder dragged onto the window is scanned as
+// Browse would scan it.
+TEST_F(MainWindow, DroppingAFileOrAFolderScansTheSet) {
+    TemporaryFolder set;
+    writeSizedFile(set.file("Bikini.iso"), 9205760);
+    auto drop = [&](const std::string& path) {
+        std::wstring wide(path.begin(), path.end());
+        size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GHND, bytes);
+        auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+        files->pFiles = sizeof(DROPFILES);
+        files->fWide = TRUE;
+        std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), wide.c_str(), wide.size() * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    };
+    open();
+    EXPECT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    drop(set.file("Bikini.iso"));  // no title chosen: Browse is off, and so is a drop
+    EXPECT_EQ(textOf(item(IDC_REPORT)), "");
+    chooseTitle(26);
+    const std::string droppedPaths[] = {set.file("Bikini.iso"), set.path().substr(0, set.path().size() - 1)};
+    for (const std::string& path : droppedPaths) {
+        SCOPED_TRACE(path);
+        chooseTitle(26);
+        drop(path);
+        EXPECT_EQ(textOf(item(IDC_REPORT)), bikiniGirlsMatchReport(set.path()));
+        EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     }
     SetCurrentDirectoryA(folder.path().c_str());
 }
