@@ -2,19 +2,41 @@
 
 #include "shell/app_state.h"
 #include "resources/resource.h"
+#include "shell/window_layout.h"
 
 namespace {
 
+// Paragraphs only: the field wraps the lines at its width, whatever the font.
 const char kCredits[] =
-    "Trackmend repairs PC Engine / TurboGrafx CD-ROM images kept as ISO/WAV track\r\n"
-    "file sets: it brings every track file to the exact size of the disc's table\r\n"
+    "Trackmend repairs PC Engine / TurboGrafx CD-ROM images kept as ISO/WAV track "
+    "file sets: it brings every track file to the exact size of the disc's table "
     "of contents and writes a CUE sheet for the set.\r\n"
     "\r\n"
-    "Track sizes: the PC Engine CD TOC database of 2005 (501 TOCs, compiled by Ki\r\n"
+    "Track sizes: the PC Engine CD TOC database of 2005 (501 TOCs, compiled by Ki "
     "with TOCs from the Necstasy PC-Engine & PC-FX TOC database).\r\n"
     "\r\n"
     "Trackmend is written by the Trackmend developers.";
 
+// The credits' field as tall as their lines need in its font, and the box
+// with it: fonts differ from system to system and with the DPI.
+void fitCredits(HWND box) {
+    HWND credits = GetDlgItem(box, IDC_ABOUT_TEXT);
+    RECT field;
+    GetClientRect(credits, &field);
+    RECT margins{};
+    SendMessageA(credits, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&margins));
+    int needed = heightOfText(credits, margins.right - margins.left) + (field.bottom - (margins.bottom - margins.top));
+    int more = needed - field.bottom;
+    if (more <= 0) return;
+    RECT frame, outer;
+    GetWindowRect(credits, &frame);
+    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&frame), 2);
+    MoveWindow(credits, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top + more, FALSE);
+    GetWindowRect(box, &outer);
+    MoveWindow(box, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top + more, FALSE);
+}
+
+// Centred over the main window, but never off the monitor's work area.
 void centreOver(HWND box, HWND owner) {
     RECT outer, inner;
     GetWindowRect(owner, &outer);
@@ -23,6 +45,15 @@ void centreOver(HWND box, HWND owner) {
     int height = inner.bottom - inner.top;
     int x = outer.left + ((outer.right - outer.left) - width) / 2;
     int y = outer.top + ((outer.bottom - outer.top) - height) / 2;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& area = monitor.rcWork;
+        if (x + width > area.right) x = area.right - width;
+        if (y + height > area.bottom) y = area.bottom - height;
+        if (x < area.left) x = area.left;
+        if (y < area.top) y = area.top;
+    }
     MoveWindow(box, x, y, width, height, FALSE);
 }
 
@@ -41,8 +72,9 @@ void showAboutBox() {
 INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
-            centreOver(dialog, static_cast<HWND>(appState.mainWindow));
             SetDlgItemTextA(dialog, IDC_ABOUT_TEXT, kCredits);
+            fitCredits(dialog);
+            centreOver(dialog, static_cast<HWND>(appState.mainWindow));
             return TRUE;
         case WM_COMMAND:
             // Escape arrives as IDCANCEL; a user expects it to close the box.

@@ -12,6 +12,7 @@
 #include "shell/about_box.h"
 #include "shell/settings_file.h"
 #include "shell/window_commands.h"
+#include "shell/window_layout.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ const char kCloseQuestion[] = "Close Trackmend? The report in the window will be
 // this window once the dialog is gone, and must not end the program (and
 // the report with it).
 bool escapeWentDownHere = false;
+
+// The size the window opens with, which is also the smallest it can be made:
+// the template's, or more where its texts need it at this DPI and font.
+SIZE openingSize{0, 0};
 
 // Escape is easily pressed by mistake: with a scan's or a repair's report in
 // the pane, it asks first. Exit, Alt+X and the close box do not.
@@ -140,7 +145,9 @@ INT_PTR initMainDialog(HWND window) {
     // The pane's own limit of 30,000 characters would cut a long repair's
     // report before its summary.
     SendDlgItemMessageA(window, IDC_REPORT, EM_SETLIMITTEXT, 0, 0);
-    restoreWindowPosition(window);
+    openingSize = smallestMainWindowSize(window);
+    restoreWindowPosition(window, openingSize);
+    layOutMainWindow(window);
     readWaveResizeLimit();
     if (HMENU systemMenu = GetSystemMenu(window, FALSE)) {
         AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
@@ -201,6 +208,14 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case DM_GETDEFID:
             return focusedButton(window);
+        case WM_SIZE:
+            // Sizes come from the template before the controls are made.
+            if (openingSize.cx != 0) layOutMainWindow(window);
+            return 0;
+        case WM_GETMINMAXINFO:
+            if (openingSize.cx == 0) break;
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {openingSize.cx, openingSize.cy};
+            return 0;
         case WM_DROPFILES:
             scanDroppedFile(window, reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -216,7 +231,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:
-            saveWindowPosition(window);
+            saveWindowPosition(window, openingSize);
             PostQuitMessage(0);
             return 0;
     }

@@ -43,17 +43,20 @@ bool deriveSettingsPath() {
 // The saved place, moved onto the work area of the monitor nearest to it: a
 // position saved on a monitor that is gone (or written by hand) must not
 // open the window where no one can see it, and save that again.
-void restoreWindowPosition(HWND window) {
+void restoreWindowPosition(HWND window, SIZE opening) {
     int32_t left = readDecimalSetting("Left");
     int32_t top = readDecimalSetting("Top");
-    RECT frame;
-    GetWindowRect(window, &frame);
-    LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+    LONG width = readDecimalSetting("Width"), height = readDecimalSetting("Height");
+    if (width < opening.cx) width = opening.cx;
+    if (height < opening.cy) height = opening.cy;
     RECT wanted = {left, top, left + width, top + height};
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
     if (GetMonitorInfoA(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
         const RECT& area = monitor.rcWork;
+        if (width > area.right - area.left && area.right - area.left >= opening.cx) width = area.right - area.left;
+        if (height > area.bottom - area.top && area.bottom - area.top >= opening.cy) height = area.bottom - area.top;
+        wanted = {left, top, left + width, top + height};
         if (wanted.right > area.right) left = area.right - width;
         if (wanted.bottom > area.bottom) top = area.bottom - height;
         if (left < area.left) left = area.left;
@@ -79,12 +82,26 @@ void applyLastPath() {
     if (readSetting("LastPath", folder, sizeof folder) > 0) SetCurrentDirectoryA(folder);
 }
 
-void saveWindowPosition(HWND mainWindow) {
+void saveWindowPosition(HWND mainWindow, SIZE opening) {
     appState.scanned = SetListing{};
+    // Where it stands when not maximized or minimized, so that it opens there.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
     RECT frame;
-    GetWindowRect(mainWindow, &frame);
+    if ((IsZoomed(mainWindow) || IsIconic(mainWindow)) && GetWindowPlacement(mainWindow, &placement)) {
+        frame = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(mainWindow, &frame);
+    }
     writeDecimalSetting("Left", frame.left);
     writeDecimalSetting("Top", frame.top);
+    LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+    bool resized = width != opening.cx || height != opening.cy;
+    char saved[kNumberTextSize];
+    if (resized || readSetting("Width", saved, sizeof saved) > 0) {
+        writeDecimalSetting("Width", width);
+        writeDecimalSetting("Height", height);
+    }
 }
 
 int32_t parseDecimal(const char* text) {

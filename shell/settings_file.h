@@ -13,12 +13,15 @@ bool deriveSettingsPath();
 // cut to 259 characters first, so the text always ends inside the buffer.
 void settingsPathFromModulePath(char* path, uint32_t length);
 
-void restoreWindowPosition(HWND window);
+// The saved place and size; a size smaller than opening (the window's
+// opening size) or none counts as opening.
+void restoreWindowPosition(HWND window, SIZE opening);
 void readWaveResizeLimit();
 void applyLastPath();
 // On destruction of the main window: releases the track list and stores the
-// window's position.
-void saveWindowPosition(HWND mainWindow);
+// window's position, and its size where it is not the opening size (a
+// window never resized keeps the file as it was).
+void saveWindowPosition(HWND mainWindow, SIZE opening);
 
 // Leading white space, an optional sign, then decimal digits, in signed 32-bit
 // arithmetic that wraps; whatever follows the digits is ignored.

@@ -142,6 +142,65 @@ int textPixelsOnTheFace(HWND list) {
     return count;
 }
 
+// Saves what the screen shows of window as a BMP file in the build's
+// screenshots folder, its name followed by the DPI, to be looked at.
+void saveScreenshot(HWND window, const std::string& name) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Wine hands the drawing to the X server, which shows it a moment later.
+    for (int i = 0; i < 5; ++i) {
+        pumpMessages();
+        Sleep(100);
+    }
+    RECT frame;
+    GetWindowRect(window, &frame);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    GdiFlush();
+    // The screen leaves the fourth byte of a pixel at zero; viewers take it
+    // for transparency.
+    for (int i = 0; i < width * height; ++i) static_cast<uint8_t*>(bits)[i * 4 + 3] = 0xFF;
+    uint32_t pixelBytes = static_cast<uint32_t>(width * height * 4);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + pixelBytes), 0,
+                          0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&format.bmiHeader), sizeof format.bmiHeader);
+    bytes.append(static_cast<const char*>(bits), pixelBytes);
+    writeBytes(std::string(TRACKMEND_SCREENSHOTS) + "/" + name + "-" + std::to_string(dpi) + "dpi.bmp", bytes);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+// Whether the words of a text control fit in it at its width and font, as
+// the system wraps them.
+void expectWordsFit(HWND control, const char* name) {
+    int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(control, &text[0], length + 1);
+    RECT area;
+    GetClientRect(control, &area);
+    char className[16] = "";
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") == 0) SendMessageA(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT needed{0, 0, area.right - area.left, 0};
+    DrawTextA(dc, text.c_str(), length, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    EXPECT_LE(needed.bottom, area.bottom - area.top) << name << ": its last lines are cut off";
+    EXPECT_LE(needed.right, area.right - area.left) << name << ": a word is wider than the control";
+}
+
 // Answers the next message box the main window shows with a button.
 int answerToGive = IDNO;
 std::string questionSeen;
@@ -155,36 +214,6 @@ void CALLBACK answerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (text != nullptr) GetWindowTextA(text, words, sizeof words);
     questionSeen = words;
     PostMessageA(box, WM_COMMAND, answerToGive, 0);
-}
-
-// A box the file dialog shows over itself, its words once found; the box is
-// closed and the dialog cancelled.
-std::string fileDialogWarning;
-
-void CALLBACK closeFileDialogWarning(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = FindWindowA(
-        "#32770", "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.");
-    if (dialog == nullptr) return;
-    struct Search {
-        HWND dialog;
-        HWND box;
-    } search{dialog, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND candidate, LPARAM found) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(found);
-            if (GetWindow(candidate, GW_OWNER) != search->dialog || !IsWindowVisible(candidate)) return TRUE;
-            search->box = candidate;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (search.box == nullptr) return;
-    KillTimer(nullptr, timer);
-    char words[256] = "";
-    GetWindowTextA(GetDlgItem(search.box, 0xFFFF), words, sizeof words);
-    fileDialogWarning = words;
-    PostMessageA(search.box, WM_COMMAND, IDOK, 0);
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 // The Notepad window a successful repair opens, once it is there.
@@ -310,9 +339,11 @@ TEST_F(MainWindow, ChoosingATitleShowsItsSpecificationAndEnablesBrowseOnly) {
     EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
 }
 
-TEST_F(MainWindow, AboutBoxIsCentredOverTheWindowAndClosesEveryWay) {
+TEST_F(MainWindow, AboutBoxIsCentredOverTheWindowOnTheScreenAndClosesEveryWay) {
     open();
-    MoveWindow(window, -150, -80, 500, 460, FALSE);  // partly off screen: no clamping
+    MoveWindow(window, -150, -80, 500, 460, FALSE);  // partly off screen: the box is moved onto it
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     struct Way {
         const char* name;
         std::function<void()> how;
@@ -331,8 +362,10 @@ TEST_F(MainWindow, AboutBoxIsCentredOverTheWindowAndClosesEveryWay) {
         ASSERT_TRUE(seen.found);
         int width = seen.box.right - seen.box.left, height = seen.box.bottom - seen.box.top;
         EXPECT_EQ(seen.owner.left, -150);
-        EXPECT_EQ(seen.box.left, seen.owner.left + ((seen.owner.right - seen.owner.left) - width) / 2);
-        EXPECT_EQ(seen.box.top, seen.owner.top + ((seen.owner.bottom - seen.owner.top) - height) / 2);
+        LONG centredLeft = seen.owner.left + ((seen.owner.right - seen.owner.left) - width) / 2;
+        LONG centredTop = seen.owner.top + ((seen.owner.bottom - seen.owner.top) - height) / 2;
+        EXPECT_EQ(seen.box.left, centredLeft < area.left ? area.left : centredLeft);
+        EXPECT_EQ(seen.box.top, centredTop < area.top ? area.top : centredTop);
         EXPECT_NE(seen.credits.find("\r\n"), std::string::npos);
         EXPECT_EQ(FindWindowA(nullptr, "About Trackmend"), nullptr);
         EXPECT_EQ(GetFocus(), static_cast<HWND>(appState.reportPane));
@@ -507,6 +540,7 @@ TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     std::string pane = textOf(item(IDC_REPORT));
     EXPECT_GT(pane.size(), 60000u);
+    saveScreenshot(window, "long-report");
     std::string ending = "Failure:\t97 error(s) occured!!\r\n";  // its 97 audio tracks
     ASSERT_GE(pane.size(), ending.size());
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
@@ -643,16 +677,11 @@ TEST_F(MainWindow, EscapeAsksBeforeAReportIsLost) {
 }
 
 // Paths the program cannot open are refused at Browse with why, never
-// listed with '?' for letters and offered a repair that must fail.
+// listed with '?' for letters and offered a repair that must fail. (A path
+// too long: see the drop, as Wine's file dialog cannot hand one over.)
 TEST_F(MainWindow, BrowseSaysWhyAPathCannotBeOpened) {
     TemporaryFolder set;
     std::wstring base(set.path().begin(), set.path().end());
-    // A folder of 252 characters: its track file's path is longer than the
-    // program takes.
-    std::wstring deep = base + std::wstring(100, L'd');
-    deep += L"\\" + std::wstring(252 - deep.size() - 1, L'e');
-    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + base + std::wstring(100, L'd')).c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
     // A set whose first track's name is outside the code page, and a folder
     // whose name is.
     std::wstring lostFolder = base + L"\u30b2\u30fc\u30e0";
@@ -666,7 +695,6 @@ TEST_F(MainWindow, BrowseSaysWhyAPathCannotBeOpened) {
         SetEndOfFile(file);
         CloseHandle(file);
     };
-    makeFile(L"\\\\?\\" + deep + L"\\Track-01.iso", 9205760);
     makeFile(base + L"\u66f2-01.iso", 1470464);
     makeFile(base + L"Track-02.wav", 2751884);
     makeFile(lostFolder + L"\\Bikini.iso", 9205760);
@@ -677,9 +705,6 @@ TEST_F(MainWindow, BrowseSaysWhyAPathCannotBeOpened) {
         std::wstring path;
         std::string pane;
     } cases[] = {
-        {"long path", 26, deep + L"\\Track-01.iso",
-         "Error: The path of the file you chose is longer than 259 characters, more than this program can open. "
-         "Move the set into a folder with a shorter path and Browse again.\r\n"},
         {"file name", 173, base + L"Track-02.wav",
          "Error: The name of the track file '?-01.iso' holds characters that this system cannot pass to the "
          "program (each '?' stands for one), so the file cannot be opened. Rename it with other letters and scan "
@@ -692,16 +717,7 @@ TEST_F(MainWindow, BrowseSaysWhyAPathCannotBeOpened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chooseTitle(c.row);
-        fileDialogWarning.clear();
-        UINT_PTR warnings = SetTimer(nullptr, 0, 200, closeFileDialogWarning);
         browseTo(c.path);
-        KillTimer(nullptr, warnings);
-        // Wine's dialog cannot hand over a path this long, and says so
-        // itself; Windows' hands it over, and the program says why.
-        if (!fileDialogWarning.empty()) {
-            EXPECT_EQ(fileDialogWarning, "File does not exist") << "the file dialog's own words";
-            continue;
-        }
         EXPECT_TRUE(fileDialogSeen);
         EXPECT_EQ(textOf(item(IDC_REPORT)), c.pane);
         EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
@@ -739,5 +755,68 @@ TEST_F(MainWindow, DroppingAFileOrAFolderScansTheSet) {
         EXPECT_EQ(textOf(item(IDC_REPORT)), bikiniGirlsMatchReport(set.path()));
         EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     }
+    // A folder of 252 characters: its file's path is longer than the program
+    // can open, and the pane says so (the file dialog took it and did nothing).
+    std::string deep = set.path() + std::string(252 - set.path().size(), 'd');
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
+    writeSizedFile("\\\\?\\" + deep + "\\Bikini.iso", 9205760);
+    drop(deep + "\\Bikini.iso");
+    EXPECT_EQ(textOf(item(IDC_REPORT)),
+              "Error: The path of the file you chose is longer than 259 characters, more than this program can open. "
+              "Move the set into a folder with a shorter path and Browse again.\r\n");
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
     SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// At whatever DPI the test runs (the test command runs it at 96, 120 and 144):
+// every text whole, the controls in order without overlapping, the About box
+// on the screen, the pane growing with the window; screenshots are saved.
+TEST_F(MainWindow, EveryTextFitsAtThisDpiAndThePaneGrowsWithTheWindow) {
+    open();
+    chooseTitle(26);
+    expectWordsFit(item(IDC_INSTRUCTIONS), "the instructions");
+    expectWordsFit(item(IDC_NOTE), "the note");
+    auto placeOf = [&](int id) {
+        RECT place;
+        GetWindowRect(item(id), &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    RECT client;
+    GetClientRect(window, &client);
+    const int column[] = {IDC_INSTRUCTIONS, IDC_NOTE, IDC_TITLES, IDC_REPORT, IDC_BROWSE};
+    for (int k = 1; k < 5; ++k) EXPECT_GE(placeOf(column[k]).top, placeOf(column[k - 1]).bottom) << k;
+    EXPECT_LE(placeOf(IDC_EXIT).right, client.right);
+    EXPECT_LE(placeOf(IDC_EXIT).bottom, client.bottom);
+    saveScreenshot(window, "main-window");
+
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    AboutVisit seen = openAbout([&] { SendMessageA(window, WM_COMMAND, IDC_ABOUT, 0); },
+                                [](HWND box) {
+                                    expectWordsFit(GetDlgItem(box, IDC_ABOUT_TEXT), "the credits");
+                                    saveScreenshot(box, "about-box");
+                                    SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_OK, BN_CLICKED), 0);
+                                });
+    ASSERT_TRUE(seen.found);
+    EXPECT_GE(seen.box.left, area.left) << "the About box opens off the screen";
+    EXPECT_GE(seen.box.top, area.top);
+
+    RECT pane = placeOf(IDC_REPORT), frame;
+    GetWindowRect(window, &frame);
+    LONG belowButtons = client.bottom - placeOf(IDC_EXIT).bottom;
+    MoveWindow(window, 20, 10, frame.right - frame.left + 200, frame.bottom - frame.top + 150, TRUE);
+    RECT grown = placeOf(IDC_REPORT);
+    EXPECT_EQ(grown.right - grown.left, pane.right - pane.left + 200);
+    EXPECT_GE(grown.bottom - grown.top, pane.bottom - pane.top + 150);  // and more where the texts now wrap less
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.bottom - placeOf(IDC_EXIT).bottom, belowButtons) << "the buttons stay at the bottom";
+    DestroyWindow(window);
+    takeQuitMessage();
+    // The size is kept, as the position is, and the window opens with it.
+    EXPECT_EQ(setting("Width"), std::to_string(frame.right - frame.left + 200));
+    open();
+    RECT reopened;
+    GetWindowRect(window, &reopened);
+    EXPECT_EQ(reopened.bottom - reopened.top, frame.bottom - frame.top + 150);
 }
