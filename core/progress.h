@@ -3,7 +3,7 @@
 
 // One step of long work on a set: which kind, which track (from 1) of how
 // many, its name, and how much of that track is done.
-enum class Work { kDecoding, kExporting, kVerifying };
+enum class Work { kDecoding, kExporting, kVerifying, kRepairing };
 
 struct ProgressStep {
     Work work;

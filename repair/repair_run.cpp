@@ -57,52 +57,60 @@ void reportSummary(RepairTally* tally, uint32_t trackCount, const RepairRequest&
     }
 }
 
+// One track brought to its size in the table, with its lines of the report.
+void repairTrack(const SetListing& set, uint32_t k, const RepairRequest& request, const AudioRepair& audio,
+                 RepairTally* tally, ReportSink& report) {
+    const TrackFile& file = set.files[k];
+    const TrackSpec& track = titleTable[request.titleRow].tracks[k];
+    appendReport(report, kRepairTrackFile, file.name);
+    TrackRepair& done = tally->outcome.tracks[k];
+    char grouped[kGroupedNumberSize];
+    // A WAV file of CD audio at its size may still hold its audio behind
+    // other chunks: it is written again like one of another size. Any
+    // other file of the right size is left as it is.
+    bool otherLayout = file.size == track.byteSize && track.isAudio != 0 &&
+                       inspectWaveTrack(set.folder, file.name, nullptr) == WaveForm::kOtherLayout;
+    if (file.size == track.byteSize && !otherLayout) {
+        formatGrouped(track.byteSize, grouped);
+        appendReport(report, kActionNoneSizeCorrect, grouped);
+        ++tally->unchanged;
+        done.action = TrackAction::kNone;
+        return;
+    }
+    bool reduce = file.size > track.byteSize;
+    uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
+    tally->outcome.changedFiles = true;
+    setLastErrorCode(0);
+    bool repaired = track.isAudio != 0
+                        ? repairAudioTrack(set.folder, file.name, track.byteSize, audio, &tally->waveFormatError)
+                        : repairDataTrack(set, k, track.byteSize, request, tally, report);
+    done.action = !repaired ? TrackAction::kFailed
+                  : difference == 0 ? TrackAction::kSizedAgain
+                  : reduce          ? TrackAction::kReduced
+                                    : TrackAction::kEnlarged;
+    if (!repaired) done.errorCode = lastErrorCode();
+    if (repaired && difference == 0) {
+        formatGrouped(track.byteSize, grouped);
+        appendReport(report, kActionSizeCorrectAgain, grouped);
+    } else if (repaired) {
+        formatGrouped(difference, grouped);
+        appendReport(report, reduce ? kActionReduced : kActionEnlarged, grouped);
+    } else {
+        ++tally->outcome.failures;
+        appendReport(report, kEmptyLine);
+    }
+}
+
 void repairTracks(const SetListing& set, uint32_t trackCount, const RepairRequest& request, RepairTally* tally,
                   ReportSink& report) {
-    const TitleRecord& record = titleTable[request.titleRow];
     AudioRepair audio{request.waveLimitBytes, request.controls, report};
     for (uint32_t k = 0; k < trackCount; ++k) {
-        const TrackFile& file = set.files[k];
-        const TrackSpec& track = record.tracks[k];
-        appendReport(report, kRepairTrackFile, file.name);
-        TrackRepair& done = tally->outcome.tracks[k];
-        char grouped[kGroupedNumberSize];
-        // A WAV file of CD audio at its size may still hold its audio behind
-        // other chunks: it is written again like one of another size. Any
-        // other file of the right size is left as it is.
-        bool otherLayout = file.size == track.byteSize && track.isAudio != 0 &&
-                           inspectWaveTrack(set.folder, file.name, nullptr) == WaveForm::kOtherLayout;
-        if (file.size == track.byteSize && !otherLayout) {
-            formatGrouped(track.byteSize, grouped);
-            appendReport(report, kActionNoneSizeCorrect, grouped);
-            ++tally->unchanged;
-            done.action = TrackAction::kNone;
-            continue;
-        }
-        bool reduce = file.size > track.byteSize;
-        uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
-        tally->outcome.changedFiles = true;
-        setLastErrorCode(0);
-        bool repaired = track.isAudio != 0
-                            ? repairAudioTrack(set.folder, file.name, track.byteSize, audio, &tally->waveFormatError)
-                            : repairDataTrack(set, k, track.byteSize, request, tally, report);
-        done.action = !repaired ? TrackAction::kFailed
-                      : difference == 0 ? TrackAction::kSizedAgain
-                      : reduce          ? TrackAction::kReduced
-                                        : TrackAction::kEnlarged;
-        if (!repaired) done.errorCode = lastErrorCode();
-        if (repaired && difference == 0) {
-            formatGrouped(track.byteSize, grouped);
-            appendReport(report, kActionSizeCorrectAgain, grouped);
-        } else if (repaired) {
-            formatGrouped(difference, grouped);
-            appendReport(report,
-                         reduce ? kActionReduced : kActionEnlarged,
-                         grouped);
-        } else {
-            ++tally->outcome.failures;
-            appendReport(report, kEmptyLine);
-        }
+        ProgressStep step{Work::kRepairing, k + 1, trackCount, set.files[k].name, 0,
+                          titleTable[request.titleRow].tracks[k].byteSize};
+        if (request.progress != nullptr) request.progress->advance(step);
+        repairTrack(set, k, request, audio, tally, report);
+        step.done = step.total;
+        if (request.progress != nullptr) request.progress->advance(step);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/progress.h"
 #include "repair/data_track_check.h"
 #include "report/controls.h"
 #include "report/report_log.h"
@@ -20,6 +21,7 @@ struct RepairRequest {
     bool filesChangedBefore;
     // Whose controls the report speaks of where it tells how to allow more.
     Controls controls;
+    Progress* progress = nullptr;  // told as each track starts and ends; may be null
 };
 
 // What the repair did to one track's file.

@@ -16,6 +16,8 @@
 #define IDC_INSTRUCTIONS 1010
 #define IDC_ABOUT_OK 1010
 #define IDC_ABOUT_TEXT 1011
+#define IDC_STATUS 1012
+#define IDC_PROGRESS 1013
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -10,6 +10,7 @@
 #include "shell/app_state.h"
 #include "resources/resource.h"
 #include "shell/about_box.h"
+#include "shell/background_repair.h"
 #include "shell/settings_file.h"
 #include "shell/window_commands.h"
 #include "shell/window_layout.h"
@@ -48,6 +49,7 @@ SIZE openingSize{0, 0};
 // Escape is easily pressed by mistake: with a scan's or a repair's report in
 // the pane, it asks first. Exit, Alt+X and the close box do not.
 void closeOnEscape(HWND window) {
+    if (backgroundRepairRunning()) return;
     if (appState.reportShown &&
         MessageBoxA(window, kCloseQuestion, "Trackmend", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return;
@@ -168,7 +170,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     scanTrackFolder(window);
                     return 0;
                 case IDC_REPAIR:
-                    repairScannedSet(window);
+                    startBackgroundRepair(window);
                     return 0;
                 case IDC_ABOUT:
                     showAboutBox();
@@ -177,7 +179,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     closeOnEscape(window);
                     return 0;
                 case IDC_EXIT:
-                    DestroyWindow(window);
+                    if (!backgroundRepairRunning()) DestroyWindow(window);
                     return 0;
                 case IDC_TITLES:
                     if (HIWORD(wParam) != CBN_SELCHANGE) break;
@@ -228,7 +230,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             drawTitleEntry(window, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         case WM_CLOSE:
-            DestroyWindow(window);
+            // A repair is not left half way: the window closes once it has ended.
+            if (!backgroundRepairRunning()) DestroyWindow(window);
+            return 0;
+        case kRepairEnded:
+            finishBackgroundRepair(window, static_cast<uint32_t>(wParam));
             return 0;
         case WM_DESTROY:
             saveWindowPosition(window, openingSize);

@@ -100,18 +100,18 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
     return outcome;
 }
 
-uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts) {
+uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* progress) {
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
     PaneReport report;
     const SetListing& set = appState.scanned;
-    RepairRequest request{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, false, Controls::kWindow};
+    RepairRequest request{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, false, Controls::kWindow,
+                          progress};
     RepairOutcome outcome = runRepair(request, set, report);
     if (outcome.failures > 0) return outcome.failures;
     if (outcome.reportedSuccess) openInTextEditor(mainWindow, outcome.sheetName.c_str(), set.folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);
-    focusNextStep(mainWindow, false);
     return 0;
 }
 

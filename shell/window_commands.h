@@ -1,4 +1,5 @@
 #pragma once
+#include "core/progress.h"
 #include "repair/data_track_check.h"
 #include "report/report_log.h"
 #include "scan/scan_outcome.h"
@@ -24,7 +25,8 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* pat
 // The Repair command, on the set of the last scan; returns the number of
 // failures. The window never lets a data track lose data (cuts), which the
 // tests drive both ways.
-uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts = DataCuts::kRefused);
+// progress, where given, is told as each track starts and ends.
+uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts = DataCuts::kRefused, Progress* progress = nullptr);
 
 // What the engine reports, added to the pane as it comes.
 class PaneReport : public ReportSink {

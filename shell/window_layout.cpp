@@ -8,7 +8,9 @@ namespace {
 
 // In dialog units, from the template: margins, gaps and the buttons' row.
 constexpr int kTextLeft = 14, kListLeft = 10, kTop = 4, kTextGap = 2, kListGap = 4, kPaneGap = 1;
-constexpr int kButtonHeight = 14, kButtonGap = 7, kBottom = 8, kAboveButtons = 9;
+constexpr int kButtonHeight = 14, kButtonGap = 7, kBottom = 8, kAboveButtons = 14;
+// The row of the status text and the progress bar, between the pane and the buttons.
+constexpr int kBelowPane = 3, kStatusHeight = 8, kBarHeight = 7;
 constexpr int kSmallestPane = 60, kTemplateWidth = 335, kTemplateHeight = 309;
 constexpr int kDroppedListHeight = 189;
 struct ButtonPlace {
@@ -70,7 +72,7 @@ void layOutMainWindow(HWND window) {
     int width = client.right, height = client.bottom;
     POINT text = pixels(window, kTextLeft, kTop), list = pixels(window, kListLeft, 0);
     int textWidth = width - 2 * text.x;
-    HDWP moves = BeginDeferWindowPos(8);
+    HDWP moves = BeginDeferWindowPos(10);
     auto place = [&](int id, int x, int y, int w, int h) {
         moves = DeferWindowPos(moves, GetDlgItem(window, id), nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     };
@@ -86,6 +88,10 @@ void layOutMainWindow(HWND window) {
     int buttonsTop = height - pixels(window, 0, kBottom + kButtonHeight).y;
     int paneBottom = buttonsTop - pixels(window, 0, kAboveButtons).y;
     place(IDC_REPORT, list.x, y, width - 2 * list.x, paneBottom > y ? paneBottom - y : 0);
+    int rowTop = paneBottom + pixels(window, 0, kBelowPane).y;
+    int half = (width - 2 * list.x) / 2;
+    place(IDC_STATUS, list.x, rowTop, half - list.x / 2, pixels(window, 0, kStatusHeight).y);
+    place(IDC_PROGRESS, list.x + half, rowTop, width - 2 * list.x - half, pixels(window, 0, kBarHeight).y);
     int rowWidth = 0;
     for (const ButtonPlace& button : kButtons) rowWidth += pixels(window, button.width + kButtonGap, 0).x;
     rowWidth -= pixels(window, kButtonGap, 0).x;

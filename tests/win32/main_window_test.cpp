@@ -12,6 +12,7 @@
 
 #include "catalogue/title_table.h"
 #include "shell/app_state.h"
+#include "shell/background_repair.h"
 #include "resources/resource.h"
 #include "shell/main_window.h"
 #include "support/report_texts.h"
@@ -250,6 +251,20 @@ protected:
     }
 
     HWND item(int id) { return GetDlgItem(window, id); }
+
+    // Presses Repair and keeps the window's messages flowing until the
+    // repair's thread has ended; returns the bar's positions seen meanwhile.
+    std::vector<LRESULT> repairAndWait() {
+        SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+        std::vector<LRESULT> positions;
+        while (backgroundRepairRunning()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            pumpMessages();
+            LRESULT position = SendMessageA(item(IDC_PROGRESS), PBM_GETPOS, 0, 0);
+            if (positions.empty() || positions.back() != position) positions.push_back(position);
+        }
+        return positions;
+    }
 
     void chooseTitle(int row) {
         SendMessageA(item(IDC_TITLES), CB_SETCURSEL, row, 0);
@@ -490,7 +505,7 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
     browseTo(set.file("Track-01.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
 
-    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    repairAndWait();
     std::string pane = textOf(item(IDC_REPORT));
     EXPECT_EQ(pane.find("Working Folder:\t" + set.path() + "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n"
                         "File:\tTrack-01.iso\r\nAction:\tReduced the file size by 4,096 bytes.\r\n\r\n"
@@ -537,7 +552,7 @@ TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     chooseTitle(61);
     browseTo(set.file("Track-02.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
-    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    repairAndWait();
     std::string pane = textOf(item(IDC_REPORT));
     EXPECT_GT(pane.size(), 60000u);
     saveScreenshot(window, "long-report");
@@ -584,7 +599,7 @@ TEST_F(MainWindow, RepairWorksOnTheFolderTheLastScanRecorded) {
     browseTo(set.file("Bikini.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     SetCurrentDirectoryA(other.path().c_str());
-    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    repairAndWait();
     EXPECT_EQ(sizeOf(set.file("Bikini.iso")), 9205760u);
     EXPECT_EQ(sizeOf(other.file("Bikini.iso")), 9205760u - 2048);
     EXPECT_FALSE(fileExists(other.file("Bikini Girls (U).cue")));
@@ -819,4 +834,59 @@ TEST_F(MainWindow, EveryTextFitsAtThisDpiAndThePaneGrowsWithTheWindow) {
     RECT reopened;
     GetWindowRect(window, &reopened);
     EXPECT_EQ(reopened.bottom - reopened.top, frame.bottom - frame.top + 150);
+}
+
+// The repair runs off the window's thread: Repair returns at once with the
+// controls off and the bar shown, the window answers other messages while
+// the files change, the bar moves, and the report is whole at the end.
+TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
+    TemporaryFolder set;
+    std::vector<int64_t> delta(99, 2352 * 10);  // within the limit: every track is resized
+    writeTitleSet(set, 61, delta);
+    open();
+    chooseTitle(61);
+    browseTo(set.file("Track-02.iso"));
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    ASSERT_TRUE(backgroundRepairRunning()) << "Repair did not return before the repair ended";
+    for (int id : {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_ABOUT, IDC_EXIT}) EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+    EXPECT_TRUE(IsWindowVisible(item(IDC_PROGRESS)));
+    // Another thread asks the window something while the repair runs.
+    struct Ask {
+        HWND window;
+        bool answered;
+    } ask{window, false};
+    HANDLE asker = CreateThread(
+        nullptr, 0,
+        [](LPVOID parameter) -> DWORD {
+            auto* ask = static_cast<Ask*>(parameter);
+            DWORD_PTR length = 0;
+            ask->answered = SendMessageTimeoutA(ask->window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 2000, &length) != 0;
+            return 0;
+        },
+        &ask, 0, nullptr);
+    SendMessageA(window, WM_CLOSE, 0, 0);  // not while it runs
+    EXPECT_TRUE(IsWindow(window));
+    saveScreenshot(window, "repair-running");
+    std::vector<LRESULT> positions;
+    while (backgroundRepairRunning()) {
+        MsgWaitForMultipleObjects(1, &asker, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+        LRESULT position = SendMessageA(item(IDC_PROGRESS), PBM_GETPOS, 0, 0);
+        if (positions.empty() || positions.back() != position) positions.push_back(position);
+    }
+    WaitForSingleObject(asker, 5000);
+    CloseHandle(asker);
+    EXPECT_TRUE(ask.answered) << "the window did not answer while the repair ran";
+    EXPECT_GT(positions.size(), 2u) << "the bar did not move";
+    EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
+    for (int id : {IDC_TITLES, IDC_BROWSE, IDC_ABOUT, IDC_EXIT}) EXPECT_TRUE(IsWindowEnabled(item(id))) << id;
+    std::string pane = textOf(item(IDC_REPORT));
+    std::string ending = "Success! Your repaired image is now ready for testing!\r\n";
+    ASSERT_GE(pane.size(), ending.size());
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+    EXPECT_EQ(sizeOf(set.file("Track-02.iso")), static_cast<uint64_t>(titleTable[61].tracks[1].byteSize));
+    HWND notepad = waitForNotepad();
+    if (notepad != nullptr) PostMessageA(notepad, WM_CLOSE, 0, 0);
+    SetCurrentDirectoryA(folder.path().c_str());
 }
