@@ -97,6 +97,14 @@ FileChoice narrowPath(const wchar_t* wide, char* path) {
     return narrow.size() >= static_cast<size_t>(kMaxPath) ? FileChoice::kTooLong : FileChoice::kChosen;
 }
 
+bool askUser(WindowHandle mainWindow, const char* question) {
+    return MessageBoxA(windowOf(mainWindow), question, "Trackmend", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void selectTitle(WindowHandle mainWindow, int row) {
+    SendDlgItemMessageA(windowOf(mainWindow), IDC_TITLES, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
+
 void focusButton(WindowHandle mainWindow, Button button) {
     SetFocus(GetDlgItem(windowOf(mainWindow), controlOf(button)));
 }

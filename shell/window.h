@@ -26,6 +26,10 @@ enum class FileChoice {
     kNameLost,  // holds characters the system's narrow text cannot hold; path shows each as '?'
 };
 FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+// Asks the user a yes-or-no question; true for yes.
+bool askUser(WindowHandle mainWindow, const char* question);
+// Selects the title of row in the title list, as the user would.
+void selectTitle(WindowHandle mainWindow, int row);
 // Puts the keyboard focus on a button.
 void focusButton(WindowHandle mainWindow, Button button);
 void openInTextEditor(WindowHandle owner, const char* fileName, const char* folder);

@@ -2,13 +2,16 @@
 
 #include <cstring>
 
+#include "catalogue/set_identification.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
+#include "identify/folder_identity.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "repair/repair_run.h"
 #include "report/scan_report.h"
+#include "report/text_format.h"
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "shell/settings.h"
@@ -24,6 +27,20 @@ const char kPathTooLong[] =
 const char kPathNameLost[] =
     "Error: The path '%s' holds characters that this system cannot pass to the program (each '?' stands for "
     "one), so the set cannot be opened. Rename the folder or the files with other letters and Browse again.\r\n";
+
+const char kOtherTitleFits[] =
+    "The files in this folder do not fit \"%s\", but they fit \"%s\".\r\n\r\nCheck them against \"%s\" instead?";
+
+// The one title (or group of editions) that the files fit, when it is not
+// the one chosen; -1 when none is, or several are.
+int otherFittingTitle(SetListing* set, int row) {
+    FolderIdentity identity{std::move(*set), SetIdentification{}};
+    const SetListing& listing = identity.listing;
+    identifySet(listing.files.get(), listing.count, appState.waveResizeLimitBytes, &identity.identification);
+    int found = chosenRow(identity);
+    *set = std::move(identity.listing);
+    return found >= 0 && !sameTrackList(found, row) ? found : -1;
+}
 
 // The button a user goes on with after a scan: the dialog manager that would
 // put the focus back is not this window's, and a disabled button loses it.
@@ -92,6 +109,22 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
         reportScan(set, row, Controls::kWindow, report);
     }
     bool fits = outcome == ScanOutcome::kSizesWrong || outcome == ScanOutcome::kSizesMatch;
+    int other = outcome == ScanOutcome::kSetUnfit || outcome == ScanOutcome::kSizesWrong ? otherFittingTitle(&set, row)
+                                                                                          : -1;
+    if (other >= 0) {
+        std::string chosenTitle = shownTitle(row), otherTitle = shownTitle(other);
+        char question[kMessageBufferSize];
+        formatText(question, sizeof question, kOtherTitleFits, chosenTitle.c_str(), otherTitle.c_str(),
+                   otherTitle.c_str());
+        if (askUser(mainWindow, question)) {
+            // The title the user takes, as if chosen in the list, then the same folder again.
+            selectTitle(mainWindow, other);
+            showTitleSpecification(mainWindow);
+            char again[kMaxPath];
+            formatText(again, sizeof again, "%s", set.folder.c_str());
+            return scanChosenFile(mainWindow, FileChoice::kChosen, again);
+        }
+    }
     if (fits) writeSetting("LastPath", set.folder.c_str());
     // Enabled in both cases: with no size error a repair still writes the CUE sheet.
     enableButton(mainWindow, Button::kRepair, fits);

@@ -309,3 +309,29 @@ TEST_F(TrackScan, WhatCannotBeOpenedIsRefusedWithWhy) {
         EXPECT_EQ(appState.scanned.count, 0u);
     }
 }
+
+// A set that does not fit the chosen title but fits one other: the user is
+// asked, and a yes checks the same folder against that title, as if chosen
+// in the list; a no leaves the scan as it was.
+TEST_F(TrackScan, TheTitleTheFilesFitIsOfferedAndTakenInOneStep) {
+    makeSet(kImplode, {0, 4 * 700});
+    appState.waveResizeLimitBytes = 529200;  // 3 seconds, as the window reads it
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        resetFakeWindow();
+        fakeWindow.answerYes = yes;
+        ScanOutcome outcome = browse(26, folder.file("Track-01.iso"));
+        ASSERT_EQ(fakeWindow.questions.size(), 1u);
+        EXPECT_EQ(fakeWindow.questions[0], "The files in this folder do not fit \"Bikini Girls (U)\", but they fit "
+                                           "\"Implode (U)\".\r\n\r\nCheck them against \"Implode (U)\" instead?");
+        EXPECT_EQ(appState.selectedTitle, yes ? kImplode : 26);
+        EXPECT_EQ(fakeWindow.selectedIndex, yes ? kImplode : -1);
+        EXPECT_EQ(outcome, yes ? ScanOutcome::kSizesWrong : ScanOutcome::kSetUnfit);
+        EXPECT_EQ(buttonEnabled(Button::kRepair), yes);
+        EXPECT_EQ(fakeWindow.pane.find("Working Folder: " + folder.path()), yes ? 0u : std::string::npos);
+    }
+    // A set that fits the chosen title asks nothing.
+    resetFakeWindow();
+    browse(kImplode, folder.file("Track-01.iso"));
+    EXPECT_TRUE(fakeWindow.questions.empty());
+}

@@ -33,6 +33,13 @@ FileChoice chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
     return fakeWindow.chosenPath.size() >= kMaxPath ? FileChoice::kTooLong : fakeWindow.choice;
 }
 
+bool askUser(WindowHandle, const char* question) {
+    fakeWindow.questions.push_back(question);
+    return fakeWindow.answerYes;
+}
+
+void selectTitle(WindowHandle, int row) { fakeWindow.selectedIndex = row; }
+
 // The real window's focus is tested in the real window.
 void focusButton(WindowHandle, Button) {}
 

@@ -14,6 +14,8 @@ struct FakeWindow {
     std::string chosenPath;  // what the file dialog returns; empty: cancelled
     FileChoice choice = FileChoice::kChosen;  // its answer for a path that fits
     std::vector<std::string> errorBoxes;
+    std::vector<std::string> questions;  // every question asked
+    bool answerYes = false;              // the answer to each
     std::vector<std::string> editorFiles;  // folder + name of every sheet opened
     int repaints = 0;
 };

@@ -890,3 +890,23 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     if (notepad != nullptr) PostMessageA(notepad, WM_CLOSE, 0, 0);
     SetCurrentDirectoryA(folder.path().c_str());
 }
+
+// Files that fit another title than the chosen one: the window asks, and a
+// yes switches the list to that title and checks the same folder again.
+TEST_F(MainWindow, TheTitleTheFilesFitIsOfferedAndTakenWithOneClick) {
+    TemporaryFolder set;
+    writeTitleSet(set, 173, {0, 4 * 700});  // Implode (U), one track 700 samples long
+    open();
+    chooseTitle(26);
+    answerToGive = IDYES;
+    questionSeen.clear();
+    SetTimer(nullptr, 0, 100, answerMessageBox);
+    browseTo(set.file("Track-01.iso"));
+    EXPECT_EQ(questionSeen, "The files in this folder do not fit \"Bikini Girls (U)\", but they fit \"Implode (U)\"."
+                            "\r\n\r\nCheck them against \"Implode (U)\" instead?");
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 173);
+    EXPECT_EQ(textOf(item(IDC_TITLES)), "Implode (U)");
+    EXPECT_EQ(textOf(item(IDC_REPORT)).find("Working Folder: " + set.path()), 0u);
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    SetCurrentDirectoryA(folder.path().c_str());
+}
