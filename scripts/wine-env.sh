@@ -11,3 +11,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 || true
 wineboot >/dev/null 2>&1 || true
+# The virtual display has no window manager: Wine, managing its windows
+# itself, would wait two seconds on every window closed for one to answer.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
