@@ -508,3 +508,27 @@ TEST_F(RepairRun, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
     EXPECT_EQ(fakeWindow.pane.find("Success!"), std::string::npos);
     EXPECT_TRUE(buttonEnabled(Button::kRepair));
 }
+
+// Progress hears each track start and end, in track order, with the track's
+// size in the table as its units: a window's bar moves by it.
+TEST_F(RepairRun, ProgressHearsEachTrackStartAndEnd) {
+    struct Recorder : Progress {
+        std::string steps;
+        void advance(const ProgressStep& step) override {
+            steps += std::to_string(step.track) + "/" + std::to_string(step.tracks) + " " + step.name + " " +
+                     std::to_string(step.done) + "/" + std::to_string(step.total) + "\n";
+            EXPECT_EQ(step.work, Work::kRepairing);
+        }
+    } progress;
+    makeSet(kImplode, {2048 * 3});
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(repairScannedSet(nullptr, DataCuts::kRefused, &progress), 0u);
+    std::string expected;
+    for (uint32_t k = 0; k < 10; ++k) {
+        std::string name = trackFileName(k, k > 0);
+        std::string total = std::to_string(trackSize(kImplode, k));
+        std::string track = std::to_string(k + 1) + "/10 " + name + " ";
+        expected += track + "0/" + total + "\n" + track + total + "/" + total + "\n";
+    }
+    EXPECT_EQ(progress.steps, expected);
+}
