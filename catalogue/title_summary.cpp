@@ -2,7 +2,9 @@
 
 #include "catalogue/title_table.h"
 
-TitleSummary summarizeTitle(int row) {
+namespace {
+
+TitleSummary sumTracks(int row) {
     TitleSummary summary{0, 0};
     const TrackSpec* tracks = titleTable[row].tracks;
     while (summary.trackCount < kMaxTracks && tracks[summary.trackCount].byteSize != 0) {
@@ -10,4 +12,20 @@ TitleSummary summarizeTitle(int row) {
         ++summary.trackCount;
     }
     return summary;
+}
+
+// The table never changes, so each row is summed once a run: identifying a
+// library's sets asks for every row's summary once a set.
+struct AllSummaries {
+    TitleSummary rows[kTitleCount];
+    AllSummaries() {
+        for (int row = 0; row < kTitleCount; ++row) rows[row] = sumTracks(row);
+    }
+};
+
+}  // namespace
+
+TitleSummary summarizeTitle(int row) {
+    static const AllSummaries all;
+    return all.rows[row];
 }
