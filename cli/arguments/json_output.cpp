@@ -38,8 +38,17 @@ nlohmann::json titleJson(int row) {
     return {{"row", row}, {"title", title}, {"size", summary.totalSize}, {"tracks", tracks}, {"redump", redump}};
 }
 
+std::string jsonText(const nlohmann::json& value, int depth) {
+    std::string text = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string indented;
+    for (char c : text) {
+        indented += c;
+        if (c == '\n') indented.append(static_cast<size_t>(depth) * 2, ' ');
+    }
+    return indented;
+}
+
 void printJson(const nlohmann::json& document) {
-    std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(text.c_str(), stdout);
+    std::fputs(jsonText(document, 0).c_str(), stdout);
     std::fputs("\n", stdout);
 }

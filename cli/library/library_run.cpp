@@ -96,7 +96,9 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
         return usageError(command, "--library takes a folder, and '%s' is none", root);
     }
     std::vector<LibraryFolder> folders = walkLibrary(absoluteRoot);
-    nlohmann::json sets = nlohmann::json::array();
+    // The document goes out set by set, as printJson would print it whole,
+    // so that a library of thousands of sets is never held at once.
+    if (json) std::printf("{\n  \"root\": %s,\n  \"sets\": [", jsonText(systemTextAsUtf8(root), 1).c_str());
     std::map<std::string, int> counts;
     int worst = kExitOk;
     for (size_t k = 0; k < folders.size(); ++k) {
@@ -121,19 +123,21 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
         ++counts[done.status];
         if (rankOf(done.exitCode) > rankOf(worst)) worst = done.exitCode;
         if (json) {
-            sets.push_back({{"folder", systemTextAsUtf8(folder.c_str())},
-                            {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
-                            {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
-                            {"status", done.status},
-                            {"detail", done.detail},
-                            {"tracks", done.tracks}});
+            nlohmann::json set = {{"folder", systemTextAsUtf8(folder.c_str())},
+                                  {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
+                                  {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
+                                  {"status", done.status},
+                                  {"detail", done.detail},
+                                  {"tracks", done.tracks}};
+            std::printf("%s\n    %s", k > 0 ? "," : "", jsonText(set, 2).c_str());
+            std::fflush(stdout);
         } else {
             std::printf("%s\t%s\t%s\t%s\n", done.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
                         lineSafe(folder).c_str(), done.detail.c_str());
         }
     }
     if (json) {
-        printJson({{"root", systemTextAsUtf8(root)}, {"sets", sets}, {"summary", counts}});
+        std::printf("%s,\n  \"summary\": %s\n}\n", folders.empty() ? "]" : "\n  ]", jsonText(counts, 1).c_str());
     } else {
         std::printf("%zu set(s):", folders.size());
         for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());

@@ -160,6 +160,12 @@ TEST(Library, EverySetIsIdentifiedAndCheckedOrRepairedAndTheRestLeftAlone) {
     CliRun checked = trackmend("check --library " + root.path + " --json");
     EXPECT_EQ(checked.exitCode, 1);
     nlohmann::json report = nlohmann::json::parse(checked.out);
+    // Printed set by set, it is the document printed whole, byte for byte;
+    // so is a library without sets.
+    EXPECT_EQ(checked.out, report.dump(2) + "\n");
+    CliRun none = trackmend("check --library " + root.path + "/no\\ sets\\ here --json");
+    EXPECT_EQ(none.out, nlohmann::json::parse(none.out).dump(2) + "\n");
+    EXPECT_EQ(nlohmann::json::parse(none.out)["sets"].size(), 0u);
     std::map<std::string, std::string> statuses;
     for (const auto& set : report["sets"]) statuses[set["folder"]] = set["status"];
     EXPECT_EQ(statuses, (std::map<std::string, std::string>{{ambiguous + "/", "ambiguous"},
