@@ -84,9 +84,7 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
         } else {
             ok = systemCalls->readFile(source, input, bytes, &got) && got == bytes;
         }
-        for (uint32_t i = 0; ok && !audio && i < count; ++i) {
-            makeMode1Sector(lba + done + i, block.userData + i * kUserDataSize, block.sectors + i * kRawSectorSize);
-        }
+        if (ok && !audio) makeMode1Sectors(lba + done, block.userData, count, block.sectors);
         bytes = count * kRawSectorSize;
         ok = ok && systemCalls->writeFile(out, block.sectors, bytes, &got) && got == bytes;
         if (ok) systemCalls->flushAhead(out);

@@ -221,3 +221,9 @@ void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector) {
     parityByRows<2 * kQPairs>(kQRows, [&rows](uint32_t k) { return static_cast<const uint8_t*>(rows[k]); },
                               sector + 2248);
 }
+
+void makeMode1Sectors(uint32_t lba, const uint8_t* userData, uint32_t count, uint8_t* sectors) {
+    for (uint32_t i = 0; i < count; ++i) {
+        makeMode1Sector(lba + i, userData + i * kUserDataSize, sectors + i * kRawSectorSize);
+    }
+}

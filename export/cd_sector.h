@@ -14,6 +14,8 @@ uint32_t cdEdc(const uint8_t* data, uint32_t count);
 // the EDC over all of that, 8 zero bytes, then the P and Q parity of the
 // Reed-Solomon product code.
 void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector);
+// count such sectors from lba on, of count blocks of user data one after another.
+void makeMode1Sectors(uint32_t lba, const uint8_t* userData, uint32_t count, uint8_t* sectors);
 
 // A Mode 0 sector: sync, the address header, mode 0, and 2336 zero bytes.
 void makeMode0Sector(uint32_t lba, uint8_t* sector);

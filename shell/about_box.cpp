@@ -3,6 +3,7 @@
 #include "shell/app_state.h"
 #include "resources/resource.h"
 #include "shell/window_layout.h"
+#include "shell/work_area.h"
 
 namespace {
 
@@ -45,16 +46,8 @@ void centreOver(HWND box, HWND owner) {
     int height = inner.bottom - inner.top;
     int x = outer.left + ((outer.right - outer.left) - width) / 2;
     int y = outer.top + ((outer.bottom - outer.top) - height) / 2;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& area = monitor.rcWork;
-        if (x + width > area.right) x = area.right - width;
-        if (y + height > area.bottom) y = area.bottom - height;
-        if (x < area.left) x = area.left;
-        if (y < area.top) y = area.top;
-    }
-    MoveWindow(box, x, y, width, height, FALSE);
+    RECT place = onWorkArea({x, y, x + width, y + height}, {width, height});
+    MoveWindow(box, place.left, place.top, width, height, FALSE);
 }
 
 void closeBox(HWND box, WPARAM result) {

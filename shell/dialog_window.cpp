@@ -4,10 +4,11 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
+#include "platform/win32/wide_text.h"
 #include "shell/main_window.h"
 #include "shell/window.h"
 #include "resources/resource.h"
@@ -17,16 +18,6 @@ namespace {
 HWND windowOf(WindowHandle handle) { return static_cast<HWND>(handle); }
 
 int controlOf(Button button) { return button == Button::kBrowse ? IDC_BROWSE : IDC_REPAIR; }
-
-// Narrow text of this program as the wide text the system's dialogs take;
-// length counts every character, inner NULs included.
-std::wstring wideText(const char* text, size_t length) {
-    std::wstring wide(length, L'\0');
-    int converted = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), &wide[0],
-                                        static_cast<int>(length));
-    wide.resize(static_cast<size_t>(converted));
-    return wide;
-}
 
 size_t filterLength(const char* filter) {
     const char* end = filter;
@@ -61,9 +52,9 @@ void repaintNow(WindowHandle mainWindow) { UpdateWindow(windowOf(mainWindow)); }
 // arriving with its characters replaced, or not at all when it is long.
 FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter) {
     std::wstring chosen(32768, L'\0');
-    std::wstring initialFolder = wideText(path, std::strlen(path) + 1);
-    std::wstring title = wideText(dialogTitle, std::strlen(dialogTitle) + 1);
-    std::wstring filters = wideText(filter, filterLength(filter));
+    std::wstring initialFolder = wideFromSystem(path, std::strlen(path) + 1);
+    std::wstring title = wideFromSystem(dialogTitle, std::strlen(dialogTitle) + 1);
+    std::wstring filters = wideFromSystem(filter, filterLength(filter));
     OPENFILENAMEW dialog;
     std::memset(&dialog, 0, sizeof dialog);
     // The record's earlier, shorter form: no places bar and no extra flags.
@@ -85,14 +76,9 @@ FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* pa
 }
 
 FileChoice narrowPath(const wchar_t* wide, char* path) {
-    size_t wideLength = std::wcslen(wide);
-    std::string narrow(wideLength * 4 + 1, '\0');
-    BOOL lost = FALSE;
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, &narrow[0],
-                                     static_cast<int>(narrow.size()), nullptr, &lost);
-    narrow.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
-    std::strncpy(path, narrow.c_str(), kMaxPath - 1);
-    path[kMaxPath - 1] = '\0';
+    bool lost = false;
+    std::string narrow = systemFromWide(wide, &lost);
+    std::snprintf(path, kMaxPath, "%s", narrow.c_str());
     if (lost) return FileChoice::kNameLost;
     return narrow.size() >= static_cast<size_t>(kMaxPath) ? FileChoice::kTooLong : FileChoice::kChosen;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/app_state.h"
 #include "shell/settings.h"
+#include "shell/work_area.h"
 #include "report/text_format.h"
 
 namespace {
@@ -49,20 +50,8 @@ void restoreWindowPosition(HWND window, SIZE opening) {
     LONG width = readDecimalSetting("Width"), height = readDecimalSetting("Height");
     if (width < opening.cx) width = opening.cx;
     if (height < opening.cy) height = opening.cy;
-    RECT wanted = {left, top, left + width, top + height};
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& area = monitor.rcWork;
-        if (width > area.right - area.left && area.right - area.left >= opening.cx) width = area.right - area.left;
-        if (height > area.bottom - area.top && area.bottom - area.top >= opening.cy) height = area.bottom - area.top;
-        wanted = {left, top, left + width, top + height};
-        if (wanted.right > area.right) left = area.right - width;
-        if (wanted.bottom > area.bottom) top = area.bottom - height;
-        if (left < area.left) left = area.left;
-        if (top < area.top) top = area.top;
-    }
-    MoveWindow(window, left, top, width, height, FALSE);
+    RECT place = onWorkArea({left, top, left + width, top + height}, opening);
+    MoveWindow(window, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
 }
 
 // A limit outside 1 to kLargestWaveResizeSeconds is no limit the user can

@@ -37,10 +37,10 @@ bool encodeDataSectors(const std::string& path, uint32_t start, uint32_t sectors
         uint32_t got = 0;
         uint32_t bytes = count * kUserDataSize;
         read = systemCalls->readFile(file, block->userData, bytes, &got) && got == bytes;
-        for (uint32_t i = 0; read && i < count; ++i) {
-            makeMode1Sector(start + done + i, block->userData + i * kUserDataSize, block->sectors + i * kRawSectorSize);
+        if (read) {
+            makeMode1Sectors(start + done, block->userData, count, block->sectors);
+            take(block->sectors, count * kRawSectorSize);
         }
-        if (read) take(block->sectors, count * kRawSectorSize);
         done += count;
         if (read && progress != nullptr) {
             progress->advance(ProgressStep{Work::kVerifying, track, tracks, path.c_str(), done, sectors});

@@ -39,9 +39,9 @@ struct TrackVerdict {
 // first and then by SHA-1. The data sectors are read and encoded once for
 // the CRC-32 of all forms, and once more for the SHA-1 of a candidate.
 // progress hears how far each pass over a track is, in sectors.
+std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
+                                           Progress* progress);
+
 // Whether this build verifies: the Windows build has no CRC-32 and SHA-1
 // libraries yet, and verifies nothing.
 bool verifyingAvailable();
-
-std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
-                                           Progress* progress);

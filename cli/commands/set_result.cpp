@@ -88,6 +88,10 @@ int exitCodeOf(SetStatus status, SetWork work) {
     }
 }
 
+const char* unfitDetail(bool otherTrackCount) {
+    return otherTrackCount ? "another number of tracks" : "names of unequal length";
+}
+
 std::string setDetail(const SetResult& result, SetWork work) {
     const SetFindings& found = result.findings;
     uint32_t tracks = found.trackCount;
@@ -96,7 +100,7 @@ std::string setDetail(const SetResult& result, SetWork work) {
             return "the folder could not be read";
         case SetStatus::kUnfit:
             if (found.notCdAudio > 0) return counted(found.notCdAudio, tracks, "no WAV files of CD audio");
-            return found.otherTrackCount ? "another number of tracks" : "names of unequal length";
+            return unfitDetail(found.otherTrackCount);
         case SetStatus::kExact:
             return work == SetWork::kRepair ? "every size right; sheet written" : "every size right";
         case SetStatus::kNeedsRepair:

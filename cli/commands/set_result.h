@@ -14,6 +14,10 @@ int exitCodeOf(SetStatus status, SetWork work);
 // A few words for the set's line ("detail" in JSON).
 std::string setDetail(const SetResult& result, SetWork work);
 
+// The words for a set that does not fit its title: another number of files
+// than tracks, or names of unequal length.
+const char* unfitDetail(bool otherTrackCount);
+
 // Each track's sizes and state: name, size (as found), expected, status (ok,
 // smaller, larger, layout, format); after a repair also what it did (action:
 // none, reduced, enlarged, rewritten, failed, not-reached) and, where a failed

@@ -9,6 +9,7 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
@@ -164,8 +165,7 @@ LibrarySet verifySet(FolderIdentity* identity, int row, const std::vector<Redump
         return LibrarySet{"needs-repair", "repair it first", none, kExitSizesWrong};
     }
     if (outcome != ScanOutcome::kSizesMatch) {
-        return LibrarySet{"unfit", set.namesUneven ? "names of unequal length" : "another number of tracks", none,
-                          kExitSetUnfit};
+        return LibrarySet{"unfit", unfitDetail(!set.namesUneven), none, kExitSetUnfit};
     }
     TerminalProgress progress;
     return verdictOf(verifyDataTracks(set, row, entries, &progress));

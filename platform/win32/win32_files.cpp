@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/system_calls.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -168,25 +169,22 @@ bool freeSpace(const char* folder, uint64_t* bytes) {
 // with no best-fit letters: a name the code page cannot hold is marked, not
 // turned into another file's name.
 void copyEntry(const WIN32_FIND_DATAW& found, FoundEntry* entry) {
-    BOOL lost = FALSE;
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, found.cFileName, -1, entry->name,
-                                     sizeof entry->name, nullptr, &lost);
-    if (length == 0) entry->name[0] = '\0';
-    entry->name[sizeof entry->name - 1] = '\0';
-    entry->nameLost = lost != FALSE || length == 0;
+    bool lost = false;
+    std::string name = systemFromWide(found.cFileName, &lost);
+    std::snprintf(entry->name, sizeof entry->name, "%s", name.c_str());
+    entry->nameLost = lost || name.size() >= sizeof entry->name;
     entry->size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
 }
 
 SearchHandle findFirst(const char* folder, const char* pattern, FoundEntry* entry) {
     char path[kMaxPath];
-    wchar_t widePath[kMaxPath];
-    if (std::snprintf(path, sizeof path, "%s%s", folder, pattern) >= static_cast<int>(sizeof path)) {
+    int length = std::snprintf(path, sizeof path, "%s%s", folder, pattern);
+    if (length >= static_cast<int>(sizeof path)) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return nullptr;
     }
-    if (MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, kMaxPath) == 0) return nullptr;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(widePath, &found);
+    HANDLE search = FindFirstFileW(wideFromSystem(path, static_cast<size_t>(length) + 1).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return nullptr;
     copyEntry(found, entry);
     return search;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/text.h"
+#include "platform/win32/wide_text.h"
 
 // Windows shows and names files with the table's own Windows-1252 bytes.
 void titleForUser(const char* title, char* text, size_t size) {
@@ -12,10 +13,7 @@ void titleForUser(const char* title, char* text, size_t size) {
 }
 
 std::string systemTextAsUtf8(const char* text) {
-    int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (wideLength <= 0) return text;
-    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], wideLength);
+    std::wstring wide = wideFromSystem(text, std::strlen(text) + 1);
     int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     if (length <= 0) return text;
     std::string utf8(static_cast<size_t>(length), '\0');
