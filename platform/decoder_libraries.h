@@ -1,7 +1,8 @@
 #pragma once
-// The decoder libraries are loaded on first use, not at start: a run that
-// decodes nothing (most of them, and every --help) pays neither the time to
-// load and relocate them nor their memory.
+// On Linux the decoder libraries are loaded on first use, not at start: a run
+// that decodes nothing (most of them, and every --help) pays neither the time
+// to load and relocate them nor their memory. The Windows programs have them
+// linked in.
 #include <FLAC/stream_decoder.h>
 #include <mpg123.h>
 #include <vorbis/vorbisfile.h>
@@ -45,7 +46,7 @@ struct FlacCalls {
 };
 
 // Null when the library (Debian packages libmpg123-0, libvorbisfile3,
-// libflac12) cannot be loaded; error then says which.
+// libflac12) cannot be loaded or started; error then says which.
 const Mpg123Calls* mpg123Calls(char* error, size_t errorSize);
 const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize);
 const FlacCalls* flacCalls(char* error, size_t errorSize);

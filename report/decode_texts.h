@@ -7,9 +7,6 @@
 inline constexpr char kErrorCompressedInDataTrackPlace[] =
     "Error:\t'%s' is compressed audio in the place of a data track; the files may not be in\r\n"
     "\ttrack order.\r\n";
-inline constexpr char kErrorNoDecoderInThisBuild[] =
-    "Error:\t'%s' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build of "
-    "trackmend.\r\n\tDecode it to a WAV file of the same name first.\r\n";
 inline constexpr char kErrorCannotBeDecoded[] = "Error:\t'%s' cannot be decoded: %s.\r\n";
 inline constexpr char kErrorCannotBeDecodedNothingWritten[] =
     "Error:\t'%s' cannot be decoded: %s. Nothing was written.\r\n";

@@ -9,7 +9,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:?usage: build.sh cli|gui|native|clang|windows}
-mingw=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake")
+# The Windows programs link in decoder libraries cross-built from Debian's
+# sources (once; later builds find them built).
+mingw=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
+       -DTRACKMEND_WINDOWS_DECODERS="$root/build/windows-decoders/prefix")
 case "$kind" in
   cli) options=(-DTRACKMEND_TESTS=OFF) ;;
   gui) options=(-DTRACKMEND_TESTS=OFF "${mingw[@]}") ;;
@@ -19,5 +22,6 @@ case "$kind" in
   windows) options=("${mingw[@]}") ;;
   *) echo "build.sh: unknown build '$kind'" >&2; exit 2 ;;
 esac
+case "$kind" in gui|windows) "$root/scripts/windows-decoders.sh" ;; esac
 cmake -S "$root" -B "$root/build/$kind" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
 cmake --build "$root/build/$kind" -j "$(nproc)"

@@ -2,14 +2,15 @@
 # Installs the Debian packages one use of the project needs, when any is
 # missing:
 #   install-deps.sh cli    the command line: compiler, CMake, Python (table generator)
-#   install-deps.sh gui    the above, and mingw-w64 and Wine for the Windows program
+#   install-deps.sh gui    the above, and mingw-w64, Wine and dpkg-dev (to unpack the Windows
+#                          build's decoder sources) for the Windows program
 #   install-deps.sh test   everything the tests use: both builds, clang, GoogleTest,
 #                          a virtual X display and its tools, dpkg tools
 set -euo pipefail
 cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev nlohmann-json3-dev zlib1g-dev nettle-dev)
-gui=("${cli[@]}" mingw-w64 wine wine64)
+gui=("${cli[@]}" mingw-w64 wine wine64 dpkg-dev)
 test=("${gui[@]}" googletest clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils zip unzip
-      dpkg-dev man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools)
+      man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools)
 case "${1:-}" in
   cli) packages=("${cli[@]}") ;;
   gui) packages=("${gui[@]}") ;;

@@ -10,6 +10,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 failed=0
 # Each step says when it starts, so a slow run shows where its time went.
 step() { echo "== ${SECONDS}s: $1"; }
+# The Windows build's decoder libraries are fetched and cross-built while the
+# native builds compile and test: much of that is waiting for the network
+# and for configure's small compiles.
+mkdir -p "$root/build"
+"$root/scripts/windows-decoders.sh" >"$root/build/windows-decoders.log" 2>&1 &
+decoders=$!
 for build in native clang; do
   step "the $build build and its tests"
   "$root/scripts/build.sh" "$build" || exit 1
@@ -22,6 +28,7 @@ step "the fuzz target and the Windows build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
   cmake --build "$root/build/fuzz" -j "$(nproc)" --target wave_header_fuzz >/dev/null || exit 1
+wait "$decoders" || { cat "$root/build/windows-decoders.log"; exit 1; }
 "$root/scripts/build.sh" windows || exit 1
 # The fuzzer keeps one processor busy; the Windows tests, which mostly wait
 # for Wine and for windows, run beside it.

@@ -18,22 +18,30 @@ constexpr int kControlsOffWhileRunning[] = {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, 
 
 HANDLE repairThread = nullptr;
 
-// How far the repair is, on the status line and the bar: the track, and the
-// bytes of the set's finished tracks.
+// How far the repair is, on the status line and the bar. Decoding compressed
+// tracks comes first, told by the track being decoded (its size is known only
+// as its WAV file); the repair then by the bytes of the set's finished tracks.
 class BarProgress : public Progress {
 public:
     BarProgress(HWND window, uint64_t setBytes) : window_(window), setBytes_(setBytes) {}
 
     void advance(const ProgressStep& step) override {
-        uint64_t done = finishedBytes_ + step.done;
-        if (step.done == step.total) finishedBytes_ += step.total;
-        char doneText[kGroupedNumberSize], setText[kGroupedNumberSize], status[128];
+        bool decoding = step.work == Work::kDecoding;
+        uint64_t done = decoding ? step.done : finishedBytes_ + step.done;
+        uint64_t whole = decoding ? step.total : setBytes_;
+        if (!decoding && step.done == step.total) finishedBytes_ += step.total;
+        char doneText[kGroupedNumberSize], wholeText[kGroupedNumberSize], status[128];
         formatGrouped(done, doneText);
-        formatGrouped(setBytes_, setText);
-        formatText(status, sizeof status, "Repairing track %u of %u: %s of %s bytes", step.track, step.tracks,
-                   doneText, setText);
+        formatGrouped(whole, wholeText);
+        formatText(status, sizeof status, "%s track %u of %u: %s of %s bytes", decoding ? "Decoding" : "Repairing",
+                   step.track, step.tracks, doneText, wholeText);
         SetDlgItemTextA(window_, IDC_STATUS, status);
-        uint64_t position = setBytes_ == 0 ? kBarSteps : done * kBarSteps / setBytes_;
+        uint64_t position = kBarSteps;
+        if (decoding && step.total > 0 && step.tracks > 0) {
+            position = ((step.track - 1) * kBarSteps + step.done * kBarSteps / step.total) / step.tracks;
+        } else if (!decoding && setBytes_ > 0) {
+            position = done * kBarSteps / setBytes_;
+        }
         SendDlgItemMessageA(window_, IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     }
 

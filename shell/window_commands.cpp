@@ -5,6 +5,7 @@
 #include "catalogue/set_identification.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
+#include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
@@ -20,7 +21,9 @@
 namespace {
 
 const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.";
-const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav\0";
+// Compressed tracks are chosen as any other track file: the scan decodes
+// them for their sizes, the repair into their WAV files.
+const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav;*.mp3;*.ogg;*.flac\0";
 const char kPathTooLong[] =
     "Error: The path of the file you chose is longer than %d characters, more than this program can open. "
     "Move the set into a folder with a shorter path and Browse again.\r\n";
@@ -98,7 +101,7 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
         return ScanOutcome::kFailed;
     }
     int row = appState.selectedTitle;
-    SetListing set = listTrackFiles(folder, nullptr, report);
+    SetListing set = listTrackFiles(folder, compressedTracks(), report);
     ScanOutcome outcome = compareWithTitle(set, row);
     if (outcome == ScanOutcome::kSetUnfit) {
         // A warning with the files found replaces the pane at once.
@@ -138,9 +141,13 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* prog
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
     PaneReport report;
-    const SetListing& set = appState.scanned;
-    RepairRequest request{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, false, Controls::kWindow,
-                          progress};
+    // The decoded tracks' WAV files take their places in the scanned set.
+    SetListing& set = appState.scanned;
+    DecodeOutcome decoded =
+        decodeCompressedTracks(&set, appState.selectedTitle, appState.waveResizeLimitBytes, progress, report);
+    if (decoded.failures > 0) return decoded.failures;
+    RepairRequest request{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, decoded.decoded > 0,
+                          Controls::kWindow, progress};
     RepairOutcome outcome = runRepair(request, set, report);
     if (outcome.failures > 0) return outcome.failures;
     if (outcome.reportedSuccess) openInTextEditor(mainWindow, outcome.sheetName.c_str(), set.folder.c_str());

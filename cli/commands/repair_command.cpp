@@ -28,7 +28,7 @@ const char kHelp[] =
     "track (MP3 gapless, from the encoder's tag; without one, aligned by the usual\n"
     "1,105 samples of delay); the compressed files are never changed, and a track\n"
     "whose WAV file exists is that WAV file. On a terminal a progress line shows the\n"
-    "decoding. (Windows builds do not decode: decode to WAV first.)\n"
+    "decoding.\n"
     "\n"
     "  --limit SECONDS  the largest change allowed to a WAV file, in seconds of CD\n"
     "                   audio (176,400 bytes each); default 3. A WAV file that needs\n"

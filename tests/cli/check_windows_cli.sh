@@ -16,29 +16,9 @@ set -e
 [ "$code" -eq 2 ] || { echo "unknown title exited with $code, expected 2"; exit 1; }
 echo "trackmend.exe: show and its exit codes as on Linux"
 
-# The Windows build decodes nothing: it says so, in check (where the track
-# counts 0 bytes) as in repair, and changes nothing.
 set_folder=$(mktemp -d)
 trap 'rm -rf "$set_folder"' EXIT
 truncate -s 636928 "$set_folder/Track-02.iso"
-says_decoding_needs_linux() {  # COMMAND TRACK
-  head -c 5000 /dev/urandom > "$set_folder/$2"
-  set +e
-  report=$(cd "$set_folder" && wine "$trackmend" "$1" 33 . 2>/dev/null)
-  code=$?
-  set -e
-  [ "$code" -eq 1 ] || { echo "$1 of a compressed track: exit $code, expected 1"; exit 1; }
-  case "$report" in
-    *"Error:"$'\t'"'$2' is compressed; decoding MP3, Ogg Vorbis and FLAC tracks needs the Linux build"*) ;;
-    *) echo "$1 of a compressed track: the report does not say that decoding needs the Linux build:"; echo "$report"
-       exit 1 ;;
-  esac
-  [ ! -e "$set_folder/Track-01.wav" ] || { echo "a WAV file was written"; exit 1; }
-  rm "$set_folder/$2"
-}
-says_decoding_needs_linux repair Track-01.mp3
-says_decoding_needs_linux check Track-01.flac
-echo "trackmend.exe: compressed tracks need the Linux build, and it says so"
 
 # The library walk reads folders through the Windows calls.
 mkdir "$set_folder/nested"
@@ -106,3 +86,46 @@ expect_output "check of a name outside the code page" 2 \
   "Error: The name of the track file '?-01.iso' holds characters that this system cannot pass to the program*" \
   check 26 "$(winepath -w "$lost")"
 echo "trackmend.exe: a name outside the code page is refused with why"
+
+# Compressed tracks are decoded as on Linux, in a folder whose name the
+# decoders must be handed in UTF-8. Each WAV file holds what Debian's own
+# decoder gives for the file, padded to its track: byte for byte for MP3
+# and FLAC; for Vorbis, whose float arithmetic rounds through the C
+# runtime's, within one step of a sample.
+signal="$set_folder/signal.wav"
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=41" -af atrim=end_sample=1768000 -ac 2 -ar 44100 \
+  -c:a pcm_s16le -fflags +bitexact -map_metadata -1 "$signal"
+decodes_like() {  # EXTENSION ENCODE... -- DECODE... (IN and OUT stand for the files)
+  local extension=$1 folder="$set_folder/Décodé $1"; shift
+  mkdir "$folder"
+  truncate -s 636928 "$folder/Track-02.iso"
+  local encode=() decode=()
+  while [ "$1" != -- ]; do encode+=("${1/#IN/$signal}"); shift; done; shift
+  encode=("${encode[@]/#OUT/$folder/Track-01.$extension}")
+  decode=("${@/#IN/$folder/Track-01.$extension}")
+  "${encode[@]}"
+  "${decode[@]}" >"$set_folder/expected.raw"
+  expect_output "repair of a set with Track-01.$extension" 0 \
+    "*Action:"$'\t'"Decoded 'Track-01.$extension' into 'Track-01.wav': 7,072,000 bytes of audio for the track's 7,077,168.*Success!*" \
+    repair 33 "$(winepath -w "$folder")"
+  python3 - "$folder/Track-01.wav" "$set_folder/expected.raw" "$extension" <<'PYTHON' || exit 1
+import struct, sys
+wave, expected, extension = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), sys.argv[3]
+header = b"RIFF" + struct.pack("<I", 7077204) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) \
+    + b"data" + struct.pack("<I", 7077168)
+expected = header + expected + bytes(7077212 - 44 - len(expected))
+if len(wave) != len(expected) or wave[:44] != header:
+    sys.exit(f"{extension}: the WAV file is {len(wave)} bytes or its header is not CD audio's")
+if extension != "ogg" and wave != expected:
+    sys.exit(f"{extension}: the audio differs from the decoder's at byte {next(i for i in range(len(wave)) if wave[i] != expected[i])}")
+samples = lambda data: struct.unpack(f"<{(len(data) - 44) // 2}h", data[44:])
+worst = max(abs(a - b) for a, b in zip(samples(wave), samples(expected)))
+if worst > 1:
+    sys.exit(f"{extension}: a sample differs from the decoder's by {worst}")
+PYTHON
+  [ -f "$folder/Track-01.$extension" ] || { echo "the $extension file is gone"; exit 1; }
+}
+decodes_like mp3 lame --quiet -b 192 IN OUT -- mpg123 -q -s IN
+decodes_like ogg oggenc -Q -q 5 IN -o OUT -- oggdec -Q -R -o - IN
+decodes_like flac flac -s IN -o OUT -- flac -s -d -c --force-raw-format --endian=little --sign=signed IN
+echo "trackmend.exe: MP3, Ogg Vorbis and FLAC tracks decode to the decoders' audio"

@@ -910,3 +910,46 @@ TEST_F(MainWindow, TheTitleTheFilesFitIsOfferedAndTakenWithOneClick) {
     EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     SetCurrentDirectoryA(folder.path().c_str());
 }
+
+// Compressed tracks are browsed, listed with the size they decode to and
+// decoded by Repair into WAV files holding what Debian's decoder makes of
+// them (made beside them by the test command), padded to the track.
+TEST_F(MainWindow, RepairDecodesCompressedTracksIntoExactWaveFiles) {
+    for (const char* extension : {"mp3", "flac"}) {
+        SCOPED_TRACE(extension);
+        TemporaryFolder set;
+        std::string encoded = std::string(TRACKMEND_ENCODED) + "\\Track-01." + extension;
+        ASSERT_TRUE(CopyFileA(encoded.c_str(), set.file(std::string("Track-01.") + extension).c_str(), TRUE));
+        writeSizedFile(set.file("Track-02.iso"), 636928);  // Bomberman '94 Taikenban (J), row 33
+        open();
+        chooseTitle(33);
+        browseTo(set.file(std::string("Track-01.") + extension));
+        EXPECT_NE(textOf(item(IDC_REPORT)).find(std::string("File:\t\tTrack-01.") + extension + "\r\nCurrent Size:\t7,072,044 bytes\r\n"),
+                  std::string::npos)
+            << textOf(item(IDC_REPORT));
+        ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+
+        std::vector<LRESULT> positions = repairAndWait();
+        std::string pane = textOf(item(IDC_REPORT));
+        EXPECT_NE(pane.find(std::string("Action:\tDecoded 'Track-01.") + extension +
+                            "' into 'Track-01.wav': 7,072,000 bytes of audio for the track's 7,077,168.\r\n"),
+                  std::string::npos)
+            << pane;
+        std::string ending = "Success! Your repaired image is now ready for testing!\r\n";
+        ASSERT_GE(pane.size(), ending.size());
+        EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+        EXPECT_GT(positions.size(), 1u) << "the bar did not move";
+        std::string audio = readBytes(encoded + ".raw");
+        audio.resize(7077168, '\0');
+        std::string wave = readBytes(set.file("Track-01.wav"));
+        ASSERT_EQ(wave.size(), 7077212u);
+        EXPECT_EQ(littleEndian32At(wave, 40), 7077168u);
+        EXPECT_TRUE(wave.compare(44, std::string::npos, audio) == 0) << "the audio is not the decoder's";
+        EXPECT_EQ(readBytes(set.file("Bomberman '94 Taikenban (J).cue")).substr(0, 26), "FILE \"Track-01.wav\" WAVE\r\n");
+        HWND notepad = waitForNotepad();
+        if (notepad != nullptr) PostMessageA(notepad, WM_CLOSE, 0, 0);
+        DestroyWindow(window);
+        takeQuitMessage();
+        SetCurrentDirectoryA(folder.path().c_str());
+    }
+}
