@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Map redump's dumps of PC Engine CD discs to the title table's rows.
 
-Usage: generate_redump_table.py titles.tsv redump.dat output.cpp
-       generate_redump_table.py titles.tsv redump.dat --report
+Usage: generate_redump_table.py titles.tsv redump.dat all-tracks.smdb output.cpp
+       generate_redump_table.py titles.tsv redump.dat all-tracks.smdb --report
 
 redump.dat is a clrmamepro DAT with one game a disc and one rom a game: the
 disc's main data track as redump dumps it (its pregap sectors, then its data
@@ -19,8 +19,20 @@ sectors, 2352 bytes each). A disc maps to a row when
     trailing ", The", bracketed notes).
 
 A disc that fits no row, or several rows equally, is left unmapped and listed
-by --report; nothing is guessed. The output is the C++ source of the table
-of mapped discs, sorted by row. The run fails on a DAT it cannot read whole.
+by --report; nothing is guessed.
+
+all-tracks.smdb lists every track file of redump's dumps (one a line: sha256,
+path, sha1, md5, crc32), audio tracks included, without sizes. A mapped
+disc's audio tracks are taken from it when a folder bears the disc's name
+and holds one file for each of the row's tracks; the size of each audio
+track's file is that of its WAV file's audio and the gaps redump keeps in it:
+the 150 sectors before an audio track that follows data, and, before a data
+track, the sectors of the table's 225-sector gap that the disc's data track
+does not hold as its pregap. A mapped disc without such a folder is listed
+by --report.
+
+The output is the C++ source of the table of mapped discs, sorted by row, and
+of their audio tracks. The run fails on a file it cannot read whole.
 """
 
 import difflib
@@ -77,6 +89,44 @@ def read_discs(path):
                       "track": int(track.group(1)) if track else 1, "sectors": int(size) // 2352,
                       "size": int(size), "crc": int(crc, 16), "sha1": sha1.lower()})
     return discs
+
+
+def read_all_tracks(path):
+    """Each disc folder's track files: {disc name: {track: (crc, sha1)}}."""
+    discs = {}
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 5 or not re.fullmatch(r"[0-9a-f]{40}", fields[2]) or \
+                    not re.fullmatch(r"[0-9a-f]{8}", fields[4]):
+                fail("%s, line %d: not sha256, path, sha1, md5 and crc32" % (path, number))
+            folder, _, file = fields[1].rpartition("/")
+            if not file.endswith(".bin"):
+                continue
+            disc = folder.rpartition("/")[2]
+            track = re.search(r"\(Track (\d+)\)\.bin$", file)
+            discs.setdefault(disc, {})[int(track.group(1)) if track else 1] = (int(fields[4], 16), fields[2])
+    if not discs:
+        fail("%s lists no track file" % path)
+    return discs
+
+
+def audio_tracks(disc, tracks, gap, all_tracks):
+    """The disc's audio track files as (track, size, crc, sha1), or None."""
+    files = all_tracks.get(disc["name"])
+    if files is None or sorted(files) != list(range(1, len(tracks) + 1)):
+        return None
+    audio = []
+    for k, track in enumerate(tracks, 1):
+        if track[0] != "A":
+            continue
+        sectors = (int(track[1:]) - 44) // 2352
+        if k > 1 and tracks[k - 2][0] == "D":
+            sectors += 150
+        if k < len(tracks) and tracks[k][0] == "D":
+            sectors += 225 - (gap if k + 1 == disc["track"] else 225)
+        audio.append((k, sectors * 2352) + files[k])
+    return audio
 
 
 def folded(name):
@@ -136,14 +186,19 @@ def map_discs(rows, discs):
     return results
 
 
+def c_bytes(hexadecimal):
+    return "{" + ", ".join("0x" + hexadecimal[i:i + 2] for i in range(0, len(hexadecimal), 2)) + "}"
+
+
 def c_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write_table(results, output):
-    """The C++ source of the mapped discs, sorted by row, and their names."""
+def write_table(results, rows, all_tracks, output):
+    """The C++ source of the mapped discs, sorted by row, their names and audio tracks."""
     mapped = sorted(((row, gap, disc) for disc, row, gap, _ in results if row is not None),
                     key=lambda m: (m[0], m[2]["name"]))
+    tracks_of = {number: tracks for number, _, tracks in rows}
     names, offsets, used = [], [], 0
     for _, _, disc in mapped:
         offsets.append(used)
@@ -153,33 +208,48 @@ def write_table(results, output):
              '#include "catalogue/redump_table.h"', '',
              "extern const char redumpNames[] ="]
     lines += ["    " + name for name in names] + ["    \"\";", ""]
+    audio_lines, first = [], 0
     lines.append("extern const uint32_t redumpDiscCount = %d;" % len(mapped))
     lines.append("extern const RedumpDisc redumpDiscs[] = {")
     for offset, (row, gap, disc) in zip(offsets, mapped):
-        sha1 = ", ".join("0x" + disc["sha1"][i:i + 2] for i in range(0, 40, 2))
-        lines.append("    {%d, %d, %d, %u, 0x%08Xu, %du, {%s}}," %
-                     (row, disc["track"], gap, offset, disc["crc"], disc["size"], sha1))
+        audio = audio_tracks(disc, tracks_of[row], gap, all_tracks) or []
+        lines.append("    {%d, %d, %d, %u, 0x%08Xu, %du, %s, %d, %d}," %
+                     (row, disc["track"], gap, offset, disc["crc"], disc["size"], c_bytes(disc["sha1"]), first,
+                      len(audio)))
+        for track, size, crc, sha1 in audio:
+            audio_lines.append("    {%d, %du, 0x%08Xu, %s}," % (track, size, crc, c_bytes(sha1)))
+        first += len(audio)
     lines.append("};")
+    lines += ["", "extern const RedumpAudioTrack redumpAudioTracks[] = {"] + audio_lines + ["};"]
     with open(output, "w", encoding="ascii") as out:
         out.write("\n".join(lines) + "\n")
 
 
 def main():
-    if len(sys.argv) != 4:
-        fail("usage: generate_redump_table.py titles.tsv redump.dat output.cpp|--report")
+    if len(sys.argv) != 5:
+        fail("usage: generate_redump_table.py titles.tsv redump.dat all-tracks.smdb output.cpp|--report")
     rows = read_rows(sys.argv[1])
     discs = read_discs(sys.argv[2])
+    all_tracks = read_all_tracks(sys.argv[3])
     results = map_discs(rows, discs)
     mapped_rows = {row for _, row, _, _ in results if row is not None}
     mapped = sum(1 for _, row, _, _ in results if row is not None)
-    if sys.argv[3] == "--report":
+    if sys.argv[4] == "--report":
         print("%d discs, %d mapped to %d rows, %d not mapped" %
               (len(discs), mapped, len(mapped_rows), len(discs) - mapped))
+        tracks_of = {number: tracks for number, _, tracks in rows}
+        with_audio = [disc for disc, row, gap, _ in results
+                      if row is not None and audio_tracks(disc, tracks_of[row], gap, all_tracks) is not None]
+        print("%d mapped discs with every track's checksums" % len(with_audio))
         for disc, row, _, why in results:
             if row is None:
                 print("not mapped\t%s\t%s" % (disc["name"], why))
+        for disc, row, gap, _ in results:
+            if row is not None and disc not in with_audio:
+                print("no audio tracks\t%s\tno folder of that name with one file a track of row %d" %
+                      (disc["name"], row))
         return 0
-    write_table(results, sys.argv[3])
+    write_table(results, rows, all_tracks, sys.argv[4])
     return 0
 
 

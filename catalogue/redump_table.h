@@ -5,8 +5,19 @@
 // track as redump keeps it (its pregap sectors, then its data sectors, 2352
 // bytes each), mapped to its row at build time by
 // catalogue/generate_redump_table.py from catalogue/redump/ (CC BY-SA 4.0;
-// see catalogue/redump/SOURCES.md). A row may have several discs (revisions,
-// regions) or none.
+// see catalogue/redump/SOURCES.md), and, where redump's list of every track
+// has the disc, its audio tracks (GPL-3.0). A row may have several discs
+// (revisions, regions) or none.
+
+// An audio track's file as redump keeps it: offset-corrected samples, the
+// 2-second pregap of an audio track after data included.
+struct RedumpAudioTrack {
+    uint8_t track;  // the track's number on the disc
+    uint32_t size;  // of the track's file, in bytes
+    uint32_t crc32;
+    uint8_t sha1[20];
+};
+
 struct RedumpDisc {
     uint16_t row;
     uint8_t track;           // the data track's number on the disc
@@ -15,11 +26,14 @@ struct RedumpDisc {
     uint32_t crc32;          // of the track's file
     uint32_t size;           // of the track's file, in bytes
     uint8_t sha1[20];        // of the track's file
+    uint32_t firstAudio;     // into redumpAudioTracks: the disc's audio tracks, in track order
+    uint16_t audioCount;     // 0 where the list of every track lacks the disc
 };
 
 extern const uint32_t redumpDiscCount;
 extern const RedumpDisc redumpDiscs[];  // sorted by row
 extern const char redumpNames[];
+extern const RedumpAudioTrack redumpAudioTracks[];
 
 struct RedumpDiscs {
     const RedumpDisc* first;

@@ -10,6 +10,12 @@ std::vector<RedumpEntry> builtInRedumpEntries(int row) {
         RedumpEntry entry{redumpNameOf(disc), disc.track, disc.size, disc.crc32, {}};
         std::copy(disc.sha1, disc.sha1 + 20, entry.sha1);
         entries.push_back(entry);
+        for (uint32_t a = disc.firstAudio; a < disc.firstAudio + disc.audioCount; ++a) {
+            const RedumpAudioTrack& audio = redumpAudioTracks[a];
+            RedumpEntry track{redumpNameOf(disc), audio.track, audio.size, audio.crc32, {}};
+            std::copy(audio.sha1, audio.sha1 + 20, track.sha1);
+            entries.push_back(track);
+        }
     }
     return entries;
 }

@@ -13,5 +13,6 @@ struct RedumpEntry {
     uint8_t sha1[20];
 };
 
-// The built-in entries of the discs mapped to row.
+// The built-in entries of the discs mapped to row: each disc's data track,
+// then its audio tracks where the built-in table has them.
 std::vector<RedumpEntry> builtInRedumpEntries(int row);

@@ -13,9 +13,12 @@
 #include "cli/library/library_run.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
+#include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
 #include "identify/folder_identity.h"
 #include "platform/text.h"
 #include "scan/size_comparison.h"
+#include "verify/audio_track_verify.h"
 #include "verify/data_track_verify.h"
 #include "verify/redump_dat.h"
 
@@ -30,8 +33,16 @@ const char kHelp[] =
     "own address on the disc) and compared with redump's checksums of the title's\n"
     "disc: CRC-32 first, then SHA-1. The pregap's sectors are tried as Mode 1\n"
     "sectors, as audio silence before the last 150 of them, and as Mode 0 sectors;\n"
-    "the report says which matched. The set must be at its title's sizes: repair\n"
-    "it first. Audio tracks are not checked.\n"
+    "the report says which matched.\n"
+    "\n"
+    "The audio tracks are compared with redump's files of them, which hold each\n"
+    "track's audio as it lies on the disc (the first after a data track with its\n"
+    "2-second pregap) and corrected for the drive's read offset. A rip was read\n"
+    "with its drive's offset: every offset within 3,000 samples either way is\n"
+    "tried, and the report says the one at which every audio track matches. WAV\n"
+    "files decoded from MP3 or Ogg Vorbis (the compressed file beside them) are\n"
+    "lossy and never match: they are reported as such, not compared. The set must\n"
+    "be at its title's sizes: repair it first.\n"
     "\n"
     "  --dat FILE  redump's checksums from FILE (a redump DAT, Logiqx XML as redump\n"
     "              gives it, or clrmamepro's text form) instead of the built-in ones\n"
@@ -40,13 +51,15 @@ const char kHelp[] =
     "              ambiguous or unreadable; title; folder; what was found) and a\n"
     "              summary; with --json one document of root, sets and summary\n"
     "  --json      one JSON document: folder, row, title, status (good, bad,\n"
-    "              no-data) and tracks (track, result: matches, no-match, no-data\n"
-    "              or unreadable; with a match its name, pregap and form)\n"
+    "              no-data) and tracks (track, result: matches, no-match, no-data,\n"
+    "              lossy or unreadable; with a match its name, and a data track's\n"
+    "              pregap and form or an audio track's offset in samples)\n"
     "  -h, --help  show this help\n"
     "\n"
-    "Exit codes: 0 every data track with redump data matches; 1 one does not, or\n"
-    "the set needs a repair first; 2 usage error, or an unusable TITLE, PATH or\n"
-    "FILE; 3 no data track has redump data, or the files do not fit the title.\n"
+    "Exit codes: 0 every track with redump data matches (lossy audio aside); 1 one\n"
+    "does not, or the set needs a repair first; 2 usage error, or an unusable\n"
+    "TITLE, PATH or FILE; 3 no track has redump data, or the files do not fit the\n"
+    "title.\n"
     "With --library, the code of the worst set: 1, then 2, then 3.\n";
 
 const char* formName(PregapForm form) {
@@ -87,6 +100,35 @@ const char* resultName(TrackVerdictKind kind) {
     return "unreadable";
 }
 
+const char* audioResultName(AudioVerdictKind kind) {
+    switch (kind) {
+        case AudioVerdictKind::kMatches:
+            return "matches";
+        case AudioVerdictKind::kNoMatch:
+            return "no-match";
+        case AudioVerdictKind::kNoData:
+        case AudioVerdictKind::kNoAudio:
+            return "no-data";
+        case AudioVerdictKind::kLossy:
+            return "lossy";
+        case AudioVerdictKind::kUnreadable:
+            return "unreadable";
+    }
+    return "unreadable";
+}
+
+// What verify found of a set: each data track's verdict, and the audio tracks'.
+struct SetVerdicts {
+    std::vector<TrackVerdict> data;
+    AudioVerdict audio;
+};
+
+SetVerdicts verifyTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries) {
+    TerminalProgress progress;
+    return SetVerdicts{verifyDataTracks(set, row, entries, &progress),
+                       verifyAudioTracks(set, row, entries, &progress)};
+}
+
 bool readDat(const char* path, std::vector<RedumpEntry>* entries) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -122,38 +164,86 @@ void printVerdict(const TrackVerdict& verdict) {
     }
 }
 
-nlohmann::json tracksJson(const std::vector<TrackVerdict>& verdicts) {
+void printAudioVerdict(const AudioVerdict& verdict) {
+    switch (verdict.kind) {
+        case AudioVerdictKind::kNoAudio:
+            break;
+        case AudioVerdictKind::kMatches:
+            std::printf("Audio tracks: every audio track matches redump %s at %+d samples\n", verdict.name.c_str(),
+                        verdict.offsetSamples);
+            break;
+        case AudioVerdictKind::kNoMatch:
+            std::printf("Audio tracks: do not match any redump dump of this title at any offset within 3,000 "
+                        "samples (a lossy rip, or another master)\n");
+            break;
+        case AudioVerdictKind::kNoData:
+            std::printf("Audio tracks: no redump data\n");
+            break;
+        case AudioVerdictKind::kLossy:
+            std::printf("Audio tracks: not compared: '%s' is lossy, and its audio cannot match a dump\n",
+                        verdict.lossyTrack.c_str());
+            break;
+        case AudioVerdictKind::kUnreadable:
+            std::printf("Audio tracks: cannot be read: %s\n", errorReason(verdict.errorCode).c_str());
+            break;
+    }
+}
+
+// Every track in track order: a data track's own verdict, an audio track the
+// verdict of them all.
+nlohmann::json tracksJson(const SetVerdicts& verdicts, int row) {
     nlohmann::json tracks = nlohmann::json::array();
-    for (const TrackVerdict& verdict : verdicts) {
-        nlohmann::json track = {{"track", verdict.track}, {"result", resultName(verdict.kind)}};
-        if (verdict.kind == TrackVerdictKind::kMatches) {
-            track["name"] = verdict.name;
-            track["pregap"] = verdict.pregapSectors;
-            track["form"] = formName(verdict.form);
+    size_t nextData = 0;
+    for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
+        nlohmann::json track = {{"track", k + 1}};
+        if (titleTable[row].tracks[k].isAudio != 0) {
+            track["result"] = audioResultName(verdicts.audio.kind);
+            if (verdicts.audio.kind == AudioVerdictKind::kMatches) {
+                track["name"] = verdicts.audio.name;
+                track["offset"] = verdicts.audio.offsetSamples;
+            }
+        } else if (nextData < verdicts.data.size()) {
+            const TrackVerdict& verdict = verdicts.data[nextData++];
+            track["result"] = resultName(verdict.kind);
+            if (verdict.kind == TrackVerdictKind::kMatches) {
+                track["name"] = verdict.name;
+                track["pregap"] = verdict.pregapSectors;
+                track["form"] = formName(verdict.form);
+            }
         }
         tracks.push_back(track);
     }
     return tracks;
 }
 
-// What a set's verified data tracks come to: good when every track with
-// redump data matches, bad when one does not, no-data when none has any.
-LibrarySet verdictOf(const std::vector<TrackVerdict>& verdicts) {
+// What a set's verified tracks come to: good when every track with redump
+// data matches, bad when one does not, no-data when none has any. Lossy
+// audio counts neither way.
+LibrarySet verdictOf(const SetVerdicts& verdicts, int row) {
     uint32_t bad = 0, withData = 0;
-    for (const TrackVerdict& verdict : verdicts) {
+    for (const TrackVerdict& verdict : verdicts.data) {
         bad += verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable ? 1 : 0;
         withData += verdict.kind != TrackVerdictKind::kNoData ? 1 : 0;
     }
-    char detail[96];
-    if (bad > 0) {
-        std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump", bad, withData);
-        return LibrarySet{"bad", detail, tracksJson(verdicts), kExitSizesWrong};
+    AudioVerdictKind audio = verdicts.audio.kind;
+    bool audioBad = audio == AudioVerdictKind::kNoMatch || audio == AudioVerdictKind::kUnreadable;
+    bool audioCompared = audioBad || audio == AudioVerdictKind::kMatches;
+    const char* audioWords = audio == AudioVerdictKind::kMatches ? ", the audio tracks too"
+                             : audioBad                          ? "; the audio tracks match no redump dump"
+                             : audio == AudioVerdictKind::kLossy ? "; the audio is lossy"
+                                                                 : "";
+    char detail[160];
+    if (bad > 0 || audioBad) {
+        std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s", bad, withData,
+                      audioBad ? audioWords : "");
+        return LibrarySet{"bad", detail, tracksJson(verdicts, row), kExitSizesWrong};
     }
-    if (withData == 0) {
-        return LibrarySet{"no-data", "no redump data for its data tracks", tracksJson(verdicts), kExitSetUnfit};
+    if (withData == 0 && !audioCompared) {
+        return LibrarySet{"no-data", std::string("no redump data for its tracks") + audioWords,
+                          tracksJson(verdicts, row), kExitSetUnfit};
     }
-    std::snprintf(detail, sizeof detail, "%u data track(s) match redump", withData);
-    return LibrarySet{"good", detail, tracksJson(verdicts), kExitOk};
+    std::snprintf(detail, sizeof detail, "%u data track(s) match redump%s", withData, audioWords);
+    return LibrarySet{"good", detail, tracksJson(verdicts, row), kExitOk};
 }
 
 // What verifying one identified set of a library came to.
@@ -167,8 +257,7 @@ LibrarySet verifySet(FolderIdentity* identity, int row, const std::vector<Redump
     if (outcome != ScanOutcome::kSizesMatch) {
         return LibrarySet{"unfit", unfitDetail(!set.namesUneven), none, kExitSetUnfit};
     }
-    TerminalProgress progress;
-    return verdictOf(verifyDataTracks(set, row, entries, &progress));
+    return verdictOf(verifyTracks(set, row, entries), row);
 }
 
 }  // namespace
@@ -213,10 +302,8 @@ int runVerifyCommand(int argc, char** argv) {
     }
     SetListing set;
     if (!listSetAtSizes("verify", folder, row, "", &set, &exitCode)) return exitCode;
-    TerminalProgress progress;
-    std::vector<TrackVerdict> verdicts =
-        verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress);
-    LibrarySet verdict = verdictOf(verdicts);
+    SetVerdicts verdicts = verifyTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
+    LibrarySet verdict = verdictOf(verdicts, row);
     if (output == Output::kJson) {
         printJson({{"folder", systemTextAsUtf8(folder)},
                    {"row", row},
@@ -225,7 +312,8 @@ int runVerifyCommand(int argc, char** argv) {
                    {"tracks", verdict.tracks}});
     } else {
         std::printf("%s\n", shownTitle(row).c_str());
-        for (const TrackVerdict& track : verdicts) printVerdict(track);
+        for (const TrackVerdict& track : verdicts.data) printVerdict(track);
+        printAudioVerdict(verdicts.audio);
     }
     return verdict.exitCode;
 }

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The mapping of redump's discs to the title table's rows holds together.
 
-Usage: check_redump_map.py GENERATOR TITLES_TSV REDUMP_DAT
+Usage: check_redump_map.py GENERATOR TITLES_TSV REDUMP_DAT ALL_TRACKS TOC_JSON
 
 Checked against the files themselves, not against the generator's own rules:
 each mapped disc's data track file is exactly the row's ISO sectors plus its
 pregap, 2352 bytes a sector; no disc name lands on two rows; the discs looked
 up by hand land where they belong; editions the names cannot tell apart stay
 unmapped and listed; and a DAT that is cut short, or not a DAT, is refused
-with a message instead of giving a smaller table.
+with a message instead of giving a smaller table. Every track file of a disc
+with audio tracks, data and audio together, covers its disc from the first
+track's start to the lead-out of the TOC database (a second reading of the
+disc: the table's sizes leave its gaps out), and its checksums are the ones
+the list of every track gives under that name.
 """
 
 import os
@@ -16,7 +20,12 @@ import subprocess
 import sys
 import tempfile
 
-generator_path, titles_path, dat_path = sys.argv[1:4]
+import json  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toc"))
+from check_toc import sizes_of  # noqa: E402
+
+generator_path, titles_path, dat_path, all_tracks_path, toc_path = sys.argv[1:6]
 sys.path.insert(0, os.path.dirname(os.path.abspath(generator_path)))
 import generate_redump_table as generator  # noqa: E402
 
@@ -67,6 +76,36 @@ for name, row in expected.items():
 # Editions with the same data track that the names do not tell apart.
 check(found.get("Tokimeki Memorial (Japan) (Rev 1)") is None, "Tokimeki Memorial (Rev 1) is not guessed")
 
+# The audio tracks' files: with the data track's, one disc from its first
+# track to its lead-out, where the disc has no other data track.
+all_tracks = generator.read_all_tracks(all_tracks_path)
+with open(toc_path, encoding="utf-8") as source:
+    toc = {sizes_of(entry): entry for entry in json.load(source)}
+with_audio = 0
+for disc, row, gap, _ in results:
+    if row is None:
+        continue
+    title, tracks = rows[row]
+    audio = generator.audio_tracks(disc, tracks, gap, all_tracks)
+    if audio is None:
+        continue
+    with_audio += 1
+    entry = toc[" ".join(tracks)]
+    data_tracks = [k for k, flag in enumerate(entry["audio"], 1) if not flag]
+    if data_tracks == [disc["track"]]:
+        covered = disc["size"] + sum(size for _, size, _, _ in audio)
+        check(covered == (entry["leadout"] - entry["lba"][0]) * 2352,
+              "%s: its track files hold %d bytes, its disc %d" % (disc["name"], covered,
+                                                                 (entry["leadout"] - entry["lba"][0]) * 2352))
+    for track, _, crc, sha1 in audio:
+        check(all_tracks[disc["name"]][track] == (crc, sha1), "%s: track %d's checksums" % (disc["name"], track))
+check(with_audio > 300, "the audio tracks of %d mapped discs are known" % with_audio)
+# Looked up by hand: the first track of 1552 Tenka Tairan, 3,590 sectors from
+# the disc's start to its data track, less the data track's 225 of pregap.
+tenka = [disc for disc, row, gap, _ in results if disc["name"] == "1552 Tenka Tairan (Japan)"][0]
+check(generator.audio_tracks(tenka, rows[0][1], 225, all_tracks)[0][:2] == (1, (3590 - 225) * 2352),
+      "1552 Tenka Tairan's first track is 3,365 sectors")
+
 with tempfile.TemporaryDirectory() as folder:
     with open(dat_path, encoding="ascii") as source:
         text = source.read()
@@ -76,7 +115,8 @@ with tempfile.TemporaryDirectory() as folder:
         bad = os.path.join(folder, "bad.dat")
         with open(bad, "w", encoding="ascii") as out:
             out.write(content)
-        run = subprocess.run([sys.executable, generator_path, titles_path, bad, os.path.join(folder, "out.cpp")],
+        run = subprocess.run([sys.executable, generator_path, titles_path, bad, all_tracks_path,
+                              os.path.join(folder, "out.cpp")],
                              capture_output=True, text=True)
         check(run.returncode != 0 and run.stderr.startswith("generate_redump_table: "),
               "a DAT %s is refused with a message (exit %d, %r)" % (what, run.returncode, run.stderr[:80]))
@@ -86,4 +126,5 @@ if failures:
         print("FAIL: " + failure)
     sys.exit(1)
 mapped = [row for _, row, _, _ in results if row is not None]
-print("redump mapping: %d discs, %d mapped to %d rows" % (len(discs), len(mapped), len(set(mapped))))
+print("redump mapping: %d discs, %d mapped to %d rows, %d with their audio tracks" %
+      (len(discs), len(mapped), len(set(mapped)), with_audio))

@@ -12,6 +12,14 @@ for each pregap form; a DAT of that file is verified through --dat. One
 flipped byte is a mismatch; a set not at its sizes is sent to repair; DAT
 files that are cut short, of another format, of a huge size or with a quote in
 a name are refused with the line.
+
+Row 4 (A. III (J): an audio track, a data track, four audio tracks) with
+random audio. redump's audio track files are cut here from the disc as the
+TOC database lays it out (each WAV file's audio at its track's address,
+silence between; the first audio track after data with its 150-sector
+pregap), at a read offset: the set is found to match at that offset, a
+flipped byte matches at none, and a WAV file decoded from an MP3 beside it is
+reported lossy.
 """
 
 import hashlib
@@ -118,6 +126,81 @@ def run(trackmend, *arguments):
     return subprocess.run([trackmend, *arguments], capture_output=True, text=True)
 
 
+def audio_dat_text(name, files):
+    """A clrmamepro DAT of one disc with the given track files {track: bytes}."""
+    roms = "".join('\trom ( name "%s (Track %02d).bin" size %d crc %08X md5 %s sha1 %s )\n' %
+                   (name, track, len(content), zlib.crc32(content), hashlib.md5(content).hexdigest(),
+                    hashlib.sha1(content).hexdigest()) for track, content in sorted(files.items()))
+    return 'clrmamepro (\n\tname "Test"\n)\n\ngame (\n\tname "%s"\n\tregion "Japan"\n%s)\n' % (name, roms)
+
+
+def check_audio(trackmend, toc_entry):
+    """Row 4's audio tracks against files cut from its disc at read offsets."""
+    row, title, name = 4, "A. III (J)", "A.III. - Test (Japan)"
+    sizes = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]
+    audio_flags, lba = toc_entry["audio"], toc_entry["lba"]
+    random.seed(4)
+    with tempfile.TemporaryDirectory() as folder:
+        waves = {}
+        for k, size in enumerate(sizes):
+            path = os.path.join(folder, "Track-%02d.%s" % (k + 1, "wav" if audio_flags[k] else "iso"))
+            if audio_flags[k]:
+                waves[k] = random.randbytes(size - 44)
+                write_track(path, True, size, waves[k])
+            else:
+                write_track(path, False, size)
+
+        def disc_bytes(start, count):
+            out = bytearray(count)
+            for k, audio in waves.items():
+                begin = lba[k] * 2352
+                low, high = max(start, begin), min(start + count, begin + len(audio))
+                if low < high:
+                    out[low - start:high - start] = audio[low - begin:high - begin]
+            return bytes(out)
+
+        def dump_files(offset):
+            files = {}
+            for k, audio in waves.items():
+                pregap = 150 if k > 0 and not audio_flags[k - 1] else 0
+                start = (lba[k] - pregap) * 2352 + 4 * offset
+                files[k + 1] = disc_bytes(start, pregap * 2352 + len(audio))
+            return files
+
+        dat = os.path.join(folder, "audio.dat")
+        for offset in (37, -2999):
+            with open(dat, "w", encoding="ascii") as out:
+                out.write(audio_dat_text(name, dump_files(offset)))
+            result = run(trackmend, "verify", str(row), folder, "--dat", dat)
+            wanted = ("%s\nTrack 02: no redump data\nAudio tracks: every audio track matches redump %s at %+d "
+                      "samples\n" % (title, name, offset))
+            if result.returncode != 0 or result.stdout != wanted:
+                problem("audio at %+d samples: exit %d, %r %r" % (offset, result.returncode, result.stdout,
+                                                                  result.stderr))
+        result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        matched = {"result": "matches", "name": name, "offset": -2999}
+        wanted = [dict(track=k + 1, **(matched if audio_flags[k] else {"result": "no-data"})) for k in range(6)]
+        if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != wanted:
+            problem("audio in JSON: exit %d, %r" % (result.returncode, result.stdout))
+
+        flipped = bytearray(waves[3])
+        flipped[len(flipped) // 2] ^= 0x10
+        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], bytes(flipped))
+        result = run(trackmend, "verify", str(row), folder, "--dat", dat)
+        if result.returncode != 1 or not result.stdout.endswith(
+                "Audio tracks: do not match any redump dump of this title at any offset within 3,000 samples "
+                "(a lossy rip, or another master)\n"):
+            problem("audio with a flipped byte: exit %d, %r" % (result.returncode, result.stdout))
+
+        with open(os.path.join(folder, "Track-03.mp3"), "wb") as out:
+            out.write(b"ID3")
+        result = run(trackmend, "verify", str(row), folder, "--dat", dat)
+        if result.returncode != 3 or not result.stdout.endswith(
+                "Audio tracks: not compared: 'Track-03.mp3' is lossy, and its audio cannot match a dump\n"):
+            problem("audio decoded from an MP3: exit %d, %r" % (result.returncode, result.stdout))
+
+
 def main():
     trackmend, toc_path = sys.argv[1:3]
     with open(toc_path, encoding="utf-8") as source:
@@ -144,7 +227,8 @@ def main():
             expected = {"track": 2, "result": "matches", "name": "Bomberman '94 Taikenban (Japan)",
                         "pregap": pregap, "form": form}
             document = json.loads(result.stdout) if result.stdout else {}
-            if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != [expected]:
+            tracks = [{"track": 1, "result": "no-data"}, expected]
+            if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != tracks:
                 problem("%s pregap of %d: exit %d, %s %s" % (form, pregap, result.returncode, result.stdout,
                                                             result.stderr))
         # redump's own downloads are Logiqx XML; names with their entities.
@@ -155,12 +239,12 @@ def main():
                                    content))
         result = run(trackmend, "verify", str(ROW), folder, "--dat", xml, "--json")
         document = json.loads(result.stdout) if result.stdout else {}
-        if result.returncode != 0 or document.get("tracks", [{}])[0].get("name") != "Bomberman '94 Taikenban (Japan)":
+        if result.returncode != 0 or document.get("tracks", [{}, {}])[1].get("name") != "Bomberman '94 Taikenban (Japan)":
             problem("a Logiqx XML DAT: exit %d, %s %s" % (result.returncode, result.stdout, result.stderr))
 
         text = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
         wanted = ("%s\nTrack 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 150 sectors, "
-                  "Mode 0)\n" % TITLE)
+                  "Mode 0)\nAudio tracks: no redump data\n" % TITLE)
         if text.returncode != 0 or text.stdout != wanted:
             problem("the text report: exit %d, %r" % (text.returncode, text.stdout))
 
@@ -201,7 +285,7 @@ def main():
         result = run(trackmend, "verify", "--library", folder, "--dat", dat)
         lines = sorted(result.stdout.splitlines())
         wanted = sorted(["good\t%s\t%s/\t1 data track(s) match redump" % (TITLE, folder),
-                         "no-data\tBikini Girls (U)\t%s/\tno redump data for its data tracks" % bikini,
+                         "no-data\tBikini Girls (U)\t%s/\tno redump data for its tracks" % bikini,
                          "2 set(s): 1 good 1 no-data"])
         if result.returncode != 3 or lines != wanted:
             problem("a library: exit %d, %r" % (result.returncode, result.stdout))
@@ -231,8 +315,10 @@ def main():
             result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
             if result.returncode != 2 or not result.stderr.startswith("trackmend verify: %s, %s" % (dat, message)):
                 problem("a DAT %s: exit %d, %r" % (what, result.returncode, result.stderr))
+    check_audio(trackmend, next(entry for entry in json.load(open(toc_path, encoding="utf-8"))
+                                if entry["title"] == "A. III (J)"))
     if not problems:
-        print("verify: every pregap form matched, a flipped byte and bad DAT files were caught")
+        print("verify: every pregap form and audio offset matched, flipped bytes and bad DAT files were caught")
     return 0 if not problems else 1
 
 
