@@ -1,6 +1,5 @@
 #include "verify/audio_track_verify.h"
 
-#include <nettle/sha1.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "catalogue/title_summary.h"
 #include "export/cd_sector.h"
 #include "platform/errors.h"
+#include "platform/sha1.h"
 #include "platform/system_calls.h"
 #include "scan/track_kind.h"
 
@@ -117,10 +117,12 @@ bool rollingCrcs(DiscAudio& audio, const DumpTrack& track, const ProgressStep& s
         !audio.read(first + int64_t(length), uint32_t(entering.size()), entering.data())) {
         return false;
     }
+    // A track of a CD is under 1 GiB: z_off_t holds its length everywhere
+    // (it is 32 bits on Windows).
     uLong carried[256];
     for (uint32_t v = 0; v < 256; ++v) {
         uint8_t byte = uint8_t(v);
-        carried[v] = crc32_combine64(crc32(crc32(0, Z_NULL, 0), &byte, 1), 0, z_off64_t(length));
+        carried[v] = crc32_combine(crc32(crc32(0, Z_NULL, 0), &byte, 1), 0, z_off_t(length));
     }
     crcs->assign(kOffsets, 0);
     (*crcs)[0] = uint32_t(crc);
@@ -133,12 +135,11 @@ bool rollingCrcs(DiscAudio& audio, const DumpTrack& track, const ProgressStep& s
 
 bool sha1Matches(DiscAudio& audio, const DumpTrack& track, int32_t offset, const ProgressStep& step,
                  Progress* progress, bool* read) {
-    sha1_ctx context;
-    sha1_init(&context);
-    auto hash = [&context](const uint8_t* bytes, uint32_t count) { sha1_update(&context, count, bytes); };
+    Sha1 sha1;
+    auto hash = [&sha1](const uint8_t* bytes, uint32_t count) { sha1.update(bytes, count); };
     *read = readRange(audio, track.start + int64_t(offset) * 4, track.entry->size, step, progress, hash);
-    uint8_t digest[SHA1_DIGEST_SIZE];
-    sha1_digest(&context, sizeof digest, digest);
+    uint8_t digest[kSha1Size];
+    sha1.finish(digest);
     return *read && std::memcmp(digest, track.entry->sha1, sizeof digest) == 0;
 }
 

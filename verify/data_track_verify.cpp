@@ -1,6 +1,5 @@
 #include "verify/data_track_verify.h"
 
-#include <nettle/sha1.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "catalogue/title_summary.h"
 #include "export/cd_sector.h"
 #include "platform/errors.h"
+#include "platform/sha1.h"
 #include "platform/system_calls.h"
 
 namespace {
@@ -67,13 +67,12 @@ std::vector<uint8_t> pregapBytes(uint32_t start, uint32_t sectors, PregapForm fo
 
 bool sha1Matches(const std::vector<uint8_t>& pregap, const std::string& path, uint32_t start, uint32_t sectors,
                  uint32_t track, uint32_t tracks, Progress* progress, const uint8_t* expected, bool* read) {
-    sha1_ctx context;
-    sha1_init(&context);
-    sha1_update(&context, pregap.size(), pregap.data());
-    auto hash = [&context](const uint8_t* bytes, uint32_t count) { sha1_update(&context, count, bytes); };
+    Sha1 sha1;
+    sha1.update(pregap.data(), pregap.size());
+    auto hash = [&sha1](const uint8_t* bytes, uint32_t count) { sha1.update(bytes, count); };
     *read = encodeDataSectors(path, start, sectors, track, tracks, progress, hash);
-    uint8_t digest[SHA1_DIGEST_SIZE];
-    sha1_digest(&context, sizeof digest, digest);
+    uint8_t digest[kSha1Size];
+    sha1.finish(digest);
     return *read && std::memcmp(digest, expected, sizeof digest) == 0;
 }
 
@@ -95,6 +94,8 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
     uint64_t dataBytes = uint64_t(sectors) * kRawSectorSize;
     auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32(dataCrc, bytes, count); };
     bool read = encodeDataSectors(path, start, sectors, k + 1, tracks, progress, sum);
+    // A track of a CD is under 1 GiB: z_off_t holds its length everywhere
+    // (it is 32 bits on Windows).
     for (size_t c = 0; read && c < candidates.size(); ++c) {
         const RedumpEntry& entry = *candidates[c];
         uint32_t pregap = static_cast<uint32_t>(entry.size / kRawSectorSize - sectors);
@@ -103,7 +104,7 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
             if (form == PregapForm::kSilenceThenMode1 && pregap <= kSilencedBefore) continue;
             std::vector<uint8_t> bytes = pregapBytes(start, pregap, form);
             uLong pregapCrc = crc32(crc32(0, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
-            uLong whole = crc32_combine64(pregapCrc, dataCrc, static_cast<z_off64_t>(dataBytes));
+            uLong whole = crc32_combine(pregapCrc, dataCrc, static_cast<z_off_t>(dataBytes));
             if (whole != entry.crc32) continue;
             if (sha1Matches(bytes, path, start, sectors, k + 1, tracks, progress, entry.sha1, &read)) {
                 return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0};
@@ -118,8 +119,6 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
 }
 
 }  // namespace
-
-bool verifyingAvailable() { return true; }
 
 std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
                                            Progress* progress) {

@@ -41,7 +41,3 @@ struct TrackVerdict {
 // progress hears how far each pass over a track is, in sectors.
 std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
                                            Progress* progress);
-
-// Whether this build verifies: the Windows build has no CRC-32 and SHA-1
-// libraries yet, and verifies nothing.
-bool verifyingAvailable();

@@ -281,10 +281,6 @@ int runVerifyCommand(int argc, char** argv) {
         if (option == 'j') output = Output::kJson;
         if (option == '?') return kExitUsage;
     }
-    if (!verifyingAvailable()) {
-        std::fprintf(stderr, "trackmend verify: verifying needs the Linux build of trackmend\n");
-        return kExitUsage;
-    }
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDat(dat, &fromDat)) return kExitUsage;
     if (library != nullptr) {

@@ -129,3 +129,28 @@ decodes_like mp3 lame --quiet -b 192 IN OUT -- mpg123 -q -s IN
 decodes_like ogg oggenc -Q -q 5 IN -o OUT -- oggdec -Q -R -o - IN
 decodes_like flac flac -s IN -o OUT -- flac -s -d -c --force-raw-format --endian=little --sign=signed IN
 echo "trackmend.exe: MP3, Ogg Vorbis and FLAC tracks decode to the decoders' audio"
+
+# verify, with zlib's CRC-32 and Windows' own SHA-1: redump's files of a
+# random set of Bomberman '94 Taikenban (J) made by the Linux check's own
+# encoder, its audio track read 5 samples late.
+verify_set="$set_folder/verify"
+mkdir "$verify_set"
+python3 - "$verify_set" "$(dirname "$0")/../verify" <<'PYTHON'
+import os, random, sys
+sys.path.insert(0, sys.argv[2])
+from check_verify import audio_dat_text, mode1_sector, redump_file
+from track_files import write_track
+folder = sys.argv[1]
+random.seed(5)
+audio, iso = random.randbytes(7077168), random.randbytes(636928)
+write_track(os.path.join(folder, "Track-01.wav"), True, 7077212, audio)
+write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), iso)
+start = 3009 + 225  # the data track's first sector: the audio track, then its 225-sector gap
+data = b"".join(mode1_sector(start + n, iso[n * 2048:(n + 1) * 2048]) for n in range(311))
+files = {1: audio[20:] + bytes(20), 2: redump_file(iso, start, 225, "mode1", data)}
+with open(os.path.join(folder, "test.dat"), "w", encoding="ascii") as out:
+    out.write(audio_dat_text("Bomberman '94 Taikenban (Japan)", files))
+PYTHON
+expect_output "verify" 0 "Bomberman '94 Taikenban (J)"$'\n'"Track 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 225 sectors, Mode 1)"$'\n'"Audio tracks: every audio track matches redump Bomberman '94 Taikenban (Japan) at +5 samples" \
+  verify 33 "$(winepath -w "$verify_set")" --dat "$(winepath -w "$verify_set/test.dat")"
+echo "trackmend.exe: verify finds the data and the audio tracks' dumps"
