@@ -58,7 +58,11 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     bool audio = track.isAudio != 0;
     uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
     uint8_t* input = audio ? block.sectors : block.userData;
-    TrackFileLayout layout = exportedTrackLayout(job.row, k);
+    TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
+    PregapForm form = PregapForm::kMode1;
+    for (const DataPregap& found : job.pregaps) {
+        if (found.track == k) form = found.form;
+    }
     uint32_t pregap = layout.pregap, dataEnd = pregap + layout.sectors, total = dataEnd + layout.trailingSilence;
     uint32_t got = 0;
     // Audio is taken only from behind the canonical header of exactly this
@@ -84,7 +88,13 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
         } else {
             ok = systemCalls->readFile(source, input, bytes, &got) && got == bytes;
         }
-        if (ok && !audio) makeMode1Sectors(lba + done, block.userData, count, block.sectors);
+        if (ok && !audio && done < pregap) {
+            for (uint32_t i = 0; i < count; ++i) {
+                makePregapSector(form, done + i, pregap, lba + done + i, block.sectors + size_t(i) * kRawSectorSize);
+            }
+        } else if (ok && !audio) {
+            makeMode1Sectors(lba + done, block.userData, count, block.sectors);
+        }
         bytes = count * kRawSectorSize;
         ok = ok && systemCalls->writeFile(out, block.sectors, bytes, &got) && got == bytes;
         if (ok) systemCalls->flushAhead(out);
@@ -113,12 +123,15 @@ bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t
 
 }  // namespace
 
-TrackFileLayout exportedTrackLayout(int row, uint32_t k) {
+TrackFileLayout exportedTrackLayout(int row, uint32_t k, const std::vector<DataPregap>& pregaps) {
     const TitleRecord& record = titleTable[row];
     uint32_t count = summarizeTitle(row).trackCount;
-    auto pregapOf = [row, &record](uint32_t track) {
+    auto pregapOf = [row, &record, &pregaps](uint32_t track) {
         uint32_t gap = gapBefore(row, track);
         if (track == 0 || record.tracks[track].isAudio != 0) return gap;
+        for (const DataPregap& found : pregaps) {
+            if (found.track == track && found.sectors <= gap) return found.sectors;
+        }
         for (const RedumpDisc& disc : redumpDiscsOf(row)) {
             if (disc.track == track + 1 && disc.pregapSectors <= gap) return uint32_t(disc.pregapSectors);
         }
@@ -211,7 +224,7 @@ uint32_t exportBinCue(const ExportJob& job) {
     for (uint32_t k = 0; written && k < count; ++k) {
         const TrackSpec& track = titleTable[job.row].tracks[k];
         written = writeTrack(job, k, lba, names.draft[k], names.path[k]);
-        TrackFileLayout layout = exportedTrackLayout(job.row, k);
+        TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
         uint32_t pregap = layout.pregap;
         char start[16];
         timeText(pregap, start);

@@ -227,3 +227,14 @@ void makeMode1Sectors(uint32_t lba, const uint8_t* userData, uint32_t count, uin
         makeMode1Sector(lba + i, userData + i * kUserDataSize, sectors + i * kRawSectorSize);
     }
 }
+
+void makePregapSector(PregapForm form, uint32_t s, uint32_t count, uint32_t lba, uint8_t* sector) {
+    static const uint8_t kZeros[kUserDataSize] = {};
+    if (form == PregapForm::kMode0) {
+        makeMode0Sector(lba, sector);
+    } else if (form == PregapForm::kMode1 || count - s <= kMode1PregapEnd) {
+        makeMode1Sector(lba, kZeros, sector);
+    } else {
+        std::memset(sector, 0, kRawSectorSize);
+    }
+}

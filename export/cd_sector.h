@@ -20,3 +20,19 @@ void makeMode1Sectors(uint32_t lba, const uint8_t* userData, uint32_t count, uin
 // A Mode 0 sector: sync, the address header, mode 0, and 2336 zero bytes.
 void makeMode0Sector(uint32_t lba, uint8_t* sector);
 
+
+// How the sectors of a data track's pregap are written in a dump: redump's
+// files do not say, and discs and drives differ.
+enum class PregapForm {
+    kMode1,             // Mode 1 sectors with zero user data, each at its address
+    kSilenceThenMode1,  // all but the last 150 as audio silence, those 150 as kMode1
+    kMode0,             // Mode 0 sectors: sync, address, mode 0, zeros
+};
+
+// The Mode 1 sectors that end a kSilenceThenMode1 pregap; up to that length
+// the two Mode 1 forms are one.
+constexpr uint32_t kMode1PregapEnd = 150;
+
+// Sector s (from 0) of a data track's pregap of count sectors, which lies at
+// lba, as form writes it.
+void makePregapSector(PregapForm form, uint32_t s, uint32_t count, uint32_t lba, uint8_t* sector);

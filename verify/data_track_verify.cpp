@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kBlockSectors = 256;
-constexpr uint32_t kSilencedBefore = 150;  // the Mode 1 sectors that end a kSilenceThenMode1 pregap
 
 struct Block {
     uint8_t userData[kBlockSectors * kUserDataSize];
@@ -51,16 +50,9 @@ bool encodeDataSectors(const std::string& path, uint32_t start, uint32_t sectors
 }
 
 std::vector<uint8_t> pregapBytes(uint32_t start, uint32_t sectors, PregapForm form) {
-    std::vector<uint8_t> bytes(size_t(sectors) * kRawSectorSize, 0);
-    static const uint8_t zeros[kUserDataSize] = {};
+    std::vector<uint8_t> bytes(size_t(sectors) * kRawSectorSize);
     for (uint32_t s = 0; s < sectors; ++s) {
-        uint8_t* sector = bytes.data() + size_t(s) * kRawSectorSize;
-        uint32_t address = start - sectors + s;
-        if (form == PregapForm::kMode0) {
-            makeMode0Sector(address, sector);
-        } else if (form == PregapForm::kMode1 || sectors - s <= kSilencedBefore) {
-            makeMode1Sector(address, zeros, sector);
-        }
+        makePregapSector(form, s, sectors, start - sectors + s, bytes.data() + size_t(s) * kRawSectorSize);
     }
     return bytes;
 }
@@ -100,8 +92,7 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
         const RedumpEntry& entry = *candidates[c];
         uint32_t pregap = static_cast<uint32_t>(entry.size / kRawSectorSize - sectors);
         for (PregapForm form : {PregapForm::kMode1, PregapForm::kSilenceThenMode1, PregapForm::kMode0}) {
-            // Up to 150 sectors the two Mode 1 forms are one.
-            if (form == PregapForm::kSilenceThenMode1 && pregap <= kSilencedBefore) continue;
+            if (form == PregapForm::kSilenceThenMode1 && pregap <= kMode1PregapEnd) continue;
             std::vector<uint8_t> bytes = pregapBytes(start, pregap, form);
             uLong pregapCrc = crc32(crc32(0, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
             uLong whole = crc32_combine(pregapCrc, dataCrc, static_cast<z_off_t>(dataBytes));

@@ -4,16 +4,9 @@
 #include <vector>
 
 #include "core/progress.h"
+#include "export/cd_sector.h"
 #include "scan/set_listing.h"
 #include "verify/redump_entry.h"
-
-// How the sectors of a data track's pregap are written in a dump: redump's
-// files do not say, and discs and drives differ.
-enum class PregapForm {
-    kMode1,             // Mode 1 sectors with zero user data, each at its address
-    kSilenceThenMode1,  // all but the last 150 as audio silence, those 150 as kMode1
-    kMode0,             // Mode 0 sectors: sync, address, mode 0, zeros
-};
 
 enum class TrackVerdictKind {
     kMatches,     // one entry's file, rebuilt from the ISO, has the entry's CRC-32 and SHA-1

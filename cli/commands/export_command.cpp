@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "catalogue/redump_table.h"
+#include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/set_arguments.h"
@@ -15,11 +17,12 @@
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
+#include "verify/data_track_verify.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend export [TITLE] PATH --format bin|chd --out DIR [--force]\n"
+    "Usage: trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--force]\n"
     "\n"
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read (MiSTer, the Analogue Pocket, libretro's cores):\n"
@@ -27,7 +30,9 @@ const char kHelp[] =
     "       sectors of 2352 bytes (sync, address, the ISO's data, EDC and ECC),\n"
     "       audio tracks as raw 2352-byte sectors, each pregap inside its track's\n"
     "       file under INDEX 00, the lead-in of the discs that have one likewise;\n"
-    "       a data track's pregap as long as in redump's dump of the disc\n"
+    "       a data track's pregap as in redump's dump of the disc: where the track\n"
+    "       matches a dump (as verify finds it), that dump's pregap length and form\n"
+    "       and its name, else the length of the title's first dump, in Mode 1\n"
     "  chd  one .chd, made by chdman (Debian package mame-tools) from such a sheet\n"
     "Files are named as redump names the disc (the title where redump's data\n"
     "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not at its\n"
@@ -36,6 +41,8 @@ const char kHelp[] =
     "\n"
     "  --format bin|chd  what to write\n"
     "  --out DIR         the folder to write into (made if missing)\n"
+    "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
+    "                    of the built-in ones\n"
     "  --force           replace files that are there already\n"
     "  -h, --help        show this help\n"
     "\n"
@@ -49,6 +56,12 @@ std::string exportName(int row) {
     return discs.begin() != discs.end() ? redumpNameOf(*discs.begin()) : shownTitle(row);
 }
 
+// A dump's name from a DAT names files only where it cannot lead out of the
+// folder written into or be no name on some system.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:*?\"<>|") == std::string::npos;
+}
+
 #ifdef _WIN32
 bool hasChdman() { return std::system("where chdman >NUL 2>NUL") == 0; }
 #else
@@ -59,11 +72,13 @@ bool hasChdman() { return std::system("command -v chdman >/dev/null 2>&1") == 0;
 
 int runExportCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"format", required_argument, nullptr, 'f'},
+                                             {"dat", required_argument, nullptr, 'd'},
                                              {"out", required_argument, nullptr, 'o'},
                                              {"force", no_argument, nullptr, 'F'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out;
+    const char* dat = nullptr;
     ExistingFiles existing = ExistingFiles::kKept;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
@@ -72,6 +87,7 @@ int runExportCommand(int argc, char** argv) {
         }
         if (option == 'f') format = optarg;
         if (option == 'o') out = optarg;
+        if (option == 'd') dat = optarg;
         if (option == 'F') existing = ExistingFiles::kReplaced;
         if (option == '?') return kExitUsage;
     }
@@ -81,6 +97,8 @@ int runExportCommand(int argc, char** argv) {
         std::fprintf(stderr, "trackmend export: the chd format needs chdman; install the Debian package mame-tools\n");
         return kExitUsage;
     }
+    std::vector<RedumpEntry> fromDat;
+    if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
     std::string target = absolutePath(out.c_str());
     int exitCode = kExitUsage, row = -1;
     char setFolder[kMaxPath];
@@ -107,6 +125,14 @@ int runExportCommand(int argc, char** argv) {
     TerminalProgress progress;
     TextReport report;
     ExportJob job{set, row, target.c_str(), name.c_str(), existing, &progress, report};
+    // Each data track as the dump it matches has it, named as that dump is.
+    for (const TrackVerdict& verdict :
+         verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress)) {
+        if (verdict.kind != TrackVerdictKind::kMatches) continue;
+        job.pregaps.push_back(DataPregap{verdict.track - 1, verdict.pregapSectors, verdict.form});
+        if (isPlainFileName(verdict.name)) name = verdict.name;
+    }
+    job.name = name.c_str();
     uint32_t failures = format == "bin" ? exportBinCue(job)
                                         : exportChd(job, standardErrorIsTerminal() ? ToolOutput::kShown
                                                                                    : ToolOutput::kKeptForErrors);

@@ -1,10 +1,9 @@
 #include <nlohmann/json.hpp>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/arguments/dat_argument.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
@@ -20,7 +19,6 @@
 #include "scan/size_comparison.h"
 #include "verify/audio_track_verify.h"
 #include "verify/data_track_verify.h"
-#include "verify/redump_dat.h"
 
 namespace {
 
@@ -127,23 +125,6 @@ SetVerdicts verifyTracks(const SetListing& set, int row, const std::vector<Redum
     TerminalProgress progress;
     return SetVerdicts{verifyDataTracks(set, row, entries, &progress),
                        verifyAudioTracks(set, row, entries, &progress)};
-}
-
-bool readDat(const char* path, std::vector<RedumpEntry>* entries) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "trackmend verify: cannot read the DAT '%s'\n", path);
-        return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    DatReading reading = readRedumpDat(text.str());
-    if (reading.errorLine != 0) {
-        std::fprintf(stderr, "trackmend verify: %s, line %u: %s\n", path, reading.errorLine, reading.error.c_str());
-        return false;
-    }
-    *entries = std::move(reading.entries);
-    return true;
 }
 
 void printVerdict(const TrackVerdict& verdict) {
@@ -282,7 +263,7 @@ int runVerifyCommand(int argc, char** argv) {
         if (option == '?') return kExitUsage;
     }
     std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDat(dat, &fromDat)) return kExitUsage;
+    if (dat != nullptr && !readDatArgument("verify", dat, &fromDat)) return kExitUsage;
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
         return runOverLibrary("verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output,

@@ -8,7 +8,8 @@ sectors) with a random ISO. Its data track is built the way redump dumps it,
 here and not by the program: the pregap, then every data sector as a Mode 1
 sector (sync, BCD address of the TOC database's own start address, mode,
 data, EDC as a bit-by-bit CRC, P and Q parity solved from their syndromes),
-for each pregap form; a DAT of that file is verified through --dat. One
+for each pregap form; a DAT of that file is verified through --dat, and the
+export given that DAT writes the same file. One
 flipped byte is a mismatch; a set not at its sizes is sent to repair; DAT
 files that are cut short, of another format, of a huge size or with a quote in
 a name are refused with the line.
@@ -231,6 +232,14 @@ def main():
             if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != tracks:
                 problem("%s pregap of %d: exit %d, %s %s" % (form, pregap, result.returncode, result.stdout,
                                                             result.stderr))
+            # The export writes the data track as the dump has it: the same bytes.
+            out = os.path.join(folder, "export-" + form)
+            result = run(trackmend, "export", str(ROW), folder, "--format", "bin", "--out", out, "--dat", dat)
+            exported = os.path.join(out, "Bomberman '94 Taikenban (Japan) (Track 2).bin")  # redump's name, under 10 tracks
+            if result.returncode != 0 or not os.path.exists(exported) or \
+                    hashlib.sha1(open(exported, "rb").read()).digest() != hashlib.sha1(content).digest():
+                problem("the export of the %s pregap of %d: exit %d, %r, %s" % (form, pregap, result.returncode,
+                                                                               result.stderr, os.listdir(folder)))
         # redump's own downloads are Logiqx XML; names with their entities.
         content = redump_file(iso, start, 225, "mode1", data_sectors)
         xml = os.path.join(folder, "test.xml")
