@@ -35,10 +35,10 @@ struct Block {
     uint8_t sectors[kBlockSectors * kRawSectorSize];
 };
 
-// The track's sectors from lba on, its pregap then its file's contents, into
-// the file draft (shown to the user as path), a block at a time; the disk is
-// handed what is written as the work goes on, so it need not wait for the end.
-bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draft, const char* path) {
+// The track's sectors from lba on, its pregap then its file's contents,
+// appended to out (the draft of path), a block at a time; the disk is handed
+// what is written as the work goes on, so it need not wait for the end.
+bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, FileHandle out, const char* path) {
     ReportSink& report = job.report;
     auto owned = std::make_unique<Block>();
     Block& block = *owned;
@@ -47,12 +47,6 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     FileHandle source = systemCalls->openForReading(job.set.pathOf(k).c_str());
     if (source == kNoFile) {
         reportError(report, kErrorCannotOpenTrack, name);
-        return false;
-    }
-    FileHandle out = systemCalls->createOrReplace(draft);
-    if (out == kNoFile) {
-        systemCalls->closeFile(source);
-        reportError(report, kErrorCannotCreate, path);
         return false;
     }
     bool audio = track.isAudio != 0;
@@ -73,7 +67,6 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
     if (ok && audio && std::memcmp(header, expected, kWaveHeaderSize) != 0) {
         appendReport(report, kErrorChangedSinceChecked,
                      name);
-        systemCalls->closeFile(out);
         systemCalls->closeFile(source);
         return false;
     }
@@ -104,10 +97,31 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, const char* draf
                 ProgressStep{Work::kExporting, k + 1, summarizeTitle(job.row).trackCount, name, done, total});
         }
     }
-    ok = ok && systemCalls->flushFile(out);
-    systemCalls->closeFile(out);
     systemCalls->closeFile(source);
     if (!ok) reportError(report, kErrorWritingFailed, path);
+    return ok;
+}
+
+// The tracks first to last, the first's file starting at lba on the disc,
+// into the draft of path, flushed and closed.
+bool writeTracks(const ExportJob& job, uint32_t first, uint32_t last, uint32_t lba, const char* draft,
+                 const char* path) {
+    FileHandle out = systemCalls->createOrReplace(draft);
+    if (out == kNoFile) {
+        reportError(job.report, kErrorCannotCreate, path);
+        return false;
+    }
+    bool ok = true;
+    for (uint32_t k = first; ok && k <= last; ++k) {
+        ok = writeTrack(job, k, lba, out, path);
+        TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
+        lba += layout.pregap + layout.sectors + layout.trailingSilence;
+    }
+    if (ok && !systemCalls->flushFile(out)) {
+        reportError(job.report, kErrorWritingFailed, path);
+        ok = false;
+    }
+    systemCalls->closeFile(out);
     return ok;
 }
 
@@ -185,6 +199,8 @@ uint32_t exportBinCue(const ExportJob& job) {
     const char* name = job.name;
     bool overwrite = job.existing == ExistingFiles::kReplaced;
     uint32_t count = summarizeTitle(job.row).trackCount;
+    bool single = job.files == BinFiles::kOneForTheDisc;
+    uint32_t bins = single ? 1 : count;  // the BIN files; names' next is the sheet
     if (!setIsExportable(job.set, job.row, report)) return 1;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
         appendReport(report, kErrorExportPathTooLong, folder, name);
@@ -194,11 +210,13 @@ uint32_t exportBinCue(const ExportJob& job) {
     ExportNames& names = *ownedNames;
     // As redump numbers a disc's track files: two digits from ten tracks on.
     int digits = count >= 10 ? 2 : 1;
-    for (uint32_t k = 0; k <= count; ++k) {
-        if (k < count) {
-            formatText(names.path[k], kMaxPath, "%s%s (Track %0*u).bin", folder, name, digits, k + 1);
-        } else {
+    for (uint32_t k = 0; k <= bins; ++k) {
+        if (k == bins) {
             formatText(names.path[k], kMaxPath, "%s%s.cue", folder, name);
+        } else if (single) {
+            formatText(names.path[k], kMaxPath, "%s%s.bin", folder, name);
+        } else {
+            formatText(names.path[k], kMaxPath, "%s%s (Track %0*u).bin", folder, name, digits, k + 1);
         }
         exportDraftNameOf(names.path[k], names.draft[k]);
     }
@@ -206,8 +224,8 @@ uint32_t exportBinCue(const ExportJob& job) {
     // the sheet's draft still there means an earlier export was stopped among
     // its renames, and the files of that name are its own to replace.
     FileStatus status;
-    bool unfinished = systemCalls->fileStatus(names.draft[count], &status) && status.kind == FileKind::kRegular;
-    for (uint32_t k = 0; !overwrite && !unfinished && k <= count; ++k) {
+    bool unfinished = systemCalls->fileStatus(names.draft[bins], &status) && status.kind == FileKind::kRegular;
+    for (uint32_t k = 0; !overwrite && !unfinished && k <= bins; ++k) {
         if (!systemCalls->fileStatus(names.path[k], &status)) {
             reportError(report, kErrorCannotTellWhetherExists, names.path[k]);
             return 1;
@@ -220,27 +238,36 @@ uint32_t exportBinCue(const ExportJob& job) {
     std::vector<char> text(kMaxTracks * 256);
     char* sheet = text.data();
     uint32_t used = 0, lba = 0;
-    bool written = true;
+    bool written = single ? writeTracks(job, 0, count - 1, 0, names.draft[0], names.path[0]) : true;
+    if (single) {
+        used += formatText(sheet, static_cast<uint32_t>(text.size()), "FILE \"%s.bin\" BINARY\r\n", name);
+    }
     for (uint32_t k = 0; written && k < count; ++k) {
         const TrackSpec& track = titleTable[job.row].tracks[k];
-        written = writeTrack(job, k, lba, names.draft[k], names.path[k]);
+        if (!single) written = writeTracks(job, k, k, lba, names.draft[k], names.path[k]);
         TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
-        uint32_t pregap = layout.pregap;
-        char start[16];
-        timeText(pregap, start);
+        // Positions in the track's own file, or in the disc's one file.
+        uint32_t fileStart = single ? lba : 0, pregap = layout.pregap;
+        char indexZero[16], indexOne[16];
+        timeText(fileStart, indexZero);
+        timeText(fileStart + pregap, indexOne);
+        if (!single) {
+            used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used,
+                               "FILE \"%s (Track %0*u).bin\" BINARY\r\n", name, digits, k + 1);
+        }
         used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used,
-                           "FILE \"%s (Track %0*u).bin\" BINARY\r\n  TRACK %02u %s\r\n%s%s    INDEX 01 %s\r\n",
-                           name, digits, k + 1, k + 1, track.isAudio != 0 ? "AUDIO" : "MODE1/2352",
-                           pregap > 0 ? "    INDEX 00 00:00:00" : "", pregap > 0 ? "\r\n" : "", start);
+                           "  TRACK %02u %s\r\n%s%s%s    INDEX 01 %s\r\n", k + 1,
+                           track.isAudio != 0 ? "AUDIO" : "MODE1/2352", pregap > 0 ? "    INDEX 00 " : "",
+                           pregap > 0 ? indexZero : "", pregap > 0 ? "\r\n" : "", indexOne);
         lba += pregap + layout.sectors + layout.trailingSilence;
     }
-    written = written && writeSheet(names.draft[count], names.path[count], sheet, used, report);
+    written = written && writeSheet(names.draft[bins], names.path[bins], sheet, used, report);
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
-        for (uint32_t k = 0; k < count + (unfinished ? 0 : 1); ++k) systemCalls->removeFile(names.draft[k]);
+        for (uint32_t k = 0; k < bins + (unfinished ? 0 : 1); ++k) systemCalls->removeFile(names.draft[k]);
         return 1;
     }
-    for (uint32_t k = 0; k <= count; ++k) {
+    for (uint32_t k = 0; k <= bins; ++k) {
         if (!systemCalls->renameReplacing(names.draft[k], names.path[k])) {
             reportError(report, kErrorCannotPutInPlace, names.path[k]);
             return 1;

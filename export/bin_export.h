@@ -5,6 +5,7 @@
 
 #include "core/progress.h"
 #include "export/cd_sector.h"
+#include "export/device_layouts.h"
 #include "report/report_log.h"
 #include "scan/set_listing.h"
 
@@ -33,10 +34,13 @@ struct ExportJob {
     Progress* progress;
     ReportSink& report;
     std::vector<DataPregap> pregaps = {};
+    BinFiles files = BinFiles::kOnePerTrack;
 };
 
 // Writes the set, every file at its table size, in redump's BIN/CUE layout into folder (ending in the path
-// separator): one "NAME (Track NN).bin" a track and the sheet "NAME.cue".
+// separator): one "NAME (Track NN).bin" a track and the sheet "NAME.cue"; or,
+// with files kOneForTheDisc, the same sectors one track after another in
+// "NAME.bin", the sheet giving each track's INDEX 00 and 01 in it.
 // Data tracks become Mode 1 sectors of 2352 bytes, audio tracks their raw
 // samples; each pregap (and the lead-in of the three discs that have one)
 // lies inside its track's file under INDEX 00. No file that exists is

@@ -164,7 +164,8 @@ uint32_t exportChd(const ExportJob& job, ToolOutput output) {
         return 1;
     }
     std::string sheet = std::string(name) + ".cue", chd = std::string(name) + ".chd", made = work + chd;
-    ExportJob binCue{job.set, job.row, work.c_str(), name, ExistingFiles::kReplaced, job.progress, report, job.pregaps};
+    ExportJob binCue{job.set, job.row, work.c_str(), name, ExistingFiles::kReplaced, job.progress, report, job.pregaps,
+                     BinFiles::kOnePerTrack};
     bool done = exportBinCue(binCue) == 0 &&
                 runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
                           kMakingTheChd, report) &&

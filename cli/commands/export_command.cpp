@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/redump_table.h"
+#include "catalogue/title_summary.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
@@ -14,6 +15,7 @@
 #include "identify/folder_identity.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
+#include "export/device_layouts.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
@@ -22,10 +24,15 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--force]\n"
+    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--force]\n"
+    "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--force]\n"
+    "       trackmend export --list-devices\n"
     "\n"
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
-    "devices read (MiSTer, the Analogue Pocket, libretro's cores):\n"
+    "devices read. --for DEVICE writes what that device's loader takes (see\n"
+    "--list-devices): a folder named after the game where the device wants one,\n"
+    "one BIN a track or one for the whole disc, or a CHD. --format names the form\n"
+    "itself:\n"
     "  bin  one .bin a track and a sheet, redump's layout: data tracks as Mode 1\n"
     "       sectors of 2352 bytes (sync, address, the ISO's data, EDC and ECC),\n"
     "       audio tracks as raw 2352-byte sectors, each pregap inside its track's\n"
@@ -39,6 +46,9 @@ const char kHelp[] =
     "sizes is not exported: repair it first. On a terminal a progress line shows\n"
     "how far it is.\n"
     "\n"
+    "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
+    "                    pocket, duo, geargrafx, libretro or mame\n"
+    "  --list-devices    name each device and the layout it gets\n"
     "  --format bin|chd  what to write\n"
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
@@ -62,6 +72,20 @@ bool isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:*?\"<>|") == std::string::npos;
 }
 
+void listDevices() {
+    for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
+        const DeviceLayout& device = kDeviceLayouts[d];
+        std::string layout = device.format == ImageFormat::kChd ? "one CHD"
+                             : device.files == BinFiles::kOneForTheDisc ? "one BIN for the disc and its sheet"
+                                                                         : "one BIN a track and a sheet";
+        if (device.largestFileCount != 0) {
+            layout += ", one BIN for a disc of more than " + std::to_string(device.largestFileCount - 1) + " tracks";
+        }
+        if (device.folderOfItsOwn) layout += ", in a folder named after the game";
+        std::printf("%-10s %s: %s (%s)\n", device.name, device.device, layout.c_str(), device.rule);
+    }
+}
+
 #ifdef _WIN32
 bool hasChdman() { return std::system("where chdman >NUL 2>NUL") == 0; }
 #else
@@ -72,6 +96,8 @@ bool hasChdman() { return std::system("command -v chdman >/dev/null 2>&1") == 0;
 
 int runExportCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"format", required_argument, nullptr, 'f'},
+                                             {"for", required_argument, nullptr, 'D'},
+                                             {"list-devices", no_argument, nullptr, 'l'},
                                              {"dat", required_argument, nullptr, 'd'},
                                              {"out", required_argument, nullptr, 'o'},
                                              {"force", no_argument, nullptr, 'F'},
@@ -79,6 +105,7 @@ int runExportCommand(int argc, char** argv) {
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out;
     const char* dat = nullptr;
+    const char* device = nullptr;
     ExistingFiles existing = ExistingFiles::kKept;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
@@ -88,10 +115,21 @@ int runExportCommand(int argc, char** argv) {
         if (option == 'f') format = optarg;
         if (option == 'o') out = optarg;
         if (option == 'd') dat = optarg;
+        if (option == 'D') device = optarg;
+        if (option == 'l') {
+            listDevices();
+            return kExitOk;
+        }
         if (option == 'F') existing = ExistingFiles::kReplaced;
         if (option == '?') return kExitUsage;
     }
-    if (format != "bin" && format != "chd") return usageError("export", "--format takes bin or chd");
+    if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
+    const DeviceLayout* layout = deviceLayoutNamed(device != nullptr ? device : "redump");
+    if (layout == nullptr) {
+        return usageError("export", "--for takes redump, mister, mist, pocket, duo, geargrafx, libretro or mame");
+    }
+    if (format.empty() && device != nullptr) format = layout->format == ImageFormat::kChd ? "chd" : "bin";
+    if (format != "bin" && format != "chd") return usageError("export", "--format takes bin or chd, or --for a device");
     if (out.empty()) return usageError("export", "--out DIR is needed");
     if (format == "chd" && !hasChdman()) {
         std::fprintf(stderr, "trackmend export: the chd format needs chdman; install the Debian package mame-tools\n");
@@ -125,6 +163,7 @@ int runExportCommand(int argc, char** argv) {
     TerminalProgress progress;
     TextReport report;
     ExportJob job{set, row, target.c_str(), name.c_str(), existing, &progress, report};
+    job.files = binFilesFor(*layout, summarizeTitle(row).trackCount);
     // Each data track as the dump it matches has it, named as that dump is.
     for (const TrackVerdict& verdict :
          verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress)) {
@@ -133,6 +172,15 @@ int runExportCommand(int argc, char** argv) {
         if (isPlainFileName(verdict.name)) name = verdict.name;
     }
     job.name = name.c_str();
+    if (layout->folderOfItsOwn) {
+        target += name + kPathSeparator;
+        if (!makeFolders(target)) {
+            std::fprintf(stderr, "trackmend export: cannot make the folder '%s': %s\n", target.c_str(),
+                         errorReason(lastErrorCode()).c_str());
+            return kExitUsage;
+        }
+    }
+    job.folder = target.c_str();
     uint32_t failures = format == "bin" ? exportBinCue(job)
                                         : exportChd(job, standardErrorIsTerminal() ? ToolOutput::kShown
                                                                                    : ToolOutput::kKeptForErrors);

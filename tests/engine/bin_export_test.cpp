@@ -53,7 +53,18 @@ protected:
     void TearDown() override { appState.scanned = SetListing{}; }
 
     ExportJob job(const char* folder, ExistingFiles existing, Progress* progress) {
-        return ExportJob{appState.scanned, kRow, folder, kName, existing, progress, report};
+        return ExportJob{appState.scanned, kRow, folder, kName, existing, progress, report, {}, files};
+    }
+
+    // From here on the export writes one BIN for the disc; the reference is
+    // its own export of that layout.
+    void useOneBin() {
+        files = BinFiles::kOneForTheDisc;
+        std::string folder = out.path() + "reference-one/";
+        std::filesystem::create_directory(folder);
+        ASSERT_EQ(exportTo(folder, ExistingFiles::kKept), 0u) << fakeWindow.pane;
+        reference.clear();
+        for (const std::string& name : names()) reference.push_back(readBytes(folder + name));
     }
 
     uint32_t exportTo(const std::string& folder, ExistingFiles existing, Progress* progress = nullptr) {
@@ -67,7 +78,8 @@ protected:
         ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
     }
 
-    static std::vector<std::string> names() {
+    std::vector<std::string> names() const {
+        if (files == BinFiles::kOneForTheDisc) return {std::string(kName) + ".bin", std::string(kName) + ".cue"};
         return {std::string(kName) + " (Track 1).bin", std::string(kName) + " (Track 2).bin",
                 std::string(kName) + ".cue"};
     }
@@ -92,6 +104,7 @@ protected:
     TemporaryFolder folder, out;
     std::vector<std::string> reference;
     PaneReport report;
+    BinFiles files = BinFiles::kOnePerTrack;
 };
 
 }  // namespace
@@ -138,6 +151,19 @@ TEST_F(BinExport, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) { sweep(&FakeS
 
 // One failing call anywhere; the next run ends the work.
 TEST_F(BinExport, AnExportWithOneFailingCallIsFinishedByTheNextRun) { sweep(&FakeSystem::failOnly, "failed"); }
+
+// One BIN for the disc: the tracks' files one after another, the sheet giving
+// each track's INDEX 00 and 01 in it; the same sweeps hold.
+TEST_F(BinExport, OneBinForTheDiscHoldsEveryTrackAndSurvivesEveryStop) {
+    std::string perTrack = reference[0] + reference[1];
+    useOneBin();
+    EXPECT_EQ(reference[1],
+              "FILE \"Bomberman '94 Taikenban (J).bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+              "  TRACK 02 MODE1/2352\r\n    INDEX 00 00:40:09\r\n    INDEX 01 00:43:09\r\n");
+    EXPECT_TRUE(reference[0] == perTrack) << "the BIN is not the tracks' files one after another";
+    sweep(&FakeSystem::stopFrom, "stopped");
+    sweep(&FakeSystem::failOnly, "failed");
+}
 
 TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     std::filesystem::create_directory(target());
