@@ -19,7 +19,7 @@
 #include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "verify/data_track_verify.h"
+#include "work/device_export.h"
 
 namespace {
 
@@ -58,19 +58,6 @@ const char kHelp[] =
     "\n"
     "Exit codes: 0 written; 1 the set needs a repair first, or writing failed;\n"
     "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
-
-// Files are named as redump names the disc, where one of its dumps maps to
-// the title: a DAT manager then knows them.
-std::string exportName(int row) {
-    RedumpDiscs discs = redumpDiscsOf(row);
-    return discs.begin() != discs.end() ? redumpNameOf(*discs.begin()) : shownTitle(row);
-}
-
-// A dump's name from a DAT names files only where it cannot lead out of the
-// folder written into or be no name on some system.
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:*?\"<>|") == std::string::npos;
-}
 
 void listDevices() {
     for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
@@ -158,34 +145,15 @@ int runExportCommand(int argc, char** argv) {
                      text.empty() ? "" : ": ", text.c_str());
         return kExitUsage;
     }
-    std::string name = exportName(row);
     if (target.back() != kPathSeparator) target += kPathSeparator;
+    if (device == nullptr && format == "chd") layout = deviceLayoutNamed("mame");
     TerminalProgress progress;
     TextReport report;
-    ExportJob job{set, row, target.c_str(), name.c_str(), existing, &progress, report};
-    job.files = binFilesFor(*layout, summarizeTitle(row).trackCount);
-    // Each data track as the dump it matches has it, named as that dump is.
-    for (const TrackVerdict& verdict :
-         verifyDataTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress)) {
-        if (verdict.kind != TrackVerdictKind::kMatches) continue;
-        job.pregaps.push_back(DataPregap{verdict.track - 1, verdict.pregapSectors, verdict.form});
-        if (isPlainFileName(verdict.name)) name = verdict.name;
-    }
-    job.name = name.c_str();
-    if (layout->folderOfItsOwn) {
-        target += name + kPathSeparator;
-        if (!makeFolders(target)) {
-            std::fprintf(stderr, "trackmend export: cannot make the folder '%s': %s\n", target.c_str(),
-                         errorReason(lastErrorCode()).c_str());
-            return kExitUsage;
-        }
-    }
-    job.folder = target.c_str();
-    uint32_t failures = format == "bin" ? exportBinCue(job)
-                                        : exportChd(job, standardErrorIsTerminal() ? ToolOutput::kShown
-                                                                                   : ToolOutput::kKeptForErrors);
+    DeviceExportOutcome outcome = exportForDevice(DeviceExportRequest{
+        set, row, *layout, target, dat != nullptr ? fromDat : builtInRedumpEntries(row), existing,
+        standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors, &progress, report});
     writeReportTo(stderr, report.text());
-    if (failures > 0) return kExitSizesWrong;
-    std::printf("Exported %s to %s%s\n", name.c_str(), target.c_str(), format == "bin" ? "" : (name + ".chd").c_str());
+    if (outcome.failures > 0) return kExitSizesWrong;
+    std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
     return kExitOk;
 }
