@@ -8,6 +8,11 @@ inline constexpr char kErrorChangedSinceChecked[] =
     "Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n";
 inline constexpr char kErrorWritingFailed[] = "Error:\tWriting '%s' failed : ";
 inline constexpr char kErrorCannotWriteSheet[] = "Error:\tCannot write '%s' : ";
+inline constexpr char kExportedTo[] = "Exported %s to %s\r\n";
+inline constexpr char kErrorExportNeedsSizes[] =
+    "Error:\tThe files are not at their title's sizes: Browse and Repair the set before exporting it. "
+    "Nothing was written.\r\n";
+inline constexpr char kErrorCannotMakeExportFolder[] = "Error:\tCannot make the folder '%s' : ";
 inline constexpr char kErrorCannotMakeGameFolder[] = "Error:\tCannot make the game's folder '%s' : ";
 inline constexpr char kErrorCompressedNotExportable[] =
     "Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n";

@@ -3,6 +3,7 @@
 
 #define IDD_ABOUT 100
 #define IDD_MAIN 101
+#define IDD_EXPORT 102
 #define IDI_APP 103
 #define IDM_ABOUT 100
 
@@ -10,6 +11,7 @@
 #define IDC_REPAIR 6
 #define IDC_EXIT 7
 #define IDC_ABOUT 8
+#define IDC_EXPORT 9
 #define IDC_REPORT 1004
 #define IDC_TITLES 1005
 #define IDC_NOTE 1009
@@ -18,6 +20,9 @@
 #define IDC_ABOUT_TEXT 1011
 #define IDC_STATUS 1012
 #define IDC_PROGRESS 1013
+#define IDC_EXPORT_DEVICE 1014
+#define IDC_EXPORT_FOLDER 1015
+#define IDC_EXPORT_RULE 1016
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

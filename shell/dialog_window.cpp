@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "export/device_layouts.h"
 #include "platform/win32/wide_text.h"
 #include "shell/main_window.h"
 #include "shell/window.h"
@@ -17,7 +18,56 @@ namespace {
 
 HWND windowOf(WindowHandle handle) { return static_cast<HWND>(handle); }
 
-int controlOf(Button button) { return button == Button::kBrowse ? IDC_BROWSE : IDC_REPAIR; }
+int controlOf(Button button) {
+    return button == Button::kBrowse ? IDC_BROWSE : button == Button::kRepair ? IDC_REPAIR : IDC_EXPORT;
+}
+
+// What the export dialog is asked and answers.
+struct ExportChoice {
+    int device;
+    char* folder;
+};
+
+void showDeviceRule(HWND dialog) {
+    LRESULT device = SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETCURSEL, 0, 0);
+    if (device == CB_ERR) return;
+    SetDlgItemTextA(dialog, IDC_EXPORT_RULE, kDeviceLayouts[device].rule);
+}
+
+INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* choice = reinterpret_cast<ExportChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG: {
+            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            choice = reinterpret_cast<ExportChoice*>(lParam);
+            for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
+                std::string entry = std::string(kDeviceLayouts[d].name) + " - " + kDeviceLayouts[d].device;
+                SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+            }
+            SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_SETCURSEL, static_cast<WPARAM>(choice->device), 0);
+            SendDlgItemMessageA(dialog, IDC_EXPORT_FOLDER, EM_SETLIMITTEXT, kMaxPath - 1, 0);
+            SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, choice->folder);
+            showDeviceRule(dialog);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_EXPORT_DEVICE:
+                    if (HIWORD(wParam) == CBN_SELCHANGE) showDeviceRule(dialog);
+                    return TRUE;
+                case IDOK:
+                    choice->device = static_cast<int>(SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETCURSEL, 0, 0));
+                    GetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, choice->folder, kMaxPath);
+                    EndDialog(dialog, IDOK);
+                    return TRUE;
+                case IDCANCEL:
+                    EndDialog(dialog, IDCANCEL);
+                    return TRUE;
+            }
+            break;
+    }
+    return FALSE;
+}
 
 size_t filterLength(const char* filter) {
     const char* end = filter;
@@ -81,6 +131,15 @@ FileChoice narrowPath(const wchar_t* wide, char* path) {
     std::snprintf(path, kMaxPath, "%s", narrow.c_str());
     if (lost) return FileChoice::kNameLost;
     return narrow.size() >= static_cast<size_t>(kMaxPath) ? FileChoice::kTooLong : FileChoice::kChosen;
+}
+
+bool chooseExport(WindowHandle owner, int* device, char* folder) {
+    ExportChoice choice{*device, folder};
+    INT_PTR answer = DialogBoxParamA(static_cast<HINSTANCE>(appState.appInstance), MAKEINTRESOURCEA(IDD_EXPORT),
+                                     windowOf(owner), exportDialogProc, reinterpret_cast<LPARAM>(&choice));
+    if (answer != IDOK || choice.device < 0) return false;
+    *device = choice.device;
+    return true;
 }
 
 bool askUser(WindowHandle mainWindow, const char* question) {

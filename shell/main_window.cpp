@@ -49,7 +49,7 @@ SIZE openingSize{0, 0};
 // Escape is easily pressed by mistake: with a scan's or a repair's report in
 // the pane, it asks first. Exit, Alt+X and the close box do not.
 void closeOnEscape(HWND window) {
-    if (backgroundRepairRunning()) return;
+    if (backgroundWorkRunning()) return;
     if (appState.reportShown &&
         MessageBoxA(window, kCloseQuestion, "Trackmend", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return;
@@ -63,7 +63,7 @@ LRESULT focusedButton(HWND window) {
     HWND focus = GetFocus();
     if (focus == nullptr || GetParent(focus) != window) return 0;
     int id = GetDlgCtrlID(focus);
-    bool button = id == IDC_BROWSE || id == IDC_REPAIR || id == IDC_ABOUT || id == IDC_EXIT;
+    bool button = id == IDC_BROWSE || id == IDC_REPAIR || id == IDC_EXPORT || id == IDC_ABOUT || id == IDC_EXIT;
     return button ? MAKELRESULT(id, DC_HASDEFID) : 0;
 }
 
@@ -172,6 +172,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 case IDC_REPAIR:
                     startBackgroundRepair(window);
                     return 0;
+                case IDC_EXPORT:
+                    askAndStartExport(window);
+                    return 0;
                 case IDC_ABOUT:
                     showAboutBox();
                     return 0;
@@ -179,7 +182,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     closeOnEscape(window);
                     return 0;
                 case IDC_EXIT:
-                    if (!backgroundRepairRunning()) DestroyWindow(window);
+                    if (!backgroundWorkRunning()) DestroyWindow(window);
                     return 0;
                 case IDC_TITLES:
                     if (HIWORD(wParam) != CBN_SELCHANGE) break;
@@ -231,10 +234,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return TRUE;
         case WM_CLOSE:
             // A repair is not left half way: the window closes once it has ended.
-            if (!backgroundRepairRunning()) DestroyWindow(window);
+            if (!backgroundWorkRunning()) DestroyWindow(window);
             return 0;
-        case kRepairEnded:
-            finishBackgroundRepair(window, static_cast<uint32_t>(wParam));
+        case kWorkEnded:
+            finishBackgroundWork(window, static_cast<uint32_t>(wParam));
             return 0;
         case WM_DESTROY:
             saveWindowPosition(window, openingSize);

@@ -8,8 +8,8 @@
 void setPaneText(WindowHandle mainWindow, const char* text);
 // Adds text at the end of the report pane and keeps it in view.
 void appendPaneText(WindowHandle reportPane, const char* text);
-// The two buttons the commands turn on and off.
-enum class Button { kBrowse, kRepair };
+// The buttons the commands turn on and off.
+enum class Button { kBrowse, kRepair, kExport };
 void enableButton(WindowHandle mainWindow, Button button, bool enabled);
 // Index of the title list's selected entry; -1 when none is selected.
 int selectedTitleIndex(WindowHandle mainWindow);
@@ -26,6 +26,10 @@ enum class FileChoice {
     kNameLost,  // holds characters the system's narrow text cannot hold; path shows each as '?'
 };
 FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+// Asks for the device to export for (an index of kDeviceLayouts) and the
+// folder to write into (kMaxPath bytes, a proposal on entry); false when the
+// user cancelled.
+bool chooseExport(WindowHandle owner, int* device, char* folder);
 // Asks the user a yes-or-no question; true for yes.
 bool askUser(WindowHandle mainWindow, const char* question);
 // Selects the title of row in the title list, as the user would.

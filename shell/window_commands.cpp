@@ -11,12 +11,14 @@
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "repair/repair_run.h"
+#include "report/export_texts.h"
 #include "report/scan_report.h"
 #include "report/text_format.h"
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "shell/settings.h"
 #include "shell/window.h"
+#include "work/device_export.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ void showTitleSpecification(WindowHandle mainWindow) {
     int row = selectedTitleIndex(mainWindow);
     if (row < 0 || row >= kTitleCount) return;
     enableButton(mainWindow, Button::kRepair, false);
+    enableButton(mainWindow, Button::kExport, false);
     appState.selectedTitle = row;
     appState.reportShown = false;
     TextReport trackList;
@@ -85,6 +88,7 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
         if (choice == FileChoice::kTooLong) appendReport(report, kPathTooLong, kMaxPath - 1);
         if (choice == FileChoice::kNameLost) appendReport(report, kPathNameLost, folder);
         enableButton(mainWindow, Button::kRepair, false);
+        enableButton(mainWindow, Button::kExport, false);
         focusNextStep(mainWindow, false);
         return ScanOutcome::kFailed;
     }
@@ -97,6 +101,7 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
     if (!systemCalls->setCurrentFolder(folder)) {
         reportError(report, "Error: Can't set current directory to '%s' : ", folder);
         enableButton(mainWindow, Button::kRepair, false);
+        enableButton(mainWindow, Button::kExport, false);
         focusNextStep(mainWindow, false);
         return ScanOutcome::kFailed;
     }
@@ -131,6 +136,8 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
     if (fits) writeSetting("LastPath", set.folder.c_str());
     // Enabled in both cases: with no size error a repair still writes the CUE sheet.
     enableButton(mainWindow, Button::kRepair, fits);
+    // A set at its sizes can be exported as it is.
+    enableButton(mainWindow, Button::kExport, outcome == ScanOutcome::kSizesMatch);
     focusNextStep(mainWindow, fits);
     appState.scanned = std::move(set);
     return outcome;
@@ -152,7 +159,43 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* prog
     if (outcome.failures > 0) return outcome.failures;
     if (outcome.reportedSuccess) openInTextEditor(mainWindow, outcome.sheetName.c_str(), set.folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);
+    enableButton(mainWindow, Button::kExport, true);
     return 0;
+}
+
+bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
+    target->device = appState.exportDevice;
+    formatText(target->folder, sizeof target->folder, "%sExport", appState.scanned.folder.c_str());
+    if (!chooseExport(mainWindow, &target->device, target->folder)) return false;
+    appState.exportDevice = target->device;
+    return true;
+}
+
+uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, Progress* progress) {
+    appState.reportShown = true;
+    setPaneText(mainWindow, "");
+    repaintNow(mainWindow);
+    PaneReport report;
+    int row = appState.selectedTitle;
+    // The files as they are now: a repair since the scan changed them.
+    SetListing set = listTrackFiles(appState.scanned.folder.c_str(), compressedTracks(), report);
+    if (compareWithTitle(set, row) != ScanOutcome::kSizesMatch) {
+        appendReport(report, kErrorExportNeedsSizes);
+        return 1;
+    }
+    std::string folder = target.folder;
+    if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
+    FileStatus status;
+    bool exists = systemCalls->fileStatus(folder.c_str(), &status) && status.kind == FileKind::kFolder;
+    if (!exists && !systemCalls->makeFolder(folder.c_str())) {
+        reportError(report, kErrorCannotMakeExportFolder, folder.c_str());
+        return 1;
+    }
+    DeviceExportOutcome outcome = exportForDevice(DeviceExportRequest{
+        set, row, kDeviceLayouts[target.device], folder, builtInRedumpEntries(row), ExistingFiles::kKept,
+        ToolOutput::kKeptForErrors, progress, report});
+    if (outcome.failures == 0) appendReport(report, kExportedTo, outcome.name.c_str(), outcome.place.c_str());
+    return outcome.failures;
 }
 
 uint32_t reportFatalError(const char* format, ...) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/limits.h"
 #include "core/progress.h"
 #include "repair/data_track_check.h"
 #include "report/report_log.h"
@@ -27,6 +28,23 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* pat
 // tests drive both ways.
 // progress, where given, is told as each track starts and ends.
 uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts = DataCuts::kRefused, Progress* progress = nullptr);
+
+// Where the user asked a set to be exported: a device of kDeviceLayouts and
+// a folder.
+struct ExportTarget {
+    int device;
+    char folder[kMaxPath];
+};
+
+// The Export command's question: the device and the folder, proposed as the
+// last device asked for and an "Export" folder inside the set's. False when
+// the user cancelled.
+bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target);
+
+// Exports the set of the last scan, as its files are now, for the target's
+// device through the engine; returns the number of failures. progress, where
+// given, hears how far each track is.
+uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, Progress* progress = nullptr);
 
 // What the engine reports, added to the pane as it comes.
 class PaneReport : public ReportSink {

@@ -17,7 +17,8 @@ struct ButtonPlace {
     int id;
     int width;
 };
-constexpr ButtonPlace kButtons[] = {{IDC_BROWSE, 57}, {IDC_REPAIR, 63}, {IDC_ABOUT, 63}, {IDC_EXIT, 57}};
+constexpr ButtonPlace kButtons[] = {
+    {IDC_BROWSE, 52}, {IDC_REPAIR, 52}, {IDC_EXPORT, 63}, {IDC_ABOUT, 52}, {IDC_EXIT, 52}};
 
 // Dialog units as pixels of this window, horizontally and vertically.
 POINT pixels(HWND window, int x, int y) {

@@ -15,6 +15,8 @@
 #include "export/bin_export.h"
 #include "export/cd_sector.h"
 #include "export/chd_export.h"
+#include "export/device_layouts.h"
+#include "platform/text.h"
 #include "scan/track_scan.h"
 #include "shell/app_state.h"
 #include "shell/window_commands.h"
@@ -248,4 +250,32 @@ TEST(ExportLayout, MappedDiscsGetRedumpsDataTrackSizeAndKeepTheirAddresses) {
             fileStart += layout.pregap + layout.sectors + layout.trailingSilence;
         }
     }
+}
+
+// The window's Export: the device and the folder asked, the set exported as
+// its files are now through the engine, the report in the pane; a set that
+// is no longer at its sizes is sent back to Repair and nothing is written.
+TEST_F(BinExport, TheWindowExportsTheScannedSetForTheChosenDevice) {
+    EXPECT_TRUE(buttonEnabled(Button::kExport));
+    ExportTarget target{};
+    EXPECT_FALSE(chooseExportTarget(nullptr, &target));  // cancelled
+    EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.folder + "Export");
+    fakeWindow.exportDevice = 2;  // mist: one BIN in a folder of the game's own
+    fakeWindow.exportFolder = out.path() + "window";
+    ASSERT_TRUE(chooseExportTarget(nullptr, &target));
+    EXPECT_STREQ(kDeviceLayouts[target.device].name, "mist");
+    fakeWindow.pane.clear();
+    ASSERT_EQ(exportScannedSet(nullptr, target), 0u) << fakeWindow.pane;
+    std::string game = out.path() + "window" + kPathSeparator + kName + kPathSeparator;
+    EXPECT_EQ(fakeWindow.pane, "Exported " + std::string(kName) + " to " + game + "\r\n");
+    EXPECT_TRUE(readBytes(game + kName + ".bin") == reference[0] + reference[1]);
+    EXPECT_EQ(readBytes(game + kName + ".cue").substr(0, 47), "FILE \"Bomberman '94 Taikenban (J).bin\" BINARY\r\n");
+
+    writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1) - 2048, 2));
+    fakeWindow.pane.clear();
+    target.device = 0;
+    EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
+    EXPECT_EQ(fakeWindow.pane, "Error:\tThe files are not at their title's sizes: Browse and Repair the set before "
+                               "exporting it. Nothing was written.\r\n");
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kName + " (Track 1).bin"));
 }

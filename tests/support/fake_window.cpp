@@ -1,5 +1,6 @@
 #include "support/fake_window.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "shell/app_state.h"
@@ -31,6 +32,14 @@ FileChoice chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
     if (fakeWindow.chosenPath.empty()) return FileChoice::kCancelled;
     std::strcpy(path, fakeWindow.chosenPath.substr(0, kMaxPath - 1).c_str());
     return fakeWindow.chosenPath.size() >= kMaxPath ? FileChoice::kTooLong : fakeWindow.choice;
+}
+
+bool chooseExport(WindowHandle, int* device, char* folder) {
+    fakeWindow.proposedExportFolder = folder;
+    if (fakeWindow.exportDevice < 0) return false;
+    *device = fakeWindow.exportDevice;
+    if (!fakeWindow.exportFolder.empty()) std::snprintf(folder, kMaxPath, "%s", fakeWindow.exportFolder.c_str());
+    return true;
 }
 
 bool askUser(WindowHandle, const char* question) {

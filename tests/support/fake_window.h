@@ -17,6 +17,9 @@ struct FakeWindow {
     std::vector<std::string> questions;  // every question asked
     bool answerYes = false;              // the answer to each
     std::vector<std::string> editorFiles;  // folder + name of every sheet opened
+    int exportDevice = -1;                 // what the export question answers; -1: cancelled
+    std::string exportFolder;              // with it; empty: the proposal stands
+    std::string proposedExportFolder;      // what the question proposed
     int repaints = 0;
 };
 

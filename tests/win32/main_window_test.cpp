@@ -107,6 +107,25 @@ void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(edit, WM_KEYUP, VK_RETURN, 0);
 }
 
+// Answers the export dialog: a device (an index of the list) and a folder.
+int deviceToChoose = -1;
+std::string exportFolderToType;
+std::string deviceRuleSeen;
+
+void CALLBACK answerExportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA("#32770", "Export for");
+    if (dialog == nullptr) return;
+    KillTimer(nullptr, timer);
+    SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_SETCURSEL, static_cast<WPARAM>(deviceToChoose), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_EXPORT_DEVICE, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_EXPORT_DEVICE)));
+    char rule[256] = "";
+    GetDlgItemTextA(dialog, IDC_EXPORT_RULE, rule, sizeof rule);
+    deviceRuleSeen = rule;
+    SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, exportFolderToType.c_str());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
 // How many pixels of the face of a drop-down list, left of its arrow and
 // inside its border and focus frame, are not of its background colour: its
 // prompt or its title, as drawn on the screen.
@@ -257,7 +276,7 @@ protected:
     std::vector<LRESULT> repairAndWait() {
         SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
         std::vector<LRESULT> positions;
-        while (backgroundRepairRunning()) {
+        while (backgroundWorkRunning()) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             pumpMessages();
             LRESULT position = SendMessageA(item(IDC_PROGRESS), PBM_GETPOS, 0, 0);
@@ -848,7 +867,7 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     browseTo(set.file("Track-02.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
-    ASSERT_TRUE(backgroundRepairRunning()) << "Repair did not return before the repair ended";
+    ASSERT_TRUE(backgroundWorkRunning()) << "Repair did not return before the repair ended";
     for (int id : {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_ABOUT, IDC_EXIT}) EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
     EXPECT_TRUE(IsWindowVisible(item(IDC_PROGRESS)));
     // Another thread asks the window something while the repair runs.
@@ -869,7 +888,7 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     EXPECT_TRUE(IsWindow(window));
     saveScreenshot(window, "repair-running");
     std::vector<LRESULT> positions;
-    while (backgroundRepairRunning()) {
+    while (backgroundWorkRunning()) {
         MsgWaitForMultipleObjects(1, &asker, FALSE, 20, QS_ALLINPUT);
         pumpMessages();
         LRESULT position = SendMessageA(item(IDC_PROGRESS), PBM_GETPOS, 0, 0);
@@ -952,4 +971,34 @@ TEST_F(MainWindow, RepairDecodesCompressedTracksIntoExactWaveFiles) {
         takeQuitMessage();
         SetCurrentDirectoryA(folder.path().c_str());
     }
+}
+
+// A set at its sizes is exported for the device chosen in the Export dialog,
+// off the window's thread, into a folder of the game's own.
+TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
+    TemporaryFolder set;
+    writeTitleSet(set, 33);
+    open();
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT)));
+    chooseTitle(33);
+    browseTo(set.file("Track-02.iso"));
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
+    deviceToChoose = 1;  // mister
+    exportFolderToType = set.file("For MiSTer");
+    SetTimer(nullptr, 0, 100, answerExportDialog);
+    SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
+    while (backgroundWorkRunning()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+    }
+    EXPECT_EQ(deviceRuleSeen, "BIN/CUE or CHD, each game in a folder of its own, not zipped");
+    std::string game = set.file("For MiSTer\\Bomberman '94 Taikenban (J)\\");
+    EXPECT_EQ(textOf(item(IDC_REPORT)), "Exported Bomberman '94 Taikenban (J) to " + game + "\r\n");
+    EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 1).bin"), 7077168u);
+    EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 2).bin"), (225 + 636928 / 2048) * 2352u);
+    EXPECT_EQ(readBytes(game + "Bomberman '94 Taikenban (J).cue").substr(0, 57),
+              "FILE \"Bomberman '94 Taikenban (J) (Track 1).bin\" BINARY\r\n");
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
+    SetCurrentDirectoryA(folder.path().c_str());
 }
