@@ -6,9 +6,10 @@
 // audio: 44,100 Hz, 2 channels, 16-bit samples in the machine's order, four
 // bytes a frame; a track of another kind, in any part of it, is refused.
 //
-// A backend never says how long a track is: the length is what the decoder
-// delivered, and a stream that ends short of what its own header or tag
-// promised, loses sync, or fails a checksum is an error of the read.
+// A track's length is what the decoder delivers, and a stream that ends
+// short of what its own header or tag promised, loses sync, or fails a
+// checksum is an error of the read; only an MP3's LAME/Xing tag, which
+// counts its frames, is taken as its length before the decode.
 struct AudioBackend {
     // path: the file's full path. gaplessKnown: false for an MP3 without its
     // encoder's delay.
@@ -17,6 +18,10 @@ struct AudioBackend {
     // decoding error (error says which).
     int64_t (*read)(void* state, int16_t* pcm, uint32_t maxFrames, char* error, size_t errorSize);
     void (*close)(void* state);
+    // The track's frames as the file counts them exactly, without decoding;
+    // false where it does not (null for a kind that never does). A decode
+    // that then delivers another count is an error of the read.
+    bool (*exactLength)(void* state, uint64_t* frames);
 };
 
 // The error of a stream that ended before the samples the file itself

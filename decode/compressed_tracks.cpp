@@ -1,6 +1,12 @@
 #include "decode/compressed_tracks.h"
 
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "catalogue/title_table.h"
 #include "decode/wave_decoding.h"
@@ -14,6 +20,20 @@ const char* const kPatterns[] = {"*.MP3", "*.OGG", "*.FLAC", nullptr};
 
 bool isCompressed(const char* name) { return isCompressedKind(trackKindOf(name)); }
 
+// Tracks decoded side by side tell one progress, one at a time.
+class SharedProgress : public Progress {
+public:
+    explicit SharedProgress(Progress* progress) : progress_(progress) {}
+    void advance(const ProgressStep& step) override {
+        std::lock_guard<std::mutex> lock(lock_);
+        progress_->advance(step);
+    }
+
+private:
+    Progress* progress_;
+    std::mutex lock_;
+};
+
 }  // namespace
 
 const CompressedTracks* compressedTracks() {
@@ -21,30 +41,59 @@ const CompressedTracks* compressedTracks() {
     return &tracks;
 }
 
+uint32_t decodingThreads() {
+    unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : processors > kMostDecodingThreads ? kMostDecodingThreads : processors;
+}
+
 DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitBytes, Progress* progress,
-                                     ReportSink& report) {
-    uint32_t count = 0, failures = 0, done = 0;
-    for (uint32_t k = 0; k < set->count; ++k) count += isCompressed(set->files[k].name) ? 1 : 0;
-    const TrackSpec* tracks = titleTable[row].tracks;
+                                     ReportSink& report, uint32_t threads) {
+    std::vector<uint32_t> jobs;  // the set's compressed tracks, in track order
     for (uint32_t k = 0; k < set->count; ++k) {
-        TrackFile& file = set->files[k];
-        if (!isCompressed(file.name)) continue;
-        ++done;
-        if (tracks[k].isAudio == 0) {
-            appendReport(report, kErrorCompressedInDataTrackPlace,
-                         file.name);
+        if (isCompressed(set->files[k].name)) jobs.push_back(k);
+    }
+    uint32_t count = static_cast<uint32_t>(jobs.size());
+    const TrackSpec* tracks = titleTable[row].tracks;
+    std::vector<TextReport> reports(count);
+    std::vector<std::array<char, kMaxPath>> waves(count);
+    std::unique_ptr<bool[]> decoded(new bool[count]());
+    SharedProgress shared(progress);
+    bool alone = threads <= 1 || count <= 1;
+    // One track's decoding; side by side each reports into its own text, which
+    // joins the report in track order once all have ended.
+    auto decodeOne = [&](uint32_t j) {
+        TrackFile& file = set->files[jobs[j]];
+        ReportSink& into = alone ? report : reports[j];
+        if (tracks[jobs[j]].isAudio == 0) {
+            appendReport(into, kErrorCompressedInDataTrackPlace, file.name);
+            return;
+        }
+        waveNameOf(file.name, waves[j].data());
+        decoded[j] = decodeIntoWave(set->folder.c_str(), file.name, waves[j].data(), tracks[jobs[j]].byteSize,
+                                    DecodeStep{limitBytes, j + 1, count, progress != nullptr ? &shared : nullptr, into});
+    };
+    if (alone) {
+        for (uint32_t j = 0; j < count; ++j) decodeOne(j);
+    } else {
+        std::atomic<uint32_t> next{0};
+        std::vector<std::thread> workers;
+        for (uint32_t t = 0; t < threads && t < count; ++t) {
+            workers.emplace_back([&] {
+                for (uint32_t j; (j = next++) < count;) decodeOne(j);
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+        for (const TextReport& text : reports) report.write(text.text().c_str());
+    }
+    uint32_t failures = 0;
+    for (uint32_t j = 0; j < count; ++j) {
+        if (!decoded[j]) {
             ++failures;
             continue;
         }
-        char wave[kMaxPath];
-        waveNameOf(file.name, wave);
-        if (!decodeIntoWave(set->folder.c_str(), file.name, wave, tracks[k].byteSize,
-                            DecodeStep{limitBytes, done, count, progress, report})) {
-            ++failures;
-            continue;
-        }
-        std::memcpy(file.name, wave, sizeof wave);
-        file.size = tracks[k].byteSize;
+        TrackFile& file = set->files[jobs[j]];
+        std::memcpy(file.name, waves[j].data(), kMaxPath);
+        file.size = tracks[jobs[j]].byteSize;
     }
     if (count > 0) appendReport(report, kEmptyLine);
     return DecodeOutcome{count - failures, failures};

@@ -13,9 +13,17 @@ struct DecodeOutcome {
     uint32_t failures;  // tracks that could not be decoded
 };
 
+// The threads tracks are decoded on: one a processor, at most
+// kMostDecodingThreads (each holds a decoder and a block of samples).
+constexpr uint32_t kMostDecodingThreads = 8;
+uint32_t decodingThreads();
+
 // After a scan whose files fit the title of row: decodes each compressed
 // track of the set into its WAV file, exact for its track, and puts the WAV
 // file in the set's list in its place; progress (when given) hears how far
-// each track is.
+// each track is. With more than one thread the tracks are decoded side by
+// side and their reports follow in track order when all have ended; with
+// one, in order as they come (the fault layer's sweeps see the calls in
+// one order).
 DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitBytes, Progress* progress,
-                                     ReportSink& report);
+                                     ReportSink& report, uint32_t threads = decodingThreads());

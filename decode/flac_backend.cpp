@@ -11,9 +11,8 @@
 
 namespace {
 
-const FlacCalls* flac;
-
 struct FlacState {
+    const FlacCalls* flac;
     FLAC__StreamDecoder* decoder;
     std::vector<int16_t> block;  // frames of the last decoded block not yet read, interleaved
     size_t used;
@@ -74,14 +73,14 @@ void keepError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status
 
 void closeFlac(void* data) {
     FlacState* state = static_cast<FlacState*>(data);
-    flac->destroy(state->decoder);
+    state->flac->destroy(state->decoder);
     delete state;
 }
 
 bool openFlac(const char* path, void** data, bool* gaplessKnown, char* error, size_t errorSize) {
-    flac = flacCalls(error, errorSize);
+    const FlacCalls* flac = flacCalls(error, errorSize);
     if (flac == nullptr) return false;
-    FlacState* state = new FlacState{flac->create(), {}, 0, false, 0, 0, 0, 0, 0, nullptr};
+    FlacState* state = new FlacState{flac, flac->create(), {}, 0, false, 0, 0, 0, 0, 0, nullptr};
     if (state->decoder != nullptr) flac->setMd5Checking(state->decoder, true);
     if (state->decoder == nullptr ||
         flac->initFile(state->decoder, path, keepBlock, keepInfo, keepError, state) !=
@@ -110,7 +109,7 @@ int64_t endOfFlac(FlacState* state, char* error, size_t errorSize) {
         describeShortStream(state->delivered, state->promised, "its stream info", "a cut file", error, errorSize);
         return -1;
     }
-    if (!flac->finish(state->decoder)) {
+    if (!state->flac->finish(state->decoder)) {
         std::snprintf(error, errorSize, "its audio does not match the checksum the file carries");
         return -1;
     }
@@ -120,12 +119,12 @@ int64_t endOfFlac(FlacState* state, char* error, size_t errorSize) {
 int64_t readFlac(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_t errorSize) {
     FlacState* state = static_cast<FlacState*>(data);
     while (state->used == state->block.size()) {
-        if (state->fault == nullptr && flac->getState(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) {
+        if (state->fault == nullptr && state->flac->getState(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) {
             return endOfFlac(state, error, errorSize);
         }
         state->block.clear();
         state->used = 0;
-        bool processed = state->fault == nullptr && flac->processSingle(state->decoder);
+        bool processed = state->fault == nullptr && state->flac->processSingle(state->decoder);
         if (!processed || state->fault != nullptr) {
             std::snprintf(error, errorSize, "%s", state->fault != nullptr ? state->fault : "the decoder failed");
             return -1;
@@ -140,4 +139,4 @@ int64_t readFlac(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size
 
 }  // namespace
 
-const AudioBackend kFlacBackend = {openFlac, readFlac, closeFlac};
+const AudioBackend kFlacBackend = {openFlac, readFlac, closeFlac, nullptr};

@@ -13,9 +13,8 @@
 
 namespace {
 
-const VorbisfileCalls* vorbisfile;
-
 struct OggState {
+    const VorbisfileCalls* vorbisfile;
     OggVorbis_File file;
     uint64_t promised;
     uint64_t delivered;
@@ -51,14 +50,15 @@ bool endsItsStream(const char* path) {
 
 void closeOgg(void* data) {
     OggState* state = static_cast<OggState*>(data);
-    vorbisfile->clear(&state->file);
+    state->vorbisfile->clear(&state->file);
     delete state;
 }
 
 bool openOgg(const char* path, void** data, bool* gaplessKnown, char* error, size_t errorSize) {
-    vorbisfile = vorbisfileCalls(error, errorSize);
+    const VorbisfileCalls* vorbisfile = vorbisfileCalls(error, errorSize);
     if (vorbisfile == nullptr) return false;
     OggState* state = new OggState{};
+    state->vorbisfile = vorbisfile;
     if (vorbisfile->open(path, &state->file) != 0) {
         std::snprintf(error, errorSize, "it is no Ogg Vorbis file");
         delete state;
@@ -95,7 +95,7 @@ int64_t readOgg(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     bigEndian = true;
 #endif
-    long got = vorbisfile->read(&state->file, reinterpret_cast<char*>(pcm), int(maxFrames) * 4, bigEndian ? 1 : 0, 2,
+    long got = state->vorbisfile->read(&state->file, reinterpret_cast<char*>(pcm), int(maxFrames) * 4, bigEndian ? 1 : 0, 2,
                                 1, &section);
     if (got < 0) {
         std::snprintf(error, errorSize, "%s", got == OV_HOLE ? "a part of the stream is missing or damaged"
@@ -112,4 +112,4 @@ int64_t readOgg(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_
 
 }  // namespace
 
-const AudioBackend kOggBackend = {openOgg, readOgg, closeOgg};
+const AudioBackend kOggBackend = {openOgg, readOgg, closeOgg, nullptr};

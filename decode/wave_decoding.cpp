@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "decode/audio_backend.h"
 #include "core/limits.h"
@@ -57,20 +59,23 @@ bool openTrack(const std::string& path, OpenTrack* track, char* error) {
 }
 
 // What a whole decode of a track found: its frames after the alignment, or
-// why it cannot be decoded. Kept by full path, so that sets of several
-// folders in one run never take each other's.
+// why it cannot be decoded. A length is kept by full path, so that sets of
+// several folders in one run never take each other's; a repair's decode
+// checks that it still holds.
 struct Measure {
     bool decodable;
     uint64_t frames;
     std::string reason;
 };
 std::map<std::string, Measure> measures;
+std::mutex measuresLock;  // tracks are decoded side by side
 
 // Hands the track's aligned frames to take, a block at a time; false on the
 // first decoding error (error says which) or when take refuses.
 template <typename Take>
 bool decodeAll(OpenTrack* track, char* error, Take take) {
-    static int16_t pcm[kBlockFrames * 2];
+    std::vector<int16_t> block(kBlockFrames * 2);
+    int16_t* pcm = block.data();
     uint64_t skip = track->skip;
     for (;;) {
         int64_t got = track->backend->read(track->state, pcm, kBlockFrames, error, kErrorSize);
@@ -82,20 +87,39 @@ bool decodeAll(OpenTrack* track, char* error, Take take) {
     }
 }
 
-const Measure& measure(const std::string& path) {
-    auto known = measures.find(path);
-    if (known != measures.end()) return known->second;
+// A track's length: from its own count where the backend has an exact one
+// (an MP3's LAME/Xing tag), otherwise by decoding it whole.
+Measure measure(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(measuresLock);
+        auto known = measures.find(path);
+        if (known != measures.end()) return known->second;
+    }
     Measure result{false, 0, ""};
     OpenTrack track;
     char error[kErrorSize] = "";
-    if (openTrack(path, &track, error)) {
-        result.decodable = decodeAll(&track, error, [&](const int16_t*, uint64_t frames) {
-            result.frames += frames;
-            return true;
-        });
+    bool opened = openTrack(path, &track, error);
+    if (opened && track.skip == 0 && track.backend->exactLength != nullptr) {
+        result.decodable = track.backend->exactLength(track.state, &result.frames);
+        // The look at the count moved the decoder: the decode starts afresh.
+        if (!result.decodable) {
+            track.backend->close(track.state);
+            opened = openTrack(path, &track, error);
+        }
+    }
+    if (opened) {
+        result.decodable = result.decodable || decodeAll(&track, error, [&](const int16_t*, uint64_t frames) {
+                               result.frames += frames;
+                               return true;
+                           });
         track.backend->close(track.state);
     }
-    if (!result.decodable) result.reason = error;
+    if (!result.decodable) {
+        // Not kept: a read the system failed once may succeed the next time.
+        result.reason = error;
+        return result;
+    }
+    std::lock_guard<std::mutex> lock(measuresLock);
     return measures[path] = result;
 }
 
@@ -148,7 +172,7 @@ void describeShortStream(uint64_t delivered, uint64_t promised, const char* coun
 }
 
 bool compressedWaveSize(const char* folder, const char* name, uint64_t* size, ReportSink& report) {
-    const Measure& found = measure(std::string(folder) + name);
+    const Measure found = measure(std::string(folder) + name);
     if (!found.decodable) {
         appendReport(report, kErrorCannotBeDecoded, name, found.reason.c_str());
         return false;

@@ -15,11 +15,13 @@ struct Mpg123Calls {
     decltype(&mpg123_param) param;
     decltype(&mpg123_format_none) formatNone;
     decltype(&mpg123_format) format;
-    decltype(&mpg123_open) open;
+    decltype(&mpg123_replace_reader_handle) replaceReaderHandle;
+    decltype(&mpg123_open_handle) openHandle;
     decltype(&mpg123_getformat) getFormat;
     decltype(&mpg123_strerror) errorText;
     decltype(&mpg123_getstate) getState;
     decltype(&mpg123_length) length;
+    decltype(&mpg123_scan) scan;
     decltype(&mpg123_read) read;
     decltype(&mpg123_close) close;
     decltype(&mpg123_delete) destroy;

@@ -11,10 +11,11 @@ failed=0
 # Each step says when it starts, so a slow run shows where its time went.
 step() { echo "== ${SECONDS}s: $1"; }
 # The Windows build's decoder libraries are fetched and cross-built while the
-# native builds compile and test: much of that is waiting for the network
-# and for configure's small compiles.
+# native builds compile and test, at the lowest priority: much of that is
+# waiting for the network and for configure's small compiles, and the rest
+# takes what the tests leave idle.
 mkdir -p "$root/build"
-"$root/scripts/windows-decoders.sh" >"$root/build/windows-decoders.log" 2>&1 &
+nice -n 19 "$root/scripts/windows-decoders.sh" >"$root/build/windows-decoders.log" 2>&1 &
 decoders=$!
 for build in native clang; do
   step "the $build build and its tests"

@@ -22,44 +22,59 @@ void* openLibrary(const char* file, const char* package, char* error, size_t err
     return library;
 }
 
-}  // namespace
+// A library's calls, loaded once for the whole run: tracks are decoded on
+// several threads, and the first of them to ask loads it while the others
+// wait (a function's static is made once, by one thread).
+template <typename Calls>
+struct Loaded {
+    Calls calls{};
+    bool complete = false;
+    char error[160] = "";
+};
+
+template <typename Calls>
+const Calls* loadedCalls(const Loaded<Calls>& loaded, char* error, size_t errorSize) {
+    if (loaded.complete) return &loaded.calls;
+    std::snprintf(error, errorSize, "%s", loaded.error);
+    return nullptr;
+}
 
 #define TAKE(field, call) take(library, NAME_OF(call), &calls.field, &complete)
 
-const Mpg123Calls* mpg123Calls(char* error, size_t errorSize) {
-    static Mpg123Calls calls{};
-    static bool loaded = false;
-    if (loaded) return &calls;
-    void* library = openLibrary("libmpg123.so.0", "libmpg123-0", error, errorSize);
-    if (library == nullptr) return nullptr;
+Loaded<Mpg123Calls> loadMpg123() {
+    Loaded<Mpg123Calls> loaded;
+    Mpg123Calls& calls = loaded.calls;
+    void* library = openLibrary("libmpg123.so.0", "libmpg123-0", loaded.error, sizeof loaded.error);
+    if (library == nullptr) return loaded;
     bool complete = true;
     TAKE(init, mpg123_init);
     TAKE(create, mpg123_new);
     TAKE(param, mpg123_param);
     TAKE(formatNone, mpg123_format_none);
     TAKE(format, mpg123_format);
-    TAKE(open, mpg123_open);
+    TAKE(replaceReaderHandle, mpg123_replace_reader_handle);
+    TAKE(openHandle, mpg123_open_handle);
     TAKE(getFormat, mpg123_getformat);
     TAKE(errorText, mpg123_strerror);
     TAKE(getState, mpg123_getstate);
     TAKE(length, mpg123_length);
+    TAKE(scan, mpg123_scan);
     TAKE(read, mpg123_read);
     TAKE(close, mpg123_close);
     TAKE(destroy, mpg123_delete);
     if (!complete || calls.init() != MPG123_OK) {
-        std::snprintf(error, errorSize, "libmpg123.so.0 lacks a call it needs");
-        return nullptr;
+        std::snprintf(loaded.error, sizeof loaded.error, "libmpg123.so.0 lacks a call it needs");
+        return loaded;
     }
-    loaded = true;
-    return &calls;
+    loaded.complete = true;
+    return loaded;
 }
 
-const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize) {
-    static VorbisfileCalls calls{};
-    static bool loaded = false;
-    if (loaded) return &calls;
-    void* library = openLibrary("libvorbisfile.so.3", "libvorbisfile3", error, errorSize);
-    if (library == nullptr) return nullptr;
+Loaded<VorbisfileCalls> loadVorbisfile() {
+    Loaded<VorbisfileCalls> loaded;
+    VorbisfileCalls& calls = loaded.calls;
+    void* library = openLibrary("libvorbisfile.so.3", "libvorbisfile3", loaded.error, sizeof loaded.error);
+    if (library == nullptr) return loaded;
     bool complete = true;
     TAKE(open, ov_fopen);
     TAKE(streams, ov_streams);
@@ -68,19 +83,18 @@ const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize) {
     TAKE(read, ov_read);
     TAKE(clear, ov_clear);
     if (!complete) {
-        std::snprintf(error, errorSize, "libvorbisfile.so.3 lacks a call it needs");
-        return nullptr;
+        std::snprintf(loaded.error, sizeof loaded.error, "libvorbisfile.so.3 lacks a call it needs");
+        return loaded;
     }
-    loaded = true;
-    return &calls;
+    loaded.complete = true;
+    return loaded;
 }
 
-const FlacCalls* flacCalls(char* error, size_t errorSize) {
-    static FlacCalls calls{};
-    static bool loaded = false;
-    if (loaded) return &calls;
-    void* library = openLibrary("libFLAC.so.12", "libflac12", error, errorSize);
-    if (library == nullptr) return nullptr;
+Loaded<FlacCalls> loadFlac() {
+    Loaded<FlacCalls> loaded;
+    FlacCalls& calls = loaded.calls;
+    void* library = openLibrary("libFLAC.so.12", "libflac12", loaded.error, sizeof loaded.error);
+    if (library == nullptr) return loaded;
     bool complete = true;
     TAKE(create, FLAC__stream_decoder_new);
     TAKE(setMd5Checking, FLAC__stream_decoder_set_md5_checking);
@@ -91,9 +105,26 @@ const FlacCalls* flacCalls(char* error, size_t errorSize) {
     TAKE(finish, FLAC__stream_decoder_finish);
     TAKE(destroy, FLAC__stream_decoder_delete);
     if (!complete) {
-        std::snprintf(error, errorSize, "libFLAC.so.12 lacks a call it needs");
-        return nullptr;
+        std::snprintf(loaded.error, sizeof loaded.error, "libFLAC.so.12 lacks a call it needs");
+        return loaded;
     }
-    loaded = true;
-    return &calls;
+    loaded.complete = true;
+    return loaded;
+}
+
+}  // namespace
+
+const Mpg123Calls* mpg123Calls(char* error, size_t errorSize) {
+    static const Loaded<Mpg123Calls> kLoaded = loadMpg123();
+    return loadedCalls(kLoaded, error, errorSize);
+}
+
+const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize) {
+    static const Loaded<VorbisfileCalls> kLoaded = loadVorbisfile();
+    return loadedCalls(kLoaded, error, errorSize);
+}
+
+const FlacCalls* flacCalls(char* error, size_t errorSize) {
+    static const Loaded<FlacCalls> kLoaded = loadFlac();
+    return loadedCalls(kLoaded, error, errorSize);
 }

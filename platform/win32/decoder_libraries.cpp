@@ -8,16 +8,12 @@
 // copy to load, and a program that runs from any folder must not depend on
 // DLLs beside it.
 //
-// libmpg123 and libFLAC open a path as UTF-8 on Windows, while this
-// program's paths are in the ANSI code page (libvorbisfile's fopen takes
-// those as they are): their opens convert first, so that "Café" is not a
-// name that fails.
+// libFLAC opens a path as UTF-8 on Windows, while this program's paths are
+// in the ANSI code page (libvorbisfile's fopen takes those as they are, and
+// MP3s are read through this program's own calls): its open converts first,
+// so that "Café" is not a name that fails.
 
 namespace {
-
-int openMpg123(mpg123_handle* decoder, const char* path) {
-    return mpg123_open(decoder, systemTextAsUtf8(path).c_str());
-}
 
 FLAC__StreamDecoderInitStatus initFlacFile(FLAC__StreamDecoder* decoder, const char* path,
                                            FLAC__StreamDecoderWriteCallback write,
@@ -29,9 +25,20 @@ FLAC__StreamDecoderInitStatus initFlacFile(FLAC__StreamDecoder* decoder, const c
 }  // namespace
 
 const Mpg123Calls* mpg123Calls(char* error, size_t errorSize) {
-    static const Mpg123Calls kCalls = {mpg123_init,  mpg123_new,      mpg123_param,      mpg123_format_none,
-                                       mpg123_format, openMpg123,     mpg123_getformat,  mpg123_strerror,
-                                       mpg123_getstate, mpg123_length, mpg123_read,       mpg123_close,
+    static const Mpg123Calls kCalls = {mpg123_init,
+                                       mpg123_new,
+                                       mpg123_param,
+                                       mpg123_format_none,
+                                       mpg123_format,
+                                       mpg123_replace_reader_handle,
+                                       mpg123_open_handle,
+                                       mpg123_getformat,
+                                       mpg123_strerror,
+                                       mpg123_getstate,
+                                       mpg123_length,
+                                       mpg123_scan,
+                                       mpg123_read,
+                                       mpg123_close,
                                        mpg123_delete};
     // The library's tables are built once, before the first decoder.
     static const bool kStarted = mpg123_init() == MPG123_OK;

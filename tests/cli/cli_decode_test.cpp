@@ -263,6 +263,38 @@ TEST_F(Decoding, DamagedOrForeignTracksFailAndNothingIsWritten) {
     }
 }
 
+// The five audio tracks of A. III (J) as FLACs, each a little short of its
+// track: decoded side by side, each WAV file holds exactly its own FLAC's
+// samples and then silence, and the report tells the tracks in track order.
+TEST_F(Decoding, SeveralTracksDecodeSideBySideEachExactInTrackOrder) {
+    const uint64_t sizes[] = {7914524, 3645440, 9325724, 5656604, 5917676, 3151724};
+    SetFolder set({{"Track-02.iso", sizes[1]}});
+    std::vector<std::string> sources(6);
+    for (int k : {0, 2, 3, 4, 5}) {
+        std::string wave = signalWave((sizes[k] - 44) / 4 - 100 * (k + 1));
+        for (size_t at = 44 + 4 * kOnset; at < wave.size(); at += 4 * 997) wave[at] = char(k);  // each its own
+        sources[k] = wave;
+        std::string source = set.path + "/source.wav", flac = set.path + "/Track-0" + std::to_string(k + 1) + ".flac";
+        writeFile(source, wave);
+        ASSERT_EQ(run("flac -s " + source + " -o " + flac), 0);
+    }
+    std::remove((set.path + "/source.wav").c_str());
+    CliRun repair = trackmend("repair 4 " + set.path);
+    ASSERT_EQ(repair.exitCode, 0) << repair.out;
+    size_t last = 0;
+    for (int k : {0, 2, 3, 4, 5}) {
+        std::string name = "Track-0" + std::to_string(k + 1);
+        size_t at = repair.out.find("Action:\tDecoded '" + name + ".flac' into '" + name + ".wav'");
+        EXPECT_NE(at, std::string::npos) << repair.out;
+        EXPECT_GT(at, last) << name << " is reported out of track order";
+        last = at;
+        std::string wave = fileBytes(set.path + "/" + name + ".wav");
+        ASSERT_EQ(wave.size(), sizes[k]);
+        std::string expected = sources[k].substr(44) + std::string(sizes[k] - sources[k].size(), '\0');
+        EXPECT_TRUE(wave.compare(44, std::string::npos, expected) == 0) << name << " is not its own FLAC's audio";
+    }
+}
+
 // A FLAC encoded from a pipe cannot say how many samples it holds; its
 // length is what it decodes to.
 TEST_F(Decoding, AFlacWithoutASampleCountDecodesExactly) {

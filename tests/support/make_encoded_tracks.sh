@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the compressed tracks the window's decoding test browses, with
+# Makes the compressed tracks the decoding tests take, with
 # Debian's encoders, and beside each what Debian's decoder makes of it (raw
 # samples): a 40-second tone, 1,292 frames short of the audio track of
 # Bomberman '94 Taikenban (J).

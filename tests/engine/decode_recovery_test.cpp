@@ -1,0 +1,65 @@
+// Decoding a compressed track stopped at any system call, or meeting one
+// failure anywhere, and then run again: the second run ends with the WAV file
+// whole (Debian's decoder's samples, then silence), no draft left and the
+// compressed file as it was. The MP3 is read through the system's calls too,
+// so the sweep reaches its reads as well as the draft's writes and rename.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "decode/compressed_tracks.h"
+#include "platform/text.h"
+#include "report/report_log.h"
+#include "scan/track_scan.h"
+#include "support/fake_system.h"
+#include "support/temporary_folder.h"
+#include "support/wave_files.h"
+
+namespace {
+
+constexpr int kRow = 33;  // "Bomberman '94 Taikenban (J)": an audio track, then a data track
+constexpr uint32_t kWaveSize = 7077212;
+constexpr uint32_t kLimit = 3 * 176400;
+
+SetListing listSet(const TemporaryFolder& set, ReportSink& report) {
+    return listTrackFiles(set.path().c_str(), compressedTracks(), report);
+}
+
+void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
+    std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.mp3";
+    std::string mp3 = readBytes(encoded), audio = readBytes(encoded + ".raw");
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(std::string(what) + " at call " + std::to_string(n));
+        TemporaryFolder set;
+        writeBytes(set.file("Track-01.mp3"), mp3);
+        writeSizedFile(set.file("Track-02.iso"), 636928);
+        TextReport report;
+        SetListing listing = listSet(set, report);
+        ASSERT_EQ(listing.count, 2u) << report.text();
+        int calls;
+        {
+            FakeSystemScope system;
+            (system.fake.*arm)(n, diskFullCode());
+            decodeCompressedTracks(&listing, kRow, kLimit, nullptr, report, 1);
+            calls = system.fake.allCalls;
+        }
+        SetListing again = listSet(set, report);
+        DecodeOutcome outcome = decodeCompressedTracks(&again, kRow, kLimit, nullptr, report, 1);
+        EXPECT_EQ(outcome.failures, 0u) << report.text();
+        std::string wave = readBytes(set.file("Track-01.wav"));
+        ASSERT_EQ(wave.size(), kWaveSize) << report.text();
+        EXPECT_EQ(littleEndian32At(wave, 40), kWaveSize - 44);
+        EXPECT_TRUE(wave.compare(44, audio.size(), audio) == 0) << "the audio is not the decoder's";
+        EXPECT_EQ(wave.find_first_not_of('\0', 44 + audio.size()), std::string::npos) << "no silence after it";
+        EXPECT_FALSE(std::filesystem::exists(set.file("Track-01.wav.partial")));
+        EXPECT_TRUE(readBytes(set.file("Track-01.mp3")) == mp3);
+        if (::testing::Test::HasFailure() || n > calls) break;
+    }
+}
+
+}  // namespace
+
+TEST(DecodeRecovery, ADecodeStoppedAtAnyCallIsFinishedByTheNextRun) { sweep(&FakeSystem::stopFrom, "stopped"); }
+
+TEST(DecodeRecovery, ADecodeWithOneFailingCallIsFinishedByTheNextRun) { sweep(&FakeSystem::failOnly, "failed"); }
