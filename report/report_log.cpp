@@ -27,6 +27,7 @@ uint32_t assembleErrorText(char* buffer, uint32_t code, const char* format, va_l
 
 void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_list arguments) TRACKMEND_PRINTF(3, 0);
 void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_list arguments) {
+    if (report.discards()) return;
     char buffer[kMessageBufferSize];
     uint32_t length = assembleErrorText(buffer, code, format, arguments);
     if (length < 2) return;
@@ -40,6 +41,7 @@ void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_li
 }  // namespace
 
 void appendReport(ReportSink& report, const char* format, ...) {
+    if (report.discards()) return;
     char buffer[kMessageBufferSize];
     va_list arguments;
     va_start(arguments, format);

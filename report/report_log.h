@@ -15,6 +15,16 @@ public:
     // parts the reports with a blank line. The engine calls it where one of
     // its runs reports from the start.
     virtual void startReport() {}
+    // Whether what is written is dropped: the engine then spares itself the
+    // making of the text (a library run keeps only each set's record).
+    virtual bool discards() const { return false; }
+};
+
+// A report no one reads.
+class DiscardedReport : public ReportSink {
+public:
+    void write(const char*) override {}
+    bool discards() const override { return true; }
 };
 
 // A report kept whole, for a caller that decides later where it goes.

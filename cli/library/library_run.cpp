@@ -130,7 +130,6 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
                                   {"detail", done.detail},
                                   {"tracks", done.tracks}};
             std::printf("%s\n    %s", k > 0 ? "," : "", jsonText(set, 2).c_str());
-            std::fflush(stdout);
         } else {
             std::printf("%s\t%s\t%s\t%s\n", done.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
                         lineSafe(folder).c_str(), done.detail.c_str());
@@ -147,13 +146,15 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
 }
 
 int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
-    auto work = [&options](FolderIdentity* identity, int row, const std::string& folder) {
-        TextReport report;
+    auto work = [&options, output](FolderIdentity* identity, int row, const std::string& folder) {
+        // Each set's record is what a library run prints, not its report.
+        DiscardedReport report;
         TerminalProgress progress;
         SetResult result = workOnSet(
             SetJob{row, folder.c_str(), options, &identity->listing, Controls::kCommandLine, report, &progress});
         SetWork kind = options.work;
-        return LibrarySet{statusName(result.status), setDetail(result, kind), tracksJson(result, kind),
+        return LibrarySet{statusName(result.status), setDetail(result, kind),
+                          output == Output::kJson ? tracksJson(result, kind) : nlohmann::json::array(),
                           exitCodeOf(result.status, kind)};
     };
     return runOverLibrary(command, root, options.limitBytes, output, work);
