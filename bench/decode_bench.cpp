@@ -27,8 +27,6 @@ constexpr int kRow = 162;
 
 int shell(const std::string& command) { return std::system(command.c_str()); }
 
-
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,12 +98,7 @@ int main(int argc, char** argv) {
         if (!earlier.empty()) toEarlier.push_back(round[3] / round[4]);
     }
     restore();
-    shell("/usr/bin/time -f %M -o '" + std::string(base) + "/memory' " + repair + " >/dev/null 2>&1");
-    long kib = 0;
-    if (FILE* memory = std::fopen((std::string(base) + "/memory").c_str(), "r")) {
-        if (std::fscanf(memory, "%ld", &kib) != 1) kib = -1;
-        std::fclose(memory);
-    }
+    long kib = peakMemoryKib(repair);
     std::printf("%zu MP3 tracks, %.1f minutes of audio, %d rounds\n", mp3s.size(), seconds / 60, pairs);
     std::printf("  trackmend repair              median %8.3f s   peak memory %ld KiB\n", median(times[0]), kib);
     std::printf("  mpg123 -w, one after another  median %8.3f s\n", median(times[1]));

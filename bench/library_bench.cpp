@@ -66,21 +66,6 @@ std::string makeLibrary(int sets) {
     return root;
 }
 
-long peakKib(const std::string& command) {
-    char file[] = "/tmp/trackmend-memory-XXXXXX";
-    int fd = mkstemp(file);
-    if (fd < 0) return -1;
-    close(fd);
-    std::system(("/usr/bin/time -q -f %M -o " + std::string(file) + " " + command + " >/dev/null 2>&1").c_str());
-    long kib = -1;
-    if (FILE* memory = std::fopen(file, "r")) {
-        if (std::fscanf(memory, "%ld", &kib) != 1) kib = -1;
-        std::fclose(memory);
-    }
-    unlink(file);
-    return kib;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +84,7 @@ int main(int argc, char** argv) {
     std::printf("  median of the pairwise ratios %.2f (goal: 1.5 at most)\n", text.ratio);
     std::string json = trackmend + " check --library " + large + " --json";
     Comparison document = compare(json, large, pairs);
-    long kib = peakKib(json);
+    long kib = peakMemoryKib(json);
     std::printf("3,000 sets, --json, %d pairs\n", pairs);
     std::printf("  trackmend check --library --json  median %8.3f ms   peak memory %ld KiB (goal: under 8,192)\n",
                 document.ours * 1000, kib);

@@ -27,6 +27,22 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+long peakMemoryKib(const std::string& command) {
+    char file[] = "/tmp/trackmend-memory-XXXXXX";
+    int fd = mkstemp(file);
+    if (fd < 0) return -1;
+    close(fd);
+    // -q: a command that ends in 1 (damaged sets) still gives its figure alone.
+    std::system(("/usr/bin/time -q -f %M -o " + std::string(file) + " " + command + " >/dev/null 2>&1").c_str());
+    long kib = -1;
+    if (FILE* memory = std::fopen(file, "r")) {
+        if (std::fscanf(memory, "%ld", &kib) != 1) kib = -1;
+        std::fclose(memory);
+    }
+    unlink(file);
+    return kib;
+}
+
 ProcessRun runProcess(const std::vector<std::string>& command) {
     std::vector<char*> arguments;
     for (const std::string& part : command) arguments.push_back(const_cast<char*>(part.c_str()));

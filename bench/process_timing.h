@@ -8,6 +8,10 @@ double timedCommand(const std::string& command);
 
 double median(std::vector<double> values);
 
+// The peak memory of a shell command run as a whole process, in KiB, as GNU
+// time measures it; -1 when it could not be measured.
+long peakMemoryKib(const std::string& command);
+
 struct ProcessRun {
     double seconds;
     int status;  // the exit code, or -1 for a process ended by a signal
