@@ -6,9 +6,11 @@
 #   clang    the same but the benchmarks, with clang, every warning an error
 #            (the checks against Mednafen and chdman run in the native build only)
 #   windows  both Windows programs and the Windows tests, which run through Wine
+# Targets named after the kind are built instead of every target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-kind=${1:?usage: build.sh cli|gui|native|clang|windows}
+kind=${1:?usage: build.sh cli|gui|native|clang|windows [TARGET...]}
+shift
 # The Windows programs link in decoder libraries cross-built from Debian's
 # sources (once; later builds find them built).
 mingw=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
@@ -24,4 +26,5 @@ case "$kind" in
 esac
 case "$kind" in gui|windows) "$root/scripts/windows-decoders.sh" ;; esac
 cmake -S "$root" -B "$root/build/$kind" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
-cmake --build "$root/build/$kind" -j "$(nproc)"
+# Every target, or the ones named after the kind.
+cmake --build "$root/build/$kind" -j "$(nproc)" ${1:+--target "$@"}

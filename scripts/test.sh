@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native build's tests with g++
-# and again with clang (every warning an error), a bounded fuzzing run, the
-# Windows build's tests through Wine (its window tests on a virtual X
-# display), and the packages a user installs.
+# Builds everything and runs every test: the native build's tests with g++,
+# the program and the engine's tests again with clang (every warning an
+# error), a bounded fuzzing run, the Windows build's tests through Wine (its
+# window tests on a virtual X display), and the packages a user installs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test || exit 1
@@ -17,11 +17,15 @@ step() { echo "== ${SECONDS}s: $1"; }
 mkdir -p "$root/build"
 nice -n 19 "$root/scripts/windows-decoders.sh" >"$root/build/windows-decoders.log" 2>&1 &
 decoders=$!
-for build in native clang; do
-  step "the $build build and its tests"
-  "$root/scripts/build.sh" "$build" || exit 1
-  (cd "$root/build/$build" && ctest --output-on-failure -j "$(nproc)") || failed=1
-done
+step "the native build and its tests"
+"$root/scripts/build.sh" native || exit 1
+(cd "$root/build/native" && ctest --output-on-failure -j "$(nproc)") || failed=1
+# The command-line tests run the program as a process, as the g++ build's
+# already did: clang's build runs the engine's tests, the fault sweeps among
+# them, and keeps the run within its time.
+step "the clang build and the engine's tests"
+"$root/scripts/build.sh" clang trackmend engine_tests || exit 1
+(cd "$root/build/clang" && ctest --output-on-failure -j "$(nproc)" -R '^(encoded_tracks|engine_tests)$') || failed=1
 
 step "the fuzz target and the Windows build"
 # The audio track repair against arbitrary bytes, under the address and
