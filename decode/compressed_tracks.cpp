@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -56,7 +55,7 @@ DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitByt
     const TrackSpec* tracks = titleTable[row].tracks;
     std::vector<TextReport> reports(count);
     std::vector<std::array<char, kMaxPath>> waves(count);
-    std::unique_ptr<bool[]> decoded(new bool[count]());
+    std::vector<char> decoded(count, 0);  // not vector<bool>: its elements share bytes across threads
     SharedProgress shared(progress);
     bool alone = threads <= 1 || count <= 1;
     // One track's decoding; side by side each reports into its own text, which

@@ -35,6 +35,15 @@ struct Block {
     uint8_t sectors[kBlockSectors * kRawSectorSize];
 };
 
+// What the comparison with a dump found of track k's pregap; null where it
+// found nothing.
+const DataPregap* foundPregap(const std::vector<DataPregap>& pregaps, uint32_t k) {
+    for (const DataPregap& found : pregaps) {
+        if (found.track == k) return &found;
+    }
+    return nullptr;
+}
+
 // The track's sectors from lba on, its pregap then its file's contents,
 // appended to out (the draft of path), a block at a time; the disk is handed
 // what is written as the work goes on, so it need not wait for the end.
@@ -53,10 +62,8 @@ bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, FileHandle out, 
     uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
     uint8_t* input = audio ? block.sectors : block.userData;
     TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
-    PregapForm form = PregapForm::kMode1;
-    for (const DataPregap& found : job.pregaps) {
-        if (found.track == k) form = found.form;
-    }
+    const DataPregap* found = foundPregap(job.pregaps, k);
+    PregapForm form = found != nullptr ? found->form : PregapForm::kMode1;
     uint32_t pregap = layout.pregap, dataEnd = pregap + layout.sectors, total = dataEnd + layout.trailingSilence;
     uint32_t got = 0;
     // Audio is taken only from behind the canonical header of exactly this
@@ -143,9 +150,8 @@ TrackFileLayout exportedTrackLayout(int row, uint32_t k, const std::vector<DataP
     auto pregapOf = [row, &record, &pregaps](uint32_t track) {
         uint32_t gap = gapBefore(row, track);
         if (track == 0 || record.tracks[track].isAudio != 0) return gap;
-        for (const DataPregap& found : pregaps) {
-            if (found.track == track && found.sectors <= gap) return found.sectors;
-        }
+        const DataPregap* found = foundPregap(pregaps, track);
+        if (found != nullptr && found->sectors <= gap) return found->sectors;
         for (const RedumpDisc& disc : redumpDiscsOf(row)) {
             if (disc.track == track + 1 && disc.pregapSectors <= gap) return uint32_t(disc.pregapSectors);
         }

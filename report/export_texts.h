@@ -13,7 +13,6 @@ inline constexpr char kErrorExportNeedsSizes[] =
     "Error:\tThe files are not at their title's sizes: Browse and Repair the set before exporting it. "
     "Nothing was written.\r\n";
 inline constexpr char kErrorCannotMakeExportFolder[] = "Error:\tCannot make the folder '%s' : ";
-inline constexpr char kErrorCannotMakeGameFolder[] = "Error:\tCannot make the game's folder '%s' : ";
 inline constexpr char kErrorCompressedNotExportable[] =
     "Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n";
 inline constexpr char kErrorWrongKindForSlot[] =

@@ -10,7 +10,7 @@
 #include "shell/app_state.h"
 #include "resources/resource.h"
 #include "shell/about_box.h"
-#include "shell/background_repair.h"
+#include "shell/background_work.h"
 #include "shell/settings_file.h"
 #include "shell/window_commands.h"
 #include "shell/window_layout.h"

@@ -8,6 +8,7 @@
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "platform/errors.h"
+#include "platform/folders.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "repair/repair_run.h"
@@ -184,13 +185,7 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, P
         return 1;
     }
     std::string folder = target.folder;
-    if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
-    FileStatus status;
-    bool exists = systemCalls->fileStatus(folder.c_str(), &status) && status.kind == FileKind::kFolder;
-    if (!exists && !systemCalls->makeFolder(folder.c_str())) {
-        reportError(report, kErrorCannotMakeExportFolder, folder.c_str());
-        return 1;
-    }
+    if (folder.empty() || !isPathSeparator(folder.back())) folder += kPathSeparator;
     DeviceExportOutcome outcome = exportForDevice(DeviceExportRequest{
         set, row, kDeviceLayouts[target.device], folder, builtInRedumpEntries(row), ExistingFiles::kKept,
         ToolOutput::kKeptForErrors, progress, report});

@@ -3,7 +3,7 @@
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
 #include "identify/folder_identity.h"
-#include "platform/system_calls.h"
+#include "platform/folders.h"
 #include "platform/text.h"
 #include "report/export_texts.h"
 #include "verify/data_track_verify.h"
@@ -23,13 +23,6 @@ bool isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:*?\"<>|") == std::string::npos;
 }
 
-// The game's own folder inside out: made, or taken as it is when it is one.
-bool makeGameFolder(const std::string& folder) {
-    FileStatus status;
-    if (systemCalls->fileStatus(folder.c_str(), &status) && status.kind == FileKind::kFolder) return true;
-    return systemCalls->makeFolder(folder.c_str());
-}
-
 }  // namespace
 
 DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
@@ -40,12 +33,10 @@ DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
         pregaps.push_back(DataPregap{verdict.track - 1, verdict.pregapSectors, verdict.form});
         if (isPlainFileName(verdict.name)) outcome.name = verdict.name;
     }
-    if (request.device.folderOfItsOwn) {
-        outcome.place += outcome.name + kPathSeparator;
-        if (!makeGameFolder(outcome.place)) {
-            reportError(request.report, kErrorCannotMakeGameFolder, outcome.place.c_str());
-            return outcome;
-        }
+    if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
+    if (!makeFolders(outcome.place)) {
+        reportError(request.report, kErrorCannotMakeExportFolder, outcome.place.c_str());
+        return outcome;
     }
     ExportJob job{request.set,         request.row, outcome.place.c_str(), outcome.name.c_str(), request.existing,
                   request.progress,    request.report, pregaps,

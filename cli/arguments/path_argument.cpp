@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "platform/folders.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 
@@ -35,8 +36,6 @@ bool absoluteFolder(const std::string& folder, std::string* absolute) {
     return true;
 }
 
-bool isSeparator(char c) { return c == kPathSeparator || c == '/'; }
-
 }  // namespace
 
 // A file is taken where the user named it: a link to a file in another folder
@@ -48,7 +47,7 @@ bool resolveTrackPath(const char* command, const char* argument, char* path) {
     std::string folder = given, fileName;
     if (!S_ISDIR(info.st_mode)) {
         size_t cut = given.size();
-        while (cut > 0 && !isSeparator(given[cut - 1])) --cut;
+        while (cut > 0 && !isPathSeparator(given[cut - 1])) --cut;
         folder = cut == 0 ? std::string(".") : given.substr(0, cut);
         fileName = given.substr(cut);
     }
@@ -77,20 +76,4 @@ std::string absolutePath(const char* path) {
     std::error_code error;
     return std::filesystem::absolute(path, error).string();
 #endif
-}
-
-bool isFolder(const char* path) {
-    FileStatus status;
-    return systemCalls->fileStatus(path, &status) && status.kind == FileKind::kFolder;
-}
-
-bool makeFolders(const std::string& path) {
-    for (size_t end = 1; end <= path.size(); ++end) {
-        if (end < path.size() && !isSeparator(path[end])) continue;
-        std::string folder = path.substr(0, end);
-        FileStatus status;
-        if (!systemCalls->fileStatus(folder.c_str(), &status)) return false;
-        if (status.kind == FileKind::kMissing && !systemCalls->makeFolder(folder.c_str())) return false;
-    }
-    return isFolder(path.c_str());
 }

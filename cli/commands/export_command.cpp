@@ -17,6 +17,7 @@
 #include "export/chd_export.h"
 #include "export/device_layouts.h"
 #include "platform/errors.h"
+#include "platform/folders.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "work/device_export.h"
@@ -113,7 +114,11 @@ int runExportCommand(int argc, char** argv) {
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
     const DeviceLayout* layout = deviceLayoutNamed(device != nullptr ? device : "redump");
     if (layout == nullptr) {
-        return usageError("export", "--for takes redump, mister, mist, pocket, duo, geargrafx, libretro or mame");
+        std::string names;
+        for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
+            names += std::string(d == 0 ? "" : d + 1 == kDeviceLayoutCount ? " or " : ", ") + kDeviceLayouts[d].name;
+        }
+        return usageError("export", "--for takes %s", names.c_str());
     }
     if (format.empty() && device != nullptr) format = layout->format == ImageFormat::kChd ? "chd" : "bin";
     if (format != "bin" && format != "chd") return usageError("export", "--format takes bin or chd, or --for a device");

@@ -16,6 +16,7 @@
 #include "catalogue/title_table.h"
 #include "identify/folder_identity.h"
 #include "platform/text.h"
+#include "report/grouped_number.h"
 #include "scan/size_comparison.h"
 #include "verify/audio_track_verify.h"
 #include "verify/data_track_verify.h"
@@ -153,10 +154,14 @@ void printAudioVerdict(const AudioVerdict& verdict) {
             std::printf("Audio tracks: every audio track matches redump %s at %+d samples\n", verdict.name.c_str(),
                         verdict.offsetSamples);
             break;
-        case AudioVerdictKind::kNoMatch:
-            std::printf("Audio tracks: do not match any redump dump of this title at any offset within 3,000 "
-                        "samples (a lossy rip, or another master)\n");
+        case AudioVerdictKind::kNoMatch: {
+            char widest[kGroupedNumberSize];
+            formatGrouped(kLargestOffset, widest);
+            std::printf("Audio tracks: do not match any redump dump of this title at any offset within %s "
+                        "samples (a lossy rip, or another master)\n",
+                        widest);
             break;
+        }
         case AudioVerdictKind::kNoData:
             std::printf("Audio tracks: no redump data\n");
             break;

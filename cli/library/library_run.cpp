@@ -18,6 +18,7 @@
 #include "identify/folder_identity.h"
 #include "core/limits.h"
 #include "library/library_walk.h"
+#include "platform/folders.h"
 #include "platform/text.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "catalogue/title_table.h"
 #include "shell/app_state.h"
-#include "shell/background_repair.h"
+#include "shell/background_work.h"
 #include "resources/resource.h"
 #include "shell/main_window.h"
 #include "support/report_texts.h"

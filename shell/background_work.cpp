@@ -1,4 +1,4 @@
-#include "shell/background_repair.h"
+#include "shell/background_work.h"
 
 #include <commctrl.h>
 #include <objbase.h>

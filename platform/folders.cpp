@@ -1,0 +1,22 @@
+#include "platform/folders.h"
+
+#include "platform/system_calls.h"
+#include "platform/text.h"
+
+bool isPathSeparator(char c) { return c == kPathSeparator || c == '/'; }
+
+bool isFolder(const char* path) {
+    FileStatus status;
+    return systemCalls->fileStatus(path, &status) && status.kind == FileKind::kFolder;
+}
+
+bool makeFolders(const std::string& path) {
+    for (size_t end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && !isPathSeparator(path[end])) continue;
+        std::string folder = path.substr(0, end);
+        FileStatus status;
+        if (!systemCalls->fileStatus(folder.c_str(), &status)) return false;
+        if (status.kind == FileKind::kMissing && !systemCalls->makeFolder(folder.c_str())) return false;
+    }
+    return isFolder(path.c_str());
+}
