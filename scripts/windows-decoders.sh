@@ -2,7 +2,10 @@
 # Cross-builds the decoder libraries the Windows programs link in (libogg,
 # libvorbis, libFLAC, libmpg123) from Debian's own source packages, patches
 # applied, into build/windows-decoders/prefix. Done once: a later call finds
-# the prefix complete and returns at once.
+# the prefix complete and returns at once. The libraries are kept in the
+# user's cache too, under the hash of this script (its recipe), so that
+# another clone on the same machine copies them instead of building them
+# again (two minutes of CPU); any change to the recipe builds afresh.
 #
 # Each library is built with its own CMake files: their autotools builds take
 # three times as long under a cross compiler, most of it in configure.
@@ -12,6 +15,12 @@ work="$root/build/windows-decoders"
 prefix="$work/prefix"
 [ -f "$prefix/complete" ] && exit 0
 rm -rf "$work"
+recipe=$(sha256sum "$0" | cut -c1-16)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/trackmend/windows-decoders-$recipe"
+if [ -f "$cache/complete" ]; then
+  mkdir -p "$work" && cp -a "$cache" "$prefix.partial" && mv "$prefix.partial" "$prefix" && exit 0
+  rm -rf "$work"
+fi
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/sources"
 
 # Debian's source packages through a list of this build's own, so that the
@@ -63,3 +72,9 @@ failed=0
 for job in $vorbis $flac $mpg123; do wait "$job" || failed=1; done
 [ "$failed" -eq 0 ] || exit 1
 touch "$prefix/complete"
+# Into the cache beside a draft renamed at the end, so that a stopped copy
+# is never taken for a whole one.
+if [ ! -d "$cache" ]; then
+  mkdir -p "$(dirname "$cache")" && rm -rf "$cache.partial" && cp -a "$prefix" "$cache.partial" &&
+    mv -T "$cache.partial" "$cache" 2>/dev/null || rm -rf "$cache.partial"
+fi
