@@ -14,3 +14,7 @@ wineboot >/dev/null 2>&1 || true
 # The virtual display has no window manager: Wine, managing its windows
 # itself, would wait two seconds on every window closed for one to answer.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
+# A program that crashes ends at once with its fault on standard error: Wine's
+# own debugger, started for it, can hang on a large test program for good.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
+  /d 'no-debugger %ld %ld' /f >/dev/null 2>&1 || true
