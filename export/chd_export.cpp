@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/folders.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "report/export_texts.h"
@@ -20,21 +21,17 @@ constexpr int kMostWorkFolders = 100;
 // What of a failing tool's output is shown: its last lines.
 constexpr uint32_t kShownToolOutput = 2048;
 
-void collectName(void* context, const char* name, FileKind kind) {
-    static_cast<std::vector<std::pair<std::string, FileKind>>*>(context)->emplace_back(name, kind);
-}
-
 // A folder that cannot be read has no entries to act on here.
-std::vector<std::pair<std::string, FileKind>> entriesOf(const std::string& folder) {
-    std::vector<std::pair<std::string, FileKind>> entries;
-    systemCalls->readFolder(folder.c_str(), collectName, &entries);
+std::vector<FolderFile> entriesOf(const std::string& folder) {
+    std::vector<FolderFile> entries;
+    readFolderFiles(folder.c_str(), &entries);
     return entries;
 }
 
 // Removes a work folder with everything in it (files only: a work folder
 // holds no folder).
 void removeWorkFolder(const std::string& work) {
-    for (const auto& entry : entriesOf(work)) systemCalls->removeFile((work + entry.first).c_str());
+    for (const auto& entry : entriesOf(work)) systemCalls->removeFile((work + entry.name).c_str());
     std::string path = work.substr(0, work.size() - 1);
     systemCalls->removeFolder(path.c_str());
 }
@@ -43,8 +40,8 @@ void removeWorkFolder(const std::string& work) {
 // whose lock can be taken (or that has none yet) belongs to no live run.
 void removeAbandonedWorkFolders(const std::string& folder, const std::string& prefix) {
     for (const auto& entry : entriesOf(folder)) {
-        if (entry.second != FileKind::kFolder || entry.first.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string work = folder + entry.first + kPathSeparator;
+        if (entry.kind != FileKind::kFolder || entry.name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string work = folder + entry.name + kPathSeparator;
         std::string lock = work + kLockName;
         FileStatus status;
         if (!systemCalls->fileStatus(lock.c_str(), &status)) continue;

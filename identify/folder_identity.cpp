@@ -1,6 +1,7 @@
 #include "identify/folder_identity.h"
 
 #include <cctype>
+#include <utility>
 
 #include "core/windows1252.h"
 #include "platform/text.h"
@@ -44,9 +45,8 @@ std::string titleUtf8(int row) {
     return title;
 }
 
-FolderIdentity identifyFolder(const char* folder, uint32_t limitBytes, const CompressedTracks* compressed,
-                              ReportSink& report) {
-    FolderIdentity identity{listTrackFiles(folder, compressed, report), SetIdentification{}};
+FolderIdentity identifyListing(SetListing listing, uint32_t limitBytes) {
+    FolderIdentity identity{std::move(listing), SetIdentification{}};
     const SetListing& set = identity.listing;
     if (identity.readable()) identifySet(set.files.get(), set.count, limitBytes, &identity.identification);
     return identity;

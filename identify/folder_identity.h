@@ -16,10 +16,8 @@ struct FolderIdentity {
     bool readable() const { return listing.error == ListingError::kNone; }
 };
 
-// folder ends in the path separator; compressed tracks count when given.
-// report hears what the listing has to say (why a track cannot be sized).
-FolderIdentity identifyFolder(const char* folder, uint32_t limitBytes, const CompressedTracks* compressed,
-                              ReportSink& report);
+// The titles a folder's listing fits; the record keeps the listing.
+FolderIdentity identifyListing(SetListing listing, uint32_t limitBytes);
 
 // The title to use when exactly one group of equivalent titles fits: the
 // member whose title the folder's name holds (its region mark read as J or

@@ -10,47 +10,42 @@
 
 namespace {
 
-struct FolderEntries {
-    std::vector<std::string> folders;
-    bool holdsTracks = false;
-};
-
-void takeEntry(void* context, const char* name, FileKind kind) {
-    FolderEntries* entries = static_cast<FolderEntries*>(context);
-    if (kind == FileKind::kFolder) entries->folders.emplace_back(name);
-    if (kind == FileKind::kRegular && trackKindOf(name) != TrackKind::kNone) entries->holdsTracks = true;
-}
+using Visit = std::function<void(const LibraryFolder& folder)>;
 
 // Each folder's subfolders in the order their paths sort (the separator
 // counts), so the sets come in the order of their paths. One path grows
 // and shrinks as the walk goes.
-void walk(std::string* path, std::vector<LibraryFolder>* found) {
+void walk(std::string* path, const Visit& visit) {
     if (path->size() >= size_t(kMaxPath)) {
-        found->push_back({*path, false, true, 0});
+        visit(LibraryFolder{*path, false, true, 0, {}});
         return;
     }
-    FolderEntries entries;
-    if (!systemCalls->readFolder(path->c_str(), takeEntry, &entries)) {
-        found->push_back({*path, false, false, lastErrorCode()});
+    LibraryFolder folder{*path, true, false, 0, {}};
+    if (!readFolderFiles(path->c_str(), &folder.entries)) {
+        visit(LibraryFolder{*path, false, false, lastErrorCode(), {}});
         return;
     }
-    if (entries.holdsTracks) found->push_back({*path, true, false, 0});
-    for (std::string& name : entries.folders) name += kPathSeparator;
-    std::sort(entries.folders.begin(), entries.folders.end());
-    for (const std::string& name : entries.folders) {
+    std::vector<std::string> subfolders;
+    bool holdsTracks = false;
+    for (const FolderFile& entry : folder.entries) {
+        if (entry.kind == FileKind::kFolder) subfolders.push_back(entry.name + kPathSeparator);
+        if (entry.kind == FileKind::kRegular && trackKindOf(entry.name.c_str()) != TrackKind::kNone) holdsTracks = true;
+    }
+    if (holdsTracks) visit(folder);
+    folder = LibraryFolder{};
+    std::sort(subfolders.begin(), subfolders.end());
+    for (const std::string& name : subfolders) {
         size_t length = path->size();
         *path += name;
-        walk(path, found);
+        walk(path, visit);
         path->resize(length);
     }
 }
 
 }  // namespace
 
-std::vector<LibraryFolder> walkLibrary(const std::string& root) {
-    std::vector<LibraryFolder> found;
+void walkLibrary(const std::string& root, const Visit& visit) {
     std::string path = root;
     if (path.empty() || path.back() != kPathSeparator) path += kPathSeparator;
-    walk(&path, &found);
-    return found;
+    walk(&path, visit);
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/folders.h"
 
 // A folder a library walk found: one that holds track files (a set's), or
 // one it could not read, with why.
@@ -10,10 +13,15 @@ struct LibraryFolder {
     bool readable;
     bool pathTooLong;    // deeper than a path of kMaxPath - 1 characters reaches: not read
     uint32_t errorCode;  // the system's, when reading it failed
+    // A readable folder's entries as the walk read them, so that its set is
+    // listed without reading the folder again.
+    std::vector<FolderFile> entries;
 };
 
-// Every folder under root, root included, that holds a track file, and every
-// one that could not be read (it may hold sets), depth first in the order of
-// their paths. Links to folders are not followed. Folders are read through
-// the system-call table; memory grows with the depth alone.
-std::vector<LibraryFolder> walkLibrary(const std::string& root);
+// Hands visit every folder under root, root included, that holds a track
+// file, and every one that could not be read (it may hold sets), depth first
+// in the order of their paths, each as soon as it is read: a set is worked on
+// while its listing is fresh, and memory grows with the depth alone. Links
+// to folders are not followed. Folders are read through the system-call
+// table.
+void walkLibrary(const std::string& root, const std::function<void(const LibraryFolder& folder)>& visit);

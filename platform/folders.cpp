@@ -20,3 +20,15 @@ bool makeFolders(const std::string& path) {
     }
     return isFolder(path.c_str());
 }
+
+namespace {
+
+void keepEntry(void* context, const FolderEntry& entry) {
+    static_cast<std::vector<FolderFile>*>(context)->push_back({entry.name, entry.kind, entry.size, entry.nameLost});
+}
+
+}  // namespace
+
+bool readFolderFiles(const char* folder, std::vector<FolderFile>* files) {
+    return systemCalls->readFolder(folder, keepEntry, files);
+}

@@ -10,7 +10,6 @@
 
 using FileHandle = intptr_t;
 constexpr FileHandle kNoFile = -1;
-using SearchHandle = void*;
 
 // kNextData and kNextHole find, from the distance on, where the file's
 // next written bytes start and where they end: a sparse file's holes hold
@@ -18,15 +17,18 @@ using SearchHandle = void*;
 // file is data; at its end, both are its length.
 enum class SeekOrigin { kBegin, kEnd, kNextData, kNextHole };
 
-struct FoundEntry {
-    char name[kMaxPath];  // bare name, letter case as stored
-    uint64_t size;        // 0 for a folder
+enum class FileKind { kMissing, kRegular, kFolder, kOther };
+
+// One entry of a folder as a reading of the folder hands it over.
+struct FolderEntry {
+    const char* name;  // bare name, letter case as stored
+    FileKind kind;
+    uint64_t size;  // a regular file's, through a link too; 0 for anything else
     // The system could hand the name over only with characters replaced
-    // (each by a '?'): no call can open the entry by it.
+    // (each by a '?'), or it is too long for this program to hold: no call
+    // can open the entry by it.
     bool nameLost;
 };
-
-enum class FileKind { kMissing, kRegular, kFolder, kOther };
 
 // What a name in the current folder is, found without opening it (opening a
 // pipe or a device can block). Links are followed: identity is that of the
@@ -78,21 +80,13 @@ struct SystemCalls {
     // Bytes the current folder's file system can still take.
     bool (*freeSpace)(const char* folder, uint64_t* bytes);  // on the volume that holds folder
 
-    // Case-insensitive wildcard search of folder (a path ending in the path
-    // separator) that returns every matching entry, hidden ones and folders
-    // included. findFirst returns null when nothing matches or the search
-    // fails.
-    SearchHandle (*findFirst)(const char* folder, const char* pattern, FoundEntry* entry);
-    bool (*findNext)(SearchHandle search, FoundEntry* entry);
-    void (*findClose)(SearchHandle search);
     bool (*setCurrentFolder)(const char* folder);
     // Every entry of folder (a path), hidden ones included, "." and ".."
-    // left out, in the order the system keeps them: each name is handed to
-    // take with its kind. Links are looked through to a regular file only: a
-    // link to a folder is kOther, so a walk never follows one. False when
-    // the folder cannot be read; the error code says why.
-    bool (*readFolder)(const char* folder, void (*take)(void* context, const char* name, FileKind kind),
-                       void* context);
+    // left out, in the order the system keeps them, handed to take one by
+    // one. Links are looked through to a regular file only: a link to a
+    // folder is kOther, so a walk never follows one. False when the folder
+    // cannot be read; the error code says why.
+    bool (*readFolder)(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context);
     bool (*makeFolder)(const char* folder);    // a new, empty folder; false when the name is taken
     bool (*removeFolder)(const char* folder);  // an empty one
 

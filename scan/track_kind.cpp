@@ -14,21 +14,20 @@ const KindByExtension kKinds[] = {
     {".ogg", TrackKind::kOggVorbis}, {".flac", TrackKind::kFlac},
 };
 
-bool equalIgnoringCase(const char* text, const char* lower) {
-    for (; *lower != '\0'; ++text, ++lower) {
-        char c = *text >= 'A' && *text <= 'Z' ? static_cast<char>(*text | 32) : *text;
-        if (c != *lower) return false;
-    }
-    return *text == '\0';
-}
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 32) : c; }
 
 }  // namespace
+
+bool sameNameIgnoringCase(const char* one, const char* other) {
+    while (*one != '\0' && foldAscii(*one) == foldAscii(*other)) ++one, ++other;
+    return *one == *other;
+}
 
 TrackKind trackKindOf(const char* name) {
     const char* dot = std::strrchr(name, '.');
     if (dot == nullptr) return TrackKind::kNone;
     for (const KindByExtension& entry : kKinds) {
-        if (equalIgnoringCase(dot, entry.extension)) return entry.kind;
+        if (sameNameIgnoringCase(dot, entry.extension)) return entry.kind;
     }
     return TrackKind::kNone;
 }

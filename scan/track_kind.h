@@ -13,6 +13,10 @@ enum class TrackKind {
 
 TrackKind trackKindOf(const char* name);
 
+// Whether two names are one but for the letter case of A to Z, as file names
+// are told apart where letter case is not.
+bool sameNameIgnoringCase(const char* one, const char* other);
+
 inline bool isCompressedKind(TrackKind kind) {
     return kind == TrackKind::kMp3 || kind == TrackKind::kOggVorbis || kind == TrackKind::kFlac;
 }

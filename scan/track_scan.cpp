@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/folders.h"
 #include "platform/system_calls.h"
 #include "report/text_format.h"
 #include "scan/track_order.h"
@@ -36,18 +37,18 @@ struct Listing {
 
 // Whether an entry is a track, with its size and the length its name counts
 // with: as found, or for a compressed track as its WAV file will be.
-bool takeEntry(const Listing& listing, const FoundEntry& entry, bool isCompressed, uint64_t* size, size_t* length) {
+bool takeEntry(const Listing& listing, const FolderFile& entry, bool isCompressed, uint64_t* size, size_t* length) {
     if (!isCompressed) {
         *size = entry.size;
-        *length = std::strlen(entry.name);
+        *length = entry.name.size();
         return true;
     }
     char wave[kMaxPath];
-    waveNameOf(entry.name, wave);
+    waveNameOf(entry.name.c_str(), wave);
     FileStatus status;
     const std::string& folder = listing.set->folder;
     if (systemCalls->fileStatus((folder + wave).c_str(), &status) && status.kind == FileKind::kRegular) return false;
-    if (!listing.compressed->waveSize(folder.c_str(), entry.name, size, *listing.report)) *size = 0;
+    if (!listing.compressed->waveSize(folder.c_str(), entry.name.c_str(), size, *listing.report)) *size = 0;
     *length = std::strlen(wave);
     return true;
 }
@@ -71,34 +72,29 @@ bool makeRoom(Listing* listing) {
     return true;
 }
 
-// Adds the folder's track files to the list in one pass over the folder.
-// Returns false when the search found nothing or failed.
-bool listMatches(Listing* listing) {
+// Adds the folder's track files to the list in one pass over its entries.
+void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
     SetListing& set = *listing->set;
-    FoundEntry entry;
-    SearchHandle search = systemCalls->findFirst(set.folder.c_str(), "*", &entry);
-    if (search == nullptr) return false;
-    do {
+    for (const FolderFile& entry : entries) {
         uint64_t size;
         size_t length;
-        bool isCompressed = listing->compressed != nullptr && matchesOne(entry.name, listing->compressed->patterns);
-        if (!isCompressed && !matchesOne(entry.name, kTrackPatterns)) continue;
+        const char* name = entry.name.c_str();
+        bool isCompressed = listing->compressed != nullptr && matchesOne(name, listing->compressed->patterns);
+        if (!isCompressed && !matchesOne(name, kTrackPatterns)) continue;
         if (entry.nameLost) {
             set.error = ListingError::kNameLost;
             set.lostName = entry.name;
-            break;
+            return;
         }
         if (!takeEntry(*listing, entry, isCompressed, &size, &length)) continue;
-        if (!makeRoom(listing)) break;
+        if (!makeRoom(listing)) return;
         if (set.count == 0) listing->referenceLength = length;
         if (length != listing->referenceLength) set.namesUneven = true;
         TrackFile& record = set.files[set.count++];
-        std::memcpy(record.name, entry.name, std::strlen(entry.name) + 1);
+        std::memcpy(record.name, name, entry.name.size() + 1);
         record.size = size;
         set.totalSize += size;
-    } while (systemCalls->findNext(search, &entry));
-    systemCalls->findClose(search);
-    return true;
+    }
 }
 
 }  // namespace
@@ -111,14 +107,14 @@ void waveNameOf(const char* name, char* wave) {
     formatText(wave, kMaxPath, "%.*s.wav", static_cast<int>(stem), name);
 }
 
-SetListing listTrackFiles(const char* folder, const CompressedTracks* compressed, ReportSink& report) {
+SetListing listFoundTracks(const char* folder, const std::vector<FolderFile>& entries,
+                           const CompressedTracks* compressed, ReportSink& report) {
     SetListing set;
     set.folder = folder;
     // A set may have no data track (two titles are all audio) or no audio
     // track file; a folder with neither holds no set.
     Listing listing{&set, 0, 0, compressed, &report};
-    bool searched = listMatches(&listing);
-    uint32_t code = searched ? noMatchErrorCode() : lastErrorCode();
+    listMatches(&listing, entries);
     if (set.error != ListingError::kNone) {
         set.files.reset();
         set.totalSize = 0;
@@ -128,9 +124,19 @@ SetListing listTrackFiles(const char* folder, const CompressedTracks* compressed
         set.files.reset();
         set.totalSize = 0;
         set.error = ListingError::kNoTrackFiles;
-        set.errorCode = code;
+        set.errorCode = noMatchErrorCode();
         return set;
     }
     sortTrackFiles(set.files.get(), 0, static_cast<int32_t>(set.count) - 1);
+    return set;
+}
+
+SetListing listTrackFiles(const char* folder, const CompressedTracks* compressed, ReportSink& report) {
+    std::vector<FolderFile> entries;
+    if (readFolderFiles(folder, &entries)) return listFoundTracks(folder, entries, compressed, report);
+    SetListing set;
+    set.folder = folder;
+    set.error = ListingError::kNoTrackFiles;
+    set.errorCode = lastErrorCode();
     return set;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "platform/folders.h"
 #include "report/report_log.h"
 #include "scan/set_listing.h"
 
@@ -20,6 +22,11 @@ struct CompressedTracks {
 // with neither holds no set: the listing then carries the error. report
 // hears why a compressed track cannot be sized.
 SetListing listTrackFiles(const char* folder, const CompressedTracks* compressed, ReportSink& report);
+
+// The same from the folder's entries as a reading of it has just found them:
+// a folder a walk has read is not read again for its set.
+SetListing listFoundTracks(const char* folder, const std::vector<FolderFile>& entries,
+                           const CompressedTracks* compressed, ReportSink& report);
 
 // The name a compressed track's WAV file has (kMaxPath bytes).
 void waveNameOf(const char* name, char* wave);

@@ -12,9 +12,11 @@
 #include "catalogue/title_summary.h"
 #include "export/cd_sector.h"
 #include "platform/errors.h"
+#include "platform/folders.h"
 #include "platform/sha1.h"
 #include "platform/system_calls.h"
 #include "scan/track_kind.h"
+#include "scan/track_scan.h"
 
 namespace {
 
@@ -143,17 +145,17 @@ bool sha1Matches(DiscAudio& audio, const DumpTrack& track, int32_t offset, const
     return *read && std::memcmp(digest, track.entry->sha1, sizeof digest) == 0;
 }
 
-// The compressed file a WAV track was decoded from, when a lossy one is beside it.
-std::string lossySource(const SetListing& set, uint32_t k) {
-    std::string name = set.files[k].name;
-    if (trackKindOf(name.c_str()) != TrackKind::kWave) return "";
-    std::string stem = name.substr(0, name.size() - 4);
-    for (const char* extension : {".mp3", ".ogg"}) {
-        FoundEntry found{};
-        SearchHandle search = systemCalls->findFirst(set.folder.c_str(), (stem + extension).c_str(), &found);
-        if (search == nullptr) continue;
-        systemCalls->findClose(search);
-        return found.name;
+// The compressed file a WAV track was decoded from, when a lossy one is
+// beside it among the folder's entries.
+std::string lossySource(const std::vector<FolderFile>& entries, const char* wave) {
+    if (trackKindOf(wave) != TrackKind::kWave) return "";
+    for (TrackKind lossy : {TrackKind::kMp3, TrackKind::kOggVorbis}) {
+        for (const FolderFile& entry : entries) {
+            if (trackKindOf(entry.name.c_str()) != lossy) continue;
+            char decoded[kMaxPath];
+            waveNameOf(entry.name.c_str(), decoded);
+            if (sameNameIgnoringCase(decoded, wave)) return entry.name;
+        }
     }
     return "";
 }
@@ -168,8 +170,12 @@ AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector
         if (titleTable[row].tracks[k].isAudio != 0) audioTracks.push_back(k);
     }
     if (audioTracks.empty()) return verdict;
+    // A folder that cannot be read here shows no lossy file; its tracks are
+    // then compared as they are.
+    std::vector<FolderFile> folderFiles;
+    readFolderFiles(set.folder.c_str(), &folderFiles);
     for (uint32_t k : audioTracks) {
-        std::string source = lossySource(set, k);
+        std::string source = lossySource(folderFiles, set.files[k].name);
         if (!source.empty()) {
             verdict.kind = AudioVerdictKind::kLossy;
             verdict.lossyTrack = source;

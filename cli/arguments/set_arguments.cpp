@@ -33,7 +33,7 @@ int exitCodeFor(ScanOutcome outcome) {
 bool identifyTitle(const char* command, uint32_t limitBytes, const char* folder, int* row, int* exitCode,
                    Output output) {
     TextReport listingReport;
-    FolderIdentity identity = identifyFolder(folder, limitBytes, compressedTracks(), listingReport);
+    FolderIdentity identity = identifyListing(listTrackFiles(folder, compressedTracks(), listingReport), limitBytes);
     *row = chosenRow(identity);
     if (*row >= 0) return true;
     *exitCode = identityExitCode(identity);

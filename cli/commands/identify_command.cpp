@@ -61,7 +61,8 @@ int runIdentifyCommand(int argc, char** argv) {
     if (!resolveTrackPath("identify", argv[optind], folder)) return kExitUsage;
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     TextReport listingReport;
-    FolderIdentity identity = identifyFolder(folder, seconds * kBytesPerSecond, compressedTracks(), listingReport);
+    FolderIdentity identity =
+        identifyListing(listTrackFiles(folder, compressedTracks(), listingReport), seconds * kBytesPerSecond);
     if (json) {
         printJson(identityJson(folder, identity));
     } else {

@@ -61,8 +61,15 @@ std::string lineSafe(const std::string& text) {
     return safe;
 }
 
-void showProgress(size_t k, size_t count) {
-    if (standardErrorIsTerminal()) std::fprintf(stderr, "\rSet %zu of %zu%s", k, count, k == count ? "\n" : "");
+// The walk hands on each set as it reads its folder, so how many are still
+// to come is not known. The cursor goes back to the line's start, so that a
+// set's own line, on the same terminal, writes over the count.
+void showProgress(size_t k) {
+    if (standardErrorIsTerminal()) std::fprintf(stderr, "Set %zu\r", k);
+}
+
+void clearProgress(size_t count) {
+    if (count > 0 && standardErrorIsTerminal()) std::fprintf(stderr, "%*s\r", std::snprintf(nullptr, 0, "Set %zu", count), "");
 }
 
 // The status and words of a set that no one title was chosen for.
@@ -96,50 +103,52 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     if (!isFolder(root) || absoluteRoot.empty()) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
     }
-    std::vector<LibraryFolder> folders = walkLibrary(absoluteRoot);
     // The document goes out set by set, as printJson would print it whole,
     // so that a library of thousands of sets is never held at once.
     if (json) std::printf("{\n  \"root\": %s,\n  \"sets\": [", jsonText(systemTextAsUtf8(root), 1).c_str());
     std::map<std::string, int> counts;
     int worst = kExitOk;
-    for (size_t k = 0; k < folders.size(); ++k) {
-        showProgress(k + 1, folders.size());
-        const std::string& folder = folders[k].path;
+    size_t done = 0;
+    walkLibrary(absoluteRoot, [&](const LibraryFolder& found) {
+        showProgress(++done);
+        const std::string& folder = found.path;
         int row = -1;
-        LibrarySet done{statusName(SetStatus::kUnreadable), "", nlohmann::json::array(), kExitUsage};
-        if (!folders[k].readable) done.detail = whyUnreadable(folders[k]);
-        if (folders[k].readable) {
+        LibrarySet set{statusName(SetStatus::kUnreadable), "", nlohmann::json::array(), kExitUsage};
+        if (!found.readable) set.detail = whyUnreadable(found);
+        if (found.readable) {
             // A set's report has no place among the one-line results.
             TextReport report;
-            FolderIdentity identity = identifyFolder(folder.c_str(), limitBytes, compressedTracks(), report);
+            FolderIdentity identity =
+                identifyListing(listFoundTracks(folder.c_str(), found.entries, compressedTracks(), report), limitBytes);
             row = chosenRow(identity);
             if (row >= 0) {
-                done = work(&identity, row, folder);
+                set = work(&identity, row, folder);
             } else {
-                SetStatus status = unidentified(identity, &done.detail);
-                done.status = statusName(status);
-                done.exitCode = exitCodeOf(status, SetWork::kCheck);
+                SetStatus status = unidentified(identity, &set.detail);
+                set.status = statusName(status);
+                set.exitCode = exitCodeOf(status, SetWork::kCheck);
             }
         }
-        ++counts[done.status];
-        if (rankOf(done.exitCode) > rankOf(worst)) worst = done.exitCode;
+        ++counts[set.status];
+        if (rankOf(set.exitCode) > rankOf(worst)) worst = set.exitCode;
         if (json) {
-            nlohmann::json set = {{"folder", systemTextAsUtf8(folder.c_str())},
-                                  {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
-                                  {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
-                                  {"status", done.status},
-                                  {"detail", done.detail},
-                                  {"tracks", done.tracks}};
-            std::printf("%s\n    %s", k > 0 ? "," : "", jsonText(set, 2).c_str());
+            nlohmann::json record = {{"folder", systemTextAsUtf8(folder.c_str())},
+                                     {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
+                                     {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
+                                     {"status", set.status},
+                                     {"detail", set.detail},
+                                     {"tracks", set.tracks}};
+            std::printf("%s\n    %s", done > 1 ? "," : "", jsonText(record, 2).c_str());
         } else {
-            std::printf("%s\t%s\t%s\t%s\n", done.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
-                        lineSafe(folder).c_str(), done.detail.c_str());
+            std::printf("%s\t%s\t%s\t%s\n", set.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
+                        lineSafe(folder).c_str(), set.detail.c_str());
         }
-    }
+    });
+    clearProgress(done);
     if (json) {
-        std::printf("%s,\n  \"summary\": %s\n}\n", folders.empty() ? "]" : "\n  ]", jsonText(counts, 1).c_str());
+        std::printf("%s,\n  \"summary\": %s\n}\n", done == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
     } else {
-        std::printf("%zu set(s):", folders.size());
+        std::printf("%zu set(s):", done);
         for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
         std::printf("\n");
     }

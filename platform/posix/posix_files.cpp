@@ -25,7 +25,6 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/posix/wildcard.h"
 #include "platform/system_calls.h"
 
 namespace {
@@ -301,63 +300,12 @@ bool freeSpace(const char* folder, uint64_t* bytes) {
     return true;
 }
 
-struct Search {
-    DIR* folder;
-    char pattern[kMaxPath];
-};
-
-// Every entry counts, hidden ones and folders too, as on Windows; a folder
-// has no size there, and neither does an entry that cannot be looked at.
-bool nextMatch(Search* search, FoundEntry* entry) {
-    errno = 0;
-    while (struct dirent* found = readdir(search->folder)) {
-        if (std::strcmp(found->d_name, ".") == 0 || std::strcmp(found->d_name, "..") == 0) continue;
-        if (std::strlen(found->d_name) >= sizeof entry->name) continue;
-        if (!matchesWildcard(search->pattern, found->d_name)) continue;
-        std::strcpy(entry->name, found->d_name);
-        entry->nameLost = false;
-        struct stat info;
-        bool sized = fstatat(dirfd(search->folder), found->d_name, &info, 0) == 0 && !S_ISDIR(info.st_mode);
-        entry->size = sized ? static_cast<uint64_t>(info.st_size) : 0;
-        return true;
-    }
-    if (errno == 0) errno = ENOENT;
-    return false;
-}
-
-void findClose(SearchHandle handle) {
-    Search* search = static_cast<Search*>(handle);
-    closedir(search->folder);
-    delete search;
-}
-
-SearchHandle findFirst(const char* path, const char* pattern, FoundEntry* entry) {
-    if (std::strlen(pattern) >= kMaxPath) {
-        errno = ENAMETOOLONG;
-        return nullptr;
-    }
-    errno = 0;
-    DIR* folder = opendir(path);
-    if (folder == nullptr) return nullptr;
-    Search* search = new Search{folder, {}};
-    std::strcpy(search->pattern, pattern);
-    if (!nextMatch(search, entry)) {
-        int code = errno;
-        findClose(search);
-        errno = code;
-        return nullptr;
-    }
-    return search;
-}
-
-bool findNext(SearchHandle search, FoundEntry* entry) { return nextMatch(static_cast<Search*>(search), entry); }
-
 bool setCurrentFolder(const char* folder) {
     errno = 0;
     return chdir(folder) == 0;
 }
 
-bool readFolder(const char* folder, void (*take)(void* context, const char* name, FileKind kind), void* context) {
+bool readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
     errno = 0;
     int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return false;
@@ -378,10 +326,13 @@ bool readFolder(const char* folder, void (*take)(void* context, const char* name
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
         }
         FileKind kind = type == DT_DIR ? FileKind::kFolder : type == DT_REG ? FileKind::kRegular : FileKind::kOther;
-        if (type == DT_LNK && fstatat(descriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+        uint64_t size = 0;
+        // A size, and what a link leads to, take a look at the file itself.
+        if ((type == DT_REG || type == DT_LNK) && fstatat(descriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
             kind = FileKind::kRegular;
+            size = static_cast<uint64_t>(info.st_size);
         }
-        take(context, name, kind);
+        take(context, FolderEntry{name, kind, size, std::strlen(name) >= kMaxPath});
         errno = 0;
     }
     int code = errno;
@@ -470,6 +421,6 @@ void release(void* block) { std::free(block); }
 const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
+    fileStatus,     renameReplacing, removeFile,      freeSpace,
     setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
 };

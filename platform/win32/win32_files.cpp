@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/system_calls.h"
@@ -165,58 +166,31 @@ bool freeSpace(const char* folder, uint64_t* bytes) {
     return true;
 }
 
+bool setCurrentFolder(const char* folder) { return SetCurrentDirectoryA(folder) != FALSE; }
+
 // Names come as Windows keeps them and are handed on in the ANSI code page,
 // with no best-fit letters: a name the code page cannot hold is marked, not
 // turned into another file's name.
-void copyEntry(const WIN32_FIND_DATAW& found, FoundEntry* entry) {
-    bool lost = false;
-    std::string name = systemFromWide(found.cFileName, &lost);
-    std::snprintf(entry->name, sizeof entry->name, "%s", name.c_str());
-    entry->nameLost = lost || name.size() >= sizeof entry->name;
-    entry->size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-}
-
-SearchHandle findFirst(const char* folder, const char* pattern, FoundEntry* entry) {
-    char path[kMaxPath];
-    int length = std::snprintf(path, sizeof path, "%s%s", folder, pattern);
-    if (length >= static_cast<int>(sizeof path)) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return nullptr;
-    }
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(wideFromSystem(path, static_cast<size_t>(length) + 1).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return nullptr;
-    copyEntry(found, entry);
-    return search;
-}
-
-bool findNext(SearchHandle search, FoundEntry* entry) {
-    WIN32_FIND_DATAW found;
-    if (!FindNextFileW(search, &found)) return false;
-    copyEntry(found, entry);
-    return true;
-}
-
-void findClose(SearchHandle search) { FindClose(search); }
-
-bool setCurrentFolder(const char* folder) { return SetCurrentDirectoryA(folder) != FALSE; }
-
-bool readFolder(const char* folder, void (*take)(void* context, const char* name, FileKind kind), void* context) {
+bool readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
     SetLastError(ERROR_SUCCESS);
     std::string pattern = folder;
     if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
     pattern += '*';
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wideFromSystem(pattern.c_str(), pattern.size() + 1).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     do {
-        if (std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0) continue;
+        if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) continue;
         DWORD attributes = found.dwFileAttributes;
         FileKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? FileKind::kRegular
                         : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileKind::kOther
                                                                             : FileKind::kFolder;
-        take(context, found.cFileName, kind);
-    } while (FindNextFileA(search, &found));
+        uint64_t size = kind != FileKind::kRegular ? 0
+                                                   : (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        bool lost = false;
+        std::string name = systemFromWide(found.cFileName, &lost);
+        take(context, FolderEntry{name.c_str(), kind, size, lost || name.size() >= kMaxPath});
+    } while (FindNextFileW(search, &found));
     DWORD code = GetLastError();
     FindClose(search);
     SetLastError(code == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : code);
@@ -312,6 +286,6 @@ void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
+    fileStatus,     renameReplacing, removeFile,      freeSpace,
     setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
 };

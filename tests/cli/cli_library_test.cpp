@@ -291,3 +291,19 @@ TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
     EXPECT_EQ(both.exitCode, 0) << both.out;
     EXPECT_NE(both.out.find("2 set(s): 2 exact\n"), std::string::npos) << both.out;
 }
+
+// On a terminal, a library run counts the sets on standard error as it comes
+// to them, each count going back to the line's start so that a set's line
+// writes over it, and blanks the count at the end.
+TEST(Library, AProgressLineOnATerminalCountsTheSets) {
+    SetFolder root({});
+    for (const char* folder : {"/one", "/two"}) {
+        ASSERT_EQ(std::system(("mkdir " + root.path + folder).c_str()), 0);
+        writeDamagedSet(root.path + folder, 33);
+    }
+    std::string log = root.path + "/terminal.log";
+    std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " check --library " + root.path + " >/dev/null' " + log)
+                    .c_str());
+    std::string screen = fileBytes(log);
+    EXPECT_NE(screen.find("Set 1\rSet 2\r     \r"), std::string::npos) << screen;
+}

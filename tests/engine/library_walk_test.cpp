@@ -1,7 +1,8 @@
 // The library walk in the engine: sets in the order of their paths, links to
-// folders not followed, and every folder that cannot be read found as such,
+// folders not followed, every folder that cannot be read found as such,
 // with the system's code, wherever the failure falls (the fault layer fails
-// each read of a folder in turn).
+// each read of a folder in turn), and each folder read once: a set is listed
+// from the walk's own reading.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include "library/library_walk.h"
 #include "platform/text.h"
+#include "report/report_log.h"
+#include "scan/track_scan.h"
 #include "support/fake_system.h"
 #include "support/temporary_folder.h"
 
@@ -38,12 +41,11 @@ protected:
 }  // namespace
 
 TEST_F(LibraryWalk, SetsComeInTheOrderOfTheirPaths) {
-    std::vector<LibraryFolder> found = walkLibrary(root.path());
     std::vector<std::string> paths;
-    for (const LibraryFolder& entry : found) {
+    walkLibrary(root.path(), [&paths](const LibraryFolder& entry) {
         EXPECT_TRUE(entry.readable) << entry.path;
         paths.push_back(entry.path);
-    }
+    });
     // "a b/" sorts before "a/": a path's order, not its names'.
     EXPECT_EQ(paths, (std::vector<std::string>{folder("a b/"), folder("a/deeper/"), folder("b set/")}));
 }
@@ -52,21 +54,52 @@ TEST_F(LibraryWalk, EveryFolderThatCannotBeReadIsFoundWithItsCode) {
     int reads = 0;
     {
         FakeSystemScope scope;
-        walkLibrary(root.path());
+        walkLibrary(root.path(), [](const LibraryFolder&) {});
         reads = scope.fake.count(Call::kReadFolder);
     }
     for (int failing = 1; failing <= reads; ++failing) {
         SCOPED_TRACE("read " + std::to_string(failing) + " fails");
         FakeSystemScope scope;
         scope.fake.failAt(Call::kReadFolder, failing, accessDeniedCode());
-        std::vector<LibraryFolder> found = walkLibrary(root.path());
         int unreadable = 0;
-        for (const LibraryFolder& entry : found) {
-            if (entry.readable) continue;
+        walkLibrary(root.path(), [&unreadable](const LibraryFolder& entry) {
+            if (entry.readable) return;
             ++unreadable;
             EXPECT_EQ(entry.errorCode, accessDeniedCode());
             EXPECT_FALSE(entry.pathTooLong);
-        }
+        });
         EXPECT_EQ(unreadable, 1);
     }
+}
+
+// What the walk read is what a set is listed from, sizes and lost names
+// included, and no folder is read a second time for it.
+TEST_F(LibraryWalk, EachFolderIsReadOnceAndItsSetIsListedFromThatReading) {
+    writeSizedFile(root.path() + "b set/Track-02.WAV", 44 + 2352);
+    writeSizedFile(root.path() + "b set/Track-03.wav", (uint64_t(1) << 32) + 44);
+    std::filesystem::create_directories(root.path() + "c lost");
+    writeSizedFile(root.path() + "c lost/Track-01.iso", 2048);
+    writeSizedFile(root.path() + "c lost/Track-02.wav", 44);
+    FakeSystemScope scope;
+    scope.fake.lostNames.insert("Track-02.wav");
+    std::vector<std::string> listings;
+    walkLibrary(root.path(), [this, &listings](const LibraryFolder& found) {
+        DiscardedReport report;
+        SetListing set = listFoundTracks(found.path.c_str(), found.entries, nullptr, report);
+        std::string listing = found.path.substr(root.path().size()) + ":";
+        if (set.error == ListingError::kNameLost) listing += " lost " + set.lostName;
+        for (uint32_t k = 0; set.files != nullptr && k < set.count; ++k) {
+            listing += " " + std::string(set.files[k].name) + "=" + std::to_string(set.files[k].size);
+        }
+        listings.push_back(listing);
+    });
+    auto relative = [this](const char* path) { return folder(path).substr(root.path().size()); };
+    EXPECT_EQ(listings, (std::vector<std::string>{
+                            relative("a b/") + ": Track-01.iso=2048",
+                            relative("a/deeper/") + ": Track-01.iso=2048",
+                            relative("b set/") + ": Track-01.iso=2048 Track-02.WAV=2396 Track-03.wav=4294967340",
+                            relative("c lost/") + ": lost Track-02.wav",
+                        }));
+    // The root, "a", "a/deeper", "a/no set here", "a b", "b set", "c lost".
+    EXPECT_EQ(scope.fake.count(Call::kReadFolder), 7);
 }

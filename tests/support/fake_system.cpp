@@ -137,37 +137,28 @@ bool freeSpace(const char* folder, uint64_t* bytes) {
     return true;
 }
 
-void markLostName(FoundEntry* entry) {
-    if (theFake.lostNames.count(entry->name) > 0) entry->nameLost = true;
-}
-
-SearchHandle findFirst(const char* folder, const char* pattern, FoundEntry* entry) {
-    if (failsNow(Call::kFindFirst)) return fail(), nullptr;
-    SearchHandle search = real().findFirst(folder, pattern, entry);
-    if (search != nullptr) markLostName(entry);
-    return search;
-}
-
-bool findNext(SearchHandle search, FoundEntry* entry) {
-    if (failsNow(Call::kFindNext)) return fail();
-    if (!real().findNext(search, entry)) return false;
-    markLostName(entry);
-    return true;
-}
-
-void findClose(SearchHandle search) {
-    failsNow(Call::kFindClose);
-    real().findClose(search);
-}
-
 bool setCurrentFolder(const char* folder) {
     if (failsNow(Call::kSetCurrentFolder)) return fail();
     return real().setCurrentFolder(folder);
 }
 
-bool readFolder(const char* folder, void (*take)(void* context, const char* name, FileKind kind), void* context) {
+struct FolderReading {
+    void (*take)(void* context, const FolderEntry& entry);
+    void* context;
+};
+
+// Hands each entry on, a name in lostNames marked lost.
+void takeMarked(void* context, const FolderEntry& entry) {
+    FolderReading* reading = static_cast<FolderReading*>(context);
+    FolderEntry marked = entry;
+    if (theFake.lostNames.count(entry.name) > 0) marked.nameLost = true;
+    reading->take(reading->context, marked);
+}
+
+bool readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
     if (failsNow(Call::kReadFolder)) return fail();
-    return real().readFolder(folder, take, context);
+    FolderReading reading{take, context};
+    return real().readFolder(folder, takeMarked, &reading);
 }
 
 bool makeFolder(const char* folder) {
@@ -199,7 +190,7 @@ void release(void* block) {
 const SystemCalls kFakeCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, removeFile,      freeSpace,  findFirst,  findNext,  findClose,
+    fileStatus,     renameReplacing, removeFile,      freeSpace,
     setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
 };
 

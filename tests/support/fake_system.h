@@ -27,9 +27,6 @@ enum class Call {
     kRenameReplacing,
     kRemoveFile,
     kFreeSpace,
-    kFindFirst,
-    kFindNext,
-    kFindClose,
     kSetCurrentFolder,
     kReadFolder,
     kMakeFolder,
@@ -56,8 +53,8 @@ struct FakeSystem {
     int stopAt = 0;
     int failOnlyCall = 0;         // this one call (counting every kind from 1) fails; the rest work
     uint64_t freeSpaceLimit = 0;  // a disk with no more than this free; 0: as the system says
-    // Names a search hands out as lost, as Windows' narrow calls hand out a
-    // name their code page cannot hold.
+    // Names a reading of a folder hands out as lost, as Windows hands out a
+    // name the code page cannot hold.
     std::set<std::string> lostNames;
     int count(Call call) const { return calls[static_cast<int>(call)]; }
 
