@@ -118,6 +118,9 @@ SetListing listFoundTracks(const char* folder, const std::vector<FolderFile>& en
     if (set.error != ListingError::kNone) {
         set.files.reset();
         set.totalSize = 0;
+        // Only a list that could not grow keeps its count, for its message;
+        // a count beside no records would be read past their end.
+        if (set.error != ListingError::kNoRoom) set.count = 0;
         return set;
     }
     if (set.count == 0) {

@@ -88,7 +88,7 @@ TEST_F(LibraryWalk, EachFolderIsReadOnceAndItsSetIsListedFromThatReading) {
         SetListing set = listFoundTracks(found.path.c_str(), found.entries, nullptr, report);
         std::string listing = found.path.substr(root.path().size()) + ":";
         if (set.error == ListingError::kNameLost) listing += " lost " + set.lostName;
-        for (uint32_t k = 0; set.files != nullptr && k < set.count; ++k) {
+        for (uint32_t k = 0; k < set.count; ++k) {
             listing += " " + std::string(set.files[k].name) + "=" + std::to_string(set.files[k].size);
         }
         listings.push_back(listing);
