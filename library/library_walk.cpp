@@ -1,6 +1,7 @@
 #include "library/library_walk.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/limits.h"
 #include "platform/errors.h"
@@ -15,29 +16,29 @@ using Visit = std::function<void(const LibraryFolder& folder)>;
 // Each folder's subfolders in the order their paths sort (the separator
 // counts), so the sets come in the order of their paths. One path grows
 // and shrinks as the walk goes.
-void walk(std::string* path, const Visit& visit) {
-    if (path->size() >= size_t(kMaxPath)) {
-        visit(LibraryFolder{*path, false, true, 0, {}});
+void walk(std::string* path, bool nameLost, const Visit& visit) {
+    if (nameLost || path->size() >= size_t(kMaxPath)) {
+        visit(LibraryFolder{*path, false, !nameLost, nameLost, 0, {}});
         return;
     }
-    LibraryFolder folder{*path, true, false, 0, {}};
+    LibraryFolder folder{*path, true, false, false, 0, {}};
     if (!readFolderFiles(path->c_str(), &folder.entries)) {
-        visit(LibraryFolder{*path, false, false, lastErrorCode(), {}});
+        visit(LibraryFolder{*path, false, false, false, lastErrorCode(), {}});
         return;
     }
-    std::vector<std::string> subfolders;
+    std::vector<std::pair<std::string, bool>> subfolders;  // each name and whether it was lost
     bool holdsTracks = false;
     for (const FolderFile& entry : folder.entries) {
-        if (entry.kind == FileKind::kFolder) subfolders.push_back(entry.name + kPathSeparator);
+        if (entry.kind == FileKind::kFolder) subfolders.emplace_back(entry.name + kPathSeparator, entry.nameLost);
         if (entry.kind == FileKind::kRegular && trackKindOf(entry.name.c_str()) != TrackKind::kNone) holdsTracks = true;
     }
     if (holdsTracks) visit(folder);
     folder = LibraryFolder{};
     std::sort(subfolders.begin(), subfolders.end());
-    for (const std::string& name : subfolders) {
+    for (const auto& [name, lost] : subfolders) {
         size_t length = path->size();
         *path += name;
-        walk(path, visit);
+        walk(path, lost, visit);
         path->resize(length);
     }
 }
@@ -47,5 +48,5 @@ void walk(std::string* path, const Visit& visit) {
 void walkLibrary(const std::string& root, const Visit& visit) {
     std::string path = root;
     if (path.empty() || path.back() != kPathSeparator) path += kPathSeparator;
-    walk(&path, visit);
+    walk(&path, false, visit);
 }

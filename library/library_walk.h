@@ -12,6 +12,7 @@ struct LibraryFolder {
     std::string path;  // ending in the path separator
     bool readable;
     bool pathTooLong;    // deeper than a path of kMaxPath - 1 characters reaches: not read
+    bool nameLost;       // its name came only with characters replaced: no call can open it, not read
     uint32_t errorCode;  // the system's, when reading it failed
     // A readable folder's entries as the walk read them, so that its set is
     // listed without reading the folder again.

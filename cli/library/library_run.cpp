@@ -30,6 +30,10 @@ std::string whyUnreadable(const LibraryFolder& folder) {
         std::snprintf(reason, sizeof reason, "its path is longer than %d characters", kMaxPath - 1);
         return reason;
     }
+    if (folder.nameLost) {
+        return "its name holds characters that this system cannot pass to the program (each '?' stands for "
+               "one); rename it with other letters";
+    }
     std::string reason = errorReason(folder.errorCode);
     return reason.empty() ? "it cannot be read" : reason;
 }

@@ -72,6 +72,20 @@ TEST_F(LibraryWalk, EveryFolderThatCannotBeReadIsFoundWithItsCode) {
     }
 }
 
+// A folder whose name came with letters replaced cannot be opened by it: it
+// is found as such, not read under a name that may be another folder's.
+TEST_F(LibraryWalk, AFolderWhoseNameIsLostIsFoundAndNotRead) {
+    FakeSystemScope scope;
+    scope.fake.lostNames.insert("deeper");
+    std::vector<std::string> found;
+    walkLibrary(root.path(), [&found](const LibraryFolder& entry) {
+        found.push_back(entry.path + (entry.readable ? "" : entry.nameLost ? " lost" : " unreadable"));
+    });
+    EXPECT_EQ(found, (std::vector<std::string>{folder("a b/"), folder("a/deeper/") + " lost", folder("b set/")}));
+    // The root, "a", "a/no set here", "a b", "b set".
+    EXPECT_EQ(scope.fake.count(Call::kReadFolder), 5);
+}
+
 // What the walk read is what a set is listed from, sizes and lost names
 // included, and no folder is read a second time for it.
 TEST_F(LibraryWalk, EachFolderIsReadOnceAndItsSetIsListedFromThatReading) {
