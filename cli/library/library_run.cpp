@@ -73,7 +73,18 @@ void showProgress(size_t k) {
 }
 
 void clearProgress(size_t count) {
-    if (count > 0 && standardErrorIsTerminal()) std::fprintf(stderr, "%*s\r", std::snprintf(nullptr, 0, "Set %zu", count), "");
+    if (count == 0 || !standardErrorIsTerminal()) return;
+    std::fprintf(stderr, "%*s\r", std::snprintf(nullptr, 0, "Set %zu", count), "");
+}
+
+// Why a set's folder gave no listing, on its line.
+std::string whyUnlisted(const SetListing& listing) {
+    if (listing.error == ListingError::kNameLost) {
+        return "the name of the track file '" + listing.lostName +
+               "' holds characters that this system cannot pass to the program (each '?' stands for one); "
+               "rename it with other letters";
+    }
+    return "the folder could not be read";
 }
 
 // The status and words of a set that no one title was chosen for.
@@ -87,7 +98,7 @@ SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
     } else if (found.fittingGroups > 1) {
         status = SetStatus::kAmbiguous;
     }
-    *detail = !identity.readable()        ? "the folder could not be read"
+    *detail = !identity.readable()        ? whyUnlisted(identity.listing)
               : found.fittingGroups > 1 ? "several titles fit; name one"
                                         : whyNothingFits(identity);
     return status;

@@ -328,7 +328,8 @@ bool readFolder(const char* folder, void (*take)(void* context, const FolderEntr
         FileKind kind = type == DT_DIR ? FileKind::kFolder : type == DT_REG ? FileKind::kRegular : FileKind::kOther;
         uint64_t size = 0;
         // A size, and what a link leads to, take a look at the file itself.
-        if ((type == DT_REG || type == DT_LNK) && fstatat(descriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+        bool mayBeRegular = type == DT_REG || type == DT_LNK;
+        if (mayBeRegular && fstatat(descriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
             kind = FileKind::kRegular;
             size = static_cast<uint64_t>(info.st_size);
         }

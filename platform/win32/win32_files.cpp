@@ -185,8 +185,8 @@ bool readFolder(const char* folder, void (*take)(void* context, const FolderEntr
         FileKind kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? FileKind::kRegular
                         : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileKind::kOther
                                                                             : FileKind::kFolder;
-        uint64_t size = kind != FileKind::kRegular ? 0
-                                                   : (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        uint64_t size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        if (kind != FileKind::kRegular) size = 0;
         bool lost = false;
         std::string name = systemFromWide(found.cFileName, &lost);
         take(context, FolderEntry{name.c_str(), kind, size, lost || name.size() >= kMaxPath});

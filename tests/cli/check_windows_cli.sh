@@ -85,6 +85,9 @@ truncate -s 9205760 "$lost/曲-01.iso"
 expect_output "check of a name outside the code page" 2 \
   "Error: The name of the track file '?-01.iso' holds characters that this system cannot pass to the program*" \
   check 26 "$(winepath -w "$lost")"
+expect_output "check --library of a track name outside the code page" 2 \
+  "unreadable"$'\t'"-"$'\t'"*"$'\t'"the name of the track file '?-01.iso' holds characters that this system*" \
+  check --library "$(winepath -w "$lost")"
 mkdir -p "$set_folder/lost library/ゲーム"
 truncate -s 9205760 "$set_folder/lost library/ゲーム/Track-01.iso"
 expect_output "check --library of a folder outside the code page" 2 \
