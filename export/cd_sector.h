@@ -20,7 +20,6 @@ void makeMode1Sectors(uint32_t lba, const uint8_t* userData, uint32_t count, uin
 // A Mode 0 sector: sync, the address header, mode 0, and 2336 zero bytes.
 void makeMode0Sector(uint32_t lba, uint8_t* sector);
 
-
 // How the sectors of a data track's pregap are written in a dump: redump's
 // files do not say, and discs and drives differ.
 enum class PregapForm {

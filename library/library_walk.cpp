@@ -46,7 +46,6 @@ void walk(std::string* path, bool nameLost, const Visit& visit) {
 }  // namespace
 
 void walkLibrary(const std::string& root, const Visit& visit) {
-    std::string path = root;
-    if (path.empty() || path.back() != kPathSeparator) path += kPathSeparator;
+    std::string path = asFolderPath(root);
     walk(&path, false, visit);
 }

@@ -5,6 +5,11 @@
 
 bool isPathSeparator(char c) { return c == kPathSeparator || c == '/'; }
 
+std::string asFolderPath(std::string path) {
+    if (path.empty() || !isPathSeparator(path.back())) path += kPathSeparator;
+    return path;
+}
+
 bool isFolder(const char* path) {
     FileStatus status;
     return systemCalls->fileStatus(path, &status) && status.kind == FileKind::kFolder;

@@ -11,6 +11,10 @@
 // which Windows takes too.
 bool isPathSeparator(char c);
 
+// path as a folder's path is written here: ending in a path separator (the
+// system's added where it has none).
+std::string asFolderPath(std::string path);
+
 // Whether path names a folder, a link to one included.
 bool isFolder(const char* path);
 

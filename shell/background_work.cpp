@@ -96,8 +96,8 @@ void showWork(HWND window, bool shown) {
     ShowWindow(GetDlgItem(window, IDC_PROGRESS), shown ? SW_SHOW : SW_HIDE);
 }
 
+// Its callers see that no work runs before they set what is to run.
 void startWork(HWND window) {
-    if (workThread != nullptr) return;
     running.repairWasOn = IsWindowEnabled(GetDlgItem(window, IDC_REPAIR)) != FALSE;
     SetDlgItemTextA(window, IDC_STATUS, "");
     SendDlgItemMessageA(window, IDC_PROGRESS, PBM_SETRANGE32, 0, kBarSteps);

@@ -8,7 +8,6 @@
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "platform/errors.h"
-#include "platform/folders.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "repair/repair_run.h"
@@ -184,10 +183,8 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, P
         appendReport(report, kErrorExportNeedsSizes);
         return 1;
     }
-    std::string folder = target.folder;
-    if (folder.empty() || !isPathSeparator(folder.back())) folder += kPathSeparator;
     DeviceExportOutcome outcome = exportForDevice(DeviceExportRequest{
-        set, row, kDeviceLayouts[target.device], folder, builtInRedumpEntries(row), ExistingFiles::kKept,
+        set, row, kDeviceLayouts[target.device], target.folder, builtInRedumpEntries(row), ExistingFiles::kKept,
         ToolOutput::kKeptForErrors, progress, report});
     if (outcome.failures == 0) appendReport(report, kExportedTo, outcome.name.c_str(), outcome.place.c_str());
     return outcome.failures;

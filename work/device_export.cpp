@@ -26,7 +26,7 @@ bool isPlainFileName(const std::string& name) {
 }  // namespace
 
 DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
-    DeviceExportOutcome outcome{1, titleExportName(request.row), request.outFolder};
+    DeviceExportOutcome outcome{1, titleExportName(request.row), asFolderPath(request.outFolder)};
     std::vector<DataPregap> pregaps;
     for (const TrackVerdict& verdict : verifyDataTracks(request.set, request.row, request.entries, request.progress)) {
         if (verdict.kind != TrackVerdictKind::kMatches) continue;
@@ -38,8 +38,8 @@ DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
         reportError(request.report, kErrorCannotMakeExportFolder, outcome.place.c_str());
         return outcome;
     }
-    ExportJob job{request.set,         request.row, outcome.place.c_str(), outcome.name.c_str(), request.existing,
-                  request.progress,    request.report, pregaps,
+    ExportJob job{request.set,      request.row,    outcome.place.c_str(), outcome.name.c_str(), request.existing,
+                  request.progress, request.report, pregaps,
                   binFilesFor(request.device, summarizeTitle(request.row).trackCount)};
     if (request.device.format == ImageFormat::kChd) {
         outcome.failures = exportChd(job, request.toolOutput);

@@ -12,9 +12,9 @@
 #include "verify/redump_entry.h"
 
 // An export for one device of a set that a scan found at its title's sizes,
-// into outFolder (ending in the path separator; made with the folders above
-// it where missing). entries are
-// redump's checksums of the title's dumps (the built-in ones or a DAT's).
+// into outFolder (made with the folders above it where missing; a separator
+// at its end or not). entries are redump's checksums of the title's dumps
+// (the built-in ones or a DAT's).
 struct DeviceExportRequest {
     const SetListing& set;
     int row;

@@ -30,9 +30,8 @@ bool absoluteFolder(const std::string& folder, std::string* absolute) {
     char* full = realpath(folder.c_str(), nullptr);
 #endif
     if (full == nullptr) return false;
-    *absolute = full;
+    *absolute = asFolderPath(full);
     std::free(full);
-    if (absolute->empty() || absolute->back() != kPathSeparator) *absolute += kPathSeparator;
     return true;
 }
 

@@ -150,7 +150,6 @@ int runExportCommand(int argc, char** argv) {
                      text.empty() ? "" : ": ", text.c_str());
         return kExitUsage;
     }
-    if (target.back() != kPathSeparator) target += kPathSeparator;
     if (device == nullptr && format == "chd") layout = deviceLayoutNamed("mame");
     TerminalProgress progress;
     TextReport report;

@@ -23,6 +23,12 @@
 
 namespace {
 
+// What is wrong with a name the system could hand over only with letters
+// replaced, after the name.
+constexpr char kLettersLost[] =
+    "holds characters that this system cannot pass to the program (each '?' stands for one); rename it with other "
+    "letters";
+
 // Why a folder could not be read, as the user reads it.
 std::string whyUnreadable(const LibraryFolder& folder) {
     if (folder.pathTooLong) {
@@ -30,10 +36,7 @@ std::string whyUnreadable(const LibraryFolder& folder) {
         std::snprintf(reason, sizeof reason, "its path is longer than %d characters", kMaxPath - 1);
         return reason;
     }
-    if (folder.nameLost) {
-        return "its name holds characters that this system cannot pass to the program (each '?' stands for "
-               "one); rename it with other letters";
-    }
+    if (folder.nameLost) return std::string("its name ") + kLettersLost;
     std::string reason = errorReason(folder.errorCode);
     return reason.empty() ? "it cannot be read" : reason;
 }
@@ -80,9 +83,7 @@ void clearProgress(size_t count) {
 // Why a set's folder gave no listing, on its line.
 std::string whyUnlisted(const SetListing& listing) {
     if (listing.error == ListingError::kNameLost) {
-        return "the name of the track file '" + listing.lostName +
-               "' holds characters that this system cannot pass to the program (each '?' stands for one); "
-               "rename it with other letters";
+        return "the name of the track file '" + listing.lostName + "' " + kLettersLost;
     }
     return "the folder could not be read";
 }

@@ -3,6 +3,7 @@
 # the CR LF line ends of Windows.
 set -euo pipefail
 trackmend=$(realpath "$1")
+encoded=${2:?usage: check_windows_cli.sh TRACKMEND ENCODED_TRACKS}  # the decoding tests' tracks and their signal
 expected=$'    --------------------- Specifications ---------------------\r\nGame Title:\tBikini Girls (U)\r\nTotal Image Size:\t9,205,760 bytes (ISO/2048+WAV)\r\nTotal Track Files:\t1\r\n\r\nTrack-01.iso\t9,205,760 bytes\r\nRedump:\tBikini Girls (USA)\r\n'
 actual=$(wine "$trackmend" show 26; echo x)
 if [ "${actual%x}" != "$expected" ]; then
@@ -100,9 +101,7 @@ echo "trackmend.exe: a name outside the code page is refused with why"
 # decoder gives for the file, padded to its track: byte for byte for MP3
 # and FLAC; for Vorbis, whose float arithmetic rounds through the C
 # runtime's, within one step of a sample.
-signal="$set_folder/signal.wav"
-ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=41" -af atrim=end_sample=1768000 -ac 2 -ar 44100 \
-  -c:a pcm_s16le -fflags +bitexact -map_metadata -1 "$signal"
+signal="$encoded/signal.wav"
 decodes_like() {  # EXTENSION ENCODE... -- DECODE... (IN and OUT stand for the files)
   local extension=$1 folder="$set_folder/Décodé $1"; shift
   mkdir "$folder"
