@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
+#include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/commands/commands.h"
 
@@ -97,6 +100,19 @@ void printUsage(FILE* stream) {
     std::fputs(kUsageEnd, stream);
 }
 
+// Whether an option stands among the arguments, before any "--" that ends them.
+bool hasOption(int argc, char** argv, const char* longName, const char* shortName) {
+    for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], longName) == 0 || (shortName != nullptr && std::strcmp(argv[i], shortName) == 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool asksForJson(int argc, char** argv) { return hasOption(argc, argv, "--json", nullptr); }
+bool asksForHelp(int argc, char** argv) { return hasOption(argc, argv, "--help", "-h"); }
+
 // A report that did not reach its reader is a failure, whatever the command
 // did: a script must not take a lost report for a clean run.
 int finishOutput(int exitCode) {
@@ -130,7 +146,14 @@ int main(int argc, char** argv) {
         return finishOutput(kExitOk);
     }
     for (const Command& command : kCommands) {
-        if (std::strcmp(argv[1], command.name) == 0) return finishOutput(command.run(argc - 1, argv + 1));
+        if (std::strcmp(argv[1], command.name) != 0) continue;
+        int exitCode = command.run(argc - 1, argv + 1);
+        // A script that asked for JSON reads JSON, whatever went wrong: a
+        // command that stopped before its document says why in one.
+        if (asksForJson(argc, argv) && !asksForHelp(argc, argv) && !jsonDocumentPrinted()) {
+            printJson({{"error", lastErrorSaid()}, {"exitCode", exitCode}});
+        }
+        return finishOutput(exitCode);
     }
     return usageError("", "unknown command '%s'", argv[1]);
 }

@@ -68,8 +68,9 @@ DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitByt
             return;
         }
         waveNameOf(file.name, waves[j].data());
-        decoded[j] = decodeIntoWave(set->folder.c_str(), file.name, waves[j].data(), tracks[jobs[j]].byteSize,
-                                    DecodeStep{limitBytes, j + 1, count, progress != nullptr ? &shared : nullptr, into});
+        decoded[j] = decodeIntoWave(
+            set->folder.c_str(), file.name, waves[j].data(), tracks[jobs[j]].byteSize,
+            DecodeStep{file.size, limitBytes, j + 1, count, progress != nullptr ? &shared : nullptr, into});
     };
     if (alone) {
         for (uint32_t j = 0; j < count; ++j) decodeOne(j);

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,16 +57,14 @@ bool openTrack(const std::string& path, OpenTrack* track, char* error) {
 }
 
 // What a whole decode of a track found: its frames after the alignment, or
-// why it cannot be decoded. A length is kept by full path, so that sets of
-// several folders in one run never take each other's; a repair's decode
-// checks that it still holds.
+// why it cannot be decoded. It is measured for the listing it belongs to and
+// travels in it (as the track's size), never kept for a later one: a file
+// may change between two scans of one run.
 struct Measure {
     bool decodable;
     uint64_t frames;
     std::string reason;
 };
-std::map<std::string, Measure> measures;
-std::mutex measuresLock;  // tracks are decoded side by side
 
 // Hands the track's aligned frames to take, a block at a time; false on the
 // first decoding error (error says which) or when take refuses.
@@ -90,11 +86,6 @@ bool decodeAll(OpenTrack* track, char* error, Take take) {
 // A track's length: from its own count where the backend has an exact one
 // (an MP3's LAME/Xing tag), otherwise by decoding it whole.
 Measure measure(const std::string& path) {
-    {
-        std::lock_guard<std::mutex> lock(measuresLock);
-        auto known = measures.find(path);
-        if (known != measures.end()) return known->second;
-    }
     Measure result{false, 0, ""};
     OpenTrack track;
     char error[kErrorSize] = "";
@@ -114,13 +105,8 @@ Measure measure(const std::string& path) {
                            });
         track.backend->close(track.state);
     }
-    if (!result.decodable) {
-        // Not kept: a read the system failed once may succeed the next time.
-        result.reason = error;
-        return result;
-    }
-    std::lock_guard<std::mutex> lock(measuresLock);
-    return measures[path] = result;
+    if (!result.decodable) result.reason = error;
+    return result;
 }
 
 void tell(Progress* progress, uint32_t k, uint32_t count, const char* name, uint64_t done, uint64_t total) {
@@ -187,7 +173,11 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     uint32_t limitBytes = step.limitBytes, k = step.track, count = step.tracks;
     Progress* progress = step.progress;
     std::string path = std::string(folder) + name, wavePath = std::string(folder) + wave;
-    const Measure found = measure(path);
+    // The listing's size is what the track decoded to when it was listed; a
+    // track it found undecodable is tried again, to say why.
+    uint64_t listed = step.listedSize;
+    const Measure found = listed >= uint64_t(kWaveHeaderSize) ? Measure{true, (listed - kWaveHeaderSize) / 4, ""}
+                                                             : measure(path);
     auto undecodable = [name, &report](const char* reason) {
         appendReport(report, kErrorCannotBeDecodedNothingWritten, name, reason);
         return false;
@@ -241,3 +231,27 @@ bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint
     }
     return true;
 }
+
+bool decodesToWave(const char* folder, const char* name, const char* wave) {
+    OpenTrack track;
+    char error[kErrorSize] = "";
+    if (!openTrack(std::string(folder) + name, &track, error)) return false;
+    FileHandle file = systemCalls->openForReading((std::string(folder) + wave).c_str());
+    uint64_t at = 0;
+    bool same = file != kNoFile && systemCalls->seekFile(file, kWaveHeaderSize, SeekOrigin::kBegin, &at);
+    uint64_t compared = 0;
+    std::vector<uint8_t> held;
+    bool whole = decodeAll(&track, error, [&](const int16_t* pcm, uint64_t frames) {
+        uint32_t bytes = uint32_t(frames * 4), got = 0;
+        held.resize(bytes);
+        if (!same || !systemCalls->readFile(file, held.data(), bytes, &got)) return same = false;
+        same = std::memcmp(held.data(), pcm, got) == 0;
+        compared += got;
+        // Past the WAV file's end there is nothing left to compare.
+        return same && got == bytes;
+    });
+    track.backend->close(track.state);
+    if (file != kNoFile) systemCalls->closeFile(file);
+    return same && compared > 0 && (whole || error[0] == '\0');
+}
+

@@ -20,6 +20,7 @@ bool compressedWaveSize(const char* folder, const char* name, uint64_t* size, Re
 // The work of one decode besides the files: the limit, which track of how
 // many it is for progress, and where progress and the report go.
 struct DecodeStep {
+    uint64_t listedSize;  // the size the listing found the track decodes to; 0 where it could not decode it
     uint32_t limitBytes;
     uint32_t track;
     uint32_t tracks;
@@ -29,3 +30,9 @@ struct DecodeStep {
 
 bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize,
                     const DecodeStep& step);
+
+// Whether the WAV file wave of the folder holds what the compressed track
+// name decodes to, as a repair writes it: the decoded samples, cut or padded
+// to the track. A file that does not decode, or that decodes to other audio,
+// is not where the WAV file came from.
+bool decodesToWave(const char* folder, const char* name, const char* wave);

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "catalogue/title_table.h"
-#include "catalogue/disc_layout.h"
-#include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
-#include "export/cd_sector.h"
+#include "catalogue/title_table.h"
+#include "export/disc_image.h"
 #include "platform/system_calls.h"
 #include "repair/draft_name.h"
-#include "repair/wave_header.h"
 #include "repair/wave_track_check.h"
 #include "report/export_texts.h"
 #include "report/report_log.h"
@@ -23,111 +21,52 @@ namespace {
 
 // Large sequential reads and writes: 512 sectors at a time.
 constexpr uint32_t kBlockSectors = 512;
+// The longest sheet of its own an export may replace: an export's sheet of a
+// hundred tracks is a few kilobytes.
+constexpr uint32_t kLongestOwnSheet = 64 * 1024;
 
 void timeText(uint32_t sectors, char* text) {
     formatText(text, 16, "%02u:%02u:%02u", sectors / 4500, sectors / 75 % 60, sectors % 75);
 }
 
-// A block of a track: what its sectors hold (a data track's user data, or
-// an audio track's samples in place), and the sectors.
-struct Block {
-    uint8_t userData[kBlockSectors * kUserDataSize];
-    uint8_t sectors[kBlockSectors * kRawSectorSize];
-};
-
-// What the comparison with a dump found of track k's pregap; null where it
-// found nothing.
-const DataPregap* foundPregap(const std::vector<DataPregap>& pregaps, uint32_t k) {
-    for (const DataPregap& found : pregaps) {
-        if (found.track == k) return &found;
-    }
-    return nullptr;
-}
-
-// The track's sectors from lba on, its pregap then its file's contents,
-// appended to out (the draft of path), a block at a time; the disk is handed
-// what is written as the work goes on, so it need not wait for the end.
-bool writeTrack(const ExportJob& job, uint32_t k, uint32_t lba, FileHandle out, const char* path) {
-    ReportSink& report = job.report;
-    auto owned = std::make_unique<Block>();
-    Block& block = *owned;
-    const TrackSpec& track = titleTable[job.row].tracks[k];
-    const char* name = job.set.files[k].name;
-    FileHandle source = systemCalls->openForReading(job.set.pathOf(k).c_str());
-    if (source == kNoFile) {
-        reportError(report, kErrorCannotOpenTrack, name);
-        return false;
-    }
-    bool audio = track.isAudio != 0;
-    uint32_t unit = audio ? kRawSectorSize : kUserDataSize;
-    uint8_t* input = audio ? block.sectors : block.userData;
-    TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
-    const DataPregap* found = foundPregap(job.pregaps, k);
-    PregapForm form = found != nullptr ? found->form : PregapForm::kMode1;
-    uint32_t pregap = layout.pregap, dataEnd = pregap + layout.sectors, total = dataEnd + layout.trailingSilence;
-    uint32_t got = 0;
-    // Audio is taken only from behind the canonical header of exactly this
-    // track's samples: any other header puts other bytes where samples go.
-    uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
-    canonicalWaveHeader(trackSectors(track) * kRawSectorSize, expected);
-    bool ok = !audio || (systemCalls->readFile(source, header, kWaveHeaderSize, &got) && got == kWaveHeaderSize);
-    if (ok && audio && std::memcmp(header, expected, kWaveHeaderSize) != 0) {
-        appendReport(report, kErrorChangedSinceChecked,
-                     name);
-        systemCalls->closeFile(source);
-        return false;
-    }
-    // A block never spans the end of the pregap or of the data, so it is
-    // either all zeros or all read.
-    for (uint32_t done = 0; ok && done < total;) {
-        uint32_t phaseEnd = done < pregap ? pregap : done < dataEnd ? dataEnd : total;
-        uint32_t count = std::min(kBlockSectors, phaseEnd - done);
-        uint32_t bytes = count * unit;
-        if (done < pregap || done >= dataEnd) {
-            std::memset(input, 0, bytes);
-        } else {
-            ok = systemCalls->readFile(source, input, bytes, &got) && got == bytes;
-        }
-        if (ok && !audio && done < pregap) {
-            for (uint32_t i = 0; i < count; ++i) {
-                makePregapSector(form, done + i, pregap, lba + done + i, block.sectors + size_t(i) * kRawSectorSize);
-            }
-        } else if (ok && !audio) {
-            makeMode1Sectors(lba + done, block.userData, count, block.sectors);
-        }
-        bytes = count * kRawSectorSize;
-        ok = ok && systemCalls->writeFile(out, block.sectors, bytes, &got) && got == bytes;
-        if (ok) systemCalls->flushAhead(out);
-        done += count;
-        if (ok && job.progress != nullptr) {
-            job.progress->advance(
-                ProgressStep{Work::kExporting, k + 1, summarizeTitle(job.row).trackCount, name, done, total});
-        }
-    }
-    systemCalls->closeFile(source);
-    if (!ok) reportError(report, kErrorWritingFailed, path);
-    return ok;
-}
-
-// The tracks first to last, the first's file starting at lba on the disc,
-// into the draft of path, flushed and closed.
-bool writeTracks(const ExportJob& job, uint32_t first, uint32_t last, uint32_t lba, const char* draft,
+// Tracks first to last of the disc, their sectors as the layout places them,
+// into the draft of path, flushed and closed; the disk is handed what is
+// written as the work goes on, so it need not wait for the end.
+bool writeTracks(const ExportJob& job, DiscImage& image, uint32_t first, uint32_t last, const char* draft,
                  const char* path) {
     FileHandle out = systemCalls->createOrReplace(draft);
     if (out == kNoFile) {
         reportError(job.report, kErrorCannotCreate, path);
         return false;
     }
+    std::vector<uint8_t> block(size_t(kBlockSectors) * kRawSectorSize);
+    uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
     bool ok = true;
     for (uint32_t k = first; ok && k <= last; ++k) {
-        ok = writeTrack(job, k, lba, out, path);
-        TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
-        lba += layout.pregap + layout.sectors + layout.trailingSilence;
+        const TrackSpan& span = job.layout.spans[k];
+        uint32_t total = span.fileEnd - span.fileStart;
+        for (uint32_t done = 0; ok && done < total;) {
+            uint32_t count = std::min(kBlockSectors, total - done), got = 0, bytes = count * kRawSectorSize;
+            if (!image.read(span.fileStart + done, count, block.data())) {
+                const char* name = job.set.files[image.failedTrack - 1].name;
+                if (image.headerChanged) {
+                    appendReport(job.report, kErrorChangedSinceChecked, name);
+                } else {
+                    reportErrorCode(job.report, image.errorCode, kErrorCannotOpenTrack, name);
+                }
+                systemCalls->closeFile(out);
+                return false;
+            }
+            ok = systemCalls->writeFile(out, block.data(), bytes, &got) && got == bytes;
+            if (ok) systemCalls->flushAhead(out);
+            done += count;
+            if (ok && job.progress != nullptr) {
+                job.progress->advance(ProgressStep{Work::kExporting, k + 1, tracks, job.set.files[k].name, done, total});
+            }
+        }
     }
-    if (ok && !systemCalls->flushFile(out)) {
-        reportError(job.report, kErrorWritingFailed, path);
-        ok = false;
-    }
+    ok = ok && systemCalls->flushFile(out);
+    if (!ok) reportError(job.report, kErrorWritingFailed, path);
     systemCalls->closeFile(out);
     return ok;
 }
@@ -142,24 +81,32 @@ bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t
     return ok;
 }
 
-}  // namespace
-
-TrackFileLayout exportedTrackLayout(int row, uint32_t k, const std::vector<DataPregap>& pregaps) {
-    const TitleRecord& record = titleTable[row];
-    uint32_t count = summarizeTitle(row).trackCount;
-    auto pregapOf = [row, &record, &pregaps](uint32_t track) {
-        uint32_t gap = gapBefore(row, track);
-        if (track == 0 || record.tracks[track].isAudio != 0) return gap;
-        const DataPregap* found = foundPregap(pregaps, track);
-        if (found != nullptr && found->sectors <= gap) return found->sectors;
-        for (const RedumpDisc& disc : redumpDiscsOf(row)) {
-            if (disc.track == track + 1 && disc.pregapSectors <= gap) return uint32_t(disc.pregapSectors);
-        }
-        return gap;
-    };
-    uint32_t trailing = k + 1 < count && record.tracks[k].isAudio != 0 ? gapBefore(row, k + 1) - pregapOf(k + 1) : 0;
-    return TrackFileLayout{pregapOf(k), trackSectors(record.tracks[k]), trailing};
+// Whether the sheet at path names no file but those of bins (bare names):
+// only then is it an earlier export's, which this one may replace. A sheet
+// that names a set's own tracks is that set's.
+bool namesOnly(const char* path, const std::vector<std::string>& bins) {
+    FileHandle file = systemCalls->openForReading(path);
+    if (file == kNoFile) return false;
+    std::string text(kLongestOwnSheet + 1, '\0');
+    uint32_t got = 0;
+    bool read = systemCalls->readFile(file, &text[0], kLongestOwnSheet + 1, &got);
+    systemCalls->closeFile(file);
+    if (!read || got > kLongestOwnSheet) return false;
+    text.resize(got);
+    for (size_t at = text.find("FILE \""); at != std::string::npos; at = text.find("FILE \"", at + 1)) {
+        size_t end = text.find('"', at + 6);
+        if (end == std::string::npos) return false;
+        if (std::find(bins.begin(), bins.end(), text.substr(at + 6, end - at - 6)) == bins.end()) return false;
+    }
+    return true;
 }
+
+struct ExportNames {
+    char path[kMaxTracks + 1][kMaxPath];  // the tracks', then the sheet's
+    char draft[kMaxTracks + 1][kMaxPath];
+};
+
+}  // namespace
 
 // A compressed track or a WAV file of another layout is the repair's to bring
 // to its track (decoding, rewriting), not the export's to guess at.
@@ -174,15 +121,11 @@ bool setIsExportable(const SetListing& set, int row, ReportSink& report) {
             appendReport(report, kErrorCompressedNotExportable, file);
             ++refused;
         } else if (audio != (kind == TrackKind::kWave)) {
-            appendReport(report, kErrorWrongKindForSlot, file,
-                         audio ? "WAV" : "ISO");
+            appendReport(report, kErrorWrongKindForSlot, file, audio ? "WAV" : "ISO");
             ++refused;
         } else if (audio) {
             WaveForm form = inspectWaveTrack(set.folder, file, &report);
-            if (form == WaveForm::kOtherLayout) {
-                appendReport(report, kErrorOtherLayoutNotExportable,
-                             file);
-            }
+            if (form == WaveForm::kOtherLayout) appendReport(report, kErrorOtherLayoutNotExportable, file);
             refused += form == WaveForm::kCanonical ? 0 : 1;
         }
     }
@@ -190,40 +133,36 @@ bool setIsExportable(const SetListing& set, int row, ReportSink& report) {
     return refused == 0;
 }
 
-namespace {
-
-struct ExportNames {
-    char path[kMaxTracks + 1][kMaxPath];  // the tracks', then the sheet's
-    char draft[kMaxTracks + 1][kMaxPath];
-};
-
-}  // namespace
-
 uint32_t exportBinCue(const ExportJob& job) {
     ReportSink& report = job.report;
     const char* folder = job.folder;
     const char* name = job.name;
+    const DiscLayout& layout = job.layout;
     bool overwrite = job.existing == ExistingFiles::kReplaced;
-    uint32_t count = summarizeTitle(job.row).trackCount;
+    uint32_t count = static_cast<uint32_t>(layout.spans.size());
     bool single = job.files == BinFiles::kOneForTheDisc;
     uint32_t bins = single ? 1 : count;  // the BIN files; names' next is the sheet
-    if (!setIsExportable(job.set, job.row, report)) return 1;
+    if (!setIsExportable(job.set, layout.row, report)) return 1;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
         appendReport(report, kErrorExportPathTooLong, folder, name);
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
     ExportNames& names = *ownedNames;
+    std::vector<std::string> binNames;
     // As redump numbers a disc's track files: two digits from ten tracks on.
     int digits = count >= 10 ? 2 : 1;
     for (uint32_t k = 0; k <= bins; ++k) {
+        char bare[kMaxPath];
         if (k == bins) {
-            formatText(names.path[k], kMaxPath, "%s%s.cue", folder, name);
+            formatText(bare, kMaxPath, "%s.cue", name);
         } else if (single) {
-            formatText(names.path[k], kMaxPath, "%s%s.bin", folder, name);
+            formatText(bare, kMaxPath, "%s.bin", name);
         } else {
-            formatText(names.path[k], kMaxPath, "%s%s (Track %0*u).bin", folder, name, digits, k + 1);
+            formatText(bare, kMaxPath, "%s (Track %0*u).bin", name, digits, k + 1);
         }
+        if (k < bins) binNames.push_back(bare);
+        formatText(names.path[k], kMaxPath, "%s%s", folder, bare);
         exportDraftNameOf(names.path[k], names.draft[k]);
     }
     // Every file is written as a draft, then all are renamed, the sheet last:
@@ -231,41 +170,45 @@ uint32_t exportBinCue(const ExportJob& job) {
     // its renames, and the files of that name are its own to replace.
     FileStatus status;
     bool unfinished = systemCalls->fileStatus(names.draft[bins], &status) && status.kind == FileKind::kRegular;
-    for (uint32_t k = 0; !overwrite && !unfinished && k <= bins; ++k) {
+    for (uint32_t k = 0; !unfinished && k <= bins; ++k) {
         if (!systemCalls->fileStatus(names.path[k], &status)) {
             reportError(report, kErrorCannotTellWhetherExists, names.path[k]);
             return 1;
         }
-        if (status.kind != FileKind::kMissing) {
+        if (status.kind == FileKind::kMissing) continue;
+        if (!overwrite) {
             appendReport(report, kErrorExistsAlready, names.path[k]);
+            return 1;
+        }
+        if (k == bins && (status.kind != FileKind::kRegular || !namesOnly(names.path[k], binNames))) {
+            appendReport(report, kErrorSheetOfAnother, names.path[k]);
             return 1;
         }
     }
     std::vector<char> text(kMaxTracks * 256);
     char* sheet = text.data();
-    uint32_t used = 0, lba = 0;
-    bool written = single ? writeTracks(job, 0, count - 1, 0, names.draft[0], names.path[0]) : true;
+    uint32_t used = 0;
+    DiscImage image(job.set, layout, job.shiftSamples);
+    bool written = single ? writeTracks(job, image, 0, count - 1, names.draft[0], names.path[0]) : true;
     if (single) {
-        used += formatText(sheet, static_cast<uint32_t>(text.size()), "FILE \"%s.bin\" BINARY\r\n", name);
+        used += formatText(sheet, static_cast<uint32_t>(text.size()), "FILE \"%s\" BINARY\r\n", binNames[0].c_str());
     }
     for (uint32_t k = 0; written && k < count; ++k) {
-        const TrackSpec& track = titleTable[job.row].tracks[k];
-        if (!single) written = writeTracks(job, k, k, lba, names.draft[k], names.path[k]);
-        TrackFileLayout layout = exportedTrackLayout(job.row, k, job.pregaps);
+        if (!single) written = writeTracks(job, image, k, k, names.draft[k], names.path[k]);
         // Positions in the track's own file, or in the disc's one file.
-        uint32_t fileStart = single ? lba : 0, pregap = layout.pregap;
+        uint32_t fileStart = single ? layout.spans[k].fileStart : 0, pregap = layout.pregapOf(k);
         char indexZero[16], indexOne[16];
         timeText(fileStart, indexZero);
         timeText(fileStart + pregap, indexOne);
         if (!single) {
-            used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used,
-                               "FILE \"%s (Track %0*u).bin\" BINARY\r\n", name, digits, k + 1);
+            used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used, "FILE \"%s\" BINARY\r\n",
+                               binNames[k].c_str());
         }
         used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used,
                            "  TRACK %02u %s\r\n%s%s%s    INDEX 01 %s\r\n", k + 1,
-                           track.isAudio != 0 ? "AUDIO" : "MODE1/2352", pregap > 0 ? "    INDEX 00 " : "",
-                           pregap > 0 ? indexZero : "", pregap > 0 ? "\r\n" : "", indexOne);
-        lba += pregap + layout.sectors + layout.trailingSilence;
+                           titleTable[layout.row].tracks[k].isAudio != 0 ? "AUDIO" : "MODE1/2352",
+                           pregap > 0 ? "    INDEX 00 " : "", pregap > 0 ? indexZero : "", pregap > 0 ? "\r\n" : "",
+                           indexOne);
     }
     written = written && writeSheet(names.draft[bins], names.path[bins], sheet, used, report);
     if (!written) {

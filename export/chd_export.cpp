@@ -160,9 +160,12 @@ uint32_t exportChd(const ExportJob& job, ToolOutput output) {
         removeWorkFolder(work);
         return 1;
     }
-    std::string sheet = std::string(name) + ".cue", chd = std::string(name) + ".chd", made = work + chd;
-    ExportJob binCue{job.set, job.row, work.c_str(), name, ExistingFiles::kReplaced, job.progress, report, job.pregaps,
-                     BinFiles::kOnePerTrack};
+    // Named from the work folder itself, so that a name starting with '-'
+    // reaches chdman as a file, not as an option.
+    std::string here = std::string(".") + kPathSeparator;
+    std::string sheet = here + name + ".cue", chd = here + name + ".chd", made = work + name + ".chd";
+    ExportJob binCue{job.set,    job.layout, work.c_str(), name, ExistingFiles::kReplaced, job.progress,
+                     report,     BinFiles::kOnePerTrack, job.shiftSamples};
     bool done = exportBinCue(binCue) == 0 &&
                 runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
                           kMakingTheChd, report) &&

@@ -6,6 +6,8 @@ uint32_t lastErrorCode();
 void setLastErrorCode(uint32_t code);
 // The code of a search that found no matching file.
 uint32_t noMatchErrorCode();
+// The code of a lock another run holds.
+uint32_t busyErrorCode();
 
 // Writes the system's text for code, ending in CR LF, into text (room bytes,
 // NUL included). Returns the number of characters written, or 0 when the

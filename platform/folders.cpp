@@ -26,6 +26,26 @@ bool makeFolders(const std::string& path) {
     return isFolder(path.c_str());
 }
 
+FolderLock::~FolderLock() {
+    if (lock_ != kNoFile) systemCalls->unlockFolder(lock_);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : lock_(other.lock_) { other.lock_ = kNoFile; }
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (lock_ != kNoFile) systemCalls->unlockFolder(lock_);
+        lock_ = other.lock_;
+        other.lock_ = kNoFile;
+    }
+    return *this;
+}
+
+bool FolderLock::take(const char* folder, bool wait) {
+    if (lock_ == kNoFile) lock_ = systemCalls->lockFolder(folder, wait);
+    return lock_ != kNoFile;
+}
+
 namespace {
 
 void keepEntry(void* context, const FolderEntry& entry) {

@@ -22,6 +22,26 @@ bool isFolder(const char* path);
 // a folder at the end. The system's error code says why not.
 bool makeFolders(const std::string& path);
 
+// The lock on a set's folder that a run holds while it changes the set (see
+// lockFolder), for as long as the object lives.
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // False when it is not taken, the system's error code saying why
+    // (busyErrorCode() for a lock another run holds, without wait).
+    bool take(const char* folder, bool wait);
+    bool held() const { return lock_ != kNoFile; }
+
+private:
+    FileHandle lock_ = kNoFile;
+};
+
 // An entry of a folder as one reading found it, kept after the reading.
 struct FolderFile {
     std::string name;

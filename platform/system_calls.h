@@ -17,7 +17,10 @@ constexpr FileHandle kNoFile = -1;
 // file is data; at its end, both are its length.
 enum class SeekOrigin { kBegin, kEnd, kNextData, kNextHole };
 
-enum class FileKind { kMissing, kRegular, kFolder, kOther };
+// What a name stands for. A link is looked through: kBrokenLink is one that
+// leads nowhere (or round in a loop); kOther is anything else no track can be
+// (a link to a folder, say).
+enum class FileKind { kMissing, kRegular, kFolder, kPipe, kDevice, kSocket, kBrokenLink, kOther };
 
 // One entry of a folder as a reading of the folder hands it over.
 struct FolderEntry {
@@ -89,6 +92,13 @@ struct SystemCalls {
     bool (*readFolder)(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context);
     bool (*makeFolder)(const char* folder);    // a new, empty folder; false when the name is taken
     bool (*removeFolder)(const char* folder);  // an empty one
+    // The lock this program's runs take on a set's folder while they change
+    // the set, so that two never work on one set at once: held until
+    // unlockFolder, or until the process ends, however it ends. Without
+    // wait, a lock another run holds is refused at once (the error code is
+    // busyErrorCode()); with it, the call waits for that run to end.
+    FileHandle (*lockFolder)(const char* folder, bool wait);
+    void (*unlockFolder)(FileHandle lock);
 
     // Runs program (found as the system finds commands) with arguments
     // (arguments[0] is the program, ended by a null) in folder (its current

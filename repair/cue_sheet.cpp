@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalogue/title_table.h"
-#include "catalogue/disc_layout.h"
+#include "disc/disc_layout.h"
 #include "catalogue/title_summary.h"
 #include "platform/errors.h"
 #include "platform/system_calls.h"

@@ -1,6 +1,7 @@
 #include "repair/data_track_check.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/system_calls.h"
 #include "report/grouped_number.h"
@@ -19,7 +20,8 @@ bool startsLikeWave(const uint8_t* bytes, uint32_t count) {
 // Counts the bytes from offset to the end of the file that are not zero.
 // Only what the file has written is read: a sparse file's holes are zeros.
 bool countNonZero(FileHandle file, uint64_t offset, uint64_t size, uint64_t* nonZero) {
-    static uint8_t block[kReadBlockSize];
+    std::vector<uint8_t> owned(kReadBlockSize);
+    uint8_t* block = owned.data();
     *nonZero = 0;
     while (offset < size) {
         uint64_t dataStart = 0, dataEnd = 0, position = 0;

@@ -1,5 +1,7 @@
 #include "repair/wave_rewrite.h"
 
+#include <vector>
+
 #include "core/limits.h"
 #include "platform/errors.h"
 #include "repair/wave_header.h"
@@ -15,7 +17,8 @@ constexpr uint32_t kCopyBlockSize = 256 * 1024;
 constexpr uint64_t kLargestAudio = 0x7FFFFFFFu - kWaveHeaderSize;
 
 bool copyAudio(FileHandle source, const WaveLayout& layout, FileHandle draft) {
-    static uint8_t block[kCopyBlockSize];
+    std::vector<uint8_t> owned(kCopyBlockSize);
+    uint8_t* block = owned.data();
     uint8_t header[kWaveHeaderSize];
     canonicalWaveHeader(static_cast<uint32_t>(layout.dataSize), header);
     uint32_t moved = 0;

@@ -40,3 +40,6 @@ inline constexpr char kMakingTheChd[] = "make the CHD";
 inline constexpr char kVerifyingTheChd[] = "verify the CHD it made";
 inline constexpr char kChdmanShownItself[] = ".";
 inline constexpr char kChdmanSaid[] = "; it said:";
+inline constexpr char kErrorSheetOfAnother[] =
+    "Error:\t'%s' names files this export does not write (it may be the set's own sheet); it was left\r\n"
+    "\tunchanged and nothing was written.\r\n";

@@ -18,6 +18,32 @@ constexpr char kNameLostText[] =
     "(each '?' stands for one), so the file cannot be opened. Rename it with other letters and scan the "
     "folder again.\r\n";
 
+// A track file's name that stands for no file the set can use.
+constexpr char kNotAFileText[] =
+    "Error: '%s' is %s, not a track file. Every track must be a regular file: move it out of the folder, or put "
+    "the track's file in its place, and try again.\r\n";
+
+}  // namespace
+
+const char* entryKindWords(FileKind kind) {
+    switch (kind) {
+        case FileKind::kFolder:
+            return "a folder";
+        case FileKind::kPipe:
+            return "a named pipe";
+        case FileKind::kDevice:
+            return "a device";
+        case FileKind::kSocket:
+            return "a socket";
+        case FileKind::kBrokenLink:
+            return "a link that leads to no file (its target is gone, or it leads round in a loop)";
+        default:
+            return "no regular file";
+    }
+}
+
+namespace {
+
 const char kFoundListHeading[] =
     "\r\n     -------------------------- Track Files Found List --------------------------\r\n";
 
@@ -93,7 +119,9 @@ void reportListingError(const SetListing& set, ReportSink& report) {
         reportErrorCode(report, set.errorCode, "Error: Failed to allocate the list of %u track files : ",
                         set.count + 1);
     } else if (set.error == ListingError::kNameLost) {
-        appendReport(report, kNameLostText, set.lostName.c_str());
+        appendReport(report, kNameLostText, set.entryName.c_str());
+    } else if (set.error == ListingError::kNotAFile) {
+        appendReport(report, kNotAFileText, set.entryName.c_str(), entryKindWords(set.entryKind));
     } else {
         reportErrorCode(report, set.errorCode, "Error: Wildcard search for %s file(s) in the selected folder failed : ",
                         "*.ISO");

@@ -10,6 +10,10 @@
 // controls.
 void reportScan(const SetListing& set, int row, Controls controls, ReportSink& report);
 
+// What an entry named like a track is, when it is no regular file: "a
+// folder", "a named pipe", ...
+const char* entryKindWords(FileKind kind);
+
 // The track list of the title of row: its size, its track count and each
 // track's file with its size.
 void reportTitleTrackList(int row, ReportSink& report);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/track_file.h"
+#include "platform/system_calls.h"
 
 // The block a listing's records live in, taken from and given back to the
 // system-call seam, so that the fault layer can refuse it.
@@ -15,9 +16,11 @@ using TrackBlock = std::unique_ptr<TrackFile[], TrackBlockRelease>;
 // Why a folder gave no listing.
 enum class ListingError {
     kNone,
-    kNoTrackFiles,  // the search found no track file, or failed (errorCode says which)
+    kNoTrackFiles,  // the folder holds no track file (errorCode: the system's code of a search that found none)
+    kCannotRead,    // the folder could not be read (errorCode says why)
     kNoRoom,        // the list could not be allocated
     kNameLost,      // a track file's name came only with characters replaced: it cannot be opened
+    kNotAFile,      // a track file's name stands for no regular file (entryKind says what)
 };
 
 // The track files of one set's folder in track order, as a scan found them:
@@ -31,7 +34,8 @@ struct SetListing {
     bool namesUneven = false;  // not every name is of the first one's length
     ListingError error = ListingError::kNone;
     uint32_t errorCode = 0;  // the system's code that goes with error
-    std::string lostName;    // with kNameLost, the name as the system handed it
+    std::string entryName;   // with kNameLost and kNotAFile, the name as the system handed it
+    FileKind entryKind = FileKind::kRegular;  // with kNotAFile
 
     // The path of record k.
     std::string pathOf(uint32_t k) const { return folder + files[k].name; }

@@ -83,7 +83,15 @@ void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
         if (!isCompressed && !matchesOne(name, kTrackPatterns)) continue;
         if (entry.nameLost) {
             set.error = ListingError::kNameLost;
-            set.lostName = entry.name;
+            set.entryName = entry.name;
+            return;
+        }
+        // A pipe, a folder or a broken link in a track's place is no track:
+        // it would be sized 0 and never repaired.
+        if (entry.kind != FileKind::kRegular) {
+            set.error = ListingError::kNotAFile;
+            set.entryName = entry.name;
+            set.entryKind = entry.kind;
             return;
         }
         if (!takeEntry(*listing, entry, isCompressed, &size, &length)) continue;
@@ -139,7 +147,7 @@ SetListing listTrackFiles(const char* folder, const CompressedTracks* compressed
     if (readFolderFiles(folder, &entries)) return listFoundTracks(folder, entries, compressed, report);
     SetListing set;
     set.folder = folder;
-    set.error = ListingError::kNoTrackFiles;
+    set.error = ListingError::kCannotRead;
     set.errorCode = lastErrorCode();
     return set;
 }

@@ -8,73 +8,16 @@
 #include <map>
 #include <memory>
 
-#include "catalogue/disc_layout.h"
 #include "catalogue/title_summary.h"
-#include "export/cd_sector.h"
-#include "platform/errors.h"
-#include "platform/folders.h"
+#include "disc/cd_sector.h"
+#include "export/disc_audio.h"
 #include "platform/sha1.h"
-#include "platform/system_calls.h"
-#include "scan/track_kind.h"
-#include "scan/track_scan.h"
 
 namespace {
 
 constexpr int64_t kSlackBytes = int64_t(kLargestOffset) * 4;  // each way
 constexpr uint32_t kOffsets = 2 * kLargestOffset + 1;
-constexpr uint32_t kWaveHeaderSize = 44;
 constexpr uint32_t kReadBlock = 256 * 1024;
-constexpr uint32_t kPregapAfterData = 150;
-
-// The set's audio as it lies on the disc, a byte a position: each WAV file's
-// audio from its track's first sector, silence everywhere else (gaps, data
-// tracks, before the disc and after it).
-class DiscAudio {
-public:
-    DiscAudio(const SetListing& set, int row) {
-        for (uint32_t k = 0; k < set.count; ++k) {
-            const TrackSpec& track = titleTable[row].tracks[k];
-            if (track.isAudio == 0) continue;
-            int64_t begin = int64_t(trackStart(row, k)) * kRawSectorSize;
-            pieces_.push_back(Piece{begin, begin + int64_t(trackSectors(track)) * kRawSectorSize, set.pathOf(k)});
-        }
-    }
-
-    ~DiscAudio() {
-        for (Piece& piece : pieces_) {
-            if (piece.file != kNoFile) systemCalls->closeFile(piece.file);
-        }
-    }
-
-    // count bytes from position; false, with errorCode, when a file fails.
-    bool read(int64_t position, uint32_t count, uint8_t* out) {
-        std::memset(out, 0, count);
-        for (Piece& piece : pieces_) {
-            int64_t from = std::max(position, piece.begin), to = std::min(position + int64_t(count), piece.end);
-            if (from >= to) continue;
-            if (piece.file == kNoFile) piece.file = systemCalls->openForReading(piece.path.c_str());
-            uint64_t at = 0;
-            uint32_t wanted = uint32_t(to - from), got = 0;
-            if (piece.file == kNoFile ||
-                !systemCalls->seekFile(piece.file, kWaveHeaderSize + (from - piece.begin), SeekOrigin::kBegin, &at) ||
-                !systemCalls->readFile(piece.file, out + (from - position), wanted, &got) || got != wanted) {
-                errorCode = lastErrorCode();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    uint32_t errorCode = 0;
-
-private:
-    struct Piece {
-        int64_t begin, end;  // of its audio on the disc, in bytes
-        std::string path;
-        FileHandle file = kNoFile;
-    };
-    std::vector<Piece> pieces_;
-};
 
 // One track file of a dump, where it lies on the disc.
 struct DumpTrack {
@@ -145,66 +88,41 @@ bool sha1Matches(DiscAudio& audio, const DumpTrack& track, int32_t offset, const
     return *read && std::memcmp(digest, track.entry->sha1, sizeof digest) == 0;
 }
 
-// The compressed file a WAV track was decoded from, when a lossy one is
-// beside it among the folder's entries.
-std::string lossySource(const std::vector<FolderFile>& entries, const char* wave) {
-    if (trackKindOf(wave) != TrackKind::kWave) return "";
-    for (TrackKind lossy : {TrackKind::kMp3, TrackKind::kOggVorbis}) {
-        for (const FolderFile& entry : entries) {
-            if (trackKindOf(entry.name.c_str()) != lossy) continue;
-            char decoded[kMaxPath];
-            waveNameOf(entry.name.c_str(), decoded);
-            if (sameNameIgnoringCase(decoded, wave)) return entry.name;
-        }
-    }
-    return "";
-}
-
 }  // namespace
 
-AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
-                               Progress* progress) {
-    AudioVerdict verdict{AudioVerdictKind::kNoAudio, "", 0, "", 0};
-    std::vector<uint32_t> audioTracks;
+AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector<RedumpDump>& dumps,
+                               const std::vector<LossyTrack>& lossy, Progress* progress) {
+    AudioVerdict verdict{AudioVerdictKind::kNoAudio, "", 0, 0, lossy};
+    std::vector<uint32_t> compared;
+    bool anyAudio = false;
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count && k < set.count; ++k) {
-        if (titleTable[row].tracks[k].isAudio != 0) audioTracks.push_back(k);
+        if (titleTable[row].tracks[k].isAudio == 0) continue;
+        anyAudio = true;
+        bool isLossy = std::any_of(lossy.begin(), lossy.end(), [k](const LossyTrack& t) { return t.track == k + 1; });
+        if (!isLossy) compared.push_back(k);
     }
-    if (audioTracks.empty()) return verdict;
-    // A folder that cannot be read here shows no lossy file; its tracks are
-    // then compared as they are.
-    std::vector<FolderFile> folderFiles;
-    readFolderFiles(set.folder.c_str(), &folderFiles);
-    for (uint32_t k : audioTracks) {
-        std::string source = lossySource(folderFiles, set.files[k].name);
-        if (!source.empty()) {
-            verdict.kind = AudioVerdictKind::kLossy;
-            verdict.lossyTrack = source;
-            return verdict;
-        }
-    }
-    // Each dump with a file for every audio track, by the dump's name.
-    std::map<std::string, std::vector<DumpTrack>> dumps;
-    for (const RedumpEntry& entry : entries) {
-        for (uint32_t k : audioTracks) {
-            if (entry.track != k + 1) continue;
-            bool afterData = k > 0 && titleTable[row].tracks[k - 1].isAudio == 0;
-            int64_t start = int64_t(trackStart(row, k) - (afterData ? kPregapAfterData : 0)) * kRawSectorSize;
-            dumps[entry.name].push_back(DumpTrack{&entry, start});
-        }
-    }
-    verdict.kind = AudioVerdictKind::kNoData;
+    if (!anyAudio) return verdict;
+    verdict.kind = compared.empty() ? AudioVerdictKind::kAllLossy : AudioVerdictKind::kNoData;
+    if (compared.empty()) return verdict;
     DiscAudio audio(set, row);
     uint32_t tracks = summarizeTitle(row).trackCount;
-    for (auto& [name, dump] : dumps) {
-        if (dump.size() != audioTracks.size()) continue;
+    // A file's CRC-32 at every offset, by where it lies: dumps alike share it.
+    std::map<std::pair<int64_t, uint64_t>, std::vector<uint32_t>> crcsOf;
+    for (const RedumpDump& dump : dumps) {
+        if (!dump.audioKnown) continue;
         verdict.kind = AudioVerdictKind::kNoMatch;
+        std::vector<DumpTrack> files;
+        for (uint32_t k : compared) {
+            int64_t start = int64_t(dump.layout.spans[k].fileStart) * kRawSectorSize;
+            files.push_back(DumpTrack{dump.tracks[k], start});
+        }
         // The offsets at which every track's CRC-32 is its file's.
         std::vector<bool> candidate(kOffsets, true);
-        std::vector<uint32_t> crcs;
-        for (const DumpTrack& track : dump) {
-            ProgressStep step{Work::kVerifying, track.entry->track, tracks, name.c_str(), 0, track.entry->size};
-            if (!rollingCrcs(audio, track, step, progress, &crcs)) {
-                return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, "", audio.errorCode};
+        for (const DumpTrack& track : files) {
+            std::vector<uint32_t>& crcs = crcsOf[{track.start, track.entry->size}];
+            ProgressStep step{Work::kVerifying, track.entry->track, tracks, dump.name.c_str(), 0, track.entry->size};
+            if (crcs.empty() && !rollingCrcs(audio, track, step, progress, &crcs)) {
+                return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, audio.errorCode, lossy};
             }
             for (uint32_t i = 0; i < kOffsets; ++i) candidate[i] = candidate[i] && crcs[i] == track.entry->crc32;
         }
@@ -216,13 +134,13 @@ AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector
         std::sort(offsets.begin(), offsets.end(), [](int32_t a, int32_t b) { return std::abs(a) < std::abs(b); });
         for (int32_t offset : offsets) {
             bool all = true, read = true;
-            for (size_t t = 0; all && t < dump.size(); ++t) {
-                const DumpTrack& track = dump[t];
-                ProgressStep step{Work::kVerifying, track.entry->track, tracks, name.c_str(), 0, track.entry->size};
+            for (size_t t = 0; all && t < files.size(); ++t) {
+                const DumpTrack& track = files[t];
+                ProgressStep step{Work::kVerifying, track.entry->track, tracks, dump.name.c_str(), 0, track.entry->size};
                 all = sha1Matches(audio, track, offset, step, progress, &read);
-                if (!read) return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, "", audio.errorCode};
+                if (!read) return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, audio.errorCode, lossy};
             }
-            if (all) return AudioVerdict{AudioVerdictKind::kMatches, name, offset, "", 0};
+            if (all) return AudioVerdict{AudioVerdictKind::kMatches, dump.name, offset, 0, lossy};
         }
     }
     return verdict;

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "catalogue/disc_layout.h"
+#include "disc/disc_layout.h"
 #include "catalogue/title_summary.h"
-#include "export/cd_sector.h"
+#include "disc/cd_sector.h"
 #include "platform/errors.h"
 #include "platform/sha1.h"
 #include "platform/system_calls.h"
@@ -68,16 +68,21 @@ bool sha1Matches(const std::vector<uint8_t>& pregap, const std::string& path, ui
     return *read && std::memcmp(digest, expected, sizeof digest) == 0;
 }
 
-TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::vector<RedumpEntry>& entries,
+TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::vector<RedumpDump>& dumps,
                          Progress* progress) {
     TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0};
     uint32_t start = trackStart(row, k), sectors = trackSectors(titleTable[row].tracks[k]);
     uint32_t tracks = summarizeTitle(row).trackCount;
+    // Each file once, however many dumps give it: a dump's layout has already
+    // found its size to fit the track.
     std::vector<const RedumpEntry*> candidates;
-    for (const RedumpEntry& entry : entries) {
-        uint64_t entrySectors = entry.size / kRawSectorSize;
-        if (entry.track != k + 1 || entry.size % kRawSectorSize != 0 || entrySectors < sectors) continue;
-        if (entrySectors - sectors <= start) candidates.push_back(&entry);
+    for (const RedumpDump& dump : dumps) {
+        const RedumpEntry* entry = dump.tracks[k];
+        if (entry == nullptr) continue;
+        bool seen = std::any_of(candidates.begin(), candidates.end(), [entry](const RedumpEntry* c) {
+            return c->size == entry->size && c->crc32 == entry->crc32 && std::memcmp(c->sha1, entry->sha1, 20) == 0;
+        });
+        if (!seen) candidates.push_back(entry);
     }
     if (candidates.empty()) return verdict;
     verdict.kind = TrackVerdictKind::kNoMatch;
@@ -111,12 +116,12 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
 
 }  // namespace
 
-std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
+std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpDump>& dumps,
                                            Progress* progress) {
     std::vector<TrackVerdict> verdicts;
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count && k < set.count; ++k) {
         if (titleTable[row].tracks[k].isAudio != 0) continue;
-        verdicts.push_back(verifyTrack(set, row, k, entries, progress));
+        verdicts.push_back(verifyTrack(set, row, k, dumps, progress));
     }
     return verdicts;
 }

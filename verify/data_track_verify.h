@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/progress.h"
-#include "export/cd_sector.h"
+#include "disc/cd_sector.h"
 #include "scan/set_listing.h"
-#include "verify/redump_entry.h"
+#include "verify/redump_dumps.h"
 
 enum class TrackVerdictKind {
     kMatches,     // one entry's file, rebuilt from the ISO, has the entry's CRC-32 and SHA-1
@@ -25,12 +25,12 @@ struct TrackVerdict {
 };
 
 // For each data track of the set (one file per track of the title of row,
-// each at its size): rebuilds the file of each entry of that track number
-// the way redump dumps it (the pregap the entry's size implies, in each
-// form, then every data sector as a Mode 1 sector at its own address from
-// the title's table of contents) and compares it with the entry, by CRC-32
-// first and then by SHA-1. The data sectors are read and encoded once for
+// each at its size): rebuilds the file each dump gives of that track the way
+// redump dumps it (the pregap the file's size implies, in each form, then
+// every data sector as a Mode 1 sector at its own address from the title's
+// table of contents) and compares it with the dump's, by CRC-32 first and
+// then by SHA-1. The data sectors are read and encoded once for
 // the CRC-32 of all forms, and once more for the SHA-1 of a candidate.
 // progress hears how far each pass over a track is, in sectors.
-std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
+std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpDump>& dumps,
                                            Progress* progress);

@@ -20,7 +20,7 @@ struct Token {
 
 class Tokens {
 public:
-    explicit Tokens(const std::string& text) : text_(text) {}
+    Tokens(const std::string& text, size_t start) : text_(text), at_(start) {}
 
     // False at the end of the text, or after an error (error_ says which).
     bool next(Token* token) {
@@ -70,7 +70,7 @@ public:
 
 private:
     const std::string& text_;
-    size_t at_ = 0;
+    size_t at_;
     uint32_t line_ = 1;
     std::string error_;
     uint32_t errorLine_ = 0;
@@ -130,9 +130,10 @@ public:
     // A disc's track file: a rom whose name ends in ".bin".
     bool isTrack() const { return name_.size() > 4 && name_.compare(name_.size() - 4, 4, ".bin") == 0; }
 
-    RedumpEntry entryOf(const std::string& game) const {
+    RedumpEntry entryOf(const std::string& game, uint32_t ordinal) const {
         RedumpEntry entry = entry_;
         entry.name = game;
+        entry.game = ordinal;
         entry.track = trackOf(name_);
         return entry;
     }
@@ -159,14 +160,14 @@ bool readRom(Tokens* tokens, RomFields* rom) {
     return tokens->fail("a rom is not closed");
 }
 
-bool readGame(Tokens* tokens, std::vector<RedumpEntry>* entries) {
+bool readGame(Tokens* tokens, uint32_t games, std::vector<RedumpEntry>* entries) {
     Token key, value;
     std::string name;
     std::vector<RomFields> roms;
     while (tokens->next(&key)) {
         if (key.text == ")" && !key.quoted) {
             if (name.empty()) return tokens->fail("a game has no name");
-            for (const RomFields& rom : roms) entries->push_back(rom.entryOf(name));
+            for (const RomFields& rom : roms) entries->push_back(rom.entryOf(name, games));
             return true;
         }
         if (!tokens->next(&value)) break;
@@ -201,11 +202,12 @@ bool skipGroup(Tokens* tokens) {
 // comments, and the declaration and document type, which are passed over.
 class XmlReading {
 public:
-    explicit XmlReading(const std::string& text) : text_(text) {}
+    XmlReading(const std::string& text, size_t start) : text_(text), at_(start), lineAt_(start) {}
 
     bool read(std::vector<RedumpEntry>* entries) {
         std::string game;
         bool inGame = false, sawGame = false;
+        uint32_t games = 0;
         std::vector<RomFields> roms;
         while (true) {
             size_t open = text_.find('<', at_);
@@ -228,7 +230,8 @@ public:
             if (!readElement(&element)) return false;
             if (element.name == "game" && element.closing) {
                 if (!inGame) return fail("</game> closes no game");
-                for (const RomFields& rom : roms) entries->push_back(rom.entryOf(game));
+                for (const RomFields& rom : roms) entries->push_back(rom.entryOf(game, games));
+                ++games;
                 inGame = false;
             } else if (element.name == "game") {
                 if (inGame) return fail("a game stands inside a game");
@@ -370,18 +373,18 @@ private:
     }
 
     const std::string& text_;
-    size_t at_ = 0;
-    size_t lineAt_ = 0;
+    size_t at_;
+    size_t lineAt_;
     uint32_t line_ = 1;
     uint32_t errorLine_ = 0;
     std::string error_;
 };
 
-DatReading readClrmamepro(const std::string& text) {
+DatReading readClrmamepro(const std::string& text, size_t start) {
     DatReading reading{{}, 0, ""};
-    Tokens tokens(text);
+    Tokens tokens(text, start);
     Token word, open;
-    bool sawGame = false;
+    uint32_t games = 0;
     while (tokens.next(&word)) {
         if (word.quoted || !tokens.next(&open) || open.text != "(" || open.quoted) {
             tokens.fail("expected 'game (' or 'clrmamepro (', found '" + word.text + "'");
@@ -390,14 +393,13 @@ DatReading readClrmamepro(const std::string& text) {
         if (word.text == "clrmamepro") {
             if (!skipGroup(&tokens)) break;
         } else if (word.text == "game") {
-            if (!readGame(&tokens, &reading.entries)) break;
-            sawGame = true;
+            if (!readGame(&tokens, games++, &reading.entries)) break;
         } else {
             tokens.fail("expected 'game (' or 'clrmamepro (', found '" + word.text + "'");
             break;
         }
     }
-    if (tokens.error().empty() && !sawGame) tokens.fail("no game: this is no redump DAT of clrmamepro's form");
+    if (tokens.error().empty() && games == 0) tokens.fail("no game: this is no redump DAT of clrmamepro's form");
     if (!tokens.error().empty()) {
         reading.entries.clear();
         reading.errorLine = tokens.errorLine();
@@ -409,10 +411,12 @@ DatReading readClrmamepro(const std::string& text) {
 }  // namespace
 
 DatReading readRedumpDat(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || text[first] != '<') return readClrmamepro(text);
+    // Editors on Windows often begin a UTF-8 text with its byte order mark.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    size_t first = text.find_first_not_of(" \t\r\n", start);
+    if (first == std::string::npos || text[first] != '<') return readClrmamepro(text, start);
     DatReading reading{{}, 0, ""};
-    XmlReading xml(text);
+    XmlReading xml(text, start);
     if (!xml.read(&reading.entries)) {
         reading.entries.clear();
         reading.errorLine = xml.errorLine();

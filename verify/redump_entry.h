@@ -7,6 +7,7 @@
 // file says of it.
 struct RedumpEntry {
     std::string name;  // the disc's name
+    uint32_t game;     // which game of its DAT (or disc of the built-in table) lists it, from 0
     uint32_t track;    // the track's number on the disc, from 1
     uint64_t size;     // of the track's file, in bytes
     uint32_t crc32;

@@ -4,9 +4,11 @@
 #include "catalogue/title_summary.h"
 #include "identify/folder_identity.h"
 #include "platform/folders.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
 #include "report/export_texts.h"
 #include "verify/data_track_verify.h"
+#include "verify/redump_dumps.h"
 
 namespace {
 
@@ -18,34 +20,82 @@ std::string titleExportName(int row) {
 }
 
 // A dump's name from a DAT names files only where it cannot lead out of the
-// folder written into or be no name on some system.
+// folder written into, or be no name on some system, or break the sheet's
+// lines.
 bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:*?\"<>|") == std::string::npos;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:*?\"<>|") != std::string::npos) {
+        return false;
+    }
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+// The folders of path that do not exist yet, the outermost first.
+std::vector<std::string> missingFolders(std::string path) {
+    while (path.size() > 1 && isPathSeparator(path.back())) path.pop_back();
+    std::vector<std::string> missing;
+    for (size_t end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && !isPathSeparator(path[end])) continue;
+        std::string folder = path.substr(0, end);
+        FileStatus status;
+        if (systemCalls->fileStatus(folder.c_str(), &status) && status.kind == FileKind::kMissing) {
+            missing.push_back(folder);
+        }
+    }
+    return missing;
 }
 
 }  // namespace
 
 DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
     DeviceExportOutcome outcome{1, titleExportName(request.row), asFolderPath(request.outFolder)};
-    std::vector<DataPregap> pregaps;
-    for (const TrackVerdict& verdict : verifyDataTracks(request.set, request.row, request.entries, request.progress)) {
+    // The dump the data tracks match, if any: its files are then written as it
+    // has them, every track's at the size it gives and each data track's
+    // pregap in the form found, and they take its name.
+    std::vector<RedumpDump> dumps = dumpsOfDisc(request.row, request.entries);
+    DiscLayout layout = titleLayout(request.row);
+    const RedumpDump* matched = nullptr;
+    std::vector<TrackVerdict> verdicts = verifyDataTracks(request.set, request.row, dumps, request.progress);
+    for (const TrackVerdict& verdict : verdicts) {
         if (verdict.kind != TrackVerdictKind::kMatches) continue;
-        pregaps.push_back(DataPregap{verdict.track - 1, verdict.pregapSectors, verdict.form});
-        if (isPlainFileName(verdict.name)) outcome.name = verdict.name;
+        for (const RedumpDump& dump : dumps) {
+            const RedumpEntry* file = dump.tracks[verdict.track - 1];
+            if (matched == nullptr && dump.name == verdict.name && file != nullptr &&
+                file->size / kRawSectorSize == verdict.pregapSectors + trackSectors(titleTable[request.row].tracks[verdict.track - 1])) {
+                matched = &dump;
+            }
+        }
+    }
+    if (matched != nullptr) {
+        layout = matched->layout;
+        for (const TrackVerdict& verdict : verdicts) {
+            if (verdict.kind == TrackVerdictKind::kMatches && layout.pregapOf(verdict.track - 1) == verdict.pregapSectors) {
+                layout.spans[verdict.track - 1].form = verdict.form;
+            }
+        }
+        if (isPlainFileName(matched->name)) outcome.name = matched->name;
     }
     if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
+    // A failed export takes back the folders it made, so that it leaves
+    // nothing behind; folders that were there stay.
+    std::vector<std::string> made = missingFolders(outcome.place);
     if (!makeFolders(outcome.place)) {
         reportError(request.report, kErrorCannotMakeExportFolder, outcome.place.c_str());
         return outcome;
     }
-    ExportJob job{request.set,      request.row,    outcome.place.c_str(), outcome.name.c_str(), request.existing,
-                  request.progress, request.report, pregaps,
+    ExportJob job{request.set,      layout,         outcome.place.c_str(),
+                  outcome.name.c_str(), request.existing, request.progress, request.report,
                   binFilesFor(request.device, summarizeTitle(request.row).trackCount)};
     if (request.device.format == ImageFormat::kChd) {
         outcome.failures = exportChd(job, request.toolOutput);
         outcome.place += outcome.name + ".chd";
     } else {
         outcome.failures = exportBinCue(job);
+    }
+    if (outcome.failures > 0) {
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) systemCalls->removeFolder(folder->c_str());
     }
     return outcome;
 }

@@ -61,8 +61,9 @@ SetResult workOnSet(const SetJob& job) {
     findings.trackCount = summarizeTitle(row).trackCount;
     ReportSink& report = job.report;
     report.startReport();
-    SetListing set = job.listing != nullptr ? std::move(*job.listing)
-                                            : listTrackFiles(job.folder, compressedTracks(), report);
+    SetListing listed;
+    if (job.listing == nullptr) listed = listTrackFiles(job.folder, compressedTracks(), report);
+    SetListing& set = job.listing != nullptr ? *job.listing : listed;
     reportScan(set, row, job.controls, report);
     ScanOutcome outcome = compareWithTitle(set, row);
     if (outcome == ScanOutcome::kFailed) {

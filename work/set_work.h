@@ -63,7 +63,8 @@ struct SetJob {
     const char* folder;  // ending in the path separator
     SetOptions options;
     // The folder's listing, when an identification has just made it: its
-    // files are then not listed again. Null to list them.
+    // files are then not listed again, and it is worked on in place (a
+    // repair puts each decoded track's WAV file in). Null to list them.
     SetListing* listing;
     Controls controls;
     ReportSink& report;

@@ -1,23 +1,74 @@
 #include "cli/arguments/dat_argument.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
 
+#include "cli/arguments/options.h"
+#include "cli/report_output.h"
+#include "platform/errors.h"
+#include "platform/system_calls.h"
 #include "verify/redump_dat.h"
 
+namespace {
+
+// redump's DAT of every PC Engine CD disc, audio tracks and all, is a few
+// megabytes; a DAT of every disc of a larger system a few dozen.
+constexpr uint64_t kLargestDat = 64ull * 1024 * 1024;
+
+const char* kindWords(FileKind kind) {
+    switch (kind) {
+        case FileKind::kFolder:
+            return "a folder, not a DAT";
+        case FileKind::kPipe:
+            return "a named pipe, not a DAT file";
+        case FileKind::kDevice:
+            return "a device, not a DAT file";
+        case FileKind::kSocket:
+            return "a socket, not a DAT file";
+        case FileKind::kMissing:
+            return "not there";
+        default:
+            return "no regular file";
+    }
+}
+
+}  // namespace
+
 bool readDatArgument(const char* command, const char* path, std::vector<RedumpEntry>* entries) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "trackmend %s: cannot read the DAT '%s'\n", command, path);
+    // Only a regular file of a DAT's size is read: a pipe without a writer
+    // would wait forever, a device never end.
+    FileStatus status;
+    if (!systemCalls->fileStatus(path, &status)) {
+        sayError(command, "cannot read the DAT '%s': %s", path, errorReason(lastErrorCode()).c_str());
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    DatReading reading = readRedumpDat(text.str());
+    if (status.kind != FileKind::kRegular) {
+        sayError(command, "the DAT '%s' is %s", path, kindWords(status.kind));
+        return false;
+    }
+    if (status.size > kLargestDat) {
+        sayError(command, "the DAT '%s' is %llu bytes, more than any DAT of discs (at most %llu)", path,
+                 static_cast<unsigned long long>(status.size), static_cast<unsigned long long>(kLargestDat));
+        return false;
+    }
+    FileHandle file = systemCalls->openForReading(path);
+    uint64_t size = 0;
+    std::string text;
+    uint32_t got = 0;
+    bool read = file != kNoFile && systemCalls->fileSize(file, &size) && size <= kLargestDat;
+    if (read) {
+        text.resize(size);
+        read = systemCalls->readFile(file, &text[0], static_cast<uint32_t>(size), &got) && got == size;
+    }
+    uint32_t code = lastErrorCode();
+    if (file != kNoFile) systemCalls->closeFile(file);
+    if (!read) {
+        std::string reason = errorReason(code);
+        sayError(command, "cannot read the DAT '%s'%s%s", path, reason.empty() ? "" : ": ", reason.c_str());
+        return false;
+    }
+    DatReading reading = readRedumpDat(text);
     if (reading.errorLine != 0) {
-        std::fprintf(stderr, "trackmend %s: %s, line %u: %s\n", command, path, reading.errorLine,
-                     reading.error.c_str());
+        sayError(command, "%s, line %u: %s", path, reading.errorLine, reading.error.c_str());
         return false;
     }
     *entries = std::move(reading.entries);

@@ -9,8 +9,35 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/limits.h"
+
+namespace {
+
+std::string lastError;
+
+void say(const char* command, const std::string& message) {
+    lastError = message;
+    if (*command != '\0') {
+        std::fprintf(stderr, "trackmend %s: %s\n", command, message.c_str());
+    } else {
+        std::fprintf(stderr, "trackmend: %s\n", message.c_str());
+    }
+}
+
+}  // namespace
+
+void sayError(const char* command, const char* format, ...) {
+    char message[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    say(command, message);
+}
+
+const std::string& lastErrorSaid() { return lastError; }
 
 int usageError(const char* command, const char* format, ...) {
     char message[512];
@@ -18,11 +45,8 @@ int usageError(const char* command, const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
-    if (*command != '\0') {
-        std::fprintf(stderr, "trackmend %s: %s (see 'trackmend %s --help')\n", command, message, command);
-    } else {
-        std::fprintf(stderr, "trackmend: %s (see 'trackmend --help')\n", message);
-    }
+    std::string help = *command != '\0' ? std::string("trackmend ") + command + " --help" : "trackmend --help";
+    say(command, std::string(message) + " (see '" + help + "')");
     return kExitUsage;
 }
 
@@ -30,7 +54,21 @@ int nextOption(int argc, char** argv, const char* shortOptions, const struct opt
     opterr = 0;
     int option = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
     if (option == '?' || option == ':') {
-        usageError(argv[0], "bad option or missing value '%s'", argv[optind - 1]);
+        // A short option stands in a cluster ("-set"): getopt may still be
+        // inside it, so the argument named is the cluster that holds it.
+        auto holds = [](const char* argument, int wanted) {
+            return argument[0] == '-' && argument[1] != '-' && std::strchr(argument + 1, wanted) != nullptr;
+        };
+        const char* given = argv[optind - 1];
+        bool longOption = std::strncmp(given, "--", 2) == 0;
+        if (!longOption && optopt != 0 && !holds(given, optopt) && optind < argc && holds(argv[optind], optopt)) {
+            given = argv[optind];
+        }
+        if (!longOption && optopt != 0 && holds(given, optopt) && std::strlen(given) > 2) {
+            usageError(argv[0], "unknown option '-%c' in '%s'", optopt, given);
+        } else {
+            usageError(argv[0], "bad option or missing value '%s'", given);
+        }
         return '?';
     }
     return option;

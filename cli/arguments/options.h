@@ -2,6 +2,7 @@
 #include <getopt.h>
 
 #include <cstdint>
+#include <string>
 
 // Exit codes that scripts can rely on.
 constexpr int kExitOk = 0;
@@ -10,7 +11,14 @@ constexpr int kExitUsage = 2;       // bad arguments, or a path or title that ca
 constexpr int kExitSetUnfit = 3;    // the files do not fit the title
 constexpr int kExitReportLost = 4;  // standard output could not take the report
 
-// A one-line usage error on standard error; returns kExitUsage.
+// A one-line error of command (empty: the program's own) on standard error.
+// The run keeps it as its last word, for a JSON document that must answer
+// even when the command could not go on.
+void sayError(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
+const std::string& lastErrorSaid();
+
+// A one-line usage error on standard error, pointing at the help; returns
+// kExitUsage.
 int usageError(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Parses a command's options with getopt_long; returns the option character,

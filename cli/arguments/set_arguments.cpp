@@ -1,5 +1,10 @@
 #include "cli/arguments/set_arguments.h"
 
+#include <nlohmann/json.hpp>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/title_argument.h"
@@ -7,14 +12,14 @@
 #include "cli/report_output.h"
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "report/scan_report.h"
 #include "scan/scan_outcome.h"
 #include "scan/size_comparison.h"
+#include "scan/track_kind.h"
 #include "scan/track_scan.h"
-
-#include <cstdio>
-#include <cstring>
+#include "work/set_work.h"
 
 int exitCodeFor(ScanOutcome outcome) {
     switch (outcome) {
@@ -29,57 +34,115 @@ int exitCodeFor(ScanOutcome outcome) {
     }
 }
 
+namespace {
+
 // Without TITLE the set names its title itself, when exactly one fits.
-bool identifyTitle(const char* command, uint32_t limitBytes, const char* folder, int* row, int* exitCode,
-                   Output output) {
+bool identifyTitle(const char* command, uint32_t limitBytes, Output output, NamedSet* set) {
     TextReport listingReport;
-    FolderIdentity identity = identifyListing(listTrackFiles(folder, compressedTracks(), listingReport), limitBytes);
-    *row = chosenRow(identity);
-    if (*row >= 0) return true;
-    *exitCode = identityExitCode(identity);
+    FolderIdentity identity =
+        identifyListing(listTrackFiles(set->folder, compressedTracks(), listingReport), limitBytes);
+    set->row = chosenRow(identity);
+    if (set->row >= 0) {
+        set->listing = std::move(identity.listing);
+        set->listed = true;
+        return true;
+    }
+    set->exitCode = identityExitCode(identity);
+    set->status = identityResult(identity);
+    // Why a track could not be decoded is why its size fits nothing.
+    if (output == Output::kText) writeReportTo(stderr, listingReport.text());
     if (!identity.readable()) {
-        writeReportTo(stderr, listingReport.text());
-        std::fprintf(stderr, "trackmend %s: the folder '%s' cannot be read; nothing was changed\n", command, folder);
+        set->status = "unreadable";
+        set->detail = whyNoSet(identity.listing);
+        // The scan's own words say what a listing that gives no set found.
+        if (output == Output::kText && identity.listing.error == ListingError::kNotAFile) {
+            TextReport scan;
+            reportScan(identity.listing, 0, Controls::kCommandLine, scan);
+            writeReportTo(stderr, scan.text());
+        }
+        sayError(command, "the folder '%s' gives no set: %s; nothing was changed", set->folder, set->detail.c_str());
         return false;
     }
-    if (output == Output::kText) printIdentity(folder, identity);
-    std::fprintf(stderr, "trackmend %s: %s; nothing was changed. Name the title: trackmend %s TITLE PATH\n", command,
-                 *exitCode == 1 ? "several titles fit the set" : "no title fits the set", command);
+    set->status = set->exitCode == kExitSizesWrong ? "ambiguous" : "unknown";
+    set->detail = set->exitCode == kExitSizesWrong ? "several titles fit; name one" : whyNothingFits(identity);
+    if (output == Output::kText) printIdentity(set->folder, identity);
+    sayError(command, "%s; nothing was changed. Name the title: trackmend %s TITLE PATH",
+             set->exitCode == kExitSizesWrong ? "several titles fit the set" : "no title fits the set", command);
     return false;
 }
 
-bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes, int* row, char* folder,
-                int* exitCode, Output output) {
-    *exitCode = kExitUsage;
+}  // namespace
+
+void lockForChange(const char* command, const char* folder, FolderLock* lock) {
+    if (lock->take(folder, false) || lastErrorCode() != busyErrorCode()) return;
+    std::fprintf(stderr, "trackmend %s: another run is working on the set in '%s'; waiting for it to end\n", command,
+                 folder);
+    lock->take(folder, true);
+}
+
+bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes, Output output, SetAccess access,
+                NamedSet* set) {
+    set->exitCode = kExitUsage;
     int operands = argc - optind;
     if (operands != 1 && operands != 2) {
         usageError(command, "expected [TITLE] PATH");
         return false;
     }
-    if (!resolveTrackPath(command, argv[argc - 1], folder)) return false;
-    if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
-    return operands == 2 ? resolveTitle(command, argv[optind], row)
-                         : identifyTitle(command, limitBytes, folder, row, exitCode, output);
+    if (!resolveTrackPath(command, argv[argc - 1], set->folder)) return false;
+    if (char* separator = std::strrchr(set->folder, kPathSeparator)) separator[1] = '\0';
+    // Another run's work must not change the files between this run's
+    // listing and its own changes.
+    if (access == SetAccess::kChange) lockForChange(command, set->folder, &set->lock);
+    return operands == 2 ? resolveTitle(command, argv[optind], &set->row)
+                         : identifyTitle(command, limitBytes, output, set);
 }
 
-bool listSetAtSizes(const char* command, const char* folder, int row, const char* consequence, SetListing* set,
-                    int* exitCode) {
-    TextReport scanReport;
-    *set = listTrackFiles(folder, compressedTracks(), scanReport);
-    reportScan(*set, row, Controls::kCommandLine, scanReport);
-    ScanOutcome outcome = compareWithTitle(*set, row);
-    if (outcome == ScanOutcome::kSizesMatch) return true;
-    writeReportTo(stderr, scanReport.text());
-    if (outcome == ScanOutcome::kSizesWrong) {
-        std::fprintf(stderr, "trackmend %s: the set is not at its title's sizes; run 'trackmend repair' first.%s\n",
-                     command, consequence);
-    } else if (outcome == ScanOutcome::kSetUnfit) {
-        std::fprintf(stderr,
-                     "trackmend %s: the files do not fit the title; name another title, or rename the files.%s\n",
-                     command, consequence);
-    } else {
-        std::fprintf(stderr, "trackmend %s: the folder '%s' cannot be read.%s\n", command, folder, consequence);
+bool checkSetAtSizes(const char* command, const char* consequence, Output output, NamedSet* set) {
+    TextReport report;
+    if (!set->listed) {
+        set->listing = listTrackFiles(set->folder, compressedTracks(), report);
+        set->listed = true;
     }
-    *exitCode = exitCodeFor(outcome);
+    SetResult check = workOnSet(SetJob{set->row, set->folder, SetOptions{SetWork::kCheck, 0, DataCuts::kRefused},
+                                       &set->listing, Controls::kCommandLine, report, nullptr});
+    set->status = statusName(check.status);
+    set->detail = setDetail(check, SetWork::kCheck);
+    std::string compressed;
+    for (uint32_t k = 0; check.status == SetStatus::kExact && k < set->listing.count; ++k) {
+        const char* name = set->listing.files[k].name;
+        if (!isCompressedKind(trackKindOf(name))) continue;
+        if (compressed.empty()) compressed = name;
+        report.write(("Error:\t'" + std::string(name) + "' is compressed: a repair decodes it into its WAV file "
+                      "first.\r\n").c_str());
+    }
+    if (check.status == SetStatus::kExact && compressed.empty()) return true;
+    bool unreadable = check.status == SetStatus::kUnreadable;
+    if (!compressed.empty()) {
+        set->status = statusName(SetStatus::kNeedsRepair);
+        set->detail = "'" + compressed + "' is compressed: a repair decodes it first";
+    } else if (unreadable) {
+        set->detail = whyNoSet(set->listing);
+    }
+    set->exitCode = !compressed.empty() ? kExitSizesWrong : exitCodeOf(check.status, SetWork::kCheck);
+    if (output != Output::kText) return false;
+    writeReportTo(stderr, report.text());
+    if (check.status == SetStatus::kNeedsRepair || !compressed.empty()) {
+        sayError(command, "the set is not at its title's sizes as WAV and ISO files; run 'trackmend repair' first.%s",
+                 consequence);
+    } else if (unreadable) {
+        sayError(command, "the folder '%s' gives no set: %s.%s", set->folder, set->detail.c_str(), consequence);
+    } else {
+        sayError(command, "the files do not fit the title; name another title, or rename the files.%s", consequence);
+    }
     return false;
+}
+
+void printRefusedSet(const NamedSet& set) {
+    bool titled = set.row >= 0;
+    printJson({{"folder", systemTextAsUtf8(set.folder)},
+               {"row", titled ? nlohmann::json(set.row) : nlohmann::json(nullptr)},
+               {"title", titled ? nlohmann::json(titleUtf8(set.row)) : nlohmann::json(nullptr)},
+               {"status", set.status},
+               {"detail", set.detail},
+               {"tracks", nlohmann::json::array()}});
 }

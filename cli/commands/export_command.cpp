@@ -74,11 +74,29 @@ void listDevices() {
     }
 }
 
+// Whether a program of that name is where the system looks for commands:
+// the folders of PATH (on Windows with its ".exe").
+bool onPath(const char* program) {
+    const char* path = std::getenv("PATH");
 #ifdef _WIN32
-bool hasChdman() { return std::system("where chdman >NUL 2>NUL") == 0; }
+    const char kListSeparator = ';';
+    std::string file = std::string(program) + ".exe";
 #else
-bool hasChdman() { return std::system("command -v chdman >/dev/null 2>&1") == 0; }
+    const char kListSeparator = ':';
+    std::string file = program;
 #endif
+    for (std::string folders = path != nullptr ? path : ""; !folders.empty();) {
+        size_t end = folders.find(kListSeparator);
+        std::string folder = folders.substr(0, end);
+        folders = end == std::string::npos ? "" : folders.substr(end + 1);
+        FileStatus status;
+        if (!folder.empty() && systemCalls->fileStatus(asFolderPath(folder).append(file).c_str(), &status) &&
+            status.kind == FileKind::kRegular) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -112,7 +130,8 @@ int runExportCommand(int argc, char** argv) {
         if (option == '?') return kExitUsage;
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
-    const DeviceLayout* layout = deviceLayoutNamed(device != nullptr ? device : "redump");
+    // Without either, the export is redump's own layout, as the help says.
+    const DeviceLayout* layout = deviceLayoutNamed(device != nullptr ? device : format == "chd" ? "mame" : "redump");
     if (layout == nullptr) {
         std::string names;
         for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
@@ -120,37 +139,43 @@ int runExportCommand(int argc, char** argv) {
         }
         return usageError("export", "--for takes %s", names.c_str());
     }
-    if (format.empty() && device != nullptr) format = layout->format == ImageFormat::kChd ? "chd" : "bin";
-    if (format != "bin" && format != "chd") return usageError("export", "--format takes bin or chd, or --for a device");
+    if (!format.empty() && format != "bin" && format != "chd") {
+        return usageError("export", "--format takes bin or chd, or --for a device");
+    }
     if (out.empty()) return usageError("export", "--out DIR is needed");
-    if (format == "chd" && !hasChdman()) {
-        std::fprintf(stderr, "trackmend export: the chd format needs chdman; install the Debian package mame-tools\n");
+    if (layout->format == ImageFormat::kChd && !onPath("chdman")) {
+        sayError("export", "the chd format needs chdman; install the Debian package mame-tools");
         return kExitUsage;
     }
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
     std::string target = absolutePath(out.c_str());
-    int exitCode = kExitUsage, row = -1;
-    char setFolder[kMaxPath];
-    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, setFolder, &exitCode,
-                    Output::kText)) {
-        return exitCode;
+    NamedSet named;
+    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, Output::kText,
+                    SetAccess::kRead, &named) ||
+        !checkSetAtSizes("export", " Nothing was written.", Output::kText, &named)) {
+        return named.exitCode;
     }
-    SetListing set;
-    if (!listSetAtSizes("export", setFolder, row, " Nothing was written.", &set, &exitCode)) return exitCode;
+    int row = named.row;
+    SetListing& set = named.listing;
     TextReport refusal;
     if (!setIsExportable(set, row, refusal)) {
         writeReportTo(stderr, refusal.text());
         return kExitSizesWrong;
     }
     // The folder is made only for an export that is going to write.
-    if (target.empty() || !makeFolders(target)) {
-        std::string text = errorReason(lastErrorCode());
-        std::fprintf(stderr, "trackmend export: cannot use '%s' as the folder to write into%s%s\n", out.c_str(),
-                     text.empty() ? "" : ": ", text.c_str());
+    FileStatus status;
+    if (!target.empty() && systemCalls->fileStatus(target.c_str(), &status) && status.kind != FileKind::kMissing &&
+        status.kind != FileKind::kFolder) {
+        sayError("export", "cannot use '%s' as the folder to write into: it is a file, not a folder", out.c_str());
         return kExitUsage;
     }
-    if (device == nullptr && format == "chd") layout = deviceLayoutNamed("mame");
+    if (target.empty() || !makeFolders(target)) {
+        std::string text = errorReason(lastErrorCode());
+        sayError("export", "cannot use '%s' as the folder to write into%s%s", out.c_str(), text.empty() ? "" : ": ",
+                 text.c_str());
+        return kExitUsage;
+    }
     TerminalProgress progress;
     TextReport report;
     DeviceExportOutcome outcome = exportForDevice(DeviceExportRequest{

@@ -17,30 +17,25 @@
 
 int runOneSet(const char* command, int argc, char** argv, const SetOptions& options, Output output) {
     bool json = output == Output::kJson;
-    int exitCode = kExitUsage, row = -1;
-    char folder[kMaxPath];
-    TextReport kept;
-    bool prepared = prepareSet(command, argc, argv, options.limitBytes, &row, folder, &exitCode, output);
-    if (!prepared) {
-        if (json && exitCode != kExitUsage) {
-            printJson({{"folder", systemTextAsUtf8(folder)},
-                       {"row", nullptr},
-                       {"title", nullptr},
-                       {"status", exitCode == kExitSizesWrong ? "ambiguous" : "unknown"},
-                       {"report", systemTextAsUtf8(kept.text().c_str())}});
-        }
-        return exitCode;
+    NamedSet named;
+    SetAccess access = options.work == SetWork::kRepair ? SetAccess::kChange : SetAccess::kRead;
+    if (!prepareSet(command, argc, argv, options.limitBytes, output, access, &named)) {
+        if (json && !named.status.empty()) printRefusedSet(named);
+        return named.exitCode;
     }
+    TextReport kept;
     StandardOutputReport shown;
     TerminalProgress progress;
     ReportSink& report = json ? static_cast<ReportSink&>(kept) : shown;
-    SetResult result = workOnSet(SetJob{row, folder, options, nullptr, Controls::kCommandLine, report, &progress});
+    int row = named.row;
+    SetResult result = workOnSet(SetJob{row, named.folder, options, named.listed ? &named.listing : nullptr,
+                                        Controls::kCommandLine, report, &progress});
     if (!json && result.reportedSuccess) {
         std::fflush(stdout);
         std::printf("CUE sheet: %s\n", result.sheetPath.c_str());
     }
     if (json) {
-        printJson({{"folder", systemTextAsUtf8(folder)},
+        printJson({{"folder", systemTextAsUtf8(named.folder)},
                    {"row", row},
                    {"title", titleUtf8(row)},
                    {"status", statusName(result.status)},

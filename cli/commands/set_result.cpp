@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/arguments/options.h"
+#include "cli/report_output.h"
 #include "platform/text.h"
 
 namespace {
@@ -46,6 +47,19 @@ const char* actionName(TrackAction action) {
             return "not-reached";
     }
     return "failed";
+}
+
+// What went wrong first, after the count of failures.
+std::string failureReason(const SetResult& result) {
+    for (const TrackCheck& track : result.tracks) {
+        if (track.action != TrackAction::kFailed) continue;
+        std::string reason = errorReason(track.errorCode);
+        if (reason.empty() && result.refusedDataCuts > 0) {
+            reason = "cutting it would throw away bytes that are not zero (--force cuts it)";
+        }
+        return ": '" + track.name + "' was not brought to its size" + (reason.empty() ? "" : " (" + reason + ")");
+    }
+    return "";
 }
 
 }  // namespace
@@ -112,7 +126,7 @@ std::string setDetail(const SetResult& result, SetWork work) {
             if (found.undecodable > 0) return counted(found.undecodable, tracks, "could not be decoded");
             char text[64];
             std::snprintf(text, sizeof text, "%u failure(s)", found.failures);
-            return text;
+            return text + failureReason(result);
         }
         default:
             return "";

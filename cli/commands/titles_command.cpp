@@ -70,16 +70,14 @@ int runTitlesCommand(int argc, char** argv) {
 
     static int rows[kTitleCount];
     int count = findTitlesContaining(text, rows);
-    if (count == 0) {
-        std::fprintf(stderr, "trackmend titles: no title holds '%s'\n", text);
-        return kExitSizesWrong;
-    }
+    if (count == 0) sayError("titles", "no title holds '%s'", text);
     if (json) {
         nlohmann::json titles = nlohmann::json::array();
         for (int i = 0; i < count; ++i) titles.push_back(titleJson(rows[i]));
         printJson({{"titles", titles}});
-        return kExitOk;
+        return count == 0 ? kExitSizesWrong : kExitOk;
     }
+    if (count == 0) return kExitSizesWrong;
     for (int i = 0; i < count; ++i) tsv ? printTsvRow(rows[i]) : printListRow(rows[i]);
     return kExitOk;
 }

@@ -18,8 +18,7 @@
 #include "platform/text.h"
 #include "report/grouped_number.h"
 #include "scan/size_comparison.h"
-#include "verify/audio_track_verify.h"
-#include "verify/data_track_verify.h"
+#include "work/set_verify.h"
 
 namespace {
 
@@ -108,7 +107,7 @@ const char* audioResultName(AudioVerdictKind kind) {
         case AudioVerdictKind::kNoData:
         case AudioVerdictKind::kNoAudio:
             return "no-data";
-        case AudioVerdictKind::kLossy:
+        case AudioVerdictKind::kAllLossy:
             return "lossy";
         case AudioVerdictKind::kUnreadable:
             return "unreadable";
@@ -116,16 +115,36 @@ const char* audioResultName(AudioVerdictKind kind) {
     return "unreadable";
 }
 
-// What verify found of a set: each data track's verdict, and the audio tracks'.
-struct SetVerdicts {
-    std::vector<TrackVerdict> data;
-    AudioVerdict audio;
-};
+const char* verifyStatusName(VerifyStatus status) {
+    switch (status) {
+        case VerifyStatus::kGood:
+            return "good";
+        case VerifyStatus::kBad:
+            return "bad";
+        case VerifyStatus::kLossy:
+            return "lossy";
+        case VerifyStatus::kNoData:
+            return "no-data";
+    }
+    return "bad";
+}
 
-SetVerdicts verifyTracks(const SetListing& set, int row, const std::vector<RedumpEntry>& entries) {
-    TerminalProgress progress;
-    return SetVerdicts{verifyDataTracks(set, row, entries, &progress),
-                       verifyAudioTracks(set, row, entries, &progress)};
+int verifyExitCode(VerifyStatus status) {
+    switch (status) {
+        case VerifyStatus::kGood:
+            return kExitOk;
+        case VerifyStatus::kNoData:
+            return kExitSetUnfit;
+        default:
+            return kExitSizesWrong;
+    }
+}
+
+const LossyTrack* lossyOf(const AudioVerdict& audio, uint32_t track) {
+    for (const LossyTrack& lossy : audio.lossy) {
+        if (lossy.track == track) return &lossy;
+    }
+    return nullptr;
 }
 
 void printVerdict(const TrackVerdict& verdict) {
@@ -147,27 +166,30 @@ void printVerdict(const TrackVerdict& verdict) {
 }
 
 void printAudioVerdict(const AudioVerdict& verdict) {
+    for (const LossyTrack& lossy : verdict.lossy) {
+        std::printf("Track %02u: not compared: it was decoded from '%s', which is lossy, so its audio cannot match "
+                    "a dump\n",
+                    lossy.track, lossy.source.c_str());
+    }
+    const char* which = verdict.lossy.empty() ? "every audio track" : "the other audio tracks";
     switch (verdict.kind) {
         case AudioVerdictKind::kNoAudio:
+        case AudioVerdictKind::kAllLossy:
             break;
         case AudioVerdictKind::kMatches:
-            std::printf("Audio tracks: every audio track matches redump %s at %+d samples\n", verdict.name.c_str(),
-                        verdict.offsetSamples);
+            std::printf("Audio tracks: %s %s redump %s at %+d samples\n", which,
+                        verdict.lossy.empty() ? "matches" : "match", verdict.name.c_str(), verdict.offsetSamples);
             break;
         case AudioVerdictKind::kNoMatch: {
             char widest[kGroupedNumberSize];
             formatGrouped(kLargestOffset, widest);
-            std::printf("Audio tracks: do not match any redump dump of this title at any offset within %s "
+            std::printf("Audio tracks: %sdo not match any redump dump of this title at any offset within %s "
                         "samples (a lossy rip, or another master)\n",
-                        widest);
+                        verdict.lossy.empty() ? "" : "the others ", widest);
             break;
         }
         case AudioVerdictKind::kNoData:
             std::printf("Audio tracks: no redump data\n");
-            break;
-        case AudioVerdictKind::kLossy:
-            std::printf("Audio tracks: not compared: '%s' is lossy, and its audio cannot match a dump\n",
-                        verdict.lossyTrack.c_str());
             break;
         case AudioVerdictKind::kUnreadable:
             std::printf("Audio tracks: cannot be read: %s\n", errorReason(verdict.errorCode).c_str());
@@ -175,21 +197,24 @@ void printAudioVerdict(const AudioVerdict& verdict) {
     }
 }
 
-// Every track in track order: a data track's own verdict, an audio track the
-// verdict of them all.
-nlohmann::json tracksJson(const SetVerdicts& verdicts, int row) {
+// Every track in track order: a data track's own verdict, an audio track its
+// own where it is lossy, else the verdict of them all.
+nlohmann::json tracksJson(const SetVerification& found, int row) {
     nlohmann::json tracks = nlohmann::json::array();
     size_t nextData = 0;
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
         nlohmann::json track = {{"track", k + 1}};
-        if (titleTable[row].tracks[k].isAudio != 0) {
-            track["result"] = audioResultName(verdicts.audio.kind);
-            if (verdicts.audio.kind == AudioVerdictKind::kMatches) {
-                track["name"] = verdicts.audio.name;
-                track["offset"] = verdicts.audio.offsetSamples;
+        if (const LossyTrack* lossy = lossyOf(found.audio, k + 1)) {
+            track["result"] = "lossy";
+            track["source"] = systemTextAsUtf8(lossy->source.c_str());
+        } else if (titleTable[row].tracks[k].isAudio != 0) {
+            track["result"] = audioResultName(found.audio.kind);
+            if (found.audio.kind == AudioVerdictKind::kMatches) {
+                track["name"] = found.audio.name;
+                track["offset"] = found.audio.offsetSamples;
             }
-        } else if (nextData < verdicts.data.size()) {
-            const TrackVerdict& verdict = verdicts.data[nextData++];
+        } else if (nextData < found.data.size()) {
+            const TrackVerdict& verdict = found.data[nextData++];
             track["result"] = resultName(verdict.kind);
             if (verdict.kind == TrackVerdictKind::kMatches) {
                 track["name"] = verdict.name;
@@ -202,48 +227,52 @@ nlohmann::json tracksJson(const SetVerdicts& verdicts, int row) {
     return tracks;
 }
 
-// What a set's verified tracks come to: good when every track with redump
-// data matches, bad when one does not, no-data when none has any. Lossy
-// audio counts neither way.
-LibrarySet verdictOf(const SetVerdicts& verdicts, int row) {
+// A set's verdict on its library line.
+std::string verdictDetail(const SetVerification& found) {
     uint32_t bad = 0, withData = 0;
-    for (const TrackVerdict& verdict : verdicts.data) {
+    for (const TrackVerdict& verdict : found.data) {
         bad += verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable ? 1 : 0;
         withData += verdict.kind != TrackVerdictKind::kNoData ? 1 : 0;
     }
-    AudioVerdictKind audio = verdicts.audio.kind;
+    AudioVerdictKind audio = found.audio.kind;
     bool audioBad = audio == AudioVerdictKind::kNoMatch || audio == AudioVerdictKind::kUnreadable;
-    bool audioCompared = audioBad || audio == AudioVerdictKind::kMatches;
+    char lossy[96] = "";
+    if (!found.audio.lossy.empty()) {
+        std::snprintf(lossy, sizeof lossy, "; %zu audio track(s) decoded from lossy files", found.audio.lossy.size());
+    }
     const char* audioWords = audio == AudioVerdictKind::kMatches ? ", the audio tracks too"
                              : audioBad                          ? "; the audio tracks match no redump dump"
-                             : audio == AudioVerdictKind::kLossy ? "; the audio is lossy"
                                                                  : "";
-    char detail[160];
-    if (bad > 0 || audioBad) {
-        std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s", bad, withData,
-                      audioBad ? audioWords : "");
-        return LibrarySet{"bad", detail, tracksJson(verdicts, row), kExitSizesWrong};
+    char detail[256];
+    switch (found.status) {
+        case VerifyStatus::kBad:
+            std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s%s", bad, withData,
+                          audioWords, lossy);
+            break;
+        case VerifyStatus::kNoData:
+            std::snprintf(detail, sizeof detail, "no redump data for its tracks%s", lossy);
+            break;
+        default:
+            std::snprintf(detail, sizeof detail, "%u data track(s) match redump%s%s", withData, audioWords, lossy);
+            break;
     }
-    if (withData == 0 && !audioCompared) {
-        return LibrarySet{"no-data", std::string("no redump data for its tracks") + audioWords,
-                          tracksJson(verdicts, row), kExitSetUnfit};
-    }
-    std::snprintf(detail, sizeof detail, "%u data track(s) match redump%s", withData, audioWords);
-    return LibrarySet{"good", detail, tracksJson(verdicts, row), kExitOk};
+    return detail;
 }
 
 // What verifying one identified set of a library came to.
-LibrarySet verifySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries) {
-    SetListing& set = identity->listing;
-    ScanOutcome outcome = compareWithTitle(set, row);
-    nlohmann::json none = nlohmann::json::array();
-    if (outcome == ScanOutcome::kSizesWrong) {
-        return LibrarySet{"needs-repair", "repair it first", none, kExitSizesWrong};
+LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries) {
+    NamedSet named;
+    named.row = row;
+    std::snprintf(named.folder, sizeof named.folder, "%s", identity->listing.folder.c_str());
+    named.listing = std::move(identity->listing);
+    named.listed = true;
+    if (!checkSetAtSizes("verify", "", Output::kJson, &named)) {
+        return LibrarySet{named.status, named.detail, nlohmann::json::array(), named.exitCode};
     }
-    if (outcome != ScanOutcome::kSizesMatch) {
-        return LibrarySet{"unfit", unfitDetail(!set.namesUneven), none, kExitSetUnfit};
-    }
-    return verdictOf(verifyTracks(set, row, entries), row);
+    TerminalProgress progress;
+    SetVerification found = verifySet(named.listing, row, entries, &progress);
+    return LibrarySet{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, row),
+                      verifyExitCode(found.status)};
 }
 
 }  // namespace
@@ -271,31 +300,34 @@ int runVerifyCommand(int argc, char** argv) {
     if (dat != nullptr && !readDatArgument("verify", dat, &fromDat)) return kExitUsage;
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
-        return runOverLibrary("verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
+        return runOverLibrary("verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
                               [&](FolderIdentity* identity, int row, const std::string&) {
-                                  return verifySet(identity, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
+                                  return verifyLibrarySet(identity, row,
+                                                          dat != nullptr ? fromDat : builtInRedumpEntries(row));
                               });
     }
-    int exitCode = kExitUsage, row = -1;
-    char folder[kMaxPath];
-    if (!prepareSet("verify", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, &row, folder, &exitCode,
-                    output)) {
-        return exitCode;
+    NamedSet named;
+    bool json = output == Output::kJson;
+    if (!prepareSet("verify", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
+                    &named) ||
+        !checkSetAtSizes("verify", "", output, &named)) {
+        if (json && !named.status.empty()) printRefusedSet(named);
+        return named.exitCode;
     }
-    SetListing set;
-    if (!listSetAtSizes("verify", folder, row, "", &set, &exitCode)) return exitCode;
-    SetVerdicts verdicts = verifyTracks(set, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
-    LibrarySet verdict = verdictOf(verdicts, row);
-    if (output == Output::kJson) {
-        printJson({{"folder", systemTextAsUtf8(folder)},
+    int row = named.row;
+    TerminalProgress progress;
+    SetVerification found = verifySet(named.listing, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress);
+    if (json) {
+        printJson({{"folder", systemTextAsUtf8(named.folder)},
                    {"row", row},
                    {"title", titleUtf8(row)},
-                   {"status", verdict.status},
-                   {"tracks", verdict.tracks}});
+                   {"status", verifyStatusName(found.status)},
+                   {"detail", verdictDetail(found)},
+                   {"tracks", tracksJson(found, row)}});
     } else {
         std::printf("%s\n", shownTitle(row).c_str());
-        for (const TrackVerdict& track : verdicts.data) printVerdict(track);
-        printAudioVerdict(verdicts.audio);
+        for (const TrackVerdict& track : found.data) printVerdict(track);
+        printAudioVerdict(found.audio);
     }
-    return verdict.exitCode;
+    return verifyExitCode(found.status);
 }

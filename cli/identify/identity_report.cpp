@@ -5,7 +5,9 @@
 
 #include "catalogue/title_table.h"
 #include "core/limits.h"
+#include "cli/report_output.h"
 #include "platform/text.h"
+#include "report/scan_report.h"
 
 namespace {
 
@@ -39,6 +41,23 @@ std::string fitText(const TitleMatch& match) {
 
 }  // namespace
 
+std::string whyNoSet(const SetListing& listing) {
+    switch (listing.error) {
+        case ListingError::kNoTrackFiles:
+            return "it holds no track files (*.iso, *.wav, *.mp3, *.ogg, *.flac)";
+        case ListingError::kNameLost:
+            return "the name of the track file '" + listing.entryName + "' " + kLettersLost;
+        case ListingError::kNotAFile:
+            return "'" + listing.entryName + "' is " + entryKindWords(listing.entryKind) + ", not a track file";
+        case ListingError::kNoRoom:
+            return "the list of its track files could not be made: " + errorReason(listing.errorCode);
+        default: {
+            std::string reason = errorReason(listing.errorCode);
+            return reason.empty() ? "it cannot be read" : "it cannot be read: " + reason;
+        }
+    }
+}
+
 int identityExitCode(const FolderIdentity& identity) {
     if (!identity.readable()) return 2;
     if (identity.listing.namesUneven) return 3;
@@ -62,7 +81,7 @@ const char* identityResult(const FolderIdentity& identity) {
 std::string whyNothingFits(const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
     char text[256];
-    if (!identity.readable()) return "the folder could not be read";
+    if (!identity.readable()) return whyNoSet(identity.listing);
     if (identity.listing.namesUneven) return "the names are not all of one length, so the track order is not sure";
     if (found.fittingGroups > 0) return "";
     if (!found.countKnown) {

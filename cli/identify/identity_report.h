@@ -9,6 +9,15 @@
 int identityExitCode(const FolderIdentity& identity);
 const char* identityResult(const FolderIdentity& identity);
 
+// What is wrong with a name the system could hand over only with letters
+// replaced, after the name.
+constexpr char kLettersLost[] =
+    "holds characters that this system cannot pass to the program (each '?' stands for one); rename it with other "
+    "letters";
+
+// Why a folder's listing gives no set, in a few words.
+std::string whyNoSet(const SetListing& listing);
+
 // Why nothing fits, in a sentence; empty when something does.
 std::string whyNothingFits(const FolderIdentity& identity);
 

@@ -10,6 +10,7 @@
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
+#include "cli/arguments/set_arguments.h"
 #include "cli/commands/set_result.h"
 #include "cli/identify/identity_report.h"
 #include "cli/report_output.h"
@@ -22,12 +23,6 @@
 #include "platform/text.h"
 
 namespace {
-
-// What is wrong with a name the system could hand over only with letters
-// replaced, after the name.
-constexpr char kLettersLost[] =
-    "holds characters that this system cannot pass to the program (each '?' stands for one); rename it with other "
-    "letters";
 
 // Why a folder could not be read, as the user reads it.
 std::string whyUnreadable(const LibraryFolder& folder) {
@@ -80,14 +75,6 @@ void clearProgress(size_t count) {
     std::fprintf(stderr, "%*s\r", std::snprintf(nullptr, 0, "Set %zu", count), "");
 }
 
-// Why a set's folder gave no listing, on its line.
-std::string whyUnlisted(const SetListing& listing) {
-    if (listing.error == ListingError::kNameLost) {
-        return "the name of the track file '" + listing.lostName + "' " + kLettersLost;
-    }
-    return "the folder could not be read";
-}
-
 // The status and words of a set that no one title was chosen for.
 SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
     const SetIdentification& found = identity.identification;
@@ -99,7 +86,7 @@ SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
     } else if (found.fittingGroups > 1) {
         status = SetStatus::kAmbiguous;
     }
-    *detail = !identity.readable()        ? whyUnlisted(identity.listing)
+    *detail = !identity.readable()        ? whyNoSet(identity.listing)
               : found.fittingGroups > 1 ? "several titles fit; name one"
                                         : whyNothingFits(identity);
     return status;
@@ -112,7 +99,7 @@ int rankOf(int exitCode) {
 
 }  // namespace
 
-int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output,
+int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
                    const LibraryWork& work) {
     bool json = output == Output::kJson;
     std::string absoluteRoot = absolutePath(root);
@@ -121,7 +108,10 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     }
     // The document goes out set by set, as printJson would print it whole,
     // so that a library of thousands of sets is never held at once.
-    if (json) std::printf("{\n  \"root\": %s,\n  \"sets\": [", jsonText(systemTextAsUtf8(root), 1).c_str());
+    if (json) {
+        std::printf("{\n  \"root\": %s,\n  \"sets\": [", jsonText(systemTextAsUtf8(root), 1).c_str());
+        markJsonDocumentPrinted();
+    }
     std::map<std::string, int> counts;
     int worst = kExitOk;
     size_t done = 0;
@@ -134,8 +124,12 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
         if (found.readable) {
             // A set's report has no place among the one-line results.
             TextReport report;
-            FolderIdentity identity =
-                identifyListing(listFoundTracks(folder.c_str(), found.entries, compressedTracks(), report), limitBytes);
+            FolderLock lock;
+            if (access == SetAccess::kChange) lockForChange(command, folder.c_str(), &lock);
+            FolderIdentity identity = identifyListing(
+                access == SetAccess::kChange ? listTrackFiles(folder.c_str(), compressedTracks(), report)
+                                             : listFoundTracks(folder.c_str(), found.entries, compressedTracks(), report),
+                limitBytes);
             row = chosenRow(identity);
             if (row >= 0) {
                 set = work(&identity, row, folder);
@@ -183,5 +177,6 @@ int runLibrary(const char* command, const char* root, const SetOptions& options,
                           output == Output::kJson ? tracksJson(result, kind) : nlohmann::json::array(),
                           exitCodeOf(result.status, kind)};
     };
-    return runOverLibrary(command, root, options.limitBytes, output, work);
+    SetAccess access = options.work == SetWork::kRepair ? SetAccess::kChange : SetAccess::kRead;
+    return runOverLibrary(command, root, options.limitBytes, output, access, work);
 }

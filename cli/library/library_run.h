@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "cli/arguments/set_arguments.h"
 #include "cli/commands/set_result.h"
 #include "identify/folder_identity.h"
 
@@ -35,5 +36,7 @@ using LibraryWork = std::function<LibrarySet(FolderIdentity* identity, int row, 
 // others itself (unreadable, unknown, unfit, ambiguous), one line a set and
 // a summary or one JSON document, with the progress line. Returns the exit
 // code a script must hear first: 1, then 2, then 3, then 0.
-int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output,
+// With access kChange each set's folder is locked against other runs, and
+// read again under the lock, before the set is listed.
+int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
                    const LibraryWork& work);

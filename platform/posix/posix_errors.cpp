@@ -10,6 +10,8 @@ void setLastErrorCode(uint32_t code) { errno = static_cast<int>(code); }
 
 uint32_t noMatchErrorCode() { return ENOENT; }
 
+uint32_t busyErrorCode() { return EWOULDBLOCK; }
+
 // strerror's text with the CR LF that the Windows system texts end in, so a
 // report line reads the same on every system.
 uint32_t systemErrorText(uint32_t code, char* text, uint32_t room) {

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,23 +25,36 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/system_calls.h"
 
 namespace {
 
+FileKind kindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::kRegular;
+    if (S_ISDIR(mode)) return FileKind::kFolder;
+    if (S_ISFIFO(mode)) return FileKind::kPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::kDevice;
+    if (S_ISSOCK(mode)) return FileKind::kSocket;
+    return FileKind::kOther;
+}
+
 // The size fstat found when a file was opened, until the first change through
 // this layer: a repair asks for it right after the open, and the exclusive
 // lock keeps other programs from changing it meanwhile. Saves a call per file.
+// Tracks are decoded on several threads, each with files of its own; a
+// descriptor's number passes from one thread to another when it is closed
+// and opened again, so each slot is an atomic.
 constexpr int kRememberedFiles = 1024;
-uint64_t rememberedSizePlusOne[kRememberedFiles];  // 0: not known
+std::atomic<uint64_t> rememberedSizePlusOne[kRememberedFiles];  // 0: not known
 
 void rememberSize(int fd, uint64_t size) {
-    if (fd < kRememberedFiles) rememberedSizePlusOne[fd] = size + 1;
+    if (fd < kRememberedFiles) rememberedSizePlusOne[fd].store(size + 1, std::memory_order_relaxed);
 }
 
 void forgetSize(FileHandle file) {
-    if (file >= 0 && file < kRememberedFiles) rememberedSizePlusOne[file] = 0;
+    if (file >= 0 && file < kRememberedFiles) rememberedSizePlusOne[file].store(0, std::memory_order_relaxed);
 }
 
 // The open never waits (a pipe without a writer would block a plain open),
@@ -90,8 +104,11 @@ FileHandle createOrReplace(const char* name) {
 
 bool fileSize(FileHandle file, uint64_t* size) {
     errno = 0;
-    if (file >= 0 && file < kRememberedFiles && rememberedSizePlusOne[file] != 0) {
-        *size = rememberedSizePlusOne[file] - 1;
+    uint64_t remembered = file >= 0 && file < kRememberedFiles
+                              ? rememberedSizePlusOne[file].load(std::memory_order_relaxed)
+                              : 0;
+    if (remembered != 0) {
+        *size = remembered - 1;
         return true;
     }
     struct stat info;
@@ -167,7 +184,8 @@ bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32
     forgetSize(file);
     *transferred = 0;
     const char* bytes = static_cast<const char*>(block);
-    static struct iovec pieces[IOV_MAX];
+    // The call's own: tracks decoded side by side pad their files at once.
+    std::vector<struct iovec> pieces(IOV_MAX);
     while (*transferred < total) {
         int count = 0;
         uint64_t planned = 0;
@@ -182,7 +200,7 @@ bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32
             start = 0;
             ++count;
         }
-        ssize_t put = pwritev(static_cast<int>(file), pieces, count, static_cast<off_t>(offset + *transferred));
+        ssize_t put = pwritev(static_cast<int>(file), pieces.data(), count, static_cast<off_t>(offset + *transferred));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
         *transferred += static_cast<uint64_t>(put);
@@ -201,25 +219,32 @@ bool setFileLength(FileHandle file, uint64_t length) {
 // the data early is what lets the last flush be short. The state lives on the
 // heap, made by the first flush ahead (a program that never asks for one
 // pays nothing), and is never freed, so no exit tears it down under a
-// running flush. Only the calling thread makes it and reads the pointer.
+// running flush. Files are closed on every thread that decodes, so the
+// pointer is an atomic.
 struct BackgroundFlush {
     std::mutex lock;
     std::condition_variable ended;
     bool running = false;
 };
 
-BackgroundFlush* backgroundFlush = nullptr;
+std::atomic<BackgroundFlush*> backgroundFlush{nullptr};
 
 void waitForBackgroundFlush() {
-    if (backgroundFlush == nullptr) return;
-    BackgroundFlush& state = *backgroundFlush;
+    BackgroundFlush* made = backgroundFlush.load(std::memory_order_acquire);
+    if (made == nullptr) return;
+    BackgroundFlush& state = *made;
     std::unique_lock<std::mutex> hold(state.lock);
     state.ended.wait(hold, [&state] { return !state.running; });
 }
 
 void flushAhead(FileHandle file) {
-    if (backgroundFlush == nullptr) backgroundFlush = new BackgroundFlush;
-    BackgroundFlush& state = *backgroundFlush;
+    BackgroundFlush* made = backgroundFlush.load(std::memory_order_acquire);
+    if (made == nullptr) {
+        auto* fresh = new BackgroundFlush;
+        made = backgroundFlush.compare_exchange_strong(made, fresh, std::memory_order_acq_rel) ? fresh : made;
+        if (made != fresh) delete fresh;
+    }
+    BackgroundFlush& state = *made;
     {
         std::lock_guard<std::mutex> hold(state.lock);
         if (state.running) return;
@@ -267,8 +292,7 @@ bool fileStatus(const char* name, FileStatus* status) {
         *status = FileStatus{FileKind::kMissing, 0, 0, 0};
         return true;
     }
-    FileKind kind = S_ISREG(info.st_mode) ? FileKind::kRegular : S_ISDIR(info.st_mode) ? FileKind::kFolder : FileKind::kOther;
-    *status = FileStatus{kind, static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
+    *status = FileStatus{kindOfMode(info.st_mode), static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
                          static_cast<uint64_t>(info.st_ino)};
     return true;
 }
@@ -322,16 +346,30 @@ bool readFolder(const char* folder, void (*take)(void* context, const FolderEntr
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
         unsigned char type = found->d_type;
         struct stat info;
+        FileKind kind = FileKind::kOther;
         if (type == DT_UNKNOWN && fstatat(descriptor, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
+            type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+            kind = kindOfMode(info.st_mode);
         }
-        FileKind kind = type == DT_DIR ? FileKind::kFolder : type == DT_REG ? FileKind::kRegular : FileKind::kOther;
+        kind = type == DT_DIR    ? FileKind::kFolder
+               : type == DT_REG  ? FileKind::kRegular
+               : type == DT_FIFO ? FileKind::kPipe
+               : type == DT_CHR || type == DT_BLK ? FileKind::kDevice
+               : type == DT_SOCK ? FileKind::kSocket
+                                 : kind;
         uint64_t size = 0;
-        // A size, and what a link leads to, take a look at the file itself.
-        bool mayBeRegular = type == DT_REG || type == DT_LNK;
-        if (mayBeRegular && fstatat(descriptor, name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
-            kind = FileKind::kRegular;
-            size = static_cast<uint64_t>(info.st_size);
+        // A size, and what a link leads to, take a look at the file itself;
+        // a link to a folder stays kOther, so that a walk never follows one.
+        if (type == DT_REG || type == DT_LNK) {
+            bool reached = fstatat(descriptor, name, &info, 0) == 0;
+            if (reached && S_ISREG(info.st_mode)) {
+                kind = FileKind::kRegular;
+                size = static_cast<uint64_t>(info.st_size);
+            } else if (type == DT_LNK) {
+                kind = reached && !S_ISDIR(info.st_mode) ? kindOfMode(info.st_mode)
+                       : reached                         ? FileKind::kOther
+                                                         : FileKind::kBrokenLink;
+            }
         }
         take(context, FolderEntry{name, kind, size, std::strlen(name) >= kMaxPath});
         errno = 0;
@@ -351,6 +389,24 @@ bool removeFolder(const char* folder) {
     errno = 0;
     return rmdir(folder) == 0;
 }
+
+// A lock on the folder's own descriptor: the kernel lets it go with the
+// process, and it stands in no other program's way.
+FileHandle lockFolder(const char* folder, bool wait) {
+    errno = 0;
+    int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return kNoFile;
+    while (flock(descriptor, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+        if (errno == EINTR) continue;
+        int code = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+        close(descriptor);
+        errno = code;
+        return kNoFile;
+    }
+    return descriptor;
+}
+
+void unlockFolder(FileHandle lock) { close(static_cast<int>(lock)); }
 
 // The program gets a process group of its own, so that a key pressed at the
 // terminal reaches this program alone, which then ends it; on Linux the
@@ -423,5 +479,6 @@ const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,
-    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
+    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
+    allocate,       release,
 };

@@ -8,6 +8,8 @@ void setLastErrorCode(uint32_t code) { SetLastError(code); }
 
 uint32_t noMatchErrorCode() { return ERROR_FILE_NOT_FOUND; }
 
+uint32_t busyErrorCode() { return ERROR_LOCK_VIOLATION; }
+
 uint32_t systemErrorText(uint32_t code, char* text, uint32_t room) {
     return FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
                           LANG_USER_DEFAULT, text, room, nullptr);

@@ -207,6 +207,36 @@ bool removeFolder(const char* folder) {
     return RemoveDirectoryA(folder) != FALSE;
 }
 
+// A mutex named after the folder's full path in capitals (Windows names
+// ignore letter case): the system lets it go with the process, and it stands
+// in no other program's way, as a lock on the folder itself would.
+FileHandle lockFolder(const char* folder, bool wait) {
+    SetLastError(ERROR_SUCCESS);
+    std::wstring path = wideFromSystem(folder, std::strlen(folder) + 1);
+    std::wstring full(32768, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (length == 0 || length >= full.size()) return kNoFile;
+    full.resize(length);
+    while (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    CharUpperBuffW(&full[0], static_cast<DWORD>(full.size()));
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a: a mutex's name holds no backslash
+    for (wchar_t c : full) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+    wchar_t name[64];
+    swprintf(name, 64, L"Local\\Trackmend-set-%016llx", static_cast<unsigned long long>(hash));
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+    if (mutex == nullptr) return kNoFile;
+    DWORD waited = WaitForSingleObject(mutex, wait ? INFINITE : 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return reinterpret_cast<FileHandle>(mutex);
+    CloseHandle(mutex);
+    SetLastError(ERROR_LOCK_VIOLATION);
+    return kNoFile;
+}
+
+void unlockFolder(FileHandle lock) {
+    ReleaseMutex(handleOf(lock));
+    CloseHandle(handleOf(lock));
+}
+
 // One argument as the C runtime's command-line parser reads it back.
 void appendArgument(std::string* line, const char* argument) {
     if (!line->empty()) *line += ' ';
@@ -287,5 +317,6 @@ const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,
-    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
+    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
+    allocate,       release,
 };

@@ -352,9 +352,14 @@ TEST_F(Decoding, WavesAtTheirSizeInAnotherLayoutOrFormatAreNotPassed) {
         CliRun json = trackmend("check --json 33 " + set.path);
         EXPECT_NE(json.out.find("\"status\": \"" + std::string(c.status) + "\""), std::string::npos) << json.out;
 
-        CliRun exported = trackmend("export 33 " + set.path + " --format bin --out " + set.path + "/out");
-        EXPECT_EQ(exported.exitCode, 1) << exported.err;
-        EXPECT_NE(exported.err.find("Error:\tNothing was written.\n"), std::string::npos) << exported.err;
+        // The export and verify judge the tracks as check does, with its errors.
+        for (const char* command : {"export", "verify"}) {
+            CliRun refused = trackmend(std::string(command) + " 33 " + set.path + " --format bin --out " + set.path +
+                                       "/out");
+            if (std::string(command) == "verify") refused = trackmend("verify 33 " + set.path);
+            EXPECT_EQ(refused.exitCode, c.checkExit) << command << ": " << refused.err;
+            EXPECT_NE(refused.err.find(c.line), std::string::npos) << command << ": " << refused.err;
+        }
         EXPECT_NE(run("test -e " + set.path + "/out"), 0) << "the output folder was made for nothing";
 
         CliRun repair = trackmend("repair 33 " + set.path);

@@ -129,6 +129,20 @@ TEST(Export, AnExportReplacesOnlyFilesItWrote) {
         << exported.err;
     EXPECT_EQ(fileBytes(sheet), ours);
     EXPECT_NE(quietly("ls " + set.path + "/*.bin"), 0);
+
+    // --force replaces an export's own files, never the set's sheet.
+    CliRun forced = trackmend("export 33 " + set.path + " --format bin --force --out " + set.path);
+    EXPECT_EQ(forced.exitCode, 1);
+    EXPECT_NE(forced.err.find(kTitle + ".cue' names files this export does not write (it may be the set's own "
+                                       "sheet); it was left\n\tunchanged and nothing was written.\n"),
+              std::string::npos)
+        << forced.err;
+    EXPECT_EQ(fileBytes(sheet), ours);
+    EXPECT_NE(quietly("ls " + set.path + "/*.bin"), 0);
+    std::string out = set.path + "/out";
+    ASSERT_EQ(trackmend("export 33 " + set.path + " --format bin --out " + out).exitCode, 0);
+    CliRun again = trackmend("export 33 " + set.path + " --format bin --force --out " + out);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
 }
 
 // Compressed tracks hold no audio bytes an export could copy: it says to
@@ -142,7 +156,8 @@ TEST(Export, CompressedTracksAreDecodedByARepairFirst) {
         CliRun exported = trackmend("export 33 " + set.path + " --format " + format + " --out " + set.path + "/out");
         EXPECT_EQ(exported.exitCode, 1);
         EXPECT_NE(exported.err.find("Error:\t'Track-01.flac' is compressed: a repair decodes it into its WAV file "
-                                    "first.\nError:\tNothing was written.\n"),
+                                    "first.\ntrackmend export: the set is not at its title's sizes as WAV and ISO "
+                                    "files; run 'trackmend repair' first. Nothing was written.\n"),
                   std::string::npos)
             << exported.err;
         EXPECT_NE(quietly("test -e " + set.path + "/out"), 0);

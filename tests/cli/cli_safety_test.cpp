@@ -109,11 +109,13 @@ TEST(CliSafety, APipeNamedLikeATrackIsRefusedWithoutWaiting) {
     std::string folder = set.path + "/other";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(mkfifo((folder + "/Bikini.iso").c_str(), 0600), 0);
-    CliRun run = trackmend("repair 26 " + folder);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.out.find("Error:\t'Bikini.iso' is not a regular file"), std::string::npos) << run.out;
-    CliRun check = trackmend("check 26 " + folder);
-    EXPECT_EQ(check.exitCode, 1);
+    // The scan says what it is, for every command, and nothing waits for a writer.
+    for (const char* command : {"repair 26 ", "check 26 ", "verify 26 ", "identify "}) {
+        CliRun run = trackmend(command + folder);
+        EXPECT_EQ(run.exitCode, 2) << command;
+        EXPECT_NE((run.out + run.err).find("'Bikini.iso' is a named pipe, not a track file"), std::string::npos)
+            << command << run.out << run.err;
+    }
 }
 
 // Data beyond a data track's table size means another title or edition: the

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/disc_layout.h"
+#include "disc/disc_layout.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
 #include "export/bin_export.h"
-#include "export/cd_sector.h"
+#include "disc/cd_sector.h"
 #include "export/chd_export.h"
 #include "export/device_layouts.h"
 #include "platform/text.h"
@@ -55,7 +55,7 @@ protected:
     void TearDown() override { appState.scanned = SetListing{}; }
 
     ExportJob job(const char* folder, ExistingFiles existing, Progress* progress) {
-        return ExportJob{appState.scanned, kRow, folder, kName, existing, progress, report, {}, files};
+        return ExportJob{appState.scanned, layout, folder, kName, existing, progress, report, files};
     }
 
     // From here on the export writes one BIN for the disc; the reference is
@@ -104,6 +104,7 @@ protected:
     }
 
     TemporaryFolder folder, out;
+    DiscLayout layout = titleLayout(kRow);
     std::vector<std::string> reference;
     PaneReport report;
     BinFiles files = BinFiles::kOnePerTrack;
@@ -241,13 +242,17 @@ TEST(ExportLayout, MappedDiscsGetRedumpsDataTrackSizeAndKeepTheirAddresses) {
     for (uint32_t i = 0; i < redumpDiscCount; ++i) {
         const RedumpDisc& disc = redumpDiscs[i];
         SCOPED_TRACE(redumpNameOf(disc));
-        TrackFileLayout data = exportedTrackLayout(disc.row, disc.track - 1u);
-        EXPECT_EQ(uint64_t(data.pregap + data.sectors) * kRawSectorSize, disc.size);
+        DiscLayout layout = titleLayout(disc.row);
+        ASSERT_EQ(layout.spans.size(), summarizeTitle(disc.row).trackCount);
         uint32_t fileStart = 0;
-        for (uint32_t k = 0; k < summarizeTitle(disc.row).trackCount; ++k) {
-            TrackFileLayout layout = exportedTrackLayout(disc.row, k);
-            EXPECT_EQ(fileStart + layout.pregap, trackStart(disc.row, k)) << "track " << k + 1;
-            fileStart += layout.pregap + layout.sectors + layout.trailingSilence;
+        for (uint32_t k = 0; k < layout.spans.size(); ++k) {
+            EXPECT_EQ(fileStart + layout.pregapOf(k), trackStart(disc.row, k)) << "track " << k + 1;
+            fileStart += layout.sectorsOf(k);
+        }
+        EXPECT_EQ(fileStart, leadOutOf(disc.row));
+        // The first dump mapped to the row sets the data track's pregap.
+        if (&disc == redumpDiscsOf(disc.row).begin()) {
+            EXPECT_EQ(layout.fileSizeOf(disc.track - 1u), disc.size);
         }
     }
 }

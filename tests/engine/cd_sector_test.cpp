@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "export/cd_sector.h"
+#include "disc/cd_sector.h"
 
 namespace {
 

@@ -101,7 +101,7 @@ TEST_F(LibraryWalk, EachFolderIsReadOnceAndItsSetIsListedFromThatReading) {
         DiscardedReport report;
         SetListing set = listFoundTracks(found.path.c_str(), found.entries, nullptr, report);
         std::string listing = found.path.substr(root.path().size()) + ":";
-        if (set.error == ListingError::kNameLost) listing += " lost " + set.lostName;
+        if (set.error == ListingError::kNameLost) listing += " lost " + set.entryName;
         for (uint32_t k = 0; k < set.count; ++k) {
             listing += " " + std::string(set.files[k].name) + "=" + std::to_string(set.files[k].size);
         }

@@ -231,10 +231,13 @@ TEST_F(RepairRun, ASecondRunReportsTheSameRecordedDifferencesAndKeepsTheTableSiz
 
 // Each refusal leaves every file of the set as it was and writes no sheet.
 TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythingChanges) {
+    // A track's file that is no longer a regular file was changed after the
+    // scan, which refuses one at once.
     struct Case {
         const char* what;
         void (*arrange)(const TemporaryFolder& folder);
         std::string message;
+        bool afterScan = false;
     } cases[] = {
         {"a folder named like a track",
          [](const TemporaryFolder& folder) {
@@ -242,7 +245,8 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
              std::filesystem::create_directory(folder.file("Track-05.wav"));
          },
          "Error:\t'Track-05.wav' is not a regular file (a folder, pipe, device or socket, or it is gone).\r\n"
-         "\tNothing was changed.\r\n"},
+         "\tNothing was changed.\r\n",
+         true},
         {"a folder named like the sheet",
          [](const TemporaryFolder& folder) { std::filesystem::create_directory(folder.file("Implode (U).cue")); },
          "Error:\t'Implode (U).cue' stands where the CUE sheet goes and is not a regular file.\r\n"
@@ -254,7 +258,8 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
              ASSERT_EQ(mkfifo(folder.file("Track-05.wav").c_str(), 0600), 0);
          },
          "Error:\t'Track-05.wav' is not a regular file (a folder, pipe, device or socket, or it is gone).\r\n"
-         "\tNothing was changed.\r\n"},
+         "\tNothing was changed.\r\n",
+         true},
         {"a pipe named like the sheet",
          [](const TemporaryFolder& folder) { ASSERT_EQ(mkfifo(folder.file("Implode (U).cue").c_str(), 0600), 0); },
          "Error:\t'Implode (U).cue' stands where the CUE sheet goes and is not a regular file.\r\n"
@@ -294,7 +299,7 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
             std::filesystem::remove_all(entry.path());
         }
         makeSet(kImplode, {2048, 2352, 0, 2352 * 3});
-        c.arrange(folder);
+        if (!c.afterScan) c.arrange(folder);
         // Size, header and time of change of every file: the tracks are hundreds of megabytes.
         auto state = [&]() {
             std::map<std::string, std::string> files;
@@ -308,6 +313,10 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
         };
         std::map<std::string, std::string> before = state();
         ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+        if (c.afterScan) {
+            c.arrange(folder);
+            before = state();
+        }
         EXPECT_EQ(repair(), 1u);
         EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + folder.path() +
                                        "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n" + c.message +

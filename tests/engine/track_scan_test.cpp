@@ -1,6 +1,9 @@
 // Browse on real folders: the scan, the ordering and the three outcomes of the
 // size comparison, read back as the exact pane text.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -218,7 +221,7 @@ TEST_F(TrackScan, CancelLeavesTheEarlierScanAlone) {
     EXPECT_TRUE(buttonEnabled(Button::kRepair));
 }
 
-TEST_F(TrackScan, EveryMatchingEntryIsRecordedFoldersAndHiddenFilesToo) {
+TEST_F(TrackScan, EveryMatchingEntryIsRecordedHiddenFilesToo) {
     writeSizedFile(folder.file("Track-01.iso"), 2048);
     writeSizedFile(folder.file("Track-02.WAV"), 44);
 #ifdef _WIN32
@@ -229,19 +232,54 @@ TEST_F(TrackScan, EveryMatchingEntryIsRecordedFoldersAndHiddenFilesToo) {
     writeSizedFile(folder.file(".rack-03.wav"), 88);
     const char* hidden = ".rack-03.wav";
 #endif
-    std::filesystem::create_directory(folder.file("Extra.iso"));
     writeSizedFile(folder.file("Track-04.txt"), 1);
     browse(kImplode, folder.file("Track-01.iso"));
-    ASSERT_EQ(appState.scanned.count, 4u);
-    std::string expected = std::string(hidden).substr(0, 1) == "." ? std::string(hidden) + "|Extra.iso|Track-01.iso|Track-02.WAV|"
-                                                                    : "Extra.iso|Track-01.iso|Track-02.WAV|Track-03.wav|";
+    ASSERT_EQ(appState.scanned.count, 3u);
+    std::string expected = std::string(hidden).substr(0, 1) == "." ? std::string(hidden) + "|Track-01.iso|Track-02.WAV|"
+                                                                    : "Track-01.iso|Track-02.WAV|Track-03.wav|";
     EXPECT_EQ(names(), expected);
-    for (uint32_t i = 0; i < appState.scanned.count; ++i) {
-        if (std::string(appState.scanned.files[i].name) == "Extra.iso") {
-            EXPECT_EQ(appState.scanned.files[i].size, 0u);
-        }
-    }
     EXPECT_EQ(appState.scanned.totalSize, 2048u + 44u + 88u);
+}
+
+// Something named like a track that is no regular file would be sized 0 and
+// then fail every repair: the scan says what it is, at once, and Repair
+// stays off.
+TEST_F(TrackScan, AnEntryNamedLikeATrackThatIsNoFileIsSaidForWhatItIs) {
+    struct Case {
+        const char* what;
+        void (*arrange)(const TemporaryFolder& folder);
+        const char* kind;
+    } cases[] = {
+        {"a folder", [](const TemporaryFolder& folder) { std::filesystem::create_directory(folder.file("Track-02.wav")); },
+         "a folder"},
+#ifndef _WIN32
+        {"a pipe", [](const TemporaryFolder& folder) { ASSERT_EQ(mkfifo(folder.file("Track-02.wav").c_str(), 0600), 0); },
+         "a named pipe"},
+        {"a broken link",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::create_symlink(folder.file("gone.wav"), folder.file("Track-02.wav"));
+         },
+         "a link that leads to no file (its target is gone, or it leads round in a loop)"},
+        {"a link in a loop",
+         [](const TemporaryFolder& folder) {
+             std::filesystem::create_symlink(folder.file("Track-02.wav"), folder.file("Track-02.wav"));
+         },
+         "a link that leads to no file (its target is gone, or it leads round in a loop)"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeWindow();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove_all(entry);
+        writeSizedFile(folder.file("Track-01.iso"), 2048);
+        c.arrange(folder);
+        browse(kImplode, folder.file("Track-01.iso"));
+        EXPECT_EQ(fakeWindow.pane, "Error: 'Track-02.wav' is " + std::string(c.kind) +
+                                       ", not a track file. Every track must be a regular file: move it out of the "
+                                       "folder, or put the track's file in its place, and try again.\r\n");
+        EXPECT_FALSE(buttonEnabled(Button::kRepair));
+        EXPECT_EQ(appState.scanned.count, 0u);
+    }
 }
 
 // A file of 4 GiB plus its table size is not of the right size: sizes and

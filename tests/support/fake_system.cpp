@@ -171,6 +171,16 @@ bool removeFolder(const char* folder) {
     return real().removeFolder(folder);
 }
 
+FileHandle lockFolder(const char* folder, bool wait) {
+    if (failsNow(Call::kLockFolder)) return fail(), kNoFile;
+    return real().lockFolder(folder, wait);
+}
+
+void unlockFolder(FileHandle lock) {
+    failsNow(Call::kUnlockFolder);
+    real().unlockFolder(lock);
+}
+
 bool runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
                 int* exitCode) {
     if (failsNow(Call::kRunProgram)) return *exitCode = -1, fail();
@@ -191,7 +201,8 @@ const SystemCalls kFakeCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
     fileStatus,     renameReplacing, removeFile,      freeSpace,
-    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  runProgram, allocate, release,
+    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
+    allocate,       release,
 };
 
 }  // namespace

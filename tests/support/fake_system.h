@@ -31,6 +31,8 @@ enum class Call {
     kReadFolder,
     kMakeFolder,
     kRemoveFolder,
+    kLockFolder,
+    kUnlockFolder,
     kRunProgram,
     kAllocate,
     kRelease,

@@ -194,12 +194,64 @@ def check_audio(trackmend, toc_entry):
                 "(a lossy rip, or another master)\n"):
             problem("audio with a flipped byte: exit %d, %r" % (result.returncode, result.stdout))
 
+        # A file that merely bears an MP3's name hides nothing: the damaged
+        # track is still found.
         with open(os.path.join(folder, "Track-03.mp3"), "wb") as out:
-            out.write(b"ID3")
+            out.write(b"not an mp3")
+        result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        if result.returncode != 1 or document.get("status") != "bad":
+            problem("a stray file named like an MP3: exit %d, %r" % (result.returncode, result.stdout))
+        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], waves[3])
+
+        # DATs as they are found: a game listed twice counts once; audio roms
+        # that do not cover their tracks (a sector, or nothing) are no
+        # checksums of them, and the damaged set is never called good.
+        files = dump_files(-2999)
+        with open(dat, "w", encoding="ascii") as out:
+            text = audio_dat_text(name, files)
+            out.write(text + text[text.index("game ("):])
         result = run(trackmend, "verify", str(row), folder, "--dat", dat)
-        if result.returncode != 3 or not result.stdout.endswith(
-                "Audio tracks: not compared: 'Track-03.mp3' is lossy, and its audio cannot match a dump\n"):
-            problem("audio decoded from an MP3: exit %d, %r" % (result.returncode, result.stdout))
+        if result.returncode != 0 or "every audio track matches redump %s at -2999 samples" % name not in result.stdout:
+            problem("a game listed twice: exit %d, %r" % (result.returncode, result.stdout))
+        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], bytes(flipped))
+        for what, short in (("a sector", {k: content[:2352] for k, content in files.items()}),
+                            ("nothing", {k: b"" for k in files})):
+            with open(dat, "w", encoding="ascii") as out:
+                out.write(audio_dat_text(name, short))
+            result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+            document = json.loads(result.stdout) if result.stdout else {}
+            if result.returncode != 3 or document.get("status") != "no-data" or \
+                    any(track["result"] != "no-data" for track in document.get("tracks", [{}])):
+                problem("audio roms of %s: exit %d, %r" % (what, result.returncode, result.stdout))
+        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], waves[3])
+        with open(dat, "w", encoding="ascii") as out:
+            out.write(audio_dat_text(name, files))
+
+        # A track decoded from an MP3 beside it (its WAV file holds what the
+        # MP3 decodes to) is lossy and not compared; the others still are,
+        # and the set is not good.
+        os.remove(os.path.join(folder, "Track-06.wav"))
+        raw = os.path.join(folder, "six.raw")
+        with open(raw, "wb") as out:
+            out.write(waves[5])
+        subprocess.run(["lame", "--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "--signed", "--little-endian",
+                        raw, os.path.join(folder, "Track-06.mp3")], check=True, stderr=subprocess.DEVNULL)
+        os.remove(raw)
+        repaired = run(trackmend, "repair", str(row), folder)
+        result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        tracks = document.get("tracks", [])
+        if repaired.returncode != 0 or result.returncode != 1 or document.get("status") != "lossy" or \
+                tracks[5] != {"track": 6, "result": "lossy", "source": "Track-06.mp3"} or \
+                tracks[4] != {"track": 5, "result": "matches", "name": name, "offset": -2999}:
+            problem("audio decoded from an MP3: exit %d/%d, %r" % (repaired.returncode, result.returncode,
+                                                                    result.stdout))
+        text = run(trackmend, "verify", str(row), folder, "--dat", dat).stdout
+        if not text.endswith("Track 06: not compared: it was decoded from 'Track-06.mp3', which is lossy, so its "
+                             "audio cannot match a dump\nAudio tracks: the other audio tracks match redump %s at "
+                             "-2999 samples\n" % name):
+            problem("the text of a lossy track: %r" % text)
 
 
 def main():
@@ -219,7 +271,9 @@ def main():
         if not all(parity_ok(data_sectors[n * 2352:(n + 1) * 2352]) for n in range(0, 311, 61)):
             problem("the test's own sectors do not pass the export check's syndromes")
         dat = os.path.join(folder, "test.dat")
-        for pregap, form in ((225, "mode1"), (224, "silence-then-mode1"), (150, "mode0")):
+        # 231 is longer than the table's 225-sector gap: the dump's data track
+        # file then starts inside what the table counts as the audio track.
+        for pregap, form in ((231, "mode1"), (225, "mode1"), (224, "silence-then-mode1"), (150, "mode0")):
             content = redump_file(iso, start, pregap, form, data_sectors)
             with open(dat, "w", encoding="ascii") as out:
                 out.write(dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 02).bin",
@@ -233,13 +287,35 @@ def main():
                 problem("%s pregap of %d: exit %d, %s %s" % (form, pregap, result.returncode, result.stdout,
                                                             result.stderr))
             # The export writes the data track as the dump has it: the same bytes.
-            out = os.path.join(folder, "export-" + form)
+            out = os.path.join(folder, "export-%s-%d" % (form, pregap))
             result = run(trackmend, "export", str(ROW), folder, "--format", "bin", "--out", out, "--dat", dat)
             exported = os.path.join(out, "Bomberman '94 Taikenban (Japan) (Track 2).bin")  # redump's name, under 10 tracks
             if result.returncode != 0 or not os.path.exists(exported) or \
                     hashlib.sha1(open(exported, "rb").read()).digest() != hashlib.sha1(content).digest():
                 problem("the export of the %s pregap of %d: exit %d, %r, %s" % (form, pregap, result.returncode,
                                                                                result.stderr, os.listdir(folder)))
+            # The audio track before it ends where the dump's data track file
+            # starts, and the sheet keeps every track at its TOC address.
+            audio = os.path.join(out, "Bomberman '94 Taikenban (Japan) (Track 1).bin")
+            if os.path.exists(audio) and os.path.getsize(audio) != (start - pregap) * 2352:
+                problem("the audio track before a pregap of %d: %d bytes" % (pregap, os.path.getsize(audio)))
+
+        # A name that is no file name (a line break, a NUL) names no file: the
+        # export takes the title's name and stays in its folder.
+        content = redump_file(iso, start, 225, "mode1", data_sectors)
+        for what, name in (("a line feed", "Line1&#10;Line2"), ("a NUL", "Before\0After")):
+            xml = os.path.join(folder, "names.xml")
+            text = xml_dat_text("X", "X (Track 2).bin", content).replace('game name="X"', 'game name="%s"' % name)
+            with open(xml, "w", encoding="ascii") as out_file:
+                out_file.write(text)
+            out = os.path.join(folder, "named")
+            result = run(trackmend, "export", str(ROW), folder, "--out", out, "--dat", xml)
+            wanted = sorted(["%s (Track 1).bin" % TITLE, "%s (Track 2).bin" % TITLE, "%s.cue" % TITLE])
+            listed = sorted(os.listdir(out)) if os.path.isdir(out) else []
+            if (what == "a line feed" and (result.returncode != 0 or listed != wanted)) or \
+                    (what == "a NUL" and result.returncode == 0 and listed != wanted):
+                problem("a DAT name with %s: exit %d, %r, %r" % (what, result.returncode, listed, result.stderr))
+            subprocess.run(["rm", "-rf", out], check=True)
         # redump's own downloads are Logiqx XML; names with their entities.
         content = redump_file(iso, start, 225, "mode1", data_sectors)
         xml = os.path.join(folder, "test.xml")

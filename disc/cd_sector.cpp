@@ -1,4 +1,4 @@
-#include "export/cd_sector.h"
+#include "disc/cd_sector.h"
 
 #include <cstring>
 

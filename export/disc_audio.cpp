@@ -1,0 +1,66 @@
+#include "export/disc_audio.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "disc/disc_layout.h"
+#include "platform/errors.h"
+#include "platform/system_calls.h"
+#include "repair/wave_header.h"
+
+DiscAudio::DiscAudio(const SetListing& set, int row) {
+    for (uint32_t k = 0; k < set.count; ++k) {
+        const TrackSpec& track = titleTable[row].tracks[k];
+        if (track.isAudio == 0) continue;
+        uint32_t audioBytes = trackSectors(track) * kRawSectorSize;
+        int64_t begin = int64_t(trackStart(row, k)) * kRawSectorSize;
+        pieces_.push_back(Piece{begin, begin + audioBytes, set.pathOf(k), k + 1, audioBytes, kNoFile});
+    }
+}
+
+DiscAudio::~DiscAudio() {
+    for (Piece& piece : pieces_) {
+        if (piece.file != kNoFile) systemCalls->closeFile(piece.file);
+    }
+}
+
+bool DiscAudio::fail(const Piece& piece, DiscAudioFault why, uint32_t code) {
+    fault = why;
+    failedTrack = piece.track;
+    errorCode = code;
+    return false;
+}
+
+bool DiscAudio::open(Piece& piece) {
+    piece.file = systemCalls->openForReading(piece.path.c_str());
+    if (piece.file == kNoFile) return fail(piece, DiscAudioFault::kCannotOpen, lastErrorCode());
+    uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
+    canonicalWaveHeader(piece.audioBytes, expected);
+    uint32_t got = 0;
+    uint64_t size = 0;
+    if (!systemCalls->readFile(piece.file, header, kWaveHeaderSize, &got) || got != kWaveHeaderSize ||
+        !systemCalls->fileSize(piece.file, &size)) {
+        return fail(piece, DiscAudioFault::kCannotRead, lastErrorCode());
+    }
+    if (std::memcmp(header, expected, kWaveHeaderSize) != 0 || size != piece.audioBytes + uint64_t(kWaveHeaderSize)) {
+        return fail(piece, DiscAudioFault::kHeaderChanged, 0);
+    }
+    return true;
+}
+
+bool DiscAudio::read(int64_t position, uint32_t count, uint8_t* out) {
+    std::memset(out, 0, count);
+    for (Piece& piece : pieces_) {
+        int64_t from = std::max(position, piece.begin), to = std::min(position + int64_t(count), piece.end);
+        if (from >= to) continue;
+        if (piece.file == kNoFile && !open(piece)) return false;
+        uint64_t at = 0;
+        uint32_t wanted = uint32_t(to - from), got = 0;
+        uint64_t offset = kWaveHeaderSize + uint64_t(from - piece.begin);
+        if (!systemCalls->seekFile(piece.file, int64_t(offset), SeekOrigin::kBegin, &at) ||
+            !systemCalls->readFile(piece.file, out + (from - position), wanted, &got) || got != wanted) {
+            return fail(piece, DiscAudioFault::kCannotRead, lastErrorCode());
+        }
+    }
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "export/disc_image.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+
+DiscImage::DiscImage(const SetListing& set, const DiscLayout& layout, int32_t shiftSamples)
+    : set_(set), layout_(layout), audio_(set, layout.row), shiftBytes_(int64_t(shiftSamples) * 4),
+      isos_(layout.spans.size(), kNoFile) {}
+
+DiscImage::~DiscImage() {
+    for (FileHandle file : isos_) {
+        if (file != kNoFile) systemCalls->closeFile(file);
+    }
+}
+
+bool DiscImage::readData(uint32_t k, uint32_t first, uint32_t count, uint8_t* userData) {
+    FileHandle& file = isos_[k];
+    if (file == kNoFile) file = systemCalls->openForReading(set_.pathOf(k).c_str());
+    uint64_t offset = uint64_t(first) * kUserDataSize, at = 0;
+    uint32_t bytes = count * kUserDataSize, got = 0;
+    if (file != kNoFile && systemCalls->seekFile(file, int64_t(offset), SeekOrigin::kBegin, &at) &&
+        systemCalls->readFile(file, userData, bytes, &got) && got == bytes) {
+        return true;
+    }
+    failedTrack = k + 1;
+    errorCode = lastErrorCode();
+    return false;
+}
+
+bool DiscImage::read(uint32_t lba, uint32_t count, uint8_t* sectors) {
+    const std::vector<TrackSpan>& spans = layout_.spans;
+    uint32_t k = 0;
+    while (count > 0) {
+        while (k + 1 < spans.size() && lba >= spans[k].fileEnd) ++k;
+        while (k > 0 && lba < spans[k].fileStart) --k;
+        const TrackSpan& span = spans[k];
+        uint32_t start = trackStart(layout_.row, k);
+        bool audio = titleTable[layout_.row].tracks[k].isAudio != 0;
+        // A run never crosses the end of a pregap or of a file.
+        uint32_t runEnd = !audio && lba < start ? start : span.fileEnd;
+        uint32_t run = std::min(count, runEnd - lba);
+        if (audio) {
+            if (!audio_.read(int64_t(lba) * kRawSectorSize + shiftBytes_, run * kRawSectorSize, sectors)) {
+                failedTrack = audio_.failedTrack;
+                errorCode = audio_.errorCode;
+                headerChanged = audio_.fault == DiscAudioFault::kHeaderChanged;
+                return false;
+            }
+        } else if (lba < start) {
+            for (uint32_t i = 0; i < run; ++i) {
+                makePregapSector(span.form, lba + i - span.fileStart, start - span.fileStart, lba + i,
+                                 sectors + size_t(i) * kRawSectorSize);
+            }
+        } else {
+            userData_.resize(size_t(run) * kUserDataSize);
+            if (!readData(k, lba - start, run, userData_.data())) return false;
+            makeMode1Sectors(lba, userData_.data(), run, sectors);
+        }
+        lba += run;
+        count -= run;
+        sectors += size_t(run) * kRawSectorSize;
+    }
+    return true;
+}
