@@ -90,7 +90,8 @@ bool rewriteInCanonicalLayout(const std::string& folder, const char* name, FileH
     return verified == kWaveValid;
 }
 
-bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target, const AudioRepair& repair) {
+bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target, const AudioRepair& repair,
+                       bool* beyondLimit) {
     ReportSink& report = repair.report;
     if (check.unfinishedResize) {
         char grouped[kGroupedNumberSize];
@@ -102,6 +103,7 @@ bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target,
     bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
     if (fixLength && distance(chunkEnd, check.fileSize) > repair.limitBytes) {
         reportAbortedWaveResize(repair, distance(chunkEnd, check.fileSize));
+        *beyondLimit = true;
         return false;
     }
     if (!fixLength) appendReport(report, kActionWaveVerified);
@@ -109,6 +111,7 @@ bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target,
     if (difference > repair.limitBytes) {
         if (fixLength) appendReport(report, kActionWaveVerified);
         reportAbortedWaveResize(repair, difference);
+        *beyondLimit = true;
         return false;
     }
     if (fixLength) return resizeAfterFixingTheLength(file, check, target, report);
@@ -119,7 +122,7 @@ bool resizeCheckedWave(FileHandle file, const WaveCheck& check, uint32_t target,
 
 // One open for the check and the change: nothing can come between them.
 bool repairAudioTrack(const std::string& folder, const char* name, uint32_t target, const AudioRepair& repair,
-                      bool* waveFormatError) {
+                      bool* waveFormatError, bool* beyondLimit) {
     ReportSink& report = repair.report;
     FileHandle file = systemCalls->openForUpdating((folder + name).c_str());
     if (file == kNoFile) {
@@ -132,7 +135,7 @@ bool repairAudioTrack(const std::string& folder, const char* name, uint32_t targ
     bool valid = verified == kWaveValid ||
                  (verified == kWaveOtherLayout &&
                   rewriteInCanonicalLayout(folder, name, &file, target, &check, waveFormatError, report));
-    bool done = valid && resizeCheckedWave(file, check, target, repair);
+    bool done = valid && resizeCheckedWave(file, check, target, repair, beyondLimit);
     if (file != kNoFile) systemCalls->closeFile(file);
     return done;
 }

@@ -24,5 +24,6 @@ struct AudioRepair {
     ReportSink& report;
 };
 
+// beyondLimit: set when the limit refused the change.
 bool repairAudioTrack(const std::string& folder, const char* name, uint32_t target, const AudioRepair& repair,
-                      bool* waveFormatError);
+                      bool* waveFormatError, bool* beyondLimit);

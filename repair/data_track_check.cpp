@@ -48,7 +48,7 @@ bool countNonZero(FileHandle file, uint64_t offset, uint64_t size, uint64_t* non
 
 }  // namespace
 
-bool dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, ReportSink& report) {
+DataCheck dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, ReportSink& report) {
     uint64_t size = 0;
     uint8_t start[12];
     uint32_t got = 0;
@@ -59,18 +59,18 @@ bool dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, Rep
                 (size <= targetSize || size > kLargestResizableFile || countNonZero(file, targetSize, size, &nonZero));
     if (!read) {
         reportError(report, kErrorCannotReadDataTrack);
-        return false;
+        return DataCheck::kCannotRead;
     }
     if (startsLikeWave(start, got)) {
         appendReport(report, kErrorWaveInDataTrackPlace);
-        return false;
+        return DataCheck::kWaveInDataSlot;
     }
-    if (nonZero == 0 || cuts == DataCuts::kAllowed) return true;
+    if (nonZero == 0 || cuts == DataCuts::kAllowed) return DataCheck::kMayChange;
     char target[kGroupedNumberSize], cut[kGroupedNumberSize], data[kGroupedNumberSize];
     formatGrouped(targetSize, target);
     formatGrouped(size - targetSize, cut);
     formatGrouped(nonZero, data);
     appendReport(report, kErrorDataCutWouldLoseData,
                  target, cut, data);
-    return false;
+    return DataCheck::kCutWouldLoseData;
 }

@@ -15,4 +15,5 @@ enum class DataCuts { kRefused, kAllowed };
 // caller, still at its start. Returns true when the change may go ahead;
 // false after it has reported why not. With kAllowed a cut of bytes that are
 // not zero goes ahead all the same.
-bool dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, ReportSink& report);
+enum class DataCheck { kMayChange, kCannotRead, kWaveInDataSlot, kCutWouldLoseData };
+DataCheck dataTrackMayChange(FileHandle file, uint32_t targetSize, DataCuts cuts, ReportSink& report);

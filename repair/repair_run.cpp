@@ -32,8 +32,13 @@ bool repairDataTrack(const SetListing& set, uint32_t k, uint32_t target, const R
         return false;
     }
     bool done = false;
-    if (!dataTrackMayChange(file, target, request.dataCuts, report)) {
-        ++tally->outcome.refusedDataCuts;
+    DataCheck checked = dataTrackMayChange(file, target, request.dataCuts, report);
+    if (checked != DataCheck::kMayChange) {
+        if (checked == DataCheck::kCutWouldLoseData) ++tally->outcome.refusedDataCuts;
+        TrackRepair& track = tally->outcome.tracks[k];
+        track.fault = checked == DataCheck::kCutWouldLoseData ? TrackFault::kDataCutRefused
+                      : checked == DataCheck::kWaveInDataSlot ? TrackFault::kWaveInDataSlot
+                                                              : TrackFault::kSystem;
     } else {
         done = resizeTrackFile(file, static_cast<int32_t>(target), report) == 1;
     }
@@ -81,14 +86,24 @@ void repairTrack(const SetListing& set, uint32_t k, const RepairRequest& request
     uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
     tally->outcome.changedFiles = true;
     setLastErrorCode(0);
+    bool waveFormatError = false, beyondLimit = false;
     bool repaired = track.isAudio != 0
-                        ? repairAudioTrack(set.folder, file.name, track.byteSize, audio, &tally->waveFormatError)
+                        ? repairAudioTrack(set.folder, file.name, track.byteSize, audio, &waveFormatError, &beyondLimit)
                         : repairDataTrack(set, k, track.byteSize, request, tally, report);
+    tally->waveFormatError = tally->waveFormatError || waveFormatError;
     done.action = !repaired ? TrackAction::kFailed
                   : difference == 0 ? TrackAction::kSizedAgain
                   : reduce          ? TrackAction::kReduced
                                     : TrackAction::kEnlarged;
-    if (!repaired) done.errorCode = lastErrorCode();
+    if (!repaired) {
+        done.errorCode = lastErrorCode();
+        if (done.fault == TrackFault::kNone) {
+            done.fault = waveFormatError ? TrackFault::kNotCdAudio
+                         : beyondLimit   ? TrackFault::kBeyondLimit
+                         : done.errorCode != 0 ? TrackFault::kSystem
+                                               : TrackFault::kOther;
+        }
+    }
     if (repaired && difference == 0) {
         formatGrouped(track.byteSize, grouped);
         appendReport(report, kActionSizeCorrectAgain, grouped);
@@ -129,7 +144,8 @@ RepairOutcome runRepair(const RepairRequest& request, const SetListing& set, Rep
     for (uint32_t k = 0; k < trackCount; ++k) {
         const TrackFile& file = set.files[k];
         tally.outcome.tracks.push_back(
-            TrackRepair{file.name, file.size, titleTable[request.titleRow].tracks[k].byteSize, TrackAction::kNotReached, 0});
+            TrackRepair{file.name, file.size, titleTable[request.titleRow].tracks[k].byteSize, TrackAction::kNotReached, 0,
+                        TrackFault::kNone});
     }
     tally.outcome.failures = checkSetBeforeRepair(set, request.titleRow, cueName, report);
     if (tally.outcome.failures > 0) {

@@ -34,12 +34,24 @@ enum class TrackAction {
     kNotReached,  // the checks before any change failed
 };
 
+// Why a track's repair failed.
+enum class TrackFault {
+    kNone,
+    kSystem,          // a call to the system failed: errorCode says why
+    kNotCdAudio,      // a WAV file that is no CD audio, or whose header is broken
+    kBeyondLimit,     // its audio would change by more than the limit allows
+    kDataCutRefused,  // cutting a data track would throw away bytes that are not zero
+    kWaveInDataSlot,  // a WAV file stands in a data track's place
+    kOther,           // the report says why
+};
+
 struct TrackRepair {
     std::string name;
     uint64_t size;      // as scanned
     uint64_t expected;  // its track's
     TrackAction action;
     uint32_t errorCode;  // the system's, where a failed step had one; else 0
+    TrackFault fault;
 };
 
 struct RepairOutcome {

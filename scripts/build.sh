@@ -3,8 +3,9 @@
 #   cli      the command-line program alone (no tests), with the system's compiler
 #   gui      the Windows programs alone (no tests), with mingw-w64
 #   native   the command-line program, the benchmarks and the Linux tests (g++)
-#   clang    the same but the benchmarks, with clang, every warning an error
-#            (the checks against Mednafen and chdman run in the native build only)
+#   clang    the same but the benchmarks, with clang, every warning an error, and
+#            ThreadSanitizer in every object (the checks against Mednafen and
+#            chdman run in the native build only)
 #   windows  both Windows programs and the Windows tests, which run through Wine
 # Targets named after the kind are built instead of every target.
 set -euo pipefail
@@ -20,7 +21,7 @@ case "$kind" in
   gui) options=(-DTRACKMEND_TESTS=OFF "${mingw[@]}") ;;
   native) options=() ;;
   clang) options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTRACKMEND_WERROR=ON
-                  -DTRACKMEND_ORACLE_CHECKS=OFF) ;;
+                  -DTRACKMEND_ORACLE_CHECKS=OFF -DTRACKMEND_THREAD_SANITIZER=ON) ;;
   windows) options=("${mingw[@]}") ;;
   *) echo "build.sh: unknown build '$kind'" >&2; exit 2 ;;
 esac

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build's tests with g++,
 # the program and the engine's tests again with clang (every warning an
-# error), a bounded fuzzing run, the Windows build's tests through Wine (its
+# error) and the decoding threads under ThreadSanitizer, a bounded fuzzing run, the Windows build's tests through Wine (its
 # window tests on a virtual X display), and the packages a user installs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,12 +20,15 @@ decoders=$!
 step "the native build and its tests"
 "$root/scripts/build.sh" native || exit 1
 (cd "$root/build/native" && ctest --output-on-failure -j "$(nproc)") || failed=1
-# The command-line tests run the program as a process, as the g++ build's
-# already did: clang's build runs the engine's tests, the fault sweeps among
-# them, and keeps the run within its time.
-step "the clang build and the engine's tests"
+# The g++ build has run every test; clang's build makes the program and the
+# engine's tests with every warning an error and ThreadSanitizer in every
+# object, and decodes tracks side by side under it, again and again, since a
+# race shows only when two threads meet.
+step "the clang build and the decoding threads under ThreadSanitizer"
 "$root/scripts/build.sh" clang trackmend engine_tests || exit 1
-(cd "$root/build/clang" && ctest --output-on-failure -j "$(nproc)" -R '^(encoded_tracks|engine_tests)$') || failed=1
+(cd "$root/build/clang" && ctest --output-on-failure -R '^encoded_tracks$' >/dev/null &&
+  TSAN_OPTIONS=halt_on_error=1 ./tests/engine_tests --gtest_filter='ParallelDecode.*' --gtest_repeat=8 \
+    --gtest_brief=1) || failed=1
 
 step "the fuzz target and the Windows build"
 # The audio track repair against arbitrary bytes, under the address and

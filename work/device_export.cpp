@@ -77,12 +77,21 @@ DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
         }
         if (isPlainFileName(matched->name)) outcome.name = matched->name;
     }
-    if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
     std::vector<std::string> made = missingFolders(outcome.place);
     if (!makeFolders(outcome.place)) {
         reportError(request.report, kErrorCannotMakeExportFolder, outcome.place.c_str());
+        outcome.folderUnusable = true;
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) systemCalls->removeFolder(folder->c_str());
+        return outcome;
+    }
+    if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
+    std::vector<std::string> game = missingFolders(outcome.place);
+    made.insert(made.end(), game.begin(), game.end());
+    if (!makeFolders(outcome.place)) {
+        reportError(request.report, kErrorCannotMakeExportFolder, outcome.place.c_str());
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) systemCalls->removeFolder(folder->c_str());
         return outcome;
     }
     ExportJob job{request.set,      layout,         outcome.place.c_str(),

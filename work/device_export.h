@@ -31,6 +31,7 @@ struct DeviceExportOutcome {
     uint32_t failures;  // 0 or 1, the reason reported
     std::string name;   // of the files (and of the game's folder)
     std::string place;  // the folder written into, or the CHD's path
+    bool folderUnusable = false;  // the folder to write into could not be made
 };
 
 // Each data track is first compared with the dumps as verify compares it:

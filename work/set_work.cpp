@@ -20,7 +20,7 @@ std::vector<TrackCheck> trackChecks(const SetListing& set, int row) {
         TrackState state = size == expected  ? TrackState::kOk
                            : size < expected ? TrackState::kSmaller
                                              : TrackState::kLarger;
-        tracks.push_back(TrackCheck{set.files[k].name, size, expected, state, TrackAction::kNotReached, 0});
+        tracks.push_back(TrackCheck{set.files[k].name, size, expected, state, TrackAction::kNotReached, 0, TrackFault::kNone});
     }
     return tracks;
 }
@@ -96,6 +96,7 @@ SetResult workOnSet(const SetJob& job) {
     for (size_t k = 0; k < repaired.tracks.size() && k < result.tracks.size(); ++k) {
         result.tracks[k].action = repaired.tracks[k].action;
         result.tracks[k].errorCode = repaired.tracks[k].errorCode;
+        result.tracks[k].fault = repaired.tracks[k].fault;
     }
     findings.failures = repaired.failures;
     // The repair leaves a WAV file of the right size as it is unless its

@@ -27,6 +27,7 @@ struct TrackCheck {
     TrackState state;
     TrackAction action;  // what a repair did (kNotReached for a check, or where the repair did not run)
     uint32_t errorCode;  // the system's, where a failed step of the repair had one
+    TrackFault fault;    // why the repair of the track failed
 };
 
 // Why a set has its status, in numbers; the front end puts them in words.

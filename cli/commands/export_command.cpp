@@ -163,17 +163,15 @@ int runExportCommand(int argc, char** argv) {
         writeReportTo(stderr, refusal.text());
         return kExitSizesWrong;
     }
-    // The folder is made only for an export that is going to write.
+    // The export makes the folder, and takes it back when it fails.
+    if (target.empty()) {
+        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
+        return kExitUsage;
+    }
     FileStatus status;
     if (!target.empty() && systemCalls->fileStatus(target.c_str(), &status) && status.kind != FileKind::kMissing &&
         status.kind != FileKind::kFolder) {
         sayError("export", "cannot use '%s' as the folder to write into: it is a file, not a folder", out.c_str());
-        return kExitUsage;
-    }
-    if (target.empty() || !makeFolders(target)) {
-        std::string text = errorReason(lastErrorCode());
-        sayError("export", "cannot use '%s' as the folder to write into%s%s", out.c_str(), text.empty() ? "" : ": ",
-                 text.c_str());
         return kExitUsage;
     }
     TerminalProgress progress;
@@ -182,6 +180,7 @@ int runExportCommand(int argc, char** argv) {
         set, row, *layout, target, dat != nullptr ? fromDat : builtInRedumpEntries(row), existing,
         standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors, &progress, report});
     writeReportTo(stderr, report.text());
+    if (outcome.folderUnusable) return kExitUsage;
     if (outcome.failures > 0) return kExitSizesWrong;
     std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
     return kExitOk;

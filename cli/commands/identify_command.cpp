@@ -67,7 +67,8 @@ int runIdentifyCommand(int argc, char** argv) {
         printJson(identityJson(folder, identity));
     } else {
         printIdentity(folder, identity);
-        if (!identity.readable()) writeReportTo(stderr, listingReport.text());
+        // Why a track could not be decoded is why its size fits nothing.
+        writeReportTo(stderr, listingReport.text());
     }
     return identityExitCode(identity);
 }

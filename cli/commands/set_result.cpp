@@ -49,15 +49,29 @@ const char* actionName(TrackAction action) {
     return "failed";
 }
 
+std::string faultWords(const TrackCheck& track) {
+    switch (track.fault) {
+        case TrackFault::kSystem:
+            return errorReason(track.errorCode);
+        case TrackFault::kNotCdAudio:
+            return "it is no WAV file of CD audio";
+        case TrackFault::kBeyondLimit:
+            return "its audio would change by more than --limit allows";
+        case TrackFault::kDataCutRefused:
+            return "cutting it would throw away bytes that are not zero; --force cuts it";
+        case TrackFault::kWaveInDataSlot:
+            return "a WAV file stands in a data track's place";
+        default:
+            return "";
+    }
+}
+
 // What went wrong first, after the count of failures.
 std::string failureReason(const SetResult& result) {
     for (const TrackCheck& track : result.tracks) {
         if (track.action != TrackAction::kFailed) continue;
-        std::string reason = errorReason(track.errorCode);
-        if (reason.empty() && result.refusedDataCuts > 0) {
-            reason = "cutting it would throw away bytes that are not zero (--force cuts it)";
-        }
-        return ": '" + track.name + "' was not brought to its size" + (reason.empty() ? "" : " (" + reason + ")");
+        std::string reason = faultWords(track);
+        return ": '" + track.name + "' was not brought to its size" + (reason.empty() ? "" : ": " + reason);
     }
     return "";
 }

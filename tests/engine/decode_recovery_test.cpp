@@ -63,3 +63,23 @@ void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
 TEST(DecodeRecovery, ADecodeStoppedAtAnyCallIsFinishedByTheNextRun) { sweep(&FakeSystem::stopFrom, "stopped"); }
 
 TEST(DecodeRecovery, ADecodeWithOneFailingCallIsFinishedByTheNextRun) { sweep(&FakeSystem::failOnly, "failed"); }
+
+// A track's length is measured for the listing it belongs to: one long run
+// (the window's) that lists a set again after a track changed finds its new
+// length, never the one an earlier listing found.
+TEST(DecodeRecovery, ALengthIsMeasuredForEachListing) {
+    std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac";
+    std::string flac = readBytes(encoded);
+    TemporaryFolder set;
+    writeBytes(set.file("Track-01.flac"), flac);
+    writeSizedFile(set.file("Track-02.iso"), 636928);
+    TextReport report;
+    SetListing first = listSet(set, report);
+    ASSERT_EQ(first.count, 2u);
+    EXPECT_EQ(first.files[0].size, 44u + readBytes(encoded + ".raw").size()) << report.text();
+    writeBytes(set.file("Track-01.flac"), flac.substr(0, flac.size() / 2));
+    SetListing second = listSet(set, report);
+    ASSERT_EQ(second.count, 2u);
+    EXPECT_EQ(second.files[0].size, 0u) << "the cut file still counts as whole";
+    EXPECT_NE(report.text().find("'Track-01.flac' cannot be decoded"), std::string::npos) << report.text();
+}

@@ -20,7 +20,9 @@ namespace {
 // The audio track repair as the repair run calls it, reporting into the pane.
 bool repairWave(const std::string& folder, const char* name, uint32_t target, uint32_t limitBytes, bool* formatError) {
     PaneReport report;
-    return repairAudioTrack(folder, name, target, AudioRepair{limitBytes, Controls::kWindow, report}, formatError);
+    bool beyondLimit = false;
+    return repairAudioTrack(folder, name, target, AudioRepair{limitBytes, Controls::kWindow, report}, formatError,
+                            &beyondLimit);
 }
 
 constexpr uint32_t kAudio = 2352 * 40;

@@ -82,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
 
     TextReport repairReport;
     bool formatError = false;
-    bool done = repairAudioTrack("./", kName, target, AudioRepair{limit, Controls::kWindow, repairReport}, &formatError);
+    bool beyondLimit = false;
+    bool done = repairAudioTrack("./", kName, target, AudioRepair{limit, Controls::kWindow, repairReport}, &formatError,
+                                 &beyondLimit);
     std::string after = fileBytes();
     require(!repairReport.text().empty(), "nothing reported");
     if (!done) {

@@ -316,6 +316,45 @@ def main():
                     (what == "a NUL" and result.returncode == 0 and listed != wanted):
                 problem("a DAT name with %s: exit %d, %r, %r" % (what, result.returncode, listed, result.stderr))
             subprocess.run(["rm", "-rf", out], check=True)
+
+        # A dump's name that starts with '-' reaches chdman as a file's name.
+        with open(dat, "w", encoding="ascii") as out_file:
+            out_file.write(dat_text("-Bomberman (Japan)", "-Bomberman (Japan) (Track 2).bin", content))
+        out = os.path.join(folder, "dashed")
+        result = run(trackmend, "export", str(ROW), folder, "--format", "chd", "--out", out, "--dat", dat)
+        if result.returncode != 0 or sorted(os.listdir(out)) != ["-Bomberman (Japan).chd"]:
+            problem("a DAT name starting with '-': exit %d, %r" % (result.returncode, result.stderr))
+        subprocess.run(["rm", "-rf", out], check=True)
+
+        # A DAT is a regular file of a DAT's size, refused at once otherwise;
+        # a byte order mark before it is taken.
+        fifo = os.path.join(folder, "pipe.dat")
+        os.mkfifo(fifo)
+        huge = os.path.join(folder, "huge.dat")
+        with open(huge, "wb") as out_file:
+            out_file.truncate(65 * 1024 * 1024)
+        for what, path, message in (("a folder", folder, "is a folder, not a DAT"),
+                                    ("a pipe without a writer", fifo, "is a named pipe, not a DAT file"),
+                                    ("a device that never ends", "/dev/zero", "is a device, not a DAT file"),
+                                    ("a file larger than any DAT", huge, "is 68157440 bytes, more than any DAT")):
+            try:
+                result = subprocess.run([trackmend, "verify", str(ROW), folder, "--dat", path], capture_output=True,
+                                        text=True, timeout=20)
+            except subprocess.TimeoutExpired:
+                problem("a DAT that is %s: no answer" % what)
+                continue
+            if result.returncode != 2 or message not in result.stderr:
+                problem("a DAT that is %s: exit %d, %r" % (what, result.returncode, result.stderr))
+        os.remove(huge)
+        with open(dat, "wb") as out_file:
+            out_file.write(b"\xef\xbb\xbf" + dat_text("Bomberman '94 Taikenban (Japan)", "X (Track 2).bin",
+                                                        content).encode("ascii"))
+        result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
+        if result.returncode != 0 or "Track 02: matches redump" not in result.stdout:
+            problem("a DAT with a byte order mark: exit %d, %r" % (result.returncode, result.stderr))
+        with open(dat, "w", encoding="ascii") as out_file:
+            out_file.write(dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 02).bin",
+                                    redump_file(iso, start, 150, "mode0", data_sectors)))
         # redump's own downloads are Logiqx XML; names with their entities.
         content = redump_file(iso, start, 225, "mode1", data_sectors)
         xml = os.path.join(folder, "test.xml")

@@ -1,0 +1,54 @@
+// Tracks decoded side by side share nothing but the decoder libraries: each
+// WAV file gets its own track's samples and silence, whatever the others do.
+// The test command runs this under ThreadSanitizer too, which finds a
+// buffer, a cache or a counter that two threads reach at once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "decode/compressed_tracks.h"
+#include "platform/text.h"
+#include "report/report_log.h"
+#include "scan/track_scan.h"
+#include "support/temporary_folder.h"
+#include "support/title_sets.h"
+#include "support/wave_files.h"
+
+namespace {
+
+// "CD Mahjong Bishoujo Chuushinha (J)": tracks 10, 13 and 18 are a second
+// or two longer than the test signal, so every decoded file is padded.
+constexpr int kRow = 52;
+constexpr uint32_t kDecoded[] = {9, 12, 17};
+
+}  // namespace
+
+TEST(ParallelDecode, TracksDecodedSideBySideEachGetTheirOwnBytes) {
+    std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac";
+    std::string flac = readBytes(encoded), audio = readBytes(encoded + ".raw");
+    TemporaryFolder set;
+    writeTitleSet(set, kRow);
+    for (uint32_t slot : kDecoded) {
+        std::string wave = set.file(trackFileName(slot, true));
+        std::filesystem::remove(wave);
+        writeBytes(wave.substr(0, wave.size() - 4) + ".flac", flac);
+    }
+    TextReport report;
+    SetListing listing = listTrackFiles(set.path().c_str(), compressedTracks(), report);
+    // No progress: its lock would order the threads, and hide from the
+    // sanitizer what they reach without one.
+    DecodeOutcome outcome = decodeCompressedTracks(&listing, kRow, 3 * 176400, nullptr, report, 3);
+    EXPECT_EQ(outcome.decoded, 3u);
+    EXPECT_EQ(outcome.failures, 0u) << report.text();
+    for (uint32_t slot : kDecoded) {
+        SCOPED_TRACE(trackFileName(slot, true));
+        std::string wave = readBytes(set.file(trackFileName(slot, true)));
+        uint32_t size = trackSize(kRow, slot);
+        ASSERT_EQ(wave.size(), size);
+        EXPECT_EQ(littleEndian32At(wave, 40), size - 44);
+        size_t kept = std::min<size_t>(audio.size(), size - 44);
+        EXPECT_TRUE(wave.compare(44, kept, audio, 0, kept) == 0) << "the audio is not its own";
+        EXPECT_EQ(wave.find_first_not_of('\0', 44 + kept), std::string::npos) << "no silence after it";
+    }
+}
