@@ -32,6 +32,8 @@ TEST(Answers, EveryJsonRunPrintsOneDocument) {
     SetFolder unfit({{"Track-01.iso", 2048}, {"Track-2.iso", 2048}});
     SetFolder wrong({{"Track-01.wav", kAudioTrack - 2352}, {"Track-02.iso", kDataTrack}});
     writeTrack(wrong.path + "/Track-01.wav", true, kAudioTrack - 2352);
+    SetFolder compressed({{"Track-02.iso", kDataTrack}});
+    ASSERT_EQ(quietly("cp " + encoded("Track-01.flac") + " " + compressed.path + "/Track-01.flac"), 0);
     struct Case {
         std::string arguments;
         int exitCode;
@@ -42,6 +44,7 @@ TEST(Answers, EveryJsonRunPrintsOneDocument) {
         {"check --json 26 " + empty.path, 2, "unreadable"},
         {"verify --json " + empty.path, 2, "unreadable"},
         {"verify --json 33 " + wrong.path, 1, "needs-repair"},
+        {"verify --json 33 " + compressed.path, 1, "needs-repair"},
         {"verify --json 33 " + unfit.path, 3, "unfit"},
         {"verify --json " + unfit.path, 3, "unknown"},
         {"check --json --limit 0 33 " + wrong.path, 2, ""},

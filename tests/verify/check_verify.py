@@ -346,6 +346,18 @@ def main():
             if result.returncode != 2 or message not in result.stderr:
                 problem("a DAT that is %s: exit %d, %r" % (what, result.returncode, result.stderr))
         os.remove(huge)
+        # A data track file of 256,000 sectors of pregap is no file of this
+        # disc: it is passed over at once, not rebuilt.
+        with open(dat, "w", encoding="ascii") as out_file:
+            out_file.write(dat_text("X (Japan)", "X (Japan) (Track 2).bin", b"") .replace(
+                "size 0 ", "size %d " % ((256000 + 311) * 2352)))
+        try:
+            result = subprocess.run([trackmend, "verify", str(ROW), folder, "--dat", dat], capture_output=True,
+                                    text=True, timeout=5)
+            if result.returncode != 3 or "Track 02: no redump data" not in result.stdout:
+                problem("a DAT entry with a huge pregap: exit %d, %r" % (result.returncode, result.stdout))
+        except subprocess.TimeoutExpired:
+            problem("a DAT entry with a huge pregap: no answer within 5 seconds")
         with open(dat, "wb") as out_file:
             out_file.write(b"\xef\xbb\xbf" + dat_text("Bomberman '94 Taikenban (Japan)", "X (Track 2).bin",
                                                         content).encode("ascii"))
