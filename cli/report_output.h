@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/run_context.h"
 #include "report/report_log.h"
+#include "report/report_presenter.h"
 
 // The engine's report on standard output as it comes, in this system's line
 // ends; a new report is parted from the one before by a blank line.
@@ -24,3 +26,32 @@ void writeReportTo(FILE* stream, const std::string& text);
 // The system's words for an error code, on one line, for a message of the
 // command line's own; empty when the system has none.
 std::string errorReason(uint32_t code);
+
+// A command's run of the engine: the platform's calls, and its events in the
+// command line's words into a report (standard output, or a text for JSON or
+// standard error), its progress on the terminal's line where given.
+class CommandRun {
+public:
+    CommandRun(ReportSink& report, Progress* progress = nullptr)
+        : presenter_(Controls::kCommandLine, report, progress), context_{kNativeSystemCalls, presenter_} {}
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+
+    const RunContext& context() const { return context_; }
+
+private:
+    ReportPresenter presenter_;
+    RunContext context_;
+};
+
+// A report no one reads: a run whose record is all its command prints.
+class UnheardReport : public ReportSink {
+public:
+    void write(const char*) override {}
+};
+
+// A report written to standard error as it comes.
+class StandardErrorReport : public ReportSink {
+public:
+    void write(const char* text) override { writeReportTo(stderr, text); }
+};

@@ -4,5 +4,4 @@
 constexpr int kMaxPath = 260;  // a path of up to 259 characters and its NUL
 constexpr int kReportBufferSize = 8192;
 constexpr int kMessageBufferSize = 1024;
-constexpr uint32_t kBytesPerSecond = 176400;  // 44,100 Hz x 2 channels x 2 bytes
 constexpr uint32_t kDefaultWaveResizeSeconds = 3;

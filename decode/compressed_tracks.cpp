@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "catalogue/title_table.h"
+#include "core/event_record.h"
 #include "decode/wave_decoding.h"
-#include "report/decode_texts.h"
-#include "report/report_log.h"
 #include "scan/track_kind.h"
 
 namespace {
@@ -19,17 +18,19 @@ const char* const kPatterns[] = {"*.MP3", "*.OGG", "*.FLAC", nullptr};
 
 bool isCompressed(const char* name) { return isCompressedKind(trackKindOf(name)); }
 
-// Tracks decoded side by side tell one progress, one at a time.
-class SharedProgress : public Progress {
+// Tracks decoded side by side tell the run's progress one at a time.
+class SharedProgress : public Events {
 public:
-    explicit SharedProgress(Progress* progress) : progress_(progress) {}
+    explicit SharedProgress(Events& events) : events_(events) {}
+    void tell(const Event& event) override { events_.tell(event); }
+    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
     void advance(const ProgressStep& step) override {
         std::lock_guard<std::mutex> lock(lock_);
-        progress_->advance(step);
+        events_.advance(step);
     }
 
 private:
-    Progress* progress_;
+    Events& events_;
     std::mutex lock_;
 };
 
@@ -45,32 +46,31 @@ uint32_t decodingThreads() {
     return processors == 0 ? 1 : processors > kMostDecodingThreads ? kMostDecodingThreads : processors;
 }
 
-DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitBytes, Progress* progress,
-                                     ReportSink& report, uint32_t threads) {
+DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int row, uint32_t limitBytes,
+                                     uint32_t threads) {
     std::vector<uint32_t> jobs;  // the set's compressed tracks, in track order
     for (uint32_t k = 0; k < set->count; ++k) {
         if (isCompressed(set->files[k].name)) jobs.push_back(k);
     }
     uint32_t count = static_cast<uint32_t>(jobs.size());
     const TrackSpec* tracks = titleTable[row].tracks;
-    std::vector<TextReport> reports(count);
+    SharedProgress shared(run.events);
+    std::vector<EventRecord> records(count, EventRecord(&shared));
     std::vector<std::array<char, kMaxPath>> waves(count);
     std::vector<char> decoded(count, 0);  // not vector<bool>: its elements share bytes across threads
-    SharedProgress shared(progress);
     bool alone = threads <= 1 || count <= 1;
-    // One track's decoding; side by side each reports into its own text, which
-    // joins the report in track order once all have ended.
+    // One track's decoding; side by side each tells its own record, which
+    // the run hears in track order once all have ended.
     auto decodeOne = [&](uint32_t j) {
         TrackFile& file = set->files[jobs[j]];
-        ReportSink& into = alone ? report : reports[j];
+        RunContext into{run.system, alone ? run.events : records[j]};
         if (tracks[jobs[j]].isAudio == 0) {
-            appendReport(into, kErrorCompressedInDataTrackPlace, file.name);
+            into.tell({EventKind::kCompressedInDataTrackPlace, file.name});
             return;
         }
         waveNameOf(file.name, waves[j].data());
-        decoded[j] = decodeIntoWave(
-            set->folder.c_str(), file.name, waves[j].data(), tracks[jobs[j]].byteSize,
-            DecodeStep{file.size, limitBytes, j + 1, count, progress != nullptr ? &shared : nullptr, into});
+        decoded[j] = decodeIntoWave(into, set->folder.c_str(), file.name, waves[j].data(), tracks[jobs[j]].byteSize,
+                                    DecodeStep{file.size, limitBytes, j + 1, count});
     };
     if (alone) {
         for (uint32_t j = 0; j < count; ++j) decodeOne(j);
@@ -83,7 +83,7 @@ DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitByt
             });
         }
         for (std::thread& worker : workers) worker.join();
-        for (const TextReport& text : reports) report.write(text.text().c_str());
+        for (const EventRecord& record : records) record.replayTo(run.events);
     }
     uint32_t failures = 0;
     for (uint32_t j = 0; j < count; ++j) {
@@ -95,6 +95,6 @@ DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitByt
         std::memcpy(file.name, waves[j].data(), kMaxPath);
         file.size = tracks[jobs[j]].byteSize;
     }
-    if (count > 0) appendReport(report, kEmptyLine);
+    if (count > 0) run.tell({EventKind::kDecodingEnded});
     return DecodeOutcome{count - failures, failures};
 }

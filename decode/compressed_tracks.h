@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "scan/track_scan.h"
 
 // The compressed tracks a front end may take: *.mp3, *.ogg and *.flac, each
@@ -20,10 +20,9 @@ uint32_t decodingThreads();
 
 // After a scan whose files fit the title of row: decodes each compressed
 // track of the set into its WAV file, exact for its track, and puts the WAV
-// file in the set's list in its place; progress (when given) hears how far
-// each track is. With more than one thread the tracks are decoded side by
-// side and their reports follow in track order when all have ended; with
-// one, in order as they come (the fault layer's sweeps see the calls in
-// one order).
-DecodeOutcome decodeCompressedTracks(SetListing* set, int row, uint32_t limitBytes, Progress* progress,
-                                     ReportSink& report, uint32_t threads = decodingThreads());
+// file in the set's list in its place; the run hears how far each track is.
+// With more than one thread the tracks are decoded side by side and their
+// events follow in track order when all have ended; with one, in order as
+// they come (the fault layer's sweeps see the calls in one order).
+DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int row, uint32_t limitBytes,
+                                     uint32_t threads = decodingThreads());

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "decode/audio_backend.h"
+#include "decode/seam_file.h"
+#include "disc/cd_audio.h"
 #include "platform/decoder_libraries.h"
-#include "report/grouped_number.h"
 
 namespace {
 
 struct FlacState {
     const FlacCalls* flac;
+    SeamFile* file;
     FLAC__StreamDecoder* decoder;
     std::vector<int16_t> block;  // frames of the last decoded block not yet read, interleaved
     size_t used;
@@ -20,19 +22,47 @@ struct FlacState {
     unsigned channels, bits, rate;
     uint64_t promised;  // the stream info's sample count; 0 where the encoder could not tell (a pipe)
     uint64_t delivered;
-    const char* fault;  // the first thing that went wrong, if anything did
+    DecodeFaultKind fault;  // the first thing that went wrong, if anything did
 };
 
-bool isCdAudio(unsigned channels, unsigned bits, unsigned rate) {
-    return channels == 2 && bits == 16 && rate == 44100;
+bool isCdAudioStream(unsigned channels, unsigned bits, unsigned rate) { return isCdAudio(true, rate, channels, bits); }
+
+FLAC__StreamDecoderReadStatus readThroughSeam(const FLAC__StreamDecoder*, FLAC__byte out[], size_t* bytes, void* data) {
+    bool failed = false;
+    *bytes = static_cast<FlacState*>(data)->file->read(out, *bytes, &failed);
+    if (failed) return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
+    return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+}
+
+FLAC__StreamDecoderSeekStatus seekThroughSeam(const FLAC__StreamDecoder*, FLAC__uint64 offset, void* data) {
+    return static_cast<FlacState*>(data)->file->seek(int64_t(offset), SEEK_SET) ? FLAC__STREAM_DECODER_SEEK_STATUS_OK
+                                                                                : FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
+}
+
+FLAC__StreamDecoderTellStatus tellThroughSeam(const FLAC__StreamDecoder*, FLAC__uint64* offset, void* data) {
+    *offset = static_cast<FlacState*>(data)->file->tell();
+    return FLAC__STREAM_DECODER_TELL_STATUS_OK;
+}
+
+FLAC__StreamDecoderLengthStatus lengthThroughSeam(const FLAC__StreamDecoder*, FLAC__uint64* length, void* data) {
+    uint64_t size = 0;
+    if (!static_cast<FlacState*>(data)->file->size(&size)) return FLAC__STREAM_DECODER_LENGTH_STATUS_ERROR;
+    *length = size;
+    return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
+}
+
+FLAC__bool endThroughSeam(const FLAC__StreamDecoder*, void* data) {
+    SeamFile* file = static_cast<FlacState*>(data)->file;
+    uint64_t size = 0;
+    return file->size(&size) && file->tell() >= size;
 }
 
 FLAC__StreamDecoderWriteStatus keepBlock(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                          const FLAC__int32* const buffer[], void* data) {
     FlacState* state = static_cast<FlacState*>(data);
     const FLAC__FrameHeader& header = frame->header;
-    if (!isCdAudio(header.channels, header.bits_per_sample, header.sample_rate)) {
-        state->fault = "a part of it is not 44,100 Hz 16-bit stereo";
+    if (!isCdAudioStream(header.channels, header.bits_per_sample, header.sample_rate)) {
+        state->fault = DecodeFaultKind::kFlacPartNotCdAudio;
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
     state->block.resize(size_t(header.blocksize) * 2);
@@ -57,44 +87,55 @@ void keepInfo(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, 
 
 void keepError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* data) {
     FlacState* state = static_cast<FlacState*>(data);
-    if (state->fault != nullptr) return;
+    if (state->fault != DecodeFaultKind::kNone) return;
     switch (status) {
         case FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC:
-            state->fault = "the decoder lost its place in the stream (damaged bytes)";
+            state->fault = DecodeFaultKind::kLostSync;
             break;
         case FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH:
-            state->fault = "a frame fails its checksum (damaged bytes)";
+            state->fault = DecodeFaultKind::kFrameChecksum;
             break;
         default:
-            state->fault = "a frame is damaged";
+            state->fault = DecodeFaultKind::kFrameDamaged;
             break;
     }
 }
 
 void closeFlac(void* data) {
     FlacState* state = static_cast<FlacState*>(data);
-    state->flac->destroy(state->decoder);
+    if (state->decoder != nullptr) state->flac->destroy(state->decoder);
+    delete state->file;
     delete state;
 }
 
-bool openFlac(const char* path, void** data, bool* gaplessKnown, char* error, size_t errorSize) {
-    const FlacCalls* flac = flacCalls(error, errorSize);
-    if (flac == nullptr) return false;
-    FlacState* state = new FlacState{flac, flac->create(), {}, 0, false, 0, 0, 0, 0, 0, nullptr};
+bool openFlac(const SystemCalls& system, const char* path, void** data, bool* gaplessKnown, DecodeFault* fault) {
+    LibraryProblem problem{};
+    const FlacCalls* flac = flacCalls(&problem);
+    if (flac == nullptr) {
+        libraryFault(problem, fault);
+        return false;
+    }
+    SystemResult opened;
+    SeamFile* file = SeamFile::open(system, path, &opened);
+    if (file == nullptr) {
+        fault->kind = DecodeFaultKind::kCannotOpen;
+        return false;
+    }
+    FlacState* state = new FlacState{flac, file, flac->create(), {}, 0, false, 0, 0, 0, 0, 0, DecodeFaultKind::kNone};
     if (state->decoder != nullptr) flac->setMd5Checking(state->decoder, true);
     if (state->decoder == nullptr ||
-        flac->initFile(state->decoder, path, keepBlock, keepInfo, keepError, state) !=
-            FLAC__STREAM_DECODER_INIT_STATUS_OK ||
+        flac->initStream(state->decoder, readThroughSeam, seekThroughSeam, tellThroughSeam, lengthThroughSeam,
+                         endThroughSeam, keepBlock, keepInfo, keepError, state) != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
         !flac->processMetadata(state->decoder) || !state->haveInfo) {
-        std::snprintf(error, errorSize, "it is no FLAC file");
+        fault->kind = DecodeFaultKind::kNoFlac;
         closeFlac(state);
         return false;
     }
-    if (!isCdAudio(state->channels, state->bits, state->rate)) {
-        char rate[kGroupedNumberSize];
-        formatGrouped(state->rate, rate);
-        std::snprintf(error, errorSize, "its audio is %s Hz, %u-bit, %u channel(s); expected 44,100 Hz 16-bit stereo",
-                      rate, state->bits, state->channels);
+    if (!isCdAudioStream(state->channels, state->bits, state->rate)) {
+        fault->kind = DecodeFaultKind::kFlacNotCdAudio;
+        fault->rate = state->rate;
+        fault->bits = state->bits;
+        fault->channels = state->channels;
         closeFlac(state);
         return false;
     }
@@ -104,29 +145,31 @@ bool openFlac(const char* path, void** data, bool* gaplessKnown, char* error, si
 }
 
 // The end of the stream: whole when the sample count and the MD5 agree.
-int64_t endOfFlac(FlacState* state, char* error, size_t errorSize) {
+int64_t endOfFlac(FlacState* state, DecodeFault* fault) {
     if (state->promised != 0 && state->delivered != state->promised) {
-        describeShortStream(state->delivered, state->promised, "its stream info", "a cut file", error, errorSize);
+        shortStreamFault(state->delivered, state->promised, SampleCounter::kStreamInfo, true, fault);
         return -1;
     }
     if (!state->flac->finish(state->decoder)) {
-        std::snprintf(error, errorSize, "its audio does not match the checksum the file carries");
+        fault->kind = DecodeFaultKind::kAudioNotItsChecksum;
         return -1;
     }
     return 0;
 }
 
-int64_t readFlac(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_t errorSize) {
+int64_t readFlac(void* data, int16_t* pcm, uint32_t maxFrames, DecodeFault* fault) {
     FlacState* state = static_cast<FlacState*>(data);
+    bool clean = state->fault == DecodeFaultKind::kNone;
     while (state->used == state->block.size()) {
-        if (state->fault == nullptr && state->flac->getState(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) {
-            return endOfFlac(state, error, errorSize);
+        if (clean && state->flac->getState(state->decoder) == FLAC__STREAM_DECODER_END_OF_STREAM) {
+            return endOfFlac(state, fault);
         }
         state->block.clear();
         state->used = 0;
-        bool processed = state->fault == nullptr && state->flac->processSingle(state->decoder);
-        if (!processed || state->fault != nullptr) {
-            std::snprintf(error, errorSize, "%s", state->fault != nullptr ? state->fault : "the decoder failed");
+        bool processed = clean && state->flac->processSingle(state->decoder);
+        clean = state->fault == DecodeFaultKind::kNone;
+        if (!processed || !clean) {
+            fault->kind = !clean ? state->fault : DecodeFaultKind::kDecoderFailed;
             return -1;
         }
     }

@@ -2,75 +2,26 @@
 // delay and padding are removed, so the frames are the original track's. The
 // decoder does not search for its place again after damaged bytes (it would
 // skip audio without a word), and an MP3 whose tag counts its frames must
-// deliver all of them. The file is read through a buffer of this program's
-// own, in large reads: the library's own reader asks for a frame at a time
-// (a few hundred bytes), hundreds of thousands of reads for an hour of audio.
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
+// deliver all of them. The file is read through the run's system calls.
 #include "decode/audio_backend.h"
+#include "decode/seam_file.h"
+#include "disc/cd_audio.h"
 #include "platform/decoder_libraries.h"
-#include "platform/system_calls.h"
 
 namespace {
 
-constexpr size_t kReadBuffer = 64 * 1024;
-
-// The file as the decoder reads it: through the system's calls, a buffer at
-// a time.
-struct BufferedFile {
-    FileHandle file;
-    std::vector<uint8_t> buffer;
-    uint64_t bufferAt;  // the file's offset of buffer[0]
-    size_t filled;
-    uint64_t position;  // where the decoder reads next
-};
-
-mpg123_ssize_t readBuffered(void* handle, void* out, size_t count) {
-    BufferedFile& file = *static_cast<BufferedFile*>(handle);
-    uint8_t* to = static_cast<uint8_t*>(out);
-    size_t given = 0;
-    while (given < count) {
-        if (file.position >= file.bufferAt && file.position < file.bufferAt + file.filled) {
-            size_t at = size_t(file.position - file.bufferAt), take = file.filled - at;
-            if (take > count - given) take = count - given;
-            std::copy(file.buffer.begin() + at, file.buffer.begin() + at + take, to + given);
-            given += take;
-            file.position += take;
-            continue;
-        }
-        uint64_t now = 0;
-        uint32_t got = 0;
-        if (!systemCalls->seekFile(file.file, int64_t(file.position), SeekOrigin::kBegin, &now) ||
-            !systemCalls->readFile(file.file, file.buffer.data(), uint32_t(file.buffer.size()), &got)) {
-            return given > 0 ? mpg123_ssize_t(given) : -1;
-        }
-        file.bufferAt = file.position;
-        file.filled = got;
-        if (got == 0) break;
-    }
-    return mpg123_ssize_t(given);
+mpg123_ssize_t readThroughSeam(void* handle, void* out, size_t count) {
+    bool failed = false;
+    size_t given = static_cast<SeamFile*>(handle)->read(out, count, &failed);
+    return failed ? -1 : mpg123_ssize_t(given);
 }
 
-off_t seekBuffered(void* handle, off_t offset, int whence) {
-    BufferedFile& file = *static_cast<BufferedFile*>(handle);
-    uint64_t size = 0;
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(file.position) : -1;
-    if (whence == SEEK_END) {
-        if (!systemCalls->fileSize(file.file, &size)) return -1;
-        base = int64_t(size);
-    }
-    if (base < 0 || base + offset < 0) return -1;
-    file.position = uint64_t(base + offset);
-    return off_t(file.position);
+off_t seekThroughSeam(void* handle, off_t offset, int whence) {
+    SeamFile* file = static_cast<SeamFile*>(handle);
+    return file->seek(offset, whence) ? off_t(file->tell()) : off_t(-1);
 }
 
-void closeBuffered(void* handle) {
-    BufferedFile* file = static_cast<BufferedFile*>(handle);
-    systemCalls->closeFile(file->file);
-    delete file;
-}
+void closeThroughSeam(void* handle) { delete static_cast<SeamFile*>(handle); }
 
 struct Mp3State {
     const Mpg123Calls* mpg123;
@@ -86,13 +37,17 @@ void closeMp3(void* data) {
     delete state;
 }
 
-bool openMp3(const char* path, void** data, bool* gaplessKnown, char* error, size_t errorSize) {
-    const Mpg123Calls* mpg123 = mpg123Calls(error, errorSize);
-    if (mpg123 == nullptr) return false;
+bool openMp3(const SystemCalls& system, const char* path, void** data, bool* gaplessKnown, DecodeFault* fault) {
+    LibraryProblem problem{};
+    const Mpg123Calls* mpg123 = mpg123Calls(&problem);
+    if (mpg123 == nullptr) {
+        libraryFault(problem, fault);
+        return false;
+    }
     int code = MPG123_OK;
     mpg123_handle* decoder = mpg123->create(nullptr, &code);
     if (decoder == nullptr) {
-        std::snprintf(error, errorSize, "the MP3 decoder cannot start");
+        fault->kind = DecodeFaultKind::kDecoderCannotStart;
         return false;
     }
     mpg123->param(decoder, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_NO_RESYNC, 0);
@@ -102,34 +57,35 @@ bool openMp3(const char* path, void** data, bool* gaplessKnown, char* error, siz
     mpg123->format(decoder, 44100, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     long rate = 0;
     int channels = 0, encoding = 0;
-    FileHandle file = systemCalls->openForReading(path);
-    if (file == kNoFile) {
-        std::snprintf(error, errorSize, "it cannot be opened");
+    SystemResult opened;
+    SeamFile* reader = SeamFile::open(system, path, &opened);
+    if (reader == nullptr) {
+        fault->kind = DecodeFaultKind::kCannotOpen;
         mpg123->destroy(decoder);
         return false;
     }
-    BufferedFile* reader = new BufferedFile{file, std::vector<uint8_t>(kReadBuffer), 0, 0, 0};
-    if (mpg123->replaceReaderHandle(decoder, readBuffered, seekBuffered, closeBuffered) != MPG123_OK) {
-        closeBuffered(reader);
-        std::snprintf(error, errorSize, "the MP3 decoder cannot read through this program");
+    if (mpg123->replaceReaderHandle(decoder, readThroughSeam, seekThroughSeam, closeThroughSeam) != MPG123_OK) {
+        delete reader;
+        fault->kind = DecodeFaultKind::kCannotReadThrough;
         mpg123->destroy(decoder);
         return false;
     }
     // From here the decoder owns the file, opened or not: closing the decoder closes it.
     if (mpg123->openHandle(decoder, reader) != MPG123_OK) {
         mpg123->close(decoder);
-        std::snprintf(error, errorSize, "it is no MP3 of 44,100 Hz stereo audio (%s)", mpg123->errorText(decoder));
+        faultWithWords(DecodeFaultKind::kNoMp3, mpg123->errorText(decoder), fault);
         mpg123->destroy(decoder);
         return false;
     }
     if (mpg123->getFormat(decoder, &rate, &channels, &encoding) != MPG123_OK) {
-        std::snprintf(error, errorSize, "it is no MP3 of 44,100 Hz stereo audio (%s)", mpg123->errorText(decoder));
+        faultWithWords(DecodeFaultKind::kNoMp3, mpg123->errorText(decoder), fault);
         mpg123->close(decoder);
         mpg123->destroy(decoder);
         return false;
     }
-    if (channels != 2) {
-        std::snprintf(error, errorSize, "its audio has %d channel(s), expected 44,100 Hz stereo", channels);
+    if (channels != int(kCdChannels)) {
+        fault->kind = DecodeFaultKind::kMp3NotStereo;
+        fault->channels = uint32_t(channels);
         mpg123->close(decoder);
         mpg123->destroy(decoder);
         return false;
@@ -142,7 +98,7 @@ bool openMp3(const char* path, void** data, bool* gaplessKnown, char* error, siz
     return true;
 }
 
-int64_t readMp3(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_t errorSize) {
+int64_t readMp3(void* data, int16_t* pcm, uint32_t maxFrames, DecodeFault* fault) {
     Mp3State* state = static_cast<Mp3State*>(data);
     const Mpg123Calls* mpg123 = state->mpg123;
     size_t done = 0;
@@ -150,16 +106,16 @@ int64_t readMp3(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_
     // The format was settled at the open: a new one later is a part of
     // another kind (or damage that looks like one).
     if (code == MPG123_NEW_FORMAT) {
-        std::snprintf(error, errorSize, "a part of it is of another format");
+        fault->kind = DecodeFaultKind::kMp3PartOtherFormat;
         return -1;
     }
     if (code != MPG123_OK && code != MPG123_DONE) {
-        std::snprintf(error, errorSize, "the stream is damaged (%s)", mpg123->errorText(state->decoder));
+        faultWithWords(DecodeFaultKind::kStreamDamaged, mpg123->errorText(state->decoder), fault);
         return -1;
     }
     state->delivered += done / 4;
     if (code == MPG123_DONE && done == 0 && state->promised != 0 && state->delivered != state->promised) {
-        describeShortStream(state->delivered, state->promised, "its tag", "a cut file", error, errorSize);
+        shortStreamFault(state->delivered, state->promised, SampleCounter::kTag, true, fault);
         return -1;
     }
     return static_cast<int64_t>(done / 4);

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "decode/audio_backend.h"
+#include "decode/seam_file.h"
+#include "disc/cd_audio.h"
 #include "platform/decoder_libraries.h"
-#include "report/grouped_number.h"
 
 namespace {
 
@@ -20,6 +21,23 @@ struct OggState {
     uint64_t delivered;
 };
 
+size_t readThroughSeam(void* out, size_t size, size_t count, void* source) {
+    bool failed = false;
+    size_t given = static_cast<SeamFile*>(source)->read(out, size * count, &failed);
+    return size == 0 ? 0 : given / size;
+}
+
+int seekThroughSeam(void* source, ogg_int64_t offset, int whence) {
+    return static_cast<SeamFile*>(source)->seek(offset, whence) ? 0 : -1;
+}
+
+int closeThroughSeam(void* source) {
+    delete static_cast<SeamFile*>(source);
+    return 0;
+}
+
+long tellThroughSeam(void* source) { return long(static_cast<SeamFile*>(source)->tell()); }
+
 // An Ogg page: "OggS", version 0, its flags, ..., the count of its segments
 // at byte 26, their lengths, then the body.
 constexpr size_t kPageHeaderSize = 27;
@@ -27,17 +45,15 @@ constexpr uint8_t kEndOfStream = 0x04;
 constexpr size_t kLargestPage = kPageHeaderSize + 255 + 255 * 255;
 
 // Whether the file ends with a whole page that ends its stream.
-bool endsItsStream(const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
+bool endsItsStream(SeamFile* file) {
     std::vector<uint8_t> tail(kLargestPage);
+    uint64_t size = 0;
+    bool failed = false;
     size_t got = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        long from = size > long(tail.size()) ? size - long(tail.size()) : 0;
-        if (size >= 0 && std::fseek(file, from, SEEK_SET) == 0) got = std::fread(tail.data(), 1, tail.size(), file);
+    if (file->size(&size) && file->seek(int64_t(size > tail.size() ? size - tail.size() : 0), SEEK_SET)) {
+        got = file->read(tail.data(), tail.size(), &failed);
     }
-    std::fclose(file);
+    file->seek(0, SEEK_SET);
     for (size_t at = got >= kPageHeaderSize ? got - kPageHeaderSize + 1 : 0; at-- > 0;) {
         if (std::memcmp(&tail[at], "OggS", 4) != 0 || tail[at + 4] != 0) continue;
         size_t segments = tail[at + 26], end = at + kPageHeaderSize + segments;
@@ -54,30 +70,45 @@ void closeOgg(void* data) {
     delete state;
 }
 
-bool openOgg(const char* path, void** data, bool* gaplessKnown, char* error, size_t errorSize) {
-    const VorbisfileCalls* vorbisfile = vorbisfileCalls(error, errorSize);
-    if (vorbisfile == nullptr) return false;
+bool openOgg(const SystemCalls& system, const char* path, void** data, bool* gaplessKnown, DecodeFault* fault) {
+    LibraryProblem problem{};
+    const VorbisfileCalls* vorbisfile = vorbisfileCalls(&problem);
+    if (vorbisfile == nullptr) {
+        libraryFault(problem, fault);
+        return false;
+    }
+    SystemResult opened;
+    SeamFile* source = SeamFile::open(system, path, &opened);
+    if (source == nullptr) {
+        fault->kind = DecodeFaultKind::kCannotOpen;
+        return false;
+    }
+    // A cut file closes no stream: Ogg carries no length of its own.
+    bool whole = endsItsStream(source);
     OggState* state = new OggState{};
     state->vorbisfile = vorbisfile;
-    if (vorbisfile->open(path, &state->file) != 0) {
-        std::snprintf(error, errorSize, "it is no Ogg Vorbis file");
+    const ov_callbacks callbacks{readThroughSeam, seekThroughSeam, closeThroughSeam, tellThroughSeam};
+    // The file is the decoder's from here: clearing it closes the file.
+    if (vorbisfile->openCallbacks(source, &state->file, nullptr, 0, callbacks) != 0) {
+        fault->kind = DecodeFaultKind::kNoOggVorbis;
+        closeThroughSeam(source);
         delete state;
         return false;
     }
     long streams = vorbisfile->streams(&state->file);
     for (long i = 0; i < streams; ++i) {
         vorbis_info* info = vorbisfile->info(&state->file, int(i));
-        if (info == nullptr || info->channels != 2 || info->rate != 44100) {
-            char rate[kGroupedNumberSize];
-            formatGrouped(info != nullptr && info->rate > 0 ? uint64_t(info->rate) : 0, rate);
-            std::snprintf(error, errorSize, "%s audio is %s Hz with %d channel(s), expected 44,100 Hz stereo",
-                          i == 0 ? "its" : "a later part of its", rate, info ? info->channels : 0);
+        if (info == nullptr || info->channels != int(kCdChannels) || info->rate != long(kCdSampleRate)) {
+            fault->kind = DecodeFaultKind::kOggNotCdAudio;
+            fault->rate = info != nullptr && info->rate > 0 ? uint32_t(info->rate) : 0;
+            fault->channels = info != nullptr && info->channels > 0 ? uint32_t(info->channels) : 0;
+            fault->laterPart = i > 0;
             closeOgg(state);
             return false;
         }
     }
-    if (!endsItsStream(path)) {
-        std::snprintf(error, errorSize, "its last page does not end its stream (a cut file)");
+    if (!whole) {
+        fault->kind = DecodeFaultKind::kLastPageOpen;
         closeOgg(state);
         return false;
     }
@@ -88,7 +119,7 @@ bool openOgg(const char* path, void** data, bool* gaplessKnown, char* error, siz
     return true;
 }
 
-int64_t readOgg(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_t errorSize) {
+int64_t readOgg(void* data, int16_t* pcm, uint32_t maxFrames, DecodeFault* fault) {
     OggState* state = static_cast<OggState*>(data);
     int section = 0;
     bool bigEndian = false;
@@ -98,12 +129,11 @@ int64_t readOgg(void* data, int16_t* pcm, uint32_t maxFrames, char* error, size_
     long got = state->vorbisfile->read(&state->file, reinterpret_cast<char*>(pcm), int(maxFrames) * 4, bigEndian ? 1 : 0, 2,
                                 1, &section);
     if (got < 0) {
-        std::snprintf(error, errorSize, "%s", got == OV_HOLE ? "a part of the stream is missing or damaged"
-                                                             : "the stream is damaged");
+        fault->kind = got == OV_HOLE ? DecodeFaultKind::kStreamHole : DecodeFaultKind::kStreamDamaged;
         return -1;
     }
     if (got == 0 && state->promised != 0 && state->delivered != state->promised) {
-        describeShortStream(state->delivered, state->promised, "its last page", "a damaged file", error, errorSize);
+        shortStreamFault(state->delivered, state->promised, SampleCounter::kLastPage, false, fault);
         return -1;
     }
     state->delivered += static_cast<uint64_t>(got / 4);

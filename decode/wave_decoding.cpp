@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "decode/audio_backend.h"
 #include "core/limits.h"
-#include "platform/errors.h"
-#include "platform/system_calls.h"
-#include "repair/wave_header.h"
+#include "decode/audio_backend.h"
 #include "repair/draft_name.h"
-#include "report/decode_texts.h"
-#include "report/grouped_number.h"
-#include "report/report_log.h"
+#include "repair/wave_header.h"
 #include "scan/track_kind.h"
 
 namespace {
@@ -23,7 +18,6 @@ namespace {
 constexpr uint64_t kAssumedMp3Delay = 576 + 529;
 // Large sequential writes, from one block of 64 Ki frames.
 constexpr uint32_t kBlockFrames = 64 * 1024;
-constexpr size_t kErrorSize = 256;
 
 const AudioBackend* backendFor(const char* name) {
     switch (trackKindOf(name)) {
@@ -44,14 +38,14 @@ struct OpenTrack {
     uint64_t skip;  // frames to drop at the start
 };
 
-bool openTrack(const std::string& path, OpenTrack* track, char* error) {
+bool openTrack(const SystemCalls& system, const std::string& path, OpenTrack* track, DecodeFault* fault) {
     track->backend = backendFor(path.c_str());
     bool gaplessKnown = true;
     if (track->backend == nullptr) {
-        std::snprintf(error, kErrorSize, "its kind is not known");
+        fault->kind = DecodeFaultKind::kKindUnknown;
         return false;
     }
-    if (!track->backend->open(path.c_str(), &track->state, &gaplessKnown, error, kErrorSize)) return false;
+    if (!track->backend->open(system, path.c_str(), &track->state, &gaplessKnown, fault)) return false;
     track->skip = gaplessKnown ? 0 : kAssumedMp3Delay;
     return true;
 }
@@ -63,18 +57,18 @@ bool openTrack(const std::string& path, OpenTrack* track, char* error) {
 struct Measure {
     bool decodable;
     uint64_t frames;
-    std::string reason;
+    DecodeFault fault;
 };
 
 // Hands the track's aligned frames to take, a block at a time; false on the
 // first decoding error (error says which) or when take refuses.
 template <typename Take>
-bool decodeAll(OpenTrack* track, char* error, Take take) {
+bool decodeAll(OpenTrack* track, DecodeFault* fault, Take take) {
     std::vector<int16_t> block(kBlockFrames * 2);
     int16_t* pcm = block.data();
     uint64_t skip = track->skip;
     for (;;) {
-        int64_t got = track->backend->read(track->state, pcm, kBlockFrames, error, kErrorSize);
+        int64_t got = track->backend->read(track->state, pcm, kBlockFrames, fault);
         if (got < 0) return false;
         if (got == 0) return true;
         uint64_t from = skip < uint64_t(got) ? skip : uint64_t(got);
@@ -85,173 +79,181 @@ bool decodeAll(OpenTrack* track, char* error, Take take) {
 
 // A track's length: from its own count where the backend has an exact one
 // (an MP3's LAME/Xing tag), otherwise by decoding it whole.
-Measure measure(const std::string& path) {
-    Measure result{false, 0, ""};
+Measure measure(const SystemCalls& system, const std::string& path) {
+    Measure result{false, 0, {}};
     OpenTrack track;
-    char error[kErrorSize] = "";
-    bool opened = openTrack(path, &track, error);
+    DecodeFault& fault = result.fault;
+    bool opened = openTrack(system, path, &track, &fault);
     if (opened && track.skip == 0 && track.backend->exactLength != nullptr) {
         result.decodable = track.backend->exactLength(track.state, &result.frames);
         // The look at the count moved the decoder: the decode starts afresh.
         if (!result.decodable) {
             track.backend->close(track.state);
-            opened = openTrack(path, &track, error);
+            opened = openTrack(system, path, &track, &fault);
         }
     }
     if (opened) {
-        result.decodable = result.decodable || decodeAll(&track, error, [&](const int16_t*, uint64_t frames) {
+        result.decodable = result.decodable || decodeAll(&track, &fault, [&](const int16_t*, uint64_t frames) {
                                result.frames += frames;
                                return true;
                            });
         track.backend->close(track.state);
     }
-    if (!result.decodable) result.reason = error;
     return result;
-}
-
-void tell(Progress* progress, uint32_t k, uint32_t count, const char* name, uint64_t done, uint64_t total) {
-    if (progress != nullptr) progress->advance(ProgressStep{Work::kDecoding, k, count, name, done, total});
 }
 
 // Writes the header and exactly targetSize - 44 bytes of audio into the
 // draft: the decoded frames, then silence. The whole track is decoded, and
-// must come to the frames measured before; error says why not.
-bool writeAudio(OpenTrack* track, FileHandle draft, uint32_t targetSize, uint64_t measuredFrames, uint32_t k,
-                uint32_t count, const char* name, Progress* progress, char* error) {
+// must come to the frames measured before; fault says why not, where the
+// decoder is why.
+Attempt writeAudio(const RunContext& run, OpenTrack* track, FileHandle draft, uint32_t targetSize,
+                   uint64_t measuredFrames, const DecodeStep& step, const char* name, DecodeFault* fault) {
+    const SystemCalls& system = run.system;
     uint8_t header[kWaveHeaderSize];
     canonicalWaveHeader(targetSize - kWaveHeaderSize, header);
     uint32_t moved = 0;
-    if (!systemCalls->writeFile(draft, header, sizeof header, &moved) || moved != sizeof header) return false;
-    uint64_t wanted = targetSize - kWaveHeaderSize, written = 0, frames = 0;
-    bool decoded = decodeAll(track, error, [&](const int16_t* pcm, uint64_t got) {
+    Attempt written = Attempt::moved(system.writeFile(draft, header, sizeof header, &moved), &moved, sizeof header);
+    if (!written) return written;
+    uint64_t wanted = targetSize - kWaveHeaderSize, audio = 0, frames = 0;
+    auto tell = [&](uint64_t done) {
+        run.advance(ProgressStep{Work::kDecoding, step.track, step.tracks, name, done, wanted});
+    };
+    bool decoded = decodeAll(track, fault, [&](const int16_t* pcm, uint64_t got) {
         frames += got;
-        uint64_t bytes = got * 4 < wanted - written ? got * 4 : wanted - written;
+        uint64_t bytes = got * 4 < wanted - audio ? got * 4 : wanted - audio;
         if (bytes == 0) return true;
-        if (!systemCalls->writeFile(draft, pcm, uint32_t(bytes), &moved) || moved != bytes) return false;
-        written += bytes;
-        tell(progress, k, count, name, written, wanted);
+        written = Attempt::moved(system.writeFile(draft, pcm, uint32_t(bytes), &moved), &moved, bytes);
+        if (!written) return false;
+        audio += bytes;
+        tell(audio);
         return true;
     });
-    if (!decoded) return false;
+    if (!decoded) return written ? Attempt{false, 0} : written;
     if (frames != measuredFrames) {
-        std::snprintf(error, kErrorSize, "it decodes to another length than it did a moment before (it changed)");
-        return false;
+        fault->kind = DecodeFaultKind::kChangedMeanwhile;
+        return Attempt{false, 0};
     }
     static const uint8_t silence[4096] = {};
     uint64_t padded = 0;
-    bool done = written == wanted ||
-                systemCalls->writeRepeatedAt(draft, kWaveHeaderSize + written, silence, sizeof silence,
-                                             wanted - written, &padded);
-    tell(progress, k, count, name, wanted, wanted);
-    return done && systemCalls->flushFile(draft);
+    if (audio != wanted) {
+        written = Attempt::moved(system.writeRepeatedAt(draft, kWaveHeaderSize + audio, silence, sizeof silence,
+                                                        wanted - audio, &padded),
+                                 &padded, wanted - audio);
+    }
+    tell(wanted);
+    return written ? Attempt::of(system.flushFile(draft)) : written;
 }
 
 }  // namespace
 
-void describeShortStream(uint64_t delivered, uint64_t promised, const char* counter, const char* damage, char* error,
-                         size_t errorSize) {
-    char deliveredText[kGroupedNumberSize], promisedText[kGroupedNumberSize];
-    formatGrouped(delivered, deliveredText);
-    formatGrouped(promised, promisedText);
-    std::snprintf(error, errorSize, "it ends after %s of the %s samples %s counts (%s)", deliveredText, promisedText,
-                  counter, damage);
+void shortStreamFault(uint64_t delivered, uint64_t promised, SampleCounter counter, bool cut, DecodeFault* fault) {
+    fault->kind = DecodeFaultKind::kEndsShort;
+    fault->delivered = delivered;
+    fault->promised = promised;
+    fault->counter = counter;
+    fault->cut = cut;
 }
 
-bool compressedWaveSize(const char* folder, const char* name, uint64_t* size, ReportSink& report) {
-    const Measure found = measure(std::string(folder) + name);
+void libraryFault(const LibraryProblem& problem, DecodeFault* fault) {
+    fault->kind = problem.missing ? DecodeFaultKind::kLibraryMissing : DecodeFaultKind::kLibraryIncomplete;
+    std::snprintf(fault->detail, sizeof fault->detail, "%s", problem.library);
+    std::snprintf(fault->package, sizeof fault->package, "%s", problem.package);
+}
+
+void faultWithWords(DecodeFaultKind kind, const char* words, DecodeFault* fault) {
+    fault->kind = kind;
+    std::snprintf(fault->detail, sizeof fault->detail, "%s", words != nullptr ? words : "");
+}
+
+bool compressedWaveSize(const RunContext& run, const char* folder, const char* name, uint64_t* size) {
+    const Measure found = measure(run.system, std::string(folder) + name);
     if (!found.decodable) {
-        appendReport(report, kErrorCannotBeDecoded, name, found.reason.c_str());
+        Event event{EventKind::kCannotBeDecoded, name};
+        event.fault = &found.fault;
+        run.tell(event);
         return false;
     }
     *size = kWaveHeaderSize + found.frames * 4;
     return true;
 }
 
-bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize,
-                    const DecodeStep& step) {
-    ReportSink& report = step.report;
-    uint32_t limitBytes = step.limitBytes, k = step.track, count = step.tracks;
-    Progress* progress = step.progress;
+bool decodeIntoWave(const RunContext& run, const char* folder, const char* name, const char* wave,
+                    uint32_t targetSize, const DecodeStep& step) {
+    const SystemCalls& system = run.system;
     std::string path = std::string(folder) + name, wavePath = std::string(folder) + wave;
     // The listing's size is what the track decoded to when it was listed; a
     // track it found undecodable is tried again, to say why.
     uint64_t listed = step.listedSize;
-    const Measure found = listed >= uint64_t(kWaveHeaderSize) ? Measure{true, (listed - kWaveHeaderSize) / 4, ""}
-                                                             : measure(path);
-    auto undecodable = [name, &report](const char* reason) {
-        appendReport(report, kErrorCannotBeDecodedNothingWritten, name, reason);
+    Measure found = listed >= uint64_t(kWaveHeaderSize) ? Measure{true, (listed - kWaveHeaderSize) / 4, {}}
+                                                       : measure(system, path);
+    auto undecodable = [name, &run](const DecodeFault& fault) {
+        Event event{EventKind::kCannotBeDecodedNothingWritten, name};
+        event.fault = &fault;
+        run.tell(event);
         return false;
     };
-    if (!found.decodable) return undecodable(found.reason.c_str());
+    if (!found.decodable) return undecodable(found.fault);
     if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
-        appendReport(report, kErrorPathTooLongToWriteBeside, wavePath.c_str());
+        run.tell({EventKind::kPathTooLongToWriteBeside, wavePath.c_str()});
         return false;
     }
     uint64_t audio = found.frames * 4, needed = targetSize - kWaveHeaderSize;
-    char grouped[kGroupedNumberSize], wanted[kGroupedNumberSize];
-    formatGrouped(audio, grouped);
-    formatGrouped(needed, wanted);
-    if ((audio > needed ? audio - needed : needed - audio) > limitBytes) {
-        appendReport(report, kErrorDecodedSizeBeyondLimit,
-                     name, grouped, wanted);
+    if ((audio > needed ? audio - needed : needed - audio) > step.limitBytes) {
+        run.tell({EventKind::kDecodedSizeBeyondLimit, name, nullptr, {audio, needed}});
         return false;
     }
     OpenTrack track;
-    char error[kErrorSize] = "";
-    if (!openTrack(path, &track, error)) return undecodable(error);
+    DecodeFault fault;
+    if (!openTrack(system, path, &track, &fault)) return undecodable(fault);
     char draft[kMaxPath];
     draftNameOf(wavePath.c_str(), draft);
-    FileHandle file = systemCalls->createOrReplace(draft);
-    if (file == kNoFile) {
+    FileHandle file = kNoFile;
+    SystemResult created = system.createOrReplace(draft, &file);
+    if (!created) {
         track.backend->close(track.state);
-        reportError(report, kErrorCannotCreate, draft);
+        run.tell({EventKind::kCannotCreate, draft, nullptr, {}, created.code});
         return false;
     }
-    bool written = writeAudio(&track, file, targetSize, found.frames, k, count, name, progress, error);
-    uint32_t code = lastErrorCode();
-    systemCalls->closeFile(file);
+    Attempt written = writeAudio(run, &track, file, targetSize, found.frames, step, name, &fault);
+    system.closeFile(file);
     track.backend->close(track.state);
-    bool placed = written && systemCalls->renameReplacing(draft, wavePath.c_str());
-    if (!placed) {
-        code = written ? lastErrorCode() : code;
-        systemCalls->removeFile(draft);
-        if (error[0] != '\0') {
-            appendReport(report, kErrorDecodingFailedBecause, name, wave, error);
+    if (written) written = Attempt::of(system.renameReplacing(draft, wavePath.c_str()));
+    if (!written) {
+        (void)system.removeFile(draft);
+        if (fault.kind != DecodeFaultKind::kNone) {
+            Event event{EventKind::kDecodingFailedBecause, name, wave};
+            event.fault = &fault;
+            run.tell(event);
         } else {
-            setLastErrorCode(code);
-            reportError(report, kErrorDecodingFailed, name, wave);
+            run.tell({EventKind::kDecodingFailed, name, wave, {}, written.errorCode});
         }
         return false;
     }
-    appendReport(report, kActionDecoded, name, wave, grouped,
-                 wanted);
-    if (track.skip > 0) {
-        appendReport(report, kWarningNoGaplessInformation,
-                     name);
-    }
+    run.tell({EventKind::kDecoded, name, wave, {audio, needed}});
+    if (track.skip > 0) run.tell({EventKind::kNoGaplessInformation, name});
     return true;
 }
 
-bool decodesToWave(const char* folder, const char* name, const char* wave) {
+bool decodesToWave(const SystemCalls& system, const char* folder, const char* name, const char* wave) {
     OpenTrack track;
-    char error[kErrorSize] = "";
-    if (!openTrack(std::string(folder) + name, &track, error)) return false;
-    FileHandle file = systemCalls->openForReading((std::string(folder) + wave).c_str());
+    DecodeFault fault;
+    if (!openTrack(system, std::string(folder) + name, &track, &fault)) return false;
+    FileHandle file = kNoFile;
     uint64_t at = 0;
-    bool same = file != kNoFile && systemCalls->seekFile(file, kWaveHeaderSize, SeekOrigin::kBegin, &at);
+    bool same = system.openForReading((std::string(folder) + wave).c_str(), &file) &&
+                system.seekFile(file, kWaveHeaderSize, SeekOrigin::kBegin, &at);
     uint64_t compared = 0;
     std::vector<uint8_t> held;
-    bool whole = decodeAll(&track, error, [&](const int16_t* pcm, uint64_t frames) {
+    bool whole = decodeAll(&track, &fault, [&](const int16_t* pcm, uint64_t frames) {
         uint32_t bytes = uint32_t(frames * 4), got = 0;
         held.resize(bytes);
-        if (!same || !systemCalls->readFile(file, held.data(), bytes, &got)) return same = false;
+        if (!same || !system.readFile(file, held.data(), bytes, &got)) return same = false;
         same = std::memcmp(held.data(), pcm, got) == 0;
         compared += got;
         // Past the WAV file's end there is nothing left to compare.
         return same && got == bytes;
     });
     track.backend->close(track.state);
-    if (file != kNoFile) systemCalls->closeFile(file);
-    return same && compared > 0 && (whole || error[0] == '\0');
+    if (file != kNoFile) system.closeFile(file);
+    return same && compared > 0 && (whole || fault.kind == DecodeFaultKind::kNone);
 }
-

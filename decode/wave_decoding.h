@@ -1,38 +1,35 @@
 #pragma once
 #include <cstdint>
 
-#include "core/progress.h"
-#include "report/report_log.h"
+#include "core/run_context.h"
 
 // The size a compressed track of the folder (ending in the path separator)
 // will have as a WAV file of CD audio: what its decoder delivers, the whole
-// file decoded. False, with the reason reported, when this build cannot
-// decode it or any part of it fails to decode.
-bool compressedWaveSize(const char* folder, const char* name, uint64_t* size, ReportSink& report);
+// file decoded. False, with the reason told, when this build cannot decode
+// it or any part of it fails to decode.
+bool compressedWaveSize(const RunContext& run, const char* folder, const char* name, uint64_t* size);
 
 // Decodes the compressed track name of the folder into its WAV file wave of
 // exactly targetSize bytes (cut, or padded with silence), beside it first
 // and then renamed into place, so a stop leaves no half-written track.
 // Refuses, and writes nothing, when the decoded audio differs from the
 // track's size by more than limitBytes, or when any part fails to decode.
-// Reports what it did; tells progress (when given) how far its track is, in
-// bytes of its WAV file's audio.
-// The work of one decode besides the files: the limit, which track of how
-// many it is for progress, and where progress and the report go.
+// Tells what it did, and how far its track is, in bytes of its WAV file's
+// audio.
+// The work of one decode besides the files: the size the listing found, the
+// limit, and which track of how many it is for progress.
 struct DecodeStep {
     uint64_t listedSize;  // the size the listing found the track decodes to; 0 where it could not decode it
     uint32_t limitBytes;
     uint32_t track;
     uint32_t tracks;
-    Progress* progress;  // may be null
-    ReportSink& report;
 };
 
-bool decodeIntoWave(const char* folder, const char* name, const char* wave, uint32_t targetSize,
-                    const DecodeStep& step);
+bool decodeIntoWave(const RunContext& run, const char* folder, const char* name, const char* wave,
+                    uint32_t targetSize, const DecodeStep& step);
 
 // Whether the WAV file wave of the folder holds what the compressed track
 // name decodes to, as a repair writes it: the decoded samples, cut or padded
 // to the track. A file that does not decode, or that decodes to other audio,
 // is not where the WAV file came from.
-bool decodesToWave(const char* folder, const char* name, const char* wave);
+bool decodesToWave(const SystemCalls& system, const char* folder, const char* name, const char* wave);

@@ -8,13 +8,10 @@
 
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
+#include "core/text_format.h"
 #include "export/disc_image.h"
-#include "platform/system_calls.h"
 #include "repair/draft_name.h"
 #include "repair/wave_track_check.h"
-#include "report/export_texts.h"
-#include "report/report_log.h"
-#include "report/text_format.h"
 #include "scan/track_kind.h"
 
 namespace {
@@ -32,16 +29,18 @@ void timeText(uint32_t sectors, char* text) {
 // Tracks first to last of the disc, their sectors as the layout places them,
 // into the draft of path, flushed and closed; the disk is handed what is
 // written as the work goes on, so it need not wait for the end.
-bool writeTracks(const ExportJob& job, DiscImage& image, uint32_t first, uint32_t last, const char* draft,
-                 const char* path) {
-    FileHandle out = systemCalls->createOrReplace(draft);
-    if (out == kNoFile) {
-        reportError(job.report, kErrorCannotCreate, path);
+bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, uint32_t first, uint32_t last,
+                 const char* draft, const char* path) {
+    const SystemCalls& system = run.system;
+    FileHandle out = kNoFile;
+    SystemResult created = system.createOrReplace(draft, &out);
+    if (!created) {
+        run.tell({EventKind::kCannotCreate, path, nullptr, {}, created.code});
         return false;
     }
     std::vector<uint8_t> block(size_t(kBlockSectors) * kRawSectorSize);
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
-    bool ok = true;
+    Attempt ok;
     for (uint32_t k = first; ok && k <= last; ++k) {
         const TrackSpan& span = job.layout.spans[k];
         uint32_t total = span.fileEnd - span.fileStart;
@@ -50,47 +49,47 @@ bool writeTracks(const ExportJob& job, DiscImage& image, uint32_t first, uint32_
             if (!image.read(span.fileStart + done, count, block.data())) {
                 const char* name = job.set.files[image.failedTrack - 1].name;
                 if (image.headerChanged) {
-                    appendReport(job.report, kErrorChangedSinceChecked, name);
+                    run.tell({EventKind::kChangedSinceChecked, name});
                 } else {
-                    reportErrorCode(job.report, image.errorCode, kErrorCannotOpenTrack, name);
+                    run.tell({EventKind::kCannotOpenTrack, name, nullptr, {}, image.errorCode});
                 }
-                systemCalls->closeFile(out);
+                system.closeFile(out);
                 return false;
             }
-            ok = systemCalls->writeFile(out, block.data(), bytes, &got) && got == bytes;
-            if (ok) systemCalls->flushAhead(out);
+            ok = Attempt::moved(system.writeFile(out, block.data(), bytes, &got), &got, bytes);
+            if (ok) system.flushAhead(out);
             done += count;
-            if (ok && job.progress != nullptr) {
-                job.progress->advance(ProgressStep{Work::kExporting, k + 1, tracks, job.set.files[k].name, done, total});
-            }
+            if (ok) run.advance(ProgressStep{Work::kExporting, k + 1, tracks, job.set.files[k].name, done, total});
         }
     }
-    ok = ok && systemCalls->flushFile(out);
-    if (!ok) reportError(job.report, kErrorWritingFailed, path);
-    systemCalls->closeFile(out);
-    return ok;
+    if (ok) ok = Attempt::of(system.flushFile(out));
+    if (!ok) run.tell({EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
+    system.closeFile(out);
+    return ok.done;
 }
 
-bool writeSheet(const char* draft, const char* path, const char* sheet, uint32_t length, ReportSink& report) {
-    FileHandle file = systemCalls->createOrReplace(draft);
+bool writeSheet(const RunContext& run, const char* draft, const char* path, const char* sheet, uint32_t length) {
+    const SystemCalls& system = run.system;
+    FileHandle file = kNoFile;
     uint32_t moved = 0;
-    bool ok = file != kNoFile && systemCalls->writeFile(file, sheet, length, &moved) && moved == length &&
-              systemCalls->flushFile(file);
-    if (file != kNoFile) systemCalls->closeFile(file);
-    if (!ok) reportError(report, kErrorCannotWriteSheet, path);
-    return ok;
+    Attempt ok = Attempt::of(system.createOrReplace(draft, &file));
+    if (ok) ok = Attempt::moved(system.writeFile(file, sheet, length, &moved), &moved, length);
+    if (ok) ok = Attempt::of(system.flushFile(file));
+    if (file != kNoFile) system.closeFile(file);
+    if (!ok) run.tell({EventKind::kCannotWriteSheet, path, nullptr, {}, ok.errorCode});
+    return ok.done;
 }
 
 // Whether the sheet at path names no file but those of bins (bare names):
 // only then is it an earlier export's, which this one may replace. A sheet
 // that names a set's own tracks is that set's.
-bool namesOnly(const char* path, const std::vector<std::string>& bins) {
-    FileHandle file = systemCalls->openForReading(path);
-    if (file == kNoFile) return false;
+bool namesOnly(const SystemCalls& system, const char* path, const std::vector<std::string>& bins) {
+    FileHandle file = kNoFile;
+    if (!system.openForReading(path, &file)) return false;
     std::string text(kLongestOwnSheet + 1, '\0');
     uint32_t got = 0;
-    bool read = systemCalls->readFile(file, &text[0], kLongestOwnSheet + 1, &got);
-    systemCalls->closeFile(file);
+    bool read = bool(system.readFile(file, &text[0], kLongestOwnSheet + 1, &got));
+    system.closeFile(file);
     if (!read || got > kLongestOwnSheet) return false;
     text.resize(got);
     for (size_t at = text.find("FILE \""); at != std::string::npos; at = text.find("FILE \"", at + 1)) {
@@ -110,7 +109,7 @@ struct ExportNames {
 
 // A compressed track or a WAV file of another layout is the repair's to bring
 // to its track (decoding, rewriting), not the export's to guess at.
-bool setIsExportable(const SetListing& set, int row, ReportSink& report) {
+bool setIsExportable(const RunContext& run, const SetListing& set, int row) {
     const TitleRecord& record = titleTable[row];
     uint32_t refused = 0;
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
@@ -118,23 +117,23 @@ bool setIsExportable(const SetListing& set, int row, ReportSink& report) {
         TrackKind kind = trackKindOf(file);
         bool audio = record.tracks[k].isAudio != 0;
         if (isCompressedKind(kind)) {
-            appendReport(report, kErrorCompressedNotExportable, file);
+            run.tell({EventKind::kCompressedNotExportable, file});
             ++refused;
         } else if (audio != (kind == TrackKind::kWave)) {
-            appendReport(report, kErrorWrongKindForSlot, file, audio ? "WAV" : "ISO");
+            run.tell({EventKind::kWrongKindForSlot, file, nullptr, {audio ? 1u : 0u}});
             ++refused;
         } else if (audio) {
-            WaveForm form = inspectWaveTrack(set.folder, file, &report);
-            if (form == WaveForm::kOtherLayout) appendReport(report, kErrorOtherLayoutNotExportable, file);
+            WaveForm form = inspectWaveTrack(run, set.folder, file);
+            if (form == WaveForm::kOtherLayout) run.tell({EventKind::kOtherLayoutNotExportable, file});
             refused += form == WaveForm::kCanonical ? 0 : 1;
         }
     }
-    if (refused > 0) appendReport(report, kErrorNothingWritten);
+    if (refused > 0) run.tell({EventKind::kNothingWritten});
     return refused == 0;
 }
 
-uint32_t exportBinCue(const ExportJob& job) {
-    ReportSink& report = job.report;
+uint32_t exportBinCue(const RunContext& run, const ExportJob& job) {
+    const SystemCalls& system = run.system;
     const char* folder = job.folder;
     const char* name = job.name;
     const DiscLayout& layout = job.layout;
@@ -142,9 +141,8 @@ uint32_t exportBinCue(const ExportJob& job) {
     uint32_t count = static_cast<uint32_t>(layout.spans.size());
     bool single = job.files == BinFiles::kOneForTheDisc;
     uint32_t bins = single ? 1 : count;  // the BIN files; names' next is the sheet
-    if (!setIsExportable(job.set, layout.row, report)) return 1;
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
-        appendReport(report, kErrorExportPathTooLong, folder, name);
+        run.tell({EventKind::kExportPathTooLong, folder, name});
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
@@ -169,32 +167,33 @@ uint32_t exportBinCue(const ExportJob& job) {
     // the sheet's draft still there means an earlier export was stopped among
     // its renames, and the files of that name are its own to replace.
     FileStatus status;
-    bool unfinished = systemCalls->fileStatus(names.draft[bins], &status) && status.kind == FileKind::kRegular;
+    bool unfinished = system.fileStatus(names.draft[bins], &status) && status.kind == FileKind::kRegular;
     for (uint32_t k = 0; !unfinished && k <= bins; ++k) {
-        if (!systemCalls->fileStatus(names.path[k], &status)) {
-            reportError(report, kErrorCannotTellWhetherExists, names.path[k]);
+        SystemResult looked = system.fileStatus(names.path[k], &status);
+        if (!looked) {
+            run.tell({EventKind::kCannotTellWhetherExists, names.path[k], nullptr, {}, looked.code});
             return 1;
         }
         if (status.kind == FileKind::kMissing) continue;
         if (!overwrite) {
-            appendReport(report, kErrorExistsAlready, names.path[k]);
+            run.tell({EventKind::kExistsAlready, names.path[k]});
             return 1;
         }
-        if (k == bins && (status.kind != FileKind::kRegular || !namesOnly(names.path[k], binNames))) {
-            appendReport(report, kErrorSheetOfAnother, names.path[k]);
+        if (k == bins && (status.kind != FileKind::kRegular || !namesOnly(system, names.path[k], binNames))) {
+            run.tell({EventKind::kSheetOfAnother, names.path[k]});
             return 1;
         }
     }
     std::vector<char> text(kMaxTracks * 256);
     char* sheet = text.data();
     uint32_t used = 0;
-    DiscImage image(job.set, layout, job.shiftSamples);
-    bool written = single ? writeTracks(job, image, 0, count - 1, names.draft[0], names.path[0]) : true;
+    DiscImage image(system, job.set, layout, job.shiftSamples);
+    bool written = single ? writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0]) : true;
     if (single) {
         used += formatText(sheet, static_cast<uint32_t>(text.size()), "FILE \"%s\" BINARY\r\n", binNames[0].c_str());
     }
     for (uint32_t k = 0; written && k < count; ++k) {
-        if (!single) written = writeTracks(job, image, k, k, names.draft[k], names.path[k]);
+        if (!single) written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k]);
         // Positions in the track's own file, or in the disc's one file.
         uint32_t fileStart = single ? layout.spans[k].fileStart : 0, pregap = layout.pregapOf(k);
         char indexZero[16], indexOne[16];
@@ -210,15 +209,16 @@ uint32_t exportBinCue(const ExportJob& job) {
                            pregap > 0 ? "    INDEX 00 " : "", pregap > 0 ? indexZero : "", pregap > 0 ? "\r\n" : "",
                            indexOne);
     }
-    written = written && writeSheet(names.draft[bins], names.path[bins], sheet, used, report);
+    written = written && writeSheet(run, names.draft[bins], names.path[bins], sheet, used);
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
-        for (uint32_t k = 0; k < bins + (unfinished ? 0 : 1); ++k) systemCalls->removeFile(names.draft[k]);
+        for (uint32_t k = 0; k < bins + (unfinished ? 0 : 1); ++k) (void)system.removeFile(names.draft[k]);
         return 1;
     }
     for (uint32_t k = 0; k <= bins; ++k) {
-        if (!systemCalls->renameReplacing(names.draft[k], names.path[k])) {
-            reportError(report, kErrorCannotPutInPlace, names.path[k]);
+        SystemResult renamed = system.renameReplacing(names.draft[k], names.path[k]);
+        if (!renamed) {
+            run.tell({EventKind::kCannotPutInPlace, names.path[k], nullptr, {}, renamed.code});
             return 1;
         }
     }

@@ -3,10 +3,9 @@
 
 #include <vector>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "disc/disc_layout.h"
 #include "export/device_layouts.h"
-#include "report/report_log.h"
 #include "scan/set_listing.h"
 
 // Whether files of the export's names that exist already may be replaced.
@@ -14,22 +13,21 @@ enum class ExistingFiles { kKept, kReplaced };
 
 // What an export writes and where: the set of the title of row, which a scan
 // found to fit it, laid out as layout has it (with the audio shifted by
-// shiftSamples), into folder (ending in the path separator) under name.
-// progress, when given, hears after every block how far the export of each
-// track is, in sectors.
+// shiftSamples), into folder (ending in the path separator) under name. The
+// run hears after every block how far the export of each track is, in
+// sectors.
 struct ExportJob {
     const SetListing& set;
     const DiscLayout& layout;
     const char* folder;
     const char* name;
     ExistingFiles existing;
-    Progress* progress;
-    ReportSink& report;
     BinFiles files = BinFiles::kOnePerTrack;
     int32_t shiftSamples = 0;
 };
 
-// Writes the set, every file at its table size, in redump's BIN/CUE layout into folder (ending in the path
+// Writes the set, every file at its table size and exportable as it is (see
+// setIsExportable), in redump's BIN/CUE layout into folder (ending in the path
 // separator): one "NAME (Track NN).bin" a track and the sheet "NAME.cue"; or,
 // with files kOneForTheDisc, the same sectors one track after another in
 // "NAME.bin", the sheet giving each track's INDEX 00 and 01 in it.
@@ -40,10 +38,10 @@ struct ExportJob {
 // stopped before it ended; even then a sheet of that name that names any file
 // this export does not write (the set's own sheet, say) is never replaced. Every file is written beside its place and renamed
 // into it once all are written. Returns the number of failures (0 or 1).
-uint32_t exportBinCue(const ExportJob& job);
+uint32_t exportBinCue(const RunContext& run, const ExportJob& job);
 
 // Whether every track file of the set is what its slot needs, as it
 // is: an ISO for a data track, a WAV file of CD audio in the canonical layout
-// for an audio track. Reports each that is not (a compressed track needs its
+// for an audio track. Tells each that is not (a compressed track needs its
 // repair to decode it first).
-bool setIsExportable(const SetListing& set, int row, ReportSink& report);
+bool setIsExportable(const RunContext& run, const SetListing& set, int row);

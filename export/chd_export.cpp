@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
 #include "platform/folders.h"
-#include "platform/system_calls.h"
 #include "platform/text.h"
-#include "report/export_texts.h"
-#include "report/report_log.h"
 
 namespace {
 
@@ -22,49 +18,51 @@ constexpr int kMostWorkFolders = 100;
 constexpr uint32_t kShownToolOutput = 2048;
 
 // A folder that cannot be read has no entries to act on here.
-std::vector<FolderFile> entriesOf(const std::string& folder) {
+std::vector<FolderFile> entriesOf(const SystemCalls& system, const std::string& folder) {
     std::vector<FolderFile> entries;
-    readFolderFiles(folder.c_str(), &entries);
+    (void)readFolderFiles(system, folder.c_str(), &entries);
     return entries;
 }
 
 // Removes a work folder with everything in it (files only: a work folder
 // holds no folder).
-void removeWorkFolder(const std::string& work) {
-    for (const auto& entry : entriesOf(work)) systemCalls->removeFile((work + entry.name).c_str());
+void removeWorkFolder(const SystemCalls& system, const std::string& work) {
+    for (const auto& entry : entriesOf(system, work)) (void)system.removeFile((work + entry.name).c_str());
     std::string path = work.substr(0, work.size() - 1);
-    systemCalls->removeFolder(path.c_str());
+    (void)system.removeFolder(path.c_str());
 }
 
 // The work folders of runs that ended without removing theirs: a folder
 // whose lock can be taken (or that has none yet) belongs to no live run.
-void removeAbandonedWorkFolders(const std::string& folder, const std::string& prefix) {
-    for (const auto& entry : entriesOf(folder)) {
+void removeAbandonedWorkFolders(const SystemCalls& system, const std::string& folder, const std::string& prefix) {
+    for (const auto& entry : entriesOf(system, folder)) {
         if (entry.kind != FileKind::kFolder || entry.name.compare(0, prefix.size(), prefix) != 0) continue;
         std::string work = folder + entry.name + kPathSeparator;
         std::string lock = work + kLockName;
         FileStatus status;
-        if (!systemCalls->fileStatus(lock.c_str(), &status)) continue;
-        FileHandle held = status.kind == FileKind::kMissing ? kNoFile : systemCalls->openForUpdating(lock.c_str());
-        if (status.kind != FileKind::kMissing && held == kNoFile) continue;  // a live run's
-        if (held != kNoFile) systemCalls->closeFile(held);
-        removeWorkFolder(work);
+        if (!system.fileStatus(lock.c_str(), &status)) continue;
+        FileHandle held = kNoFile;
+        bool free = status.kind == FileKind::kMissing || system.openForUpdating(lock.c_str(), &held);
+        if (!free) continue;  // a live run's
+        if (held != kNoFile) system.closeFile(held);
+        removeWorkFolder(system, work);
     }
 }
 
 // The last part of what a tool wrote into its log, for the report.
-void reportToolOutput(const std::string& log, ReportSink& report) {
-    FileHandle file = systemCalls->openForReading(log.c_str());
-    if (file == kNoFile) return;
+void tellToolOutput(const RunContext& run, const std::string& log) {
+    const SystemCalls& system = run.system;
+    FileHandle file = kNoFile;
+    if (!system.openForReading(log.c_str(), &file)) return;
     uint64_t size = 0, position = 0;
     char text[kShownToolOutput];
     uint32_t got = 0;
     uint64_t from = 0;
-    bool read = systemCalls->fileSize(file, &size);
+    bool read = bool(system.fileSize(file, &size));
     if (read && size > kShownToolOutput) from = size - kShownToolOutput;
-    read = read && systemCalls->seekFile(file, static_cast<int64_t>(from), SeekOrigin::kBegin, &position) &&
-           systemCalls->readFile(file, text, kShownToolOutput, &got);
-    systemCalls->closeFile(file);
+    read = read && system.seekFile(file, static_cast<int64_t>(from), SeekOrigin::kBegin, &position) &&
+           system.readFile(file, text, kShownToolOutput, &got);
+    system.closeFile(file);
     if (!read || got == 0) return;
     std::string shown(text, got);
     // The tool rewrites its progress line with CRs; only the last state counts.
@@ -79,42 +77,45 @@ void reportToolOutput(const std::string& log, ReportSink& report) {
         if (!line.empty()) lines += "\t" + line + "\r\n";
         start = end + 1;
     }
-    appendReport(report, kToolOutputLines, lines.c_str());
+    run.tell({EventKind::kChdmanSaid, lines.c_str()});
 }
 
 // Runs chdman with arguments in the work folder, so that it is given names
 // without a folder: chdman takes a backslash in a path for a separator, even
 // where a folder's name holds one. A failure to start it or an exit other
 // than 0 is reported with what chdman said.
-bool runChdman(std::vector<const char*> arguments, const std::string& work, ToolOutput output, FileHandle lock,
-               const char* what, ReportSink& report) {
+bool runChdman(const RunContext& run, std::vector<const char*> arguments, const std::string& work, ToolOutput output,
+               FileHandle lock, ChdmanStep what) {
     arguments.insert(arguments.begin(), "chdman");
     arguments.push_back(nullptr);
     int exitCode = -1;
     std::string log = work + kLogName;
     const char* logName = output == ToolOutput::kShown ? nullptr : log.c_str();
-    if (!systemCalls->runProgram(arguments.data(), work.c_str(), logName, lock, &exitCode)) {
-        reportError(report, kErrorChdmanCouldNotRun, what);
+    uint64_t step = static_cast<uint64_t>(what);
+    SystemResult ran = run.system.runProgram(arguments.data(), work.c_str(), logName, lock, &exitCode);
+    if (!ran) {
+        run.tell({EventKind::kChdmanCouldNotRun, nullptr, nullptr, {step}, ran.code});
         return false;
     }
     if (exitCode == 0) return true;
-    appendReport(report, kErrorChdmanFailed, what, exitCode,
-                 output == ToolOutput::kShown ? kChdmanShownItself : kChdmanSaid);
-    if (output == ToolOutput::kKeptForErrors) reportToolOutput(log, report);
+    run.tell({EventKind::kChdmanFailed, nullptr, nullptr,
+              {step, static_cast<uint64_t>(int64_t(exitCode)), output == ToolOutput::kShown ? 1u : 0u}});
+    if (output == ToolOutput::kKeptForErrors) tellToolOutput(run, log);
     return false;
 }
 
-bool flushFileNamed(const std::string& path) {
-    FileHandle file = systemCalls->openForUpdating(path.c_str());
-    bool flushed = file != kNoFile && systemCalls->flushFile(file);
-    if (file != kNoFile) systemCalls->closeFile(file);
+Attempt flushFileNamed(const SystemCalls& system, const std::string& path) {
+    FileHandle file = kNoFile;
+    Attempt flushed = Attempt::of(system.openForUpdating(path.c_str(), &file));
+    if (flushed) flushed = Attempt::of(system.flushFile(file));
+    if (file != kNoFile) system.closeFile(file);
     return flushed;
 }
 
 }  // namespace
 
-uint32_t exportChd(const ExportJob& job, ToolOutput output) {
-    ReportSink& report = job.report;
+uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput output) {
+    const SystemCalls& system = run.system;
     const char* folder = job.folder;
     const char* name = job.name;
     std::string target = std::string(folder) + name + ".chd";
@@ -122,61 +123,66 @@ uint32_t exportChd(const ExportJob& job, ToolOutput output) {
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
-        appendReport(report, kErrorChdPathTooLong, target.c_str());
+        run.tell({EventKind::kChdPathTooLong, target.c_str()});
         return 1;
     }
     FileStatus status;
-    if (!systemCalls->fileStatus(target.c_str(), &status)) {
-        reportError(report, kErrorCannotTellWhetherExists, target.c_str());
+    SystemResult looked = system.fileStatus(target.c_str(), &status);
+    if (!looked) {
+        run.tell({EventKind::kCannotTellWhetherExists, target.c_str(), nullptr, {}, looked.code});
         return 1;
     }
     if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced) {
-        appendReport(report, kErrorExistsAlready, target.c_str());
+        run.tell({EventKind::kExistsAlready, target.c_str()});
         return 1;
     }
-    removeAbandonedWorkFolders(folder, prefix);
+    removeAbandonedWorkFolders(system, folder, prefix);
 
     // The first number no other run has taken; a failure other than a taken
     // name (a folder that refuses writing, say) ends the search.
     std::string work;
-    uint32_t code = 0;
+    SystemResult made;
     for (int number = 1; work.empty() && number <= kMostWorkFolders; ++number) {
         std::string candidate = std::string(folder) + prefix + std::to_string(number);
-        if (systemCalls->makeFolder(candidate.c_str())) {
+        made = system.makeFolder(candidate.c_str());
+        if (made) {
             work = candidate + kPathSeparator;
             break;
         }
-        code = lastErrorCode();
-        if (!systemCalls->fileStatus(candidate.c_str(), &status) || status.kind == FileKind::kMissing) break;
+        if (!system.fileStatus(candidate.c_str(), &status) || status.kind == FileKind::kMissing) break;
     }
     if (work.empty()) {
-        setLastErrorCode(code);
-        reportError(report, kErrorCannotMakeWorkFolder, folder);
+        run.tell({EventKind::kCannotMakeWorkFolder, folder, nullptr, {}, made.code});
         return 1;
     }
-    FileHandle lock = systemCalls->createOrReplace((work + kLockName).c_str());
-    if (lock == kNoFile) {
-        reportError(report, kErrorCannotWriteIntoWorkFolder, work.c_str());
-        removeWorkFolder(work);
+    FileHandle lock = kNoFile;
+    SystemResult locked = system.createOrReplace((work + kLockName).c_str(), &lock);
+    if (!locked) {
+        run.tell({EventKind::kCannotWriteIntoWorkFolder, work.c_str(), nullptr, {}, locked.code});
+        removeWorkFolder(system, work);
         return 1;
     }
     // Named from the work folder itself, so that a name starting with '-'
     // reaches chdman as a file, not as an option.
     std::string here = std::string(".") + kPathSeparator;
-    std::string sheet = here + name + ".cue", chd = here + name + ".chd", made = work + name + ".chd";
-    ExportJob binCue{job.set,    job.layout, work.c_str(), name, ExistingFiles::kReplaced, job.progress,
-                     report,     BinFiles::kOnePerTrack, job.shiftSamples};
-    bool done = exportBinCue(binCue) == 0 &&
-                runChdman({"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
-                          kMakingTheChd, report) &&
-                runChdman({"verify", "-i", chd.c_str()}, work, ToolOutput::kKeptForErrors, lock,
-                          kVerifyingTheChd, report);
-    if (done && !(flushFileNamed(made) && systemCalls->renameReplacing(made.c_str(), target.c_str()))) {
-        reportError(report, kErrorCannotPutInPlace, target.c_str());
-        done = false;
+    std::string sheet = here + name + ".cue", chd = here + name + ".chd", madeChd = work + name + ".chd";
+    ExportJob binCue{job.set, job.layout, work.c_str(), name, ExistingFiles::kReplaced, BinFiles::kOnePerTrack,
+                     job.shiftSamples};
+    bool done = exportBinCue(run, binCue) == 0 &&
+                runChdman(run, {"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
+                          ChdmanStep::kMaking) &&
+                runChdman(run, {"verify", "-i", chd.c_str()}, work, ToolOutput::kKeptForErrors, lock,
+                          ChdmanStep::kVerifying);
+    if (done) {
+        Attempt placed = flushFileNamed(system, madeChd);
+        if (placed) placed = Attempt::of(system.renameReplacing(madeChd.c_str(), target.c_str()));
+        if (!placed) {
+            run.tell({EventKind::kCannotPutInPlace, target.c_str(), nullptr, {}, placed.errorCode});
+            done = false;
+        }
     }
     // Closed before the folder goes: Windows removes no file that is open.
-    systemCalls->closeFile(lock);
-    removeWorkFolder(work);
+    system.closeFile(lock);
+    removeWorkFolder(system, work);
     return done ? 0 : 1;
 }

@@ -15,4 +15,4 @@ enum class ToolOutput { kShown, kKeptForErrors };
 // is known by its free lock, and the next run removes it. An existing
 // NAME.chd is replaced only where the job allows it. Returns the number of
 // failures (0 or 1).
-uint32_t exportChd(const ExportJob& job, ToolOutput output);
+uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput output);

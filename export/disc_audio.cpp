@@ -4,11 +4,9 @@
 #include <cstring>
 
 #include "disc/disc_layout.h"
-#include "platform/errors.h"
-#include "platform/system_calls.h"
 #include "repair/wave_header.h"
 
-DiscAudio::DiscAudio(const SetListing& set, int row) {
+DiscAudio::DiscAudio(const SystemCalls& system, const SetListing& set, int row) : system_(system) {
     for (uint32_t k = 0; k < set.count; ++k) {
         const TrackSpec& track = titleTable[row].tracks[k];
         if (track.isAudio == 0) continue;
@@ -20,7 +18,7 @@ DiscAudio::DiscAudio(const SetListing& set, int row) {
 
 DiscAudio::~DiscAudio() {
     for (Piece& piece : pieces_) {
-        if (piece.file != kNoFile) systemCalls->closeFile(piece.file);
+        if (piece.file != kNoFile) system_.closeFile(piece.file);
     }
 }
 
@@ -32,16 +30,15 @@ bool DiscAudio::fail(const Piece& piece, DiscAudioFault why, uint32_t code) {
 }
 
 bool DiscAudio::open(Piece& piece) {
-    piece.file = systemCalls->openForReading(piece.path.c_str());
-    if (piece.file == kNoFile) return fail(piece, DiscAudioFault::kCannotOpen, lastErrorCode());
+    SystemResult opened = system_.openForReading(piece.path.c_str(), &piece.file);
+    if (!opened) return fail(piece, DiscAudioFault::kCannotOpen, opened.code);
     uint8_t header[kWaveHeaderSize], expected[kWaveHeaderSize];
     canonicalWaveHeader(piece.audioBytes, expected);
     uint32_t got = 0;
     uint64_t size = 0;
-    if (!systemCalls->readFile(piece.file, header, kWaveHeaderSize, &got) || got != kWaveHeaderSize ||
-        !systemCalls->fileSize(piece.file, &size)) {
-        return fail(piece, DiscAudioFault::kCannotRead, lastErrorCode());
-    }
+    Attempt read = Attempt::moved(system_.readFile(piece.file, header, kWaveHeaderSize, &got), &got, kWaveHeaderSize);
+    if (read) read = Attempt::of(system_.fileSize(piece.file, &size));
+    if (!read) return fail(piece, DiscAudioFault::kCannotRead, read.errorCode);
     if (std::memcmp(header, expected, kWaveHeaderSize) != 0 || size != piece.audioBytes + uint64_t(kWaveHeaderSize)) {
         return fail(piece, DiscAudioFault::kHeaderChanged, 0);
     }
@@ -57,10 +54,9 @@ bool DiscAudio::read(int64_t position, uint32_t count, uint8_t* out) {
         uint64_t at = 0;
         uint32_t wanted = uint32_t(to - from), got = 0;
         uint64_t offset = kWaveHeaderSize + uint64_t(from - piece.begin);
-        if (!systemCalls->seekFile(piece.file, int64_t(offset), SeekOrigin::kBegin, &at) ||
-            !systemCalls->readFile(piece.file, out + (from - position), wanted, &got) || got != wanted) {
-            return fail(piece, DiscAudioFault::kCannotRead, lastErrorCode());
-        }
+        Attempt read = Attempt::of(system_.seekFile(piece.file, int64_t(offset), SeekOrigin::kBegin, &at));
+        if (read) read = Attempt::moved(system_.readFile(piece.file, out + (from - position), wanted, &got), &got, wanted);
+        if (!read) return fail(piece, DiscAudioFault::kCannotRead, read.errorCode);
     }
     return true;
 }

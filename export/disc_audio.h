@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_calls.h"
+#include "core/run_context.h"
 #include "scan/set_listing.h"
 
 // Why the set's audio could not be read.
@@ -22,7 +22,7 @@ enum class DiscAudioFault {
 // need and closed with the reader.
 class DiscAudio {
 public:
-    DiscAudio(const SetListing& set, int row);
+    DiscAudio(const SystemCalls& system, const SetListing& set, int row);
     ~DiscAudio();
     DiscAudio(const DiscAudio&) = delete;
     DiscAudio& operator=(const DiscAudio&) = delete;
@@ -46,5 +46,6 @@ private:
     bool open(Piece& piece);
     bool fail(const Piece& piece, DiscAudioFault why, uint32_t code);
 
+    const SystemCalls& system_;
     std::vector<Piece> pieces_;
 };

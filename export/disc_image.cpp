@@ -2,29 +2,27 @@
 
 #include <algorithm>
 
-#include "platform/errors.h"
-
-DiscImage::DiscImage(const SetListing& set, const DiscLayout& layout, int32_t shiftSamples)
-    : set_(set), layout_(layout), audio_(set, layout.row), shiftBytes_(int64_t(shiftSamples) * 4),
-      isos_(layout.spans.size(), kNoFile) {}
+DiscImage::DiscImage(const SystemCalls& system, const SetListing& set, const DiscLayout& layout, int32_t shiftSamples)
+    : system_(system), set_(set), layout_(layout), audio_(system, set, layout.row),
+      shiftBytes_(int64_t(shiftSamples) * 4), isos_(layout.spans.size(), kNoFile) {}
 
 DiscImage::~DiscImage() {
     for (FileHandle file : isos_) {
-        if (file != kNoFile) systemCalls->closeFile(file);
+        if (file != kNoFile) system_.closeFile(file);
     }
 }
 
 bool DiscImage::readData(uint32_t k, uint32_t first, uint32_t count, uint8_t* userData) {
     FileHandle& file = isos_[k];
-    if (file == kNoFile) file = systemCalls->openForReading(set_.pathOf(k).c_str());
+    Attempt read;
+    if (file == kNoFile) read = Attempt::of(system_.openForReading(set_.pathOf(k).c_str(), &file));
     uint64_t offset = uint64_t(first) * kUserDataSize, at = 0;
     uint32_t bytes = count * kUserDataSize, got = 0;
-    if (file != kNoFile && systemCalls->seekFile(file, int64_t(offset), SeekOrigin::kBegin, &at) &&
-        systemCalls->readFile(file, userData, bytes, &got) && got == bytes) {
-        return true;
-    }
+    if (read) read = Attempt::of(system_.seekFile(file, int64_t(offset), SeekOrigin::kBegin, &at));
+    if (read) read = Attempt::moved(system_.readFile(file, userData, bytes, &got), &got, bytes);
+    if (read) return true;
     failedTrack = k + 1;
-    errorCode = lastErrorCode();
+    errorCode = read.errorCode;
     return false;
 }
 

@@ -17,7 +17,7 @@ class DiscImage {
 public:
     // shiftSamples: the audio is taken that many samples later (a rip that
     // stands N samples late against redump gives redump's with N).
-    DiscImage(const SetListing& set, const DiscLayout& layout, int32_t shiftSamples);
+    DiscImage(const SystemCalls& system, const SetListing& set, const DiscLayout& layout, int32_t shiftSamples);
     ~DiscImage();
     DiscImage(const DiscImage&) = delete;
     DiscImage& operator=(const DiscImage&) = delete;
@@ -33,6 +33,7 @@ public:
 private:
     bool readData(uint32_t k, uint32_t first, uint32_t count, uint8_t* userData);
 
+    const SystemCalls& system_;
     const SetListing& set_;
     const DiscLayout& layout_;
     DiscAudio audio_;

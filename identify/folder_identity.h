@@ -2,10 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/set_identification.h"
-#include "report/report_log.h"
+#include "identify/set_identification.h"
 #include "scan/set_listing.h"
-#include "scan/track_scan.h"
 
 // A folder's track files, listed and identified. Names of unequal length
 // make their order, and so the tracks, unsure.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/limits.h"
-#include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "scan/track_kind.h"
@@ -16,14 +15,15 @@ using Visit = std::function<void(const LibraryFolder& folder)>;
 // Each folder's subfolders in the order their paths sort (the separator
 // counts), so the sets come in the order of their paths. One path grows
 // and shrinks as the walk goes.
-void walk(std::string* path, bool nameLost, const Visit& visit) {
+void walk(const SystemCalls& system, std::string* path, bool nameLost, const Visit& visit) {
     if (nameLost || path->size() >= size_t(kMaxPath)) {
         visit(LibraryFolder{*path, false, !nameLost, nameLost, 0, {}});
         return;
     }
     LibraryFolder folder{*path, true, false, false, 0, {}};
-    if (!readFolderFiles(path->c_str(), &folder.entries)) {
-        visit(LibraryFolder{*path, false, false, false, lastErrorCode(), {}});
+    SystemResult read = readFolderFiles(system, path->c_str(), &folder.entries);
+    if (!read) {
+        visit(LibraryFolder{*path, false, false, false, read.code, {}});
         return;
     }
     std::vector<std::pair<std::string, bool>> subfolders;  // each name and whether it was lost
@@ -38,14 +38,14 @@ void walk(std::string* path, bool nameLost, const Visit& visit) {
     for (const auto& [name, lost] : subfolders) {
         size_t length = path->size();
         *path += name;
-        walk(path, lost, visit);
+        walk(system, path, lost, visit);
         path->resize(length);
     }
 }
 
 }  // namespace
 
-void walkLibrary(const std::string& root, const Visit& visit) {
+void walkLibrary(const SystemCalls& system, const std::string& root, const Visit& visit) {
     std::string path = asFolderPath(root);
-    walk(&path, false, visit);
+    walk(system, &path, false, visit);
 }

@@ -25,4 +25,5 @@ struct LibraryFolder {
 // while its listing is fresh, and memory grows with the depth alone. Links
 // to folders are not followed. Folders are read through the system-call
 // table.
-void walkLibrary(const std::string& root, const std::function<void(const LibraryFolder& folder)>& visit);
+void walkLibrary(const SystemCalls& system, const std::string& root,
+                 const std::function<void(const LibraryFolder& folder)>& visit);

@@ -28,7 +28,7 @@ struct Mpg123Calls {
 };
 
 struct VorbisfileCalls {
-    decltype(&ov_fopen) open;
+    decltype(&ov_open_callbacks) openCallbacks;
     decltype(&ov_streams) streams;
     decltype(&ov_info) info;
     decltype(&ov_pcm_total) pcmTotal;
@@ -39,7 +39,7 @@ struct VorbisfileCalls {
 struct FlacCalls {
     decltype(&FLAC__stream_decoder_new) create;
     decltype(&FLAC__stream_decoder_set_md5_checking) setMd5Checking;
-    decltype(&FLAC__stream_decoder_init_file) initFile;
+    decltype(&FLAC__stream_decoder_init_stream) initStream;
     decltype(&FLAC__stream_decoder_process_until_end_of_metadata) processMetadata;
     decltype(&FLAC__stream_decoder_get_state) getState;
     decltype(&FLAC__stream_decoder_process_single) processSingle;
@@ -47,8 +47,16 @@ struct FlacCalls {
     decltype(&FLAC__stream_decoder_delete) destroy;
 };
 
+// Why a library's calls cannot be had.
+struct LibraryProblem {
+    const char* library;  // its file, as the system loads it
+    const char* package;  // the Debian package that holds it
+    bool missing;         // it cannot be loaded; otherwise it lacks a call or does not start
+};
+
 // Null when the library (Debian packages libmpg123-0, libvorbisfile3,
-// libflac12) cannot be loaded or started; error then says which.
-const Mpg123Calls* mpg123Calls(char* error, size_t errorSize);
-const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize);
-const FlacCalls* flacCalls(char* error, size_t errorSize);
+// libflac12) cannot be loaded or started; problem then says which. The files
+// are read through calls the decoder is handed, never opened by the library.
+const Mpg123Calls* mpg123Calls(LibraryProblem* problem);
+const VorbisfileCalls* vorbisfileCalls(LibraryProblem* problem);
+const FlacCalls* flacCalls(LibraryProblem* problem);

@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 
-// The calling thread's code of the most recent failed system call; 0 for none.
-uint32_t lastErrorCode();
-void setLastErrorCode(uint32_t code);
 // The code of a search that found no matching file.
 uint32_t noMatchErrorCode();
+// The code of a block of memory the system could not give.
+uint32_t noRoomErrorCode();
 // The code of a lock another run holds.
 uint32_t busyErrorCode();
+// The code of a name that stands for something else than what was to be
+// made there (a file where a folder goes).
+uint32_t alreadyThereErrorCode();
 
 // Writes the system's text for code, ending in CR LF, into text (room bytes,
 // NUL included). Returns the number of characters written, or 0 when the

@@ -1,6 +1,6 @@
 #include "platform/folders.h"
 
-#include "platform/system_calls.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 
 bool isPathSeparator(char c) { return c == kPathSeparator || c == '/'; }
@@ -10,40 +10,49 @@ std::string asFolderPath(std::string path) {
     return path;
 }
 
-bool isFolder(const char* path) {
+bool isFolder(const SystemCalls& system, const char* path) {
     FileStatus status;
-    return systemCalls->fileStatus(path, &status) && status.kind == FileKind::kFolder;
+    return system.fileStatus(path, &status) && status.kind == FileKind::kFolder;
 }
 
-bool makeFolders(const std::string& path) {
+SystemResult makeFolders(const SystemCalls& system, const std::string& path) {
     for (size_t end = 1; end <= path.size(); ++end) {
         if (end < path.size() && !isPathSeparator(path[end])) continue;
         std::string folder = path.substr(0, end);
         FileStatus status;
-        if (!systemCalls->fileStatus(folder.c_str(), &status)) return false;
-        if (status.kind == FileKind::kMissing && !systemCalls->makeFolder(folder.c_str())) return false;
+        SystemResult looked = system.fileStatus(folder.c_str(), &status);
+        if (!looked) return looked;
+        if (status.kind != FileKind::kMissing) continue;
+        SystemResult made = system.makeFolder(folder.c_str());
+        if (!made) return made;
     }
-    return isFolder(path.c_str());
+    FileStatus status;
+    SystemResult looked = system.fileStatus(path.c_str(), &status);
+    if (looked && status.kind != FileKind::kFolder) return SystemResult{alreadyThereErrorCode()};
+    return looked;
 }
 
 FolderLock::~FolderLock() {
-    if (lock_ != kNoFile) systemCalls->unlockFolder(lock_);
+    if (lock_ != kNoFile) system_->unlockFolder(lock_);
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : lock_(other.lock_) { other.lock_ = kNoFile; }
+FolderLock::FolderLock(FolderLock&& other) noexcept : system_(other.system_), lock_(other.lock_) {
+    other.lock_ = kNoFile;
+}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this != &other) {
-        if (lock_ != kNoFile) systemCalls->unlockFolder(lock_);
+        if (lock_ != kNoFile) system_->unlockFolder(lock_);
+        system_ = other.system_;
         lock_ = other.lock_;
         other.lock_ = kNoFile;
     }
     return *this;
 }
 
-bool FolderLock::take(const char* folder, bool wait) {
-    if (lock_ == kNoFile) lock_ = systemCalls->lockFolder(folder, wait);
-    return lock_ != kNoFile;
+SystemResult FolderLock::take(const char* folder, bool wait) {
+    if (lock_ != kNoFile) return SystemResult{};
+    return system_->lockFolder(folder, wait, &lock_);
 }
 
 namespace {
@@ -54,6 +63,6 @@ void keepEntry(void* context, const FolderEntry& entry) {
 
 }  // namespace
 
-bool readFolderFiles(const char* folder, std::vector<FolderFile>* files) {
-    return systemCalls->readFolder(folder, keepEntry, files);
+SystemResult readFolderFiles(const SystemCalls& system, const char* folder, std::vector<FolderFile>* files) {
+    return system.readFolder(folder, keepEntry, files);
 }

@@ -16,29 +16,30 @@ bool isPathSeparator(char c);
 std::string asFolderPath(std::string path);
 
 // Whether path names a folder, a link to one included.
-bool isFolder(const char* path);
+bool isFolder(const SystemCalls& system, const char* path);
 
-// Makes the folder path and every missing folder above it; true when it is
-// a folder at the end. The system's error code says why not.
-bool makeFolders(const std::string& path);
+// Makes the folder path and every missing folder above it; done when it is
+// a folder at the end.
+SystemResult makeFolders(const SystemCalls& system, const std::string& path);
 
 // The lock on a set's folder that a run holds while it changes the set (see
 // lockFolder), for as long as the object lives.
 class FolderLock {
 public:
-    FolderLock() = default;
+    explicit FolderLock(const SystemCalls& system) : system_(&system) {}
     ~FolderLock();
     FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&& other) noexcept;
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // False when it is not taken, the system's error code saying why
-    // (busyErrorCode() for a lock another run holds, without wait).
-    bool take(const char* folder, bool wait);
+    // Fails when it is not taken: busyErrorCode() for a lock another run
+    // holds, without wait.
+    SystemResult take(const char* folder, bool wait);
     bool held() const { return lock_ != kNoFile; }
 
 private:
+    const SystemCalls* system_;
     FileHandle lock_ = kNoFile;
 };
 
@@ -50,7 +51,6 @@ struct FolderFile {
     bool nameLost;
 };
 
-// Every entry of folder (a path) as readFolder hands them over; false when
-// the folder cannot be read (the error code says why), files then as far as
-// the reading came.
-bool readFolderFiles(const char* folder, std::vector<FolderFile>* files);
+// Every entry of folder (a path) as readFolder hands them over; fails when
+// the folder cannot be read, files then as far as the reading came.
+SystemResult readFolderFiles(const SystemCalls& system, const char* folder, std::vector<FolderFile>* files);

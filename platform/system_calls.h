@@ -5,8 +5,8 @@
 #include "core/limits.h"
 
 // What the engine needs from the operating system's files, folders and heap.
-// The calls sit in a table so that tests can put a failing fake in front of the
-// platform's own implementation.
+// The calls sit in a table that each run is handed, so that tests can put a
+// failing fake in front of the platform's own implementation.
 
 using FileHandle = intptr_t;
 constexpr FileHandle kNoFile = -1;
@@ -43,30 +43,38 @@ struct FileStatus {
     uint64_t identity;
 };
 
+// What a call to the system came to: done, or the system's code for why
+// not (never 0 for a call that failed). A short count of bytes moved is no
+// failure of the call: its caller judges it.
+struct [[nodiscard]] SystemResult {
+    uint32_t code = 0;
+    explicit operator bool() const { return code == 0; }
+};
+
 struct SystemCalls {
     // Files are opened for one operation, exclusively (no other program may
     // open them meanwhile), with a sequential-access hint. Only regular files
     // open, and an open never waits: a pipe, device or folder is refused.
-    FileHandle (*openForReading)(const char* name);  // existing files only
+    SystemResult (*openForReading)(const char* name, FileHandle* file);  // existing files only
     // Reading and writing: existing files only, never creates.
-    FileHandle (*openForUpdating)(const char* name);
-    FileHandle (*createOrReplace)(const char* name);  // never through a link
-    bool (*fileSize)(FileHandle file, uint64_t* size);
-    bool (*seekFile)(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position);
+    SystemResult (*openForUpdating)(const char* name, FileHandle* file);
+    SystemResult (*createOrReplace)(const char* name, FileHandle* file);  // never through a link
+    SystemResult (*fileSize)(FileHandle file, uint64_t* size);
+    SystemResult (*seekFile)(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position);
     // Both report how many bytes moved; a short count without an error is
     // possible (end of file, full disk) and is the caller's to judge.
-    bool (*readFile)(FileHandle file, void* data, uint32_t count, uint32_t* transferred);
-    bool (*writeFile)(FileHandle file, const void* data, uint32_t count, uint32_t* transferred);
+    SystemResult (*readFile)(FileHandle file, void* data, uint32_t count, uint32_t* transferred);
+    SystemResult (*writeFile)(FileHandle file, const void* data, uint32_t count, uint32_t* transferred);
     // Writes at offset without moving the position; a short count is the
     // caller's to judge, as with writeFile.
-    bool (*writeAt)(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred);
+    SystemResult (*writeAt)(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred);
     // Writes total bytes from offset on, the block's bytes over and over
     // (block holds blockSize bytes), in as few calls to the system as it can.
-    bool (*writeRepeatedAt)(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize,
-                            uint64_t total, uint64_t* transferred);
-    bool (*setFileLength)(FileHandle file, uint64_t length);  // cuts, or extends with zeros
+    SystemResult (*writeRepeatedAt)(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize,
+                                    uint64_t total, uint64_t* transferred);
+    SystemResult (*setFileLength)(FileHandle file, uint64_t length);  // cuts, or extends with zeros
     // Returns once the file's data and length are on the disk.
-    bool (*flushFile)(FileHandle file);
+    SystemResult (*flushFile)(FileHandle file);
     // Starts putting what was written to the file on the disk and returns
     // without waiting, so a long write and the disk work side by side (a
     // flush already under way takes the place of a new one). flushFile and
@@ -75,29 +83,30 @@ struct SystemCalls {
     void (*flushAhead)(FileHandle file);
     void (*closeFile)(FileHandle file);
 
-    bool (*fileStatus)(const char* name, FileStatus* status);  // kMissing is a success
+    SystemResult (*fileStatus)(const char* name, FileStatus* status);  // kMissing is a success
     // Replaces to with from in one step: a reader sees the old file or the
     // new one, never a mix; a link named to is replaced, not followed.
-    bool (*renameReplacing)(const char* from, const char* to);
-    bool (*removeFile)(const char* name);
-    // Bytes the current folder's file system can still take.
-    bool (*freeSpace)(const char* folder, uint64_t* bytes);  // on the volume that holds folder
+    SystemResult (*renameReplacing)(const char* from, const char* to);
+    SystemResult (*removeFile)(const char* name);
+    // Bytes the file system that holds folder can still take.
+    SystemResult (*freeSpace)(const char* folder, uint64_t* bytes);
 
-    bool (*setCurrentFolder)(const char* folder);
+    // The folder the Windows program's file dialog opens in first.
+    SystemResult (*setCurrentFolder)(const char* folder);
     // Every entry of folder (a path), hidden ones included, "." and ".."
     // left out, in the order the system keeps them, handed to take one by
     // one. Links are looked through to a regular file only: a link to a
-    // folder is kOther, so a walk never follows one. False when the folder
-    // cannot be read; the error code says why.
-    bool (*readFolder)(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context);
-    bool (*makeFolder)(const char* folder);    // a new, empty folder; false when the name is taken
-    bool (*removeFolder)(const char* folder);  // an empty one
+    // folder is kOther, so a walk never follows one.
+    SystemResult (*readFolder)(const char* folder, void (*take)(void* context, const FolderEntry& entry),
+                               void* context);
+    SystemResult (*makeFolder)(const char* folder);    // a new, empty folder; fails when the name is taken
+    SystemResult (*removeFolder)(const char* folder);  // an empty one
     // The lock this program's runs take on a set's folder while they change
     // the set, so that two never work on one set at once: held until
     // unlockFolder, or until the process ends, however it ends. Without
-    // wait, a lock another run holds is refused at once (the error code is
+    // wait, a lock another run holds is refused at once (the code is
     // busyErrorCode()); with it, the call waits for that run to end.
-    FileHandle (*lockFolder)(const char* folder, bool wait);
+    SystemResult (*lockFolder)(const char* folder, bool wait, FileHandle* lock);
     void (*unlockFolder)(FileHandle lock);
 
     // Runs program (found as the system finds commands) with arguments
@@ -106,20 +115,15 @@ struct SystemCalls {
     // null: where this process's go), and waits for it. The program cannot
     // outlive this process: it is ended when this process ends, however that
     // happens. keepOpen (or kNoFile) stays open in it, so that an exclusive
-    // lock held through it lasts as long as either process. False when it
-    // could not be started or did not end on its own (the error code says
-    // why); exitCode then is -1.
-    bool (*runProgram)(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
-                       int* exitCode);
+    // lock held through it lasts as long as either process. Fails when it
+    // could not be started or did not end on its own; exitCode then is -1.
+    SystemResult (*runProgram)(const char* const* arguments, const char* folder, const char* outputName,
+                               FileHandle keepOpen, int* exitCode);
 
-    void* (*allocate)(size_t bytes);
+    void* (*allocate)(size_t bytes);  // null when there is no room
     void (*release)(void* block);
 };
 
-// The platform's own table: constant data, so a start runs no code to set
-// systemCalls to it.
+// The platform's own table: constant data, which each program hands the
+// engine (tests hand it a fake instead).
 extern const SystemCalls kNativeSystemCalls;
-
-// The table the engine calls through; the platform's own unless a test
-// installed another.
-extern const SystemCalls* systemCalls;

@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "catalogue/title_table.h"
-#include "disc/disc_layout.h"
 #include "catalogue/title_summary.h"
-#include "platform/errors.h"
-#include "platform/system_calls.h"
-#include "platform/text.h"
+#include "core/text_format.h"
+#include "disc/disc_layout.h"
 #include "repair/draft_name.h"
-#include "report/repair_texts.h"
-#include "report/report_log.h"
-#include "report/text_format.h"
 
 namespace {
 
@@ -45,15 +40,17 @@ uint32_t formatCueEntry(const SetListing& set, int row, uint32_t i, char* entry)
 
 // The whole sheet goes out in one write: the same bytes as an entry at a
 // time, for one call instead of one per track.
-int writeCueSheet(const SetListing& set, int row, const char* cueName, ReportSink& report) {
+int writeCueSheet(const RunContext& run, const SetListing& set, int row, const char* cueName) {
+    const SystemCalls& system = run.system;
     std::string path = set.folder + cueName;
     char draftName[kMaxPath];
     draftNameOf(cueName, draftName);
     std::string draftPath = set.folder + draftName;
     const char* draft = draftPath.c_str();
-    FileHandle file = systemCalls->createOrReplace(draft);
-    if (file == kNoFile) {
-        reportError(report, kErrorCannotOpenSheetForWriting, cueName);
+    FileHandle file = kNoFile;
+    SystemResult created = system.createOrReplace(draft, &file);
+    if (!created) {
+        run.tell({EventKind::kCannotOpenSheet, cueName, nullptr, {}, created.code});
         return 0;
     }
     std::vector<char> text(kMaxTracks * kCueEntrySize);
@@ -61,21 +58,18 @@ int writeCueSheet(const SetListing& set, int row, const char* cueName, ReportSin
     uint32_t length = 0;
     for (uint32_t i = 0; i < set.count; ++i) length += formatCueEntry(set, row, i, sheet + length);
     uint32_t transferred = 0;
-    bool written = systemCalls->writeFile(file, sheet, length, &transferred) && transferred == length &&
-                   systemCalls->flushFile(file);
-    uint32_t code = lastErrorCode();
-    systemCalls->closeFile(file);
+    Attempt written = Attempt::moved(system.writeFile(file, sheet, length, &transferred), &transferred, length);
+    if (written) written = Attempt::of(system.flushFile(file));
+    system.closeFile(file);
     if (!written) {
-        systemCalls->removeFile(draft);
-        setLastErrorCode(code);
-        reportError(report, kErrorWriteFailed);
+        (void)system.removeFile(draft);
+        run.tell({EventKind::kSheetWriteFailed, nullptr, nullptr, {}, written.errorCode});
         return 0;
     }
-    if (!systemCalls->renameReplacing(draft, path.c_str())) {
-        code = lastErrorCode();
-        systemCalls->removeFile(draft);
-        setLastErrorCode(code);
-        reportError(report, kErrorCannotPutSheetInPlace, cueName);
+    SystemResult renamed = system.renameReplacing(draft, path.c_str());
+    if (!renamed) {
+        (void)system.removeFile(draft);
+        run.tell({EventKind::kCannotPutSheetInPlace, cueName, nullptr, {}, renamed.code});
         return 0;
     }
     return 1;

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/limits.h"
-#include "report/report_log.h"
+#include "core/run_context.h"
 #include "scan/set_listing.h"
 
 // The longest name the scan records plus the longest rest of an entry (a data
@@ -13,8 +13,8 @@ constexpr uint32_t kCueEntrySize = kMaxPath + 96;
 // the set (one a track) under the name cueName in the set's folder. The sheet is written
 // beside it first and then put in its place, so a stop at any point leaves
 // the old sheet or the new one whole. Returns 1 when the sheet is in place,
-// 0 after a failure it has reported.
-int writeCueSheet(const SetListing& set, int row, const char* cueName, ReportSink& report);
+// 0 after a failure it has told.
+int writeCueSheet(const RunContext& run, const SetListing& set, int row, const char* cueName);
 
 // The entry of track i (from 0) of the title of row in entry (kCueEntrySize
 // bytes), naming the set's file as it is stored; returns its length.

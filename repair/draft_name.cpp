@@ -1,7 +1,7 @@
 #include "repair/draft_name.h"
 
 #include "core/limits.h"
-#include "report/text_format.h"
+#include "core/text_format.h"
 
 void draftNameOf(const char* name, char* draft) { formatText(draft, kMaxPath, "%s.partial", name); }
 

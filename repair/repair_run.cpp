@@ -1,9 +1,8 @@
 #include "repair/repair_run.h"
 
 #include "catalogue/title_summary.h"
-#include "platform/errors.h"
 #include "catalogue/title_table.h"
-#include "platform/system_calls.h"
+#include "core/text_format.h"
 #include "platform/text.h"
 #include "repair/audio_track_repair.h"
 #include "repair/cue_sheet.h"
@@ -11,9 +10,6 @@
 #include "repair/set_preflight.h"
 #include "repair/track_resize.h"
 #include "repair/wave_track_check.h"
-#include "report/grouped_number.h"
-#include "report/repair_texts.h"
-#include "report/text_format.h"
 
 namespace {
 
@@ -23,61 +19,106 @@ struct RepairTally {
     bool waveFormatError;
 };
 
+// A track's events on their way to the run's: the track's record takes the
+// first system error and what the events say went wrong.
+class TrackEvents : public Events {
+public:
+    explicit TrackEvents(Events& events) : events_(events) {}
+
+    void tell(const Event& event) override {
+        if (errorCode == 0) errorCode = event.errorCode;
+        switch (event.kind) {
+            case EventKind::kInvalidWaveFormat:
+            case EventKind::kInvalidRiffSize:
+            case EventKind::kInvalidSoundFormat:
+            case EventKind::kInvalidSampleRate:
+            case EventKind::kInvalidChannelCount:
+            case EventKind::kInvalidBitsPerSample:
+            case EventKind::kInvalidByteRate:
+            case EventKind::kInvalidBlockAlign:
+            case EventKind::kDataChunkTooLarge:
+                waveFormatError = true;
+                noteFault(TrackFault::kNotCdAudio);
+                break;
+            case EventKind::kWaveAudioNotPcm:
+            case EventKind::kWaveAudioRate:
+            case EventKind::kWaveAudioChannels:
+            case EventKind::kWaveAudioBits:
+                noteFault(TrackFault::kNotCdAudio);
+                break;
+            case EventKind::kWaveResizeRefused:
+                noteFault(TrackFault::kBeyondLimit);
+                break;
+            case EventKind::kDataCutWouldLoseData:
+                noteFault(TrackFault::kDataCutRefused);
+                break;
+            case EventKind::kWaveInDataTrackPlace:
+                noteFault(TrackFault::kWaveInDataSlot);
+                break;
+            default:
+                break;
+        }
+        events_.tell(event);
+    }
+    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
+    void advance(const ProgressStep& step) override { events_.advance(step); }
+
+    uint32_t errorCode = 0;
+    TrackFault fault = TrackFault::kNone;
+    bool waveFormatError = false;
+
+private:
+    void noteFault(TrackFault found) {
+        if (fault == TrackFault::kNone) fault = found;
+    }
+
+    Events& events_;
+};
+
 // One open for the check and the change: nothing can come between them.
-bool repairDataTrack(const SetListing& set, uint32_t k, uint32_t target, const RepairRequest& request,
-                     RepairTally* tally, ReportSink& report) {
-    FileHandle file = systemCalls->openForUpdating(set.pathOf(k).c_str());
-    if (file == kNoFile) {
-        reportError(report, kErrorCannotOpenForUpdating);
+bool repairDataTrack(const RunContext& run, const SetListing& set, uint32_t k, uint32_t target,
+                     const RepairRequest& request) {
+    FileHandle file = kNoFile;
+    SystemResult opened = run.system.openForUpdating(set.pathOf(k).c_str(), &file);
+    if (!opened) {
+        run.tell({EventKind::kCannotOpenForUpdating, nullptr, nullptr, {}, opened.code});
         return false;
     }
-    bool done = false;
-    DataCheck checked = dataTrackMayChange(file, target, request.dataCuts, report);
-    if (checked != DataCheck::kMayChange) {
-        if (checked == DataCheck::kCutWouldLoseData) ++tally->outcome.refusedDataCuts;
-        TrackRepair& track = tally->outcome.tracks[k];
-        track.fault = checked == DataCheck::kCutWouldLoseData ? TrackFault::kDataCutRefused
-                      : checked == DataCheck::kWaveInDataSlot ? TrackFault::kWaveInDataSlot
-                                                              : TrackFault::kSystem;
-    } else {
-        done = resizeTrackFile(file, static_cast<int32_t>(target), report) == 1;
-    }
-    systemCalls->closeFile(file);
+    bool done = dataTrackMayChange(run, file, target, request.dataCuts) == DataCheck::kMayChange &&
+                resizeTrackFile(run, file, static_cast<int32_t>(target)) == 1;
+    run.system.closeFile(file);
     return done;
 }
 
-void reportSummary(RepairTally* tally, uint32_t trackCount, const RepairRequest& request, ReportSink& report) {
+void tellSummary(const RunContext& run, RepairTally* tally, uint32_t trackCount, const RepairRequest& request) {
     if (tally->outcome.failures > 0) {
-        appendReport(report, kFailureErrorsOccured, tally->outcome.failures);
-        if (tally->waveFormatError) {
-            appendReport(report, kWarningWaveFormatError);
-        }
+        run.tell({EventKind::kRepairFailed, nullptr, nullptr, {tally->outcome.failures}});
+        if (tally->waveFormatError) run.tell({EventKind::kWaveFormatWarning});
         return;
     }
     if (tally->unchanged == trackCount && !request.filesChangedBefore) {
-        appendReport(report, kNoChangesMade);
+        run.tell({EventKind::kNoChangesMade});
     } else {
-        appendReport(report, kRepairSucceeded);
+        run.tell({EventKind::kRepairSucceeded});
         tally->outcome.reportedSuccess = true;
     }
 }
 
-// One track brought to its size in the table, with its lines of the report.
-void repairTrack(const SetListing& set, uint32_t k, const RepairRequest& request, const AudioRepair& audio,
-                 RepairTally* tally, ReportSink& report) {
+// One track brought to its size in the table, with its events.
+void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const RepairRequest& request,
+                 RepairTally* tally) {
     const TrackFile& file = set.files[k];
     const TrackSpec& track = titleTable[request.titleRow].tracks[k];
-    appendReport(report, kRepairTrackFile, file.name);
+    run.tell({EventKind::kTrackStarted, file.name});
     TrackRepair& done = tally->outcome.tracks[k];
-    char grouped[kGroupedNumberSize];
     // A WAV file of CD audio at its size may still hold its audio behind
     // other chunks: it is written again like one of another size. Any
     // other file of the right size is left as it is.
+    UnheardEvents unheard;
     bool otherLayout = file.size == track.byteSize && track.isAudio != 0 &&
-                       inspectWaveTrack(set.folder, file.name, nullptr) == WaveForm::kOtherLayout;
+                       inspectWaveTrack(RunContext{run.system, unheard}, set.folder, file.name) == WaveForm::kOtherLayout;
     if (file.size == track.byteSize && !otherLayout) {
-        formatGrouped(track.byteSize, grouped);
-        appendReport(report, kActionNoneSizeCorrect, grouped);
+        run.tell({EventKind::kTrackSizeCorrect, nullptr, nullptr, {track.byteSize}});
         ++tally->unchanged;
         done.action = TrackAction::kNone;
         return;
@@ -85,89 +126,84 @@ void repairTrack(const SetListing& set, uint32_t k, const RepairRequest& request
     bool reduce = file.size > track.byteSize;
     uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
     tally->outcome.changedFiles = true;
-    setLastErrorCode(0);
-    bool waveFormatError = false, beyondLimit = false;
+    TrackEvents events(run.events);
+    RunContext trackRun{run.system, events};
     bool repaired = track.isAudio != 0
-                        ? repairAudioTrack(set.folder, file.name, track.byteSize, audio, &waveFormatError, &beyondLimit)
-                        : repairDataTrack(set, k, track.byteSize, request, tally, report);
-    tally->waveFormatError = tally->waveFormatError || waveFormatError;
+                        ? repairAudioTrack(trackRun, set.folder, file.name, track.byteSize, request.waveLimitBytes)
+                        : repairDataTrack(trackRun, set, k, track.byteSize, request);
+    tally->waveFormatError = tally->waveFormatError || events.waveFormatError;
+    if (events.fault == TrackFault::kDataCutRefused) ++tally->outcome.refusedDataCuts;
     done.action = !repaired ? TrackAction::kFailed
                   : difference == 0 ? TrackAction::kSizedAgain
                   : reduce          ? TrackAction::kReduced
                                     : TrackAction::kEnlarged;
     if (!repaired) {
-        done.errorCode = lastErrorCode();
-        if (done.fault == TrackFault::kNone) {
-            done.fault = waveFormatError ? TrackFault::kNotCdAudio
-                         : beyondLimit   ? TrackFault::kBeyondLimit
-                         : done.errorCode != 0 ? TrackFault::kSystem
-                                               : TrackFault::kOther;
-        }
+        done.errorCode = events.errorCode;
+        done.fault = events.fault != TrackFault::kNone ? events.fault
+                     : events.errorCode != 0           ? TrackFault::kSystem
+                                                       : TrackFault::kOther;
     }
     if (repaired && difference == 0) {
-        formatGrouped(track.byteSize, grouped);
-        appendReport(report, kActionSizeCorrectAgain, grouped);
+        run.tell({EventKind::kTrackSizeCorrectAgain, nullptr, nullptr, {track.byteSize}});
     } else if (repaired) {
-        formatGrouped(difference, grouped);
-        appendReport(report, reduce ? kActionReduced : kActionEnlarged, grouped);
+        run.tell({reduce ? EventKind::kTrackReduced : EventKind::kTrackEnlarged, nullptr, nullptr, {difference}});
     } else {
         ++tally->outcome.failures;
-        appendReport(report, kEmptyLine);
+        run.tell({EventKind::kTrackFailed});
     }
 }
 
-void repairTracks(const SetListing& set, uint32_t trackCount, const RepairRequest& request, RepairTally* tally,
-                  ReportSink& report) {
-    AudioRepair audio{request.waveLimitBytes, request.controls, report};
+void repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCount, const RepairRequest& request,
+                  RepairTally* tally) {
     for (uint32_t k = 0; k < trackCount; ++k) {
         ProgressStep step{Work::kRepairing, k + 1, trackCount, set.files[k].name, 0,
                           titleTable[request.titleRow].tracks[k].byteSize};
-        if (request.progress != nullptr) request.progress->advance(step);
-        repairTrack(set, k, request, audio, tally, report);
+        run.advance(step);
+        repairTrack(run, set, k, request, tally);
         step.done = step.total;
-        if (request.progress != nullptr) request.progress->advance(step);
+        run.advance(step);
     }
 }
 
 }  // namespace
 
-RepairOutcome runRepair(const RepairRequest& request, const SetListing& set, ReportSink& report) {
+RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, const SetListing& set) {
     uint32_t trackCount = summarizeTitle(request.titleRow).trackCount;
+    run.tell({EventKind::kRepairStarted, set.folder.c_str(), nullptr,
+              {static_cast<uint64_t>(request.titleRow), trackCount}});
     char title[kMaxPath];
     titleForUser(titleOf(request.titleRow), title, sizeof title);
-    appendReport(report, kRepairHeading,
-                 set.folder.c_str(), title, trackCount);
     char cueName[kMaxPath];
     formatText(cueName, sizeof cueName, "%s.cue", title);
 
     RepairTally tally{{0, 0, false, false, cueName, {}}, 0, false};
     for (uint32_t k = 0; k < trackCount; ++k) {
         const TrackFile& file = set.files[k];
-        tally.outcome.tracks.push_back(
-            TrackRepair{file.name, file.size, titleTable[request.titleRow].tracks[k].byteSize, TrackAction::kNotReached, 0,
-                        TrackFault::kNone});
+        tally.outcome.tracks.push_back(TrackRepair{file.name, file.size,
+                                                   titleTable[request.titleRow].tracks[k].byteSize,
+                                                   TrackAction::kNotReached, 0, TrackFault::kNone});
     }
-    tally.outcome.failures = checkSetBeforeRepair(set, request.titleRow, cueName, report);
+    tally.outcome.failures = checkSetBeforeRepair(run, set, request.titleRow, cueName);
     if (tally.outcome.failures > 0) {
-        appendReport(report, kEmptyLine);
-        reportSummary(&tally, trackCount, request, report);
+        run.tell({EventKind::kChecksFailed});
+        tellSummary(run, &tally, trackCount, request);
         return tally.outcome;
     }
 
-    repairTracks(set, trackCount, request, &tally, report);
-    if (writeCueSheet(set, request.titleRow, cueName, report)) {
-        appendReport(report, kActionWroteSheet, cueName);
+    repairTracks(run, set, trackCount, request, &tally);
+    if (writeCueSheet(run, set, request.titleRow, cueName)) {
+        run.tell({EventKind::kSheetWritten, cueName});
     } else {
         ++tally.outcome.failures;
-        appendReport(report, kEmptyLine);
+        run.tell({EventKind::kSheetFailed});
     }
     // Success is only what the files on the disk show: every track and the
     // sheet are read back before it is claimed.
     if (tally.outcome.failures == 0) {
-        uint32_t problems = checkRepairedSet(set, request.titleRow, cueName, report);
+        uint32_t problems = checkRepairedSet(run, set, request.titleRow, cueName);
         tally.outcome.failures += problems;
-        if (problems > 0) appendReport(report, kEmptyLine);
+        if (problems > 0) run.tell({EventKind::kChecksFailed});
     }
-    reportSummary(&tally, trackCount, request, report);
+    tellSummary(run, &tally, trackCount, request);
     return tally.outcome;
 }

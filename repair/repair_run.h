@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "repair/data_track_check.h"
-#include "report/controls.h"
-#include "report/report_log.h"
 #include "scan/set_listing.h"
 
 // What a repair works on besides the set: the title's row, the largest
@@ -15,13 +13,10 @@ struct RepairRequest {
     int titleRow;
     uint32_t waveLimitBytes;
     DataCuts dataCuts;
-    // The set's files were already changed before the run (the command line
-    // decoded tracks into them): even a run that changes nothing more is no
-    // "No changes were made".
+    // The set's files were already changed before the run (their tracks were
+    // decoded into them): even a run that changes nothing more is no "No
+    // changes were made".
     bool filesChangedBefore;
-    // Whose controls the report speaks of where it tells how to allow more.
-    Controls controls;
-    Progress* progress = nullptr;  // told as each track starts and ends; may be null
 };
 
 // What the repair did to one track's file.
@@ -30,7 +25,7 @@ enum class TrackAction {
     kReduced,     // cut to its size
     kEnlarged,    // padded to its size
     kSizedAgain,  // rewritten or finished at the size it had
-    kFailed,      // left as it was, or as far as a failed step took it: the report says why
+    kFailed,      // left as it was, or as far as a failed step took it: the events say why
     kNotReached,  // the checks before any change failed
 };
 
@@ -42,7 +37,7 @@ enum class TrackFault {
     kBeyondLimit,     // its audio would change by more than the limit allows
     kDataCutRefused,  // cutting a data track would throw away bytes that are not zero
     kWaveInDataSlot,  // a WAV file stands in a data track's place
-    kOther,           // the report says why
+    kOther,           // the events say why
 };
 
 struct TrackRepair {
@@ -50,7 +45,7 @@ struct TrackRepair {
     uint64_t size;      // as scanned
     uint64_t expected;  // its track's
     TrackAction action;
-    uint32_t errorCode;  // the system's, where a failed step had one; else 0
+    uint32_t errorCode;  // the system's, of the first failed call; else 0
     TrackFault fault;
 };
 
@@ -66,5 +61,6 @@ struct RepairOutcome {
 // Brings every track file of the set, which a scan found to fit the title
 // (one file per track, names of one length), to its size in the title
 // table, writes the CUE sheet, reads every track and the sheet back from the
-// disk (a difference is a failure) and reports.
-RepairOutcome runRepair(const RepairRequest& request, const SetListing& set, ReportSink& report);
+// disk (a difference is a failure), and tells every step: each track as it
+// starts and ends, with its progress.
+RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, const SetListing& set);

@@ -2,58 +2,52 @@
 
 #include "catalogue/title_table.h"
 #include "catalogue/title_summary.h"
-#include "platform/system_calls.h"
 #include "repair/cue_sheet.h"
-#include "report/repair_texts.h"
-#include "report/report_log.h"
 
 namespace {
 
-bool statusOf(const SetListing& set, const char* name, FileStatus* status, ReportSink& report) {
-    if (systemCalls->fileStatus((set.folder + name).c_str(), status)) return true;
-    reportError(report, kErrorCannotLookAt, name);
+bool statusOf(const RunContext& run, const SetListing& set, const char* name, FileStatus* status) {
+    SystemResult looked = run.system.fileStatus((set.folder + name).c_str(), status);
+    if (looked) return true;
+    run.tell({EventKind::kCannotLookAt, name, nullptr, {}, looked.code});
     return false;
 }
 
 }  // namespace
 
-uint32_t checkSetBeforeRepair(const SetListing& set, int row, const char* cueName, ReportSink& report) {
+uint32_t checkSetBeforeRepair(const RunContext& run, const SetListing& set, int row, const char* cueName) {
     uint32_t problems = 0;
     FileStatus status[kMaxTracks];
     bool known[kMaxTracks] = {};
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
         const char* name = set.files[k].name;
         if (!nameFitsCueSheet(name)) {
-            appendReport(report, kErrorNameHoldsDoubleQuote,
-                         name);
+            run.tell({EventKind::kNameHoldsDoubleQuote, name});
             ++problems;
         }
-        if (!statusOf(set, name, &status[k], report)) {
+        if (!statusOf(run, set, name, &status[k])) {
             ++problems;
             continue;
         }
         if (status[k].kind != FileKind::kRegular) {
-            appendReport(report, kErrorNotRegularFile,
-                         name);
+            run.tell({EventKind::kNotRegularFile, name});
             ++problems;
             continue;
         }
         known[k] = true;
         for (uint32_t j = 0; j < k; ++j) {
             if (known[j] && status[j].device == status[k].device && status[j].identity == status[k].identity) {
-                appendReport(report, kErrorNamesAreSameFile,
-                             set.files[j].name, name);
+                run.tell({EventKind::kNamesAreSameFile, set.files[j].name, name});
                 ++problems;
                 break;
             }
         }
     }
     FileStatus sheet;
-    if (!statusOf(set, cueName, &sheet, report)) {
+    if (!statusOf(run, set, cueName, &sheet)) {
         ++problems;
     } else if (sheet.kind != FileKind::kMissing && sheet.kind != FileKind::kRegular) {
-        appendReport(report, kErrorNotRegularFileWhereSheetGoes,
-                     cueName);
+        run.tell({EventKind::kNotRegularWhereSheetGoes, cueName});
         ++problems;
     }
     return problems;

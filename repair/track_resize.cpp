@@ -1,10 +1,6 @@
 #include "repair/track_resize.h"
 
-#include "platform/errors.h"
-#include "platform/system_calls.h"
 #include "repair/wave_header.h"
-#include "report/repair_texts.h"
-#include "report/report_log.h"
 
 namespace {
 
@@ -17,85 +13,85 @@ const uint8_t zeroBlock[kZeroBlockSize] = {};
 // that wrapped, so it is not touched at all.
 
 // The offset of a positioned write is its own position check.
-bool writeSizeField(FileHandle file, uint32_t offset, uint32_t value) {
+Attempt writeSizeField(const SystemCalls& system, FileHandle file, uint32_t offset, uint32_t value) {
     uint8_t bytes[4];
     storeLittleEndian32(bytes, value);
     uint32_t transferred = 0;
-    return systemCalls->writeAt(file, offset, bytes, sizeof bytes, &transferred) && transferred == sizeof bytes;
+    return Attempt::moved(system.writeAt(file, offset, bytes, sizeof bytes, &transferred), &transferred, sizeof bytes);
 }
 
-bool writeZeros(FileHandle file, uint64_t from, uint64_t count) {
+Attempt writeZeros(const SystemCalls& system, FileHandle file, uint64_t from, uint64_t count) {
     uint64_t transferred = 0;
-    return systemCalls->writeRepeatedAt(file, from, zeroBlock, kZeroBlockSize, count, &transferred) &&
-           transferred == count;
+    return Attempt::moved(system.writeRepeatedAt(file, from, zeroBlock, kZeroBlockSize, count, &transferred),
+                          &transferred, count);
 }
 
 // Undoes what a failed resize did, in the reverse order, so that every state
 // on the way back is one the header check recognises: the length first (the
 // fields then still describe the target), then the RIFF size, then the data
 // size. Best effort: what fails here stays for the next run to finish.
-void putBack(FileHandle file, uint32_t originalSize, bool sizeFieldsWritten) {
+void putBack(const SystemCalls& system, FileHandle file, uint32_t originalSize, bool sizeFieldsWritten) {
     uint64_t size = 0;
-    if (systemCalls->fileSize(file, &size) && size != originalSize &&
-        !systemCalls->setFileLength(file, originalSize)) {
+    if (system.fileSize(file, &size) && size != originalSize && !system.setFileLength(file, originalSize)) {
         return;
     }
-    if (sizeFieldsWritten && writeSizeField(file, kRiffSizeOffset, originalSize - 8)) {
-        writeSizeField(file, kDataSizeOffset, originalSize - kWaveHeaderSize);
+    if (sizeFieldsWritten && writeSizeField(system, file, kRiffSizeOffset, originalSize - 8)) {
+        (void)writeSizeField(system, file, kDataSizeOffset, originalSize - kWaveHeaderSize);
     }
 }
 
-int resizeFile(FileHandle file, int32_t targetSize, bool waveHeader, ReportSink& report) {
+int resizeFile(const RunContext& run, FileHandle file, int32_t targetSize, bool waveHeader) {
+    const SystemCalls& system = run.system;
     int32_t smallest = waveHeader ? kWaveHeaderSize : 0;
     if (targetSize < smallest) {
-        appendReport(report, kErrorSizeOutsideRange,
-                     targetSize, smallest);
+        run.tell({EventKind::kSizeOutsideRange, nullptr, nullptr,
+                  {static_cast<uint64_t>(int64_t(targetSize)), static_cast<uint64_t>(int64_t(smallest))}});
         return 0;
     }
     // The size is taken before anything is written, so that a file this
     // program cannot handle is refused untouched.
     uint64_t size = 0;
-    bool sized = systemCalls->fileSize(file, &size);
+    Attempt done = Attempt::of(system.fileSize(file, &size));
+    bool sized = done.done;
     if (sized && size > kLargestResizableFile) {
-        appendReport(report, kErrorTooLargeToResize);
+        run.tell({EventKind::kTooLargeToResize});
         return 0;
     }
     uint32_t current = static_cast<uint32_t>(size);
     uint32_t target = static_cast<uint32_t>(targetSize);
-    bool done = sized;
     bool fieldsWritten = false;
     if (done && waveHeader) {
         // The data size first: a stop between the two writes leaves a header
         // whose RIFF size still fits the file, and whose data chunk simply
         // ends at the target, which the repair brings the file to.
-        fieldsWritten = done = writeSizeField(file, kDataSizeOffset, target - kWaveHeaderSize);
-        done = done && writeSizeField(file, kRiffSizeOffset, target - 8);
+        done = writeSizeField(system, file, kDataSizeOffset, target - kWaveHeaderSize);
+        fieldsWritten = done.done;
+        if (done) done = writeSizeField(system, file, kRiffSizeOffset, target - 8);
     }
     if (done) {
-        done = target > current ? writeZeros(file, current, target - current)
-                                : systemCalls->setFileLength(file, target);
+        done = target > current ? writeZeros(system, file, current, target - current)
+                                : Attempt::of(system.setFileLength(file, target));
     }
     if (!done) {
-        uint32_t code = lastErrorCode();
-        if (sized) putBack(file, current, fieldsWritten);
-        setLastErrorCode(code);
-        reportError(report, kErrorResizeFailed);
+        if (sized) putBack(system, file, current, fieldsWritten);
+        run.tell({EventKind::kResizeFailed, nullptr, nullptr, {}, done.errorCode});
     }
     return done ? 1 : 0;
 }
 
 }  // namespace
 
-int resizeTrackFile(FileHandle file, int32_t targetSize, ReportSink& report) {
-    return resizeFile(file, targetSize, false, report);
+int resizeTrackFile(const RunContext& run, FileHandle file, int32_t targetSize) {
+    return resizeFile(run, file, targetSize, false);
 }
 
-int resizeWaveFile(FileHandle file, int32_t targetSize, ReportSink& report) {
-    return resizeFile(file, targetSize, true, report);
+int resizeWaveFile(const RunContext& run, FileHandle file, int32_t targetSize) {
+    return resizeFile(run, file, targetSize, true);
 }
 
-int zeroFileRange(FileHandle file, uint64_t from, uint64_t to, ReportSink& report) {
-    if (writeZeros(file, from, to - from)) return 1;
-    reportError(report, kErrorResizeFailed);
+int zeroFileRange(const RunContext& run, FileHandle file, uint64_t from, uint64_t to) {
+    Attempt zeroed = writeZeros(run.system, file, from, to - from);
+    if (zeroed) return 1;
+    run.tell({EventKind::kResizeFailed, nullptr, nullptr, {}, zeroed.errorCode});
     return 0;
 }

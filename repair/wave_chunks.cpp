@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "report/grouped_number.h"
-#include "report/repair_texts.h"
-#include "report/report_log.h"
 
 namespace {
 
@@ -22,16 +19,16 @@ uint32_t little32(const uint8_t* bytes) {
 
 uint16_t little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
-bool readAt(FileHandle file, uint64_t offset, void* bytes, uint32_t count) {
+bool readAt(const SystemCalls& system, FileHandle file, uint64_t offset, void* bytes, uint32_t count) {
     uint64_t position = 0;
     uint32_t got = 0;
-    return systemCalls->seekFile(file, static_cast<int64_t>(offset), SeekOrigin::kBegin, &position) &&
-           position == offset && systemCalls->readFile(file, bytes, count, &got) && got == count;
+    return system.seekFile(file, static_cast<int64_t>(offset), SeekOrigin::kBegin, &position) && position == offset &&
+           system.readFile(file, bytes, count, &got) && got == count;
 }
 
-bool readFormat(FileHandle file, uint64_t offset, uint32_t size, WaveLayout* layout) {
+bool readFormat(const SystemCalls& system, FileHandle file, uint64_t offset, uint32_t size, WaveLayout* layout) {
     uint8_t format[40] = {};
-    if (size < 16 || !readAt(file, offset, format, size < sizeof format ? size : sizeof format)) return false;
+    if (size < 16 || !readAt(system, file, offset, format, size < sizeof format ? size : sizeof format)) return false;
     layout->formatTag = little16(format);
     layout->channels = little16(format + 2);
     layout->sampleRate = little32(format + 4);
@@ -44,10 +41,10 @@ bool readFormat(FileHandle file, uint64_t offset, uint32_t size, WaveLayout* lay
 
 }  // namespace
 
-bool readWaveLayout(FileHandle file, WaveLayout* layout) {
+bool readWaveLayout(const SystemCalls& system, FileHandle file, WaveLayout* layout) {
     uint64_t size = 0;
     uint8_t riff[12];
-    if (!systemCalls->fileSize(file, &size) || size < 12 || !readAt(file, 0, riff, sizeof riff) ||
+    if (!system.fileSize(file, &size) || size < 12 || !readAt(system, file, 0, riff, sizeof riff) ||
         std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         return false;
     }
@@ -55,10 +52,10 @@ bool readWaveLayout(FileHandle file, WaveLayout* layout) {
     uint64_t offset = 12;
     for (int chunk = 0; chunk < kMostChunks && offset + 8 <= size; ++chunk) {
         uint8_t header[8];
-        if (!readAt(file, offset, header, sizeof header)) return false;
+        if (!readAt(system, file, offset, header, sizeof header)) return false;
         uint32_t chunkSize = little32(header + 4);
         if (std::memcmp(header, "fmt ", 4) == 0) {
-            if (!readFormat(file, offset + 8, chunkSize, layout)) return false;
+            if (!readFormat(system, file, offset + 8, chunkSize, layout)) return false;
             haveFormat = true;
         } else if (std::memcmp(header, "data", 4) == 0 && haveFormat) {
             // A writer that could not seek back leaves the size open
@@ -75,27 +72,19 @@ bool readWaveLayout(FileHandle file, WaveLayout* layout) {
 }
 
 bool isCdAudioLayout(const WaveLayout& layout) {
-    return layout.formatTag == kPcmFormat && layout.sampleRate == 44100 && layout.channels == 2 &&
-           layout.bitsPerSample == 16;
+    return isCdAudio(layout.formatTag == kPcmFormat, layout.sampleRate, layout.channels, layout.bitsPerSample);
 }
 
-bool layoutIsCdAudio(const WaveLayout& layout, ReportSink& report) {
+bool layoutIsCdAudio(const WaveLayout& layout, const RunContext& run) {
     if (isCdAudioLayout(layout)) return true;
     if (layout.formatTag != kPcmFormat) {
-        appendReport(report, kErrorWaveAudioNotPcm,
-                     layout.formatTag);
-    } else if (layout.sampleRate != 44100) {
-        char rate[kGroupedNumberSize];
-        formatGrouped(layout.sampleRate, rate);
-        appendReport(report, kErrorWaveAudioRate, rate);
-    } else if (layout.channels != 2) {
-        appendReport(report, kErrorWaveAudioChannels,
-                     layout.channels);
-    } else if (layout.bitsPerSample != 16) {
-        appendReport(report, kErrorWaveAudioBits,
-                     layout.bitsPerSample);
+        run.tell({EventKind::kWaveAudioNotPcm, nullptr, nullptr, {layout.formatTag}});
+    } else if (layout.sampleRate != kCdSampleRate) {
+        run.tell({EventKind::kWaveAudioRate, nullptr, nullptr, {layout.sampleRate}});
+    } else if (layout.channels != kCdChannels) {
+        run.tell({EventKind::kWaveAudioChannels, nullptr, nullptr, {layout.channels}});
     } else {
-        return true;
+        run.tell({EventKind::kWaveAudioBits, nullptr, nullptr, {layout.bitsPerSample}});
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/system_calls.h"
-#include "report/report_log.h"
+#include "core/run_context.h"
+#include "disc/cd_audio.h"
 
 // Where a RIFF/WAVE file keeps its format and its audio, whatever other
 // chunks (LIST, fact, JUNK, bext, id3 ...) stand around them, as decoders and
@@ -21,9 +21,9 @@ constexpr uint16_t kPcmFormat = 1;
 // Walks the chunks of an opened file. Returns true when it is a RIFF/WAVE
 // file with a format chunk and a data chunk; false for anything else, or
 // when the file cannot be read. Reads only; leaves the position anywhere.
-bool readWaveLayout(FileHandle file, WaveLayout* layout);
+bool readWaveLayout(const SystemCalls& system, FileHandle file, WaveLayout* layout);
 
 // Whether the layout is CD audio: PCM, 2 channels, 44,100 Hz, 16 bits.
 bool isCdAudioLayout(const WaveLayout& layout);
-// The same; when it is not, reports the first difference as a precise error.
-bool layoutIsCdAudio(const WaveLayout& layout, ReportSink& report);
+// The same; when it is not, tells the first difference.
+bool layoutIsCdAudio(const WaveLayout& layout, const RunContext& run);

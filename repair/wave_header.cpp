@@ -4,8 +4,6 @@
 
 #include "core/limits.h"
 #include "platform/system_calls.h"
-#include "report/repair_texts.h"
-#include "report/report_log.h"
 
 namespace {
 
@@ -25,24 +23,21 @@ bool hasCdAudioChunks(const WaveHeader& header) {
            header.fmtSize == 16 && sameId(header.dataId, "data");
 }
 
-// The checks after the RIFF size, in their order; the first that fails
-// appends its message.
-bool hasCdAudioFormat(const WaveHeader& header, ReportSink& report) {
+// The checks after the RIFF size, in their order; the first that fails is
+// told.
+bool hasCdAudioFormat(const WaveHeader& header, const RunContext& run) {
     if (header.formatTag != 1) {
-        appendReport(report, kErrorInvalidSoundFormat);
-    } else if (header.sampleRate != 44100) {
-        appendReport(report, kErrorInvalidSampleRate, header.sampleRate);
-    } else if (header.channels != 2) {
-        appendReport(report, kErrorInvalidChannelCount, header.channels);
-    } else if (header.bitsPerSample != 16) {
-        appendReport(report, kErrorInvalidBitsPerSample,
-                     header.bitsPerSample);
+        run.tell({EventKind::kInvalidSoundFormat});
+    } else if (header.sampleRate != kCdSampleRate) {
+        run.tell({EventKind::kInvalidSampleRate, nullptr, nullptr, {header.sampleRate}});
+    } else if (header.channels != kCdChannels) {
+        run.tell({EventKind::kInvalidChannelCount, nullptr, nullptr, {header.channels}});
+    } else if (header.bitsPerSample != kCdBitsPerSample) {
+        run.tell({EventKind::kInvalidBitsPerSample, nullptr, nullptr, {header.bitsPerSample}});
     } else if (header.byteRate != kBytesPerSecond) {
-        appendReport(report, kErrorInvalidByteRate,
-                     header.byteRate);
-    } else if (header.blockAlign != 4) {
-        appendReport(report, kErrorInvalidBlockAlign,
-                     header.blockAlign);
+        run.tell({EventKind::kInvalidByteRate, nullptr, nullptr, {header.byteRate}});
+    } else if (header.blockAlign != kCdFrameBytes) {
+        run.tell({EventKind::kInvalidBlockAlign, nullptr, nullptr, {header.blockAlign}});
     } else {
         return true;
     }
@@ -90,14 +85,14 @@ void storeLittleEndian32(uint8_t* bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check, ReportSink& report) {
+int verifyWaveHeader(const RunContext& run, FileHandle file, uint32_t targetSize, WaveCheck* check) {
     uint64_t size = 0;
     uint8_t bytes[kWaveHeaderSize];
     uint32_t transferred = 0;
-    bool read = systemCalls->fileSize(file, &size) &&
-                systemCalls->readFile(file, bytes, sizeof bytes, &transferred) && transferred == sizeof bytes;
-    if (!read) {
-        reportError(report, kErrorWaveVerificationFailed);
+    SystemResult read = run.system.fileSize(file, &size);
+    if (read) read = run.system.readFile(file, bytes, sizeof bytes, &transferred);
+    if (!read || transferred != sizeof bytes) {
+        run.tell({EventKind::kWaveVerificationFailed, nullptr, nullptr, {}, read.code});
         return kWaveUnreadable;
     }
 
@@ -109,14 +104,13 @@ int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check, Rep
     if (isUnfinishedResize(header, size, targetSize)) {
         check->unfinishedResize = true;
     } else if (header.riffSize + uint64_t(8) != size) {
-        appendReport(report, kErrorInvalidRiffSize);
+        run.tell({EventKind::kInvalidRiffSize});
         return kWaveInvalid;
     }
-    if (!hasCdAudioFormat(header, report)) return kWaveInvalid;
+    if (!hasCdAudioFormat(header, run)) return kWaveInvalid;
     if (!check->unfinishedResize && header.dataSize + uint64_t(kWaveHeaderSize) != size &&
         header.dataSize > kLargestDataSize) {
-        appendReport(report, kErrorDataChunkTooLarge,
-                     header.dataSize);
+        run.tell({EventKind::kDataChunkTooLarge, nullptr, nullptr, {header.dataSize}});
         return kWaveInvalid;
     }
     return kWaveValid;

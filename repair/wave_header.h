@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/system_calls.h"
-#include "report/report_log.h"
+#include "core/run_context.h"
+#include "disc/cd_audio.h"
 
-constexpr int32_t kWaveHeaderSize = 44;
 constexpr uint32_t kRiffSizeOffset = 4;
 constexpr uint32_t kDataSizeOffset = 40;
 
@@ -48,11 +47,11 @@ constexpr int kWaveInvalid = -1;
 constexpr int kWaveOtherLayout = -2;  // not the canonical 44-byte layout; nothing reported yet
 
 // Checks the header of a WAV track file, opened by the caller and still at
-// its start, against the one format of CD audio, reporting the first check
+// its start, against the one format of CD audio, telling the first check
 // that fails. Changes nothing: a data chunk that does not end at the end of
 // the file shows as dataSize + 44 != fileSize, and the caller decides whether
 // and how the length is fixed. kWaveValid, kWaveInvalid (not a WAV file of
 // that format), kWaveUnreadable (the header could not be read), or
 // kWaveOtherLayout (the chunks are not those of the canonical header: the
-// caller looks further, and reports). Every other failure has been reported.
-int verifyWaveHeader(FileHandle file, uint32_t targetSize, WaveCheck* check, ReportSink& report);
+// caller looks further, and tells). Every other failure has been told.
+int verifyWaveHeader(const RunContext& run, FileHandle file, uint32_t targetSize, WaveCheck* check);

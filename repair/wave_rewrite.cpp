@@ -3,11 +3,7 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "platform/errors.h"
 #include "repair/wave_header.h"
-#include "report/grouped_number.h"
-#include "report/repair_texts.h"
-#include "report/report_log.h"
 
 namespace {
 
@@ -16,60 +12,58 @@ constexpr uint32_t kCopyBlockSize = 256 * 1024;
 
 constexpr uint64_t kLargestAudio = 0x7FFFFFFFu - kWaveHeaderSize;
 
-bool copyAudio(FileHandle source, const WaveLayout& layout, FileHandle draft) {
+Attempt copyAudio(const SystemCalls& system, FileHandle source, const WaveLayout& layout, FileHandle draft) {
     std::vector<uint8_t> owned(kCopyBlockSize);
     uint8_t* block = owned.data();
     uint8_t header[kWaveHeaderSize];
     canonicalWaveHeader(static_cast<uint32_t>(layout.dataSize), header);
     uint32_t moved = 0;
     uint64_t position = 0;
-    if (!systemCalls->writeFile(draft, header, sizeof header, &moved) || moved != sizeof header ||
-        !systemCalls->seekFile(source, static_cast<int64_t>(layout.dataOffset), SeekOrigin::kBegin, &position) ||
-        position != layout.dataOffset) {
-        return false;
+    Attempt step = Attempt::moved(system.writeFile(draft, header, sizeof header, &moved), &moved, sizeof header);
+    if (step) {
+        SystemResult sought = system.seekFile(source, static_cast<int64_t>(layout.dataOffset), SeekOrigin::kBegin,
+                                              &position);
+        step = Attempt::of(sought, position == layout.dataOffset);
     }
-    for (uint64_t left = layout.dataSize; left > 0;) {
+    for (uint64_t left = layout.dataSize; step && left > 0;) {
         uint32_t count = left < kCopyBlockSize ? static_cast<uint32_t>(left) : kCopyBlockSize;
-        if (!systemCalls->readFile(source, block, count, &moved) || moved != count) return false;
-        if (!systemCalls->writeFile(draft, block, count, &moved) || moved != count) return false;
+        step = Attempt::moved(system.readFile(source, block, count, &moved), &moved, count);
+        if (step) step = Attempt::moved(system.writeFile(draft, block, count, &moved), &moved, count);
         left -= count;
     }
-    return systemCalls->flushFile(draft);
+    return step ? Attempt::of(system.flushFile(draft)) : step;
 }
 
 }  // namespace
 
-bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const std::string& folder, const char* draft,
-                         ReportSink& report) {
+bool writeCanonicalDraft(const RunContext& run, FileHandle source, const WaveLayout& layout, const std::string& folder,
+                         const char* draft) {
     if (layout.dataSize > kLargestAudio) {
-        appendReport(report, kErrorMoreAudioThanCdTrack);
+        run.tell({EventKind::kMoreAudioThanCdTrack});
         return false;
     }
     uint64_t needed = layout.dataSize + kWaveHeaderSize;
     uint64_t free = 0;
-    if (!systemCalls->freeSpace(folder.c_str(), &free)) {
-        reportError(report, kErrorCannotFindFreeSpace);
+    SystemResult measured = run.system.freeSpace(folder.c_str(), &free);
+    if (!measured) {
+        run.tell({EventKind::kCannotFindFreeSpace, nullptr, nullptr, {}, measured.code});
         return false;
     }
     if (free < needed) {
-        char grouped[kGroupedNumberSize];
-        formatGrouped(needed, grouped);
-        appendReport(report, kErrorRewriteNeedsFreeSpace,
-                     grouped);
+        run.tell({EventKind::kRewriteNeedsFreeSpace, nullptr, nullptr, {needed}});
         return false;
     }
     std::string path = folder + draft;
-    FileHandle file = systemCalls->createOrReplace(path.c_str());
-    if (file == kNoFile) {
-        reportError(report, kErrorCannotCreate, draft);
+    FileHandle file = kNoFile;
+    SystemResult created = run.system.createOrReplace(path.c_str(), &file);
+    if (!created) {
+        run.tell({EventKind::kCannotCreate, draft, nullptr, {}, created.code});
         return false;
     }
-    bool copied = copyAudio(source, layout, file);
-    uint32_t code = lastErrorCode();
-    systemCalls->closeFile(file);
+    Attempt copied = copyAudio(run.system, source, layout, file);
+    run.system.closeFile(file);
     if (copied) return true;
-    systemCalls->removeFile(path.c_str());
-    setLastErrorCode(code);
-    reportError(report, kErrorRewriteFailed);
+    (void)run.system.removeFile(path.c_str());
+    run.tell({EventKind::kRewriteFailed, nullptr, nullptr, {}, copied.errorCode});
     return false;
 }

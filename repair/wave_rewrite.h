@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/system_calls.h"
+#include "core/run_context.h"
 #include "repair/wave_chunks.h"
 
 // Writes the audio of a WAV file of CD audio in any other layout (chunks
@@ -12,7 +12,7 @@
 // replaces. Checks for free space first. source is the original, opened by
 // the caller, who closes it before the rename is tried. Returns true when the
 // draft (a name in folder, which ends in the path separator) is written and
-// flushed; false after a failure it has reported (the draft is then gone).
-bool writeCanonicalDraft(FileHandle source, const WaveLayout& layout, const std::string& folder, const char* draft,
-                         ReportSink& report);
+// flushed; false after a failure it has told (the draft is then gone).
+bool writeCanonicalDraft(const RunContext& run, FileHandle source, const WaveLayout& layout, const std::string& folder,
+                         const char* draft);
 

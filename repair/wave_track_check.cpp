@@ -1,32 +1,29 @@
 #include "repair/wave_track_check.h"
 
-#include "platform/system_calls.h"
 #include "repair/wave_chunks.h"
 #include "repair/wave_header.h"
-#include "report/repair_texts.h"
 
-WaveForm inspectWaveTrack(const std::string& folder, const char* name, ReportSink* report) {
-    FileHandle file = systemCalls->openForReading((folder + name).c_str());
-    if (file == kNoFile) {
-        if (report != nullptr) reportError(*report, kErrorCannotOpenToCheckHeader, name);
+WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, const char* name) {
+    FileHandle file = kNoFile;
+    SystemResult opened = run.system.openForReading((folder + name).c_str(), &file);
+    if (!opened) {
+        run.tell({EventKind::kCannotOpenToCheckHeader, name, nullptr, {}, opened.code});
         return WaveForm::kUnreadable;
     }
     WaveLayout layout;
     uint64_t size = 0;
-    bool read = systemCalls->fileSize(file, &size);
-    bool isWave = read && readWaveLayout(file, &layout);
-    systemCalls->closeFile(file);
+    SystemResult read = run.system.fileSize(file, &size);
+    bool isWave = read && readWaveLayout(run.system, file, &layout);
+    run.system.closeFile(file);
     if (!read) {
-        if (report != nullptr) reportError(*report, kErrorCannotReadToCheckHeader, name);
+        run.tell({EventKind::kCannotReadToCheckHeader, name, nullptr, {}, read.code});
         return WaveForm::kUnreadable;
     }
     if (!isWave) {
-        if (report != nullptr) {
-            appendReport(*report, kErrorNoCdAudioChunks, name);
-        }
+        run.tell({EventKind::kNoCdAudioChunks, name});
         return WaveForm::kNotCdAudio;
     }
-    if (!(report != nullptr ? layoutIsCdAudio(layout, *report) : isCdAudioLayout(layout))) return WaveForm::kNotCdAudio;
+    if (!layoutIsCdAudio(layout, run)) return WaveForm::kNotCdAudio;
     bool canonical = layout.dataOffset == uint64_t(kWaveHeaderSize) && layout.dataOffset + layout.dataSize == size;
     return canonical ? WaveForm::kCanonical : WaveForm::kOtherLayout;
 }

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/report_log.h"
+#include "core/run_context.h"
 
 // What a WAV track's header says of the bytes behind it. A file at its
 // track's size is not yet the track: only the canonical layout puts exactly
@@ -15,6 +15,6 @@ enum class WaveForm {
 };
 
 // Looks at the header of the WAV file name in folder (ending in the path
-// separator) without changing anything. When report is given, it hears why
-// for kNotCdAudio and kUnreadable; the other forms are the caller's to tell.
-WaveForm inspectWaveTrack(const std::string& folder, const char* name, ReportSink* report);
+// separator) without changing anything. The run's events hear why for
+// kNotCdAudio and kUnreadable; the other forms are the caller's to tell.
+WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, const char* name);

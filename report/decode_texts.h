@@ -1,8 +1,8 @@
 #pragma once
 
 // The words of what the engine reports while it decodes compressed tracks,
-// one constant a text: the engine names which text it reports and with which
-// facts.
+// one constant a text: the presenter picks the text for each event and fills
+// in its facts.
 
 inline constexpr char kErrorCompressedInDataTrackPlace[] =
     "Error:\t'%s' is compressed audio in the place of a data track; the files may not be in\r\n"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The words of what the engine reports while it exports a set, one constant
-// a text: the engine names which text it reports and with which facts.
+// The words of what the engine tells while it exports a set, one constant a
+// text: the presenter picks the text for each event and fills in its facts.
 
 inline constexpr char kErrorCannotOpenTrack[] = "Error:\tCannot open '%s' : ";
 inline constexpr char kErrorChangedSinceChecked[] =
@@ -11,6 +11,9 @@ inline constexpr char kErrorCannotWriteSheet[] = "Error:\tCannot write '%s' : ";
 inline constexpr char kExportedTo[] = "Exported %s to %s\r\n";
 inline constexpr char kErrorExportNeedsSizes[] =
     "Error:\tThe files are not at their title's sizes: Browse and Repair the set before exporting it. "
+    "Nothing was written.\r\n";
+inline constexpr char kErrorExportNeedsRepair[] =
+    "Error:\tThe files are not at their title's sizes: 'trackmend repair' brings them there first. "
     "Nothing was written.\r\n";
 inline constexpr char kErrorCannotMakeExportFolder[] = "Error:\tCannot make the folder '%s' : ";
 inline constexpr char kErrorCompressedNotExportable[] =
@@ -26,6 +29,7 @@ inline constexpr char kErrorCannotTellWhetherExists[] =
     "Error:\tCannot tell whether '%s' exists; nothing was written : ";
 inline constexpr char kErrorExistsAlready[] =
     "Error:\t'%s' exists already; nothing was written (--force replaces it).\r\n";
+inline constexpr char kErrorExistsAlreadyInWindow[] = "Error:\t'%s' exists already; nothing was written.\r\n";
 inline constexpr char kErrorCannotPutInPlace[] = "Error:\tCannot put '%s' in its place : ";
 inline constexpr char kToolOutputLines[] = "%s";
 inline constexpr char kErrorChdmanCouldNotRun[] =
@@ -43,3 +47,5 @@ inline constexpr char kChdmanSaid[] = "; it said:";
 inline constexpr char kErrorSheetOfAnother[] =
     "Error:\t'%s' names files this export does not write (it may be the set's own sheet); it was left\r\n"
     "\tunchanged and nothing was written.\r\n";
+inline constexpr char kWaitingForAnotherRun[] =
+    "Waiting:\tAnother run is working on the set in '%s'; this one goes on when it has ended.\r\n";

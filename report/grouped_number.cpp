@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "report/text_format.h"
+#include "core/text_format.h"
 
 void formatGrouped(uint64_t value, char* text) {
     char digits[21];

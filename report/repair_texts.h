@@ -1,8 +1,8 @@
 #pragma once
 
 // The words of what the engine reports while it checks and repairs a set,
-// one constant a text: the engine names which text it reports and with which
-// facts.
+// one constant a text: the presenter picks the text for each event and fills
+// in its facts.
 
 inline constexpr char kActionNoneResizingAborted[] =
     "Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed "

@@ -27,7 +27,6 @@ uint32_t assembleErrorText(char* buffer, uint32_t code, const char* format, va_l
 
 void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_list arguments) TRACKMEND_PRINTF(3, 0);
 void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_list arguments) {
-    if (report.discards()) return;
     char buffer[kMessageBufferSize];
     uint32_t length = assembleErrorText(buffer, code, format, arguments);
     if (length < 2) return;
@@ -41,22 +40,12 @@ void writeErrorLine(ReportSink& report, uint32_t code, const char* format, va_li
 }  // namespace
 
 void appendReport(ReportSink& report, const char* format, ...) {
-    if (report.discards()) return;
     char buffer[kMessageBufferSize];
     va_list arguments;
     va_start(arguments, format);
     formatMessage(buffer, format, arguments);
     va_end(arguments);
     report.write(buffer);
-}
-
-uint32_t reportError(ReportSink& report, const char* format, ...) {
-    uint32_t code = lastErrorCode();  // before formatting can change it
-    va_list arguments;
-    va_start(arguments, format);
-    writeErrorLine(report, code, format, arguments);
-    va_end(arguments);
-    return code;
 }
 
 void reportErrorCode(ReportSink& report, uint32_t code, const char* format, ...) {

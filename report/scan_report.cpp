@@ -131,7 +131,6 @@ void reportListingError(const SetListing& set, ReportSink& report) {
 }  // namespace
 
 void reportScan(const SetListing& set, int row, Controls controls, ReportSink& report) {
-    if (report.discards()) return;
     if (set.error != ListingError::kNone) {
         reportListingError(set, report);
         return;

@@ -9,6 +9,7 @@
 // The block a listing's records live in, taken from and given back to the
 // system-call seam, so that the fault layer can refuse it.
 struct TrackBlockRelease {
+    const SystemCalls* system = nullptr;
     void operator()(TrackFile* files) const;
 };
 using TrackBlock = std::unique_ptr<TrackFile[], TrackBlockRelease>;

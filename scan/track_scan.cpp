@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "core/text_format.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/system_calls.h"
-#include "report/text_format.h"
 #include "scan/track_order.h"
 
 namespace {
@@ -28,11 +28,11 @@ bool matchesOne(const char* name, const char* const* patterns) {
 }
 
 struct Listing {
+    const RunContext& run;
     SetListing* set;
     uint32_t capacity;       // records the list has room for
     size_t referenceLength;  // of the first name listed
     const CompressedTracks* compressed;
-    ReportSink* report;
 };
 
 // Whether an entry is a track, with its size and the length its name counts
@@ -47,8 +47,10 @@ bool takeEntry(const Listing& listing, const FolderFile& entry, bool isCompresse
     waveNameOf(entry.name.c_str(), wave);
     FileStatus status;
     const std::string& folder = listing.set->folder;
-    if (systemCalls->fileStatus((folder + wave).c_str(), &status) && status.kind == FileKind::kRegular) return false;
-    if (!listing.compressed->waveSize(folder.c_str(), entry.name.c_str(), size, *listing.report)) *size = 0;
+    if (listing.run.system.fileStatus((folder + wave).c_str(), &status) && status.kind == FileKind::kRegular) {
+        return false;
+    }
+    if (!listing.compressed->waveSize(listing.run, folder.c_str(), entry.name.c_str(), size)) *size = 0;
     *length = std::strlen(wave);
     return true;
 }
@@ -60,10 +62,11 @@ bool makeRoom(Listing* listing) {
     SetListing& set = *listing->set;
     if (set.count < listing->capacity) return true;
     uint32_t capacity = listing->capacity == 0 ? 128 : listing->capacity * 2;
-    TrackBlock grown(static_cast<TrackFile*>(systemCalls->allocate(capacity * sizeof(TrackFile))));
+    TrackBlock grown(static_cast<TrackFile*>(listing->run.system.allocate(capacity * sizeof(TrackFile))),
+                     TrackBlockRelease{&listing->run.system});
     if (grown == nullptr) {
         set.error = ListingError::kNoRoom;
-        set.errorCode = lastErrorCode();
+        set.errorCode = noRoomErrorCode();
         return false;
     }
     if (set.count > 0) std::memcpy(grown.get(), set.files.get(), set.count * sizeof(TrackFile));
@@ -107,7 +110,7 @@ void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
 
 }  // namespace
 
-void TrackBlockRelease::operator()(TrackFile* files) const { systemCalls->release(files); }
+void TrackBlockRelease::operator()(TrackFile* files) const { system->release(files); }
 
 void waveNameOf(const char* name, char* wave) {
     const char* dot = std::strrchr(name, '.');
@@ -115,13 +118,13 @@ void waveNameOf(const char* name, char* wave) {
     formatText(wave, kMaxPath, "%.*s.wav", static_cast<int>(stem), name);
 }
 
-SetListing listFoundTracks(const char* folder, const std::vector<FolderFile>& entries,
-                           const CompressedTracks* compressed, ReportSink& report) {
+SetListing listFoundTracks(const RunContext& run, const char* folder, const std::vector<FolderFile>& entries,
+                           const CompressedTracks* compressed) {
     SetListing set;
     set.folder = folder;
     // A set may have no data track (two titles are all audio) or no audio
     // track file; a folder with neither holds no set.
-    Listing listing{&set, 0, 0, compressed, &report};
+    Listing listing{run, &set, 0, 0, compressed};
     listMatches(&listing, entries);
     if (set.error != ListingError::kNone) {
         set.files.reset();
@@ -142,12 +145,13 @@ SetListing listFoundTracks(const char* folder, const std::vector<FolderFile>& en
     return set;
 }
 
-SetListing listTrackFiles(const char* folder, const CompressedTracks* compressed, ReportSink& report) {
+SetListing listTrackFiles(const RunContext& run, const char* folder, const CompressedTracks* compressed) {
     std::vector<FolderFile> entries;
-    if (readFolderFiles(folder, &entries)) return listFoundTracks(folder, entries, compressed, report);
+    SystemResult read = readFolderFiles(run.system, folder, &entries);
+    if (read) return listFoundTracks(run, folder, entries, compressed);
     SetListing set;
     set.folder = folder;
     set.error = ListingError::kCannotRead;
-    set.errorCode = lastErrorCode();
+    set.errorCode = read.code;
     return set;
 }

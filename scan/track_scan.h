@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/run_context.h"
 #include "platform/folders.h"
-#include "report/report_log.h"
 #include "scan/set_listing.h"
 
 // Tracks kept compressed, which the command line decodes: their patterns and
@@ -13,20 +13,20 @@
 struct CompressedTracks {
     const char* const* patterns;  // ended by a null
     // false when the file of the folder (ending in the path separator)
-    // cannot be decoded, the reason reported; its size then counts as 0
-    bool (*waveSize)(const char* folder, const char* name, uint64_t* size, ReportSink& report);
+    // cannot be decoded, the reason told; its size then counts as 0
+    bool (*waveSize)(const RunContext& run, const char* folder, const char* name, uint64_t* size);
 };
 
 // Records every ISO and WAV file of the folder (ending in the path
 // separator), and the compressed tracks when given, in track order. A folder
-// with neither holds no set: the listing then carries the error. report
-// hears why a compressed track cannot be sized.
-SetListing listTrackFiles(const char* folder, const CompressedTracks* compressed, ReportSink& report);
+// with neither holds no set: the listing then carries the error. The run's
+// events hear why a compressed track cannot be sized.
+SetListing listTrackFiles(const RunContext& run, const char* folder, const CompressedTracks* compressed);
 
 // The same from the folder's entries as a reading of it has just found them:
 // a folder a walk has read is not read again for its set.
-SetListing listFoundTracks(const char* folder, const std::vector<FolderFile>& entries,
-                           const CompressedTracks* compressed, ReportSink& report);
+SetListing listFoundTracks(const RunContext& run, const char* folder, const std::vector<FolderFile>& entries,
+                           const CompressedTracks* compressed);
 
 // The name a compressed track's WAV file has (kMaxPath bytes).
 void waveNameOf(const char* name, char* wave);

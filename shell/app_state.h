@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/limits.h"
+#include "platform/system_calls.h"
 #include "scan/set_listing.h"
 
 // Opaque handles of the window system; the window commands only pass them
@@ -12,6 +13,9 @@ using InstanceHandle = void*;
 // The Windows program's one record of state, alive for the whole run. The
 // engine never sees it: each command hands the engine what it needs.
 struct AppState {
+    // The calls the window's work makes to the system: the platform's own,
+    // or a test's fake.
+    const SystemCalls* system = &kNativeSystemCalls;
     int32_t selectedTitle;
     SetListing scanned;  // the last scan that got past its file dialog; its folder is the working folder
     bool reportShown;    // the pane holds a scan's or a repair's report, not a title's track list

@@ -6,7 +6,7 @@
 #include "catalogue/title_summary.h"
 #include "core/progress.h"
 #include "report/grouped_number.h"
-#include "report/text_format.h"
+#include "core/text_format.h"
 #include "resources/resource.h"
 #include "shell/app_state.h"
 #include "shell/window_commands.h"

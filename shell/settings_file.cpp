@@ -1,9 +1,10 @@
+#include "disc/cd_audio.h"
 #include "shell/settings_file.h"
 
 #include "shell/app_state.h"
 #include "shell/settings.h"
 #include "shell/work_area.h"
-#include "report/text_format.h"
+#include "core/text_format.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void readWaveResizeLimit() {
 
 void applyLastPath() {
     char folder[kMaxPath];
-    if (readSetting("LastPath", folder, sizeof folder) > 0) SetCurrentDirectoryA(folder);
+    if (readSetting("LastPath", folder, sizeof folder) > 0) (void)appState.system->setCurrentFolder(folder);
 }
 
 void saveWindowPosition(HWND mainWindow, SIZE opening) {

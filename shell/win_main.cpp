@@ -10,16 +10,16 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     appState.appInstance = instance;
     if (!registerMainWindowClass(instance)) {
-        reportFatalError("Error: Failed registering window class : ");
+        reportFatalError(GetLastError(), "Error: Failed registering window class : ");
         return 0;
     }
     if (!deriveSettingsPath()) {
-        reportFatalError("Error: Failed to retrieve executable's file name : ");
+        reportFatalError(GetLastError(), "Error: Failed to retrieve executable's file name : ");
         return 0;
     }
     HWND window = createMainWindow(instance);
     if (window == nullptr) {
-        reportFatalError("Error: Failed creating main window : ");
+        reportFatalError(GetLastError(), "Error: Failed creating main window : ");
         return 0;
     }
     appState.mainWindow = window;

@@ -2,23 +2,21 @@
 
 #include <cstring>
 
-#include "catalogue/set_identification.h"
+#include "identify/set_identification.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
+#include "core/text_format.h"
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
-#include "platform/errors.h"
-#include "platform/system_calls.h"
 #include "platform/text.h"
-#include "repair/repair_run.h"
 #include "report/export_texts.h"
 #include "report/scan_report.h"
-#include "report/text_format.h"
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 #include "work/device_export.h"
+#include "work/set_work.h"
 
 namespace {
 
@@ -56,6 +54,9 @@ void focusNextStep(WindowHandle mainWindow, bool repairOn) {
 }  // namespace
 
 void PaneReport::write(const char* text) { appendPaneText(appState.reportPane, text); }
+
+WindowRun::WindowRun(Progress* progress)
+    : presenter_(Controls::kWindow, pane_, progress), context_{*appState.system, presenter_} {}
 
 void showTitleSpecification(WindowHandle mainWindow) {
     // The list always reports a selection after a change; should it ever not,
@@ -98,15 +99,17 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
     repaintNow(mainWindow);
     PaneReport report;
     // Later file dialogs open where the last set was found.
-    if (!systemCalls->setCurrentFolder(folder)) {
-        reportError(report, "Error: Can't set current directory to '%s' : ", folder);
+    SystemResult moved = appState.system->setCurrentFolder(folder);
+    if (!moved) {
+        reportErrorCode(report, moved.code, "Error: Can't set current directory to '%s' : ", folder);
         enableButton(mainWindow, Button::kRepair, false);
         enableButton(mainWindow, Button::kExport, false);
         focusNextStep(mainWindow, false);
         return ScanOutcome::kFailed;
     }
     int row = appState.selectedTitle;
-    SetListing set = listTrackFiles(folder, compressedTracks(), report);
+    WindowRun run;
+    SetListing set = listTrackFiles(run.context(), folder, compressedTracks());
     ScanOutcome outcome = compareWithTitle(set, row);
     if (outcome == ScanOutcome::kSetUnfit) {
         // A warning with the files found replaces the pane at once.
@@ -147,17 +150,14 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* prog
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
-    PaneReport report;
+    WindowRun run(progress);
     // The decoded tracks' WAV files take their places in the scanned set.
     SetListing& set = appState.scanned;
-    DecodeOutcome decoded =
-        decodeCompressedTracks(&set, appState.selectedTitle, appState.waveResizeLimitBytes, progress, report);
-    if (decoded.failures > 0) return decoded.failures;
-    RepairRequest request{appState.selectedTitle, appState.waveResizeLimitBytes, cuts, decoded.decoded > 0,
-                          Controls::kWindow, progress};
-    RepairOutcome outcome = runRepair(request, set, report);
-    if (outcome.failures > 0) return outcome.failures;
-    if (outcome.reportedSuccess) openInTextEditor(mainWindow, outcome.sheetName.c_str(), set.folder.c_str());
+    SetResult result = repairSet(run.context(), appState.selectedTitle, &set,
+                                 SetOptions{SetWork::kRepair, appState.waveResizeLimitBytes, cuts});
+    uint32_t failures = result.findings.undecodable + result.findings.failures;
+    if (failures > 0) return failures;
+    if (result.reportedSuccess) openInTextEditor(mainWindow, result.sheetName.c_str(), set.folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, true);
     return 0;
@@ -175,28 +175,25 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, P
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
-    PaneReport report;
+    WindowRun run(progress);
     int row = appState.selectedTitle;
     // The files as they are now: a repair since the scan changed them.
-    SetListing set = listTrackFiles(appState.scanned.folder.c_str(), compressedTracks(), report);
-    if (compareWithTitle(set, row) != ScanOutcome::kSizesMatch) {
-        appendReport(report, kErrorExportNeedsSizes);
-        return 1;
-    }
-    DeviceExportOutcome outcome = exportForDevice(DeviceExportRequest{
-        set, row, kDeviceLayouts[target.device], target.folder, builtInRedumpEntries(row), ExistingFiles::kKept,
-        ToolOutput::kKeptForErrors, progress, report});
-    if (outcome.failures == 0) appendReport(report, kExportedTo, outcome.name.c_str(), outcome.place.c_str());
-    return outcome.failures;
+    SetListing set = listTrackFiles(run.context(), appState.scanned.folder.c_str(), compressedTracks());
+    std::vector<RedumpEntry> entries = builtInRedumpEntries(row);
+    DeviceExportOutcome outcome =
+        exportForDevice(run.context(), DeviceExportRequest{set, row, kDeviceLayouts[target.device], target.folder,
+                                                           entries, ExistingFiles::kKept, ToolOutput::kKeptForErrors});
+    if (outcome.refusal != ExportRefusal::kNone) return 1;
+    PaneReport report;
+    appendReport(report, kExportedTo, outcome.name.c_str(), outcome.place.c_str());
+    return 0;
 }
 
-uint32_t reportFatalError(const char* format, ...) {
-    uint32_t code = lastErrorCode();
+void reportFatalError(uint32_t code, const char* format, ...) {
     char buffer[kMessageBufferSize];
     va_list arguments;
     va_start(arguments, format);
     formatErrorText(buffer, code, format, arguments);
     va_end(arguments);
     showErrorBox(buffer);
-    return code;
 }

@@ -3,6 +3,7 @@
 #include "core/progress.h"
 #include "repair/data_track_check.h"
 #include "report/report_log.h"
+#include "report/report_presenter.h"
 #include "scan/scan_outcome.h"
 #include "shell/app_state.h"
 #include "shell/window.h"
@@ -52,7 +53,21 @@ public:
     void write(const char* text) override;
 };
 
+// A run of the window's: the state's system calls, and its events in the
+// window's words in the pane, its progress to the bar where given.
+class WindowRun {
+public:
+    explicit WindowRun(Progress* progress = nullptr);
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+    const RunContext& context() const { return context_; }
+
+private:
+    PaneReport pane_;
+    ReportPresenter presenter_;
+    RunContext context_;
+};
+
 // An error before the window exists, in a box: the format ends in " : " so
-// that the system's text for the last error follows. Returns that error's
-// code, captured on entry.
-uint32_t reportFatalError(const char* format, ...) TRACKMEND_PRINTF(1, 2);
+// that the system's text for code follows.
+void reportFatalError(uint32_t code, const char* format, ...) TRACKMEND_PRINTF(2, 3);

@@ -28,7 +28,7 @@ struct DumpTrack {
 // Feeds length bytes of the disc's audio from start to take(bytes, count),
 // telling progress how far the track is.
 template <typename Take>
-bool readRange(DiscAudio& audio, int64_t start, uint64_t length, const ProgressStep& step, Progress* progress,
+bool readRange(DiscAudio& audio, int64_t start, uint64_t length, const ProgressStep& step, const RunContext& run,
                Take take) {
     auto block = std::make_unique<uint8_t[]>(kReadBlock);
     for (uint64_t done = 0; done < length;) {
@@ -36,11 +36,9 @@ bool readRange(DiscAudio& audio, int64_t start, uint64_t length, const ProgressS
         if (!audio.read(start + int64_t(done), count, block.get())) return false;
         take(block.get(), count);
         done += count;
-        if (progress != nullptr) {
-            ProgressStep now = step;
-            now.done = done;
-            progress->advance(now);
-        }
+        ProgressStep now = step;
+        now.done = done;
+        run.advance(now);
     }
     return true;
 }
@@ -50,13 +48,13 @@ bool readRange(DiscAudio& audio, int64_t start, uint64_t length, const ProgressS
 // rolled in and the byte that leaves rolled out. A byte v that leaves a
 // window of L bytes takes away crc(v followed by L zeros) ^ crc(L zeros),
 // which is v's CRC carried over L zero bytes (zlib's combine with nothing).
-bool rollingCrcs(DiscAudio& audio, const DumpTrack& track, const ProgressStep& step, Progress* progress,
+bool rollingCrcs(DiscAudio& audio, const DumpTrack& track, const ProgressStep& step, const RunContext& run,
                  std::vector<uint32_t>* crcs) {
     uint64_t length = track.entry->size;
     int64_t first = track.start - kSlackBytes;
     uLong crc = crc32(0, Z_NULL, 0);
     auto sum = [&crc](const uint8_t* bytes, uint32_t count) { crc = crc32(crc, bytes, count); };
-    if (!readRange(audio, first, length, step, progress, sum)) return false;
+    if (!readRange(audio, first, length, step, run, sum)) return false;
     std::vector<uint8_t> leaving(2 * kSlackBytes), entering(2 * kSlackBytes);
     if (!audio.read(first, uint32_t(leaving.size()), leaving.data()) ||
         !audio.read(first + int64_t(length), uint32_t(entering.size()), entering.data())) {
@@ -79,10 +77,10 @@ bool rollingCrcs(DiscAudio& audio, const DumpTrack& track, const ProgressStep& s
 }
 
 bool sha1Matches(DiscAudio& audio, const DumpTrack& track, int32_t offset, const ProgressStep& step,
-                 Progress* progress, bool* read) {
+                 const RunContext& run, bool* read) {
     Sha1 sha1;
     auto hash = [&sha1](const uint8_t* bytes, uint32_t count) { sha1.update(bytes, count); };
-    *read = readRange(audio, track.start + int64_t(offset) * 4, track.entry->size, step, progress, hash);
+    *read = readRange(audio, track.start + int64_t(offset) * 4, track.entry->size, step, run, hash);
     uint8_t digest[kSha1Size];
     sha1.finish(digest);
     return *read && std::memcmp(digest, track.entry->sha1, sizeof digest) == 0;
@@ -90,8 +88,8 @@ bool sha1Matches(DiscAudio& audio, const DumpTrack& track, int32_t offset, const
 
 }  // namespace
 
-AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector<RedumpDump>& dumps,
-                               const std::vector<LossyTrack>& lossy, Progress* progress) {
+AudioVerdict verifyAudioTracks(const RunContext& run, const SetListing& set, int row,
+                               const std::vector<RedumpDump>& dumps, const std::vector<LossyTrack>& lossy) {
     AudioVerdict verdict{AudioVerdictKind::kNoAudio, "", 0, 0, lossy};
     std::vector<uint32_t> compared;
     bool anyAudio = false;
@@ -104,7 +102,7 @@ AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector
     if (!anyAudio) return verdict;
     verdict.kind = compared.empty() ? AudioVerdictKind::kAllLossy : AudioVerdictKind::kNoData;
     if (compared.empty()) return verdict;
-    DiscAudio audio(set, row);
+    DiscAudio audio(run.system, set, row);
     uint32_t tracks = summarizeTitle(row).trackCount;
     // A file's CRC-32 at every offset, by where it lies: dumps alike share it.
     std::map<std::pair<int64_t, uint64_t>, std::vector<uint32_t>> crcsOf;
@@ -121,7 +119,7 @@ AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector
         for (const DumpTrack& track : files) {
             std::vector<uint32_t>& crcs = crcsOf[{track.start, track.entry->size}];
             ProgressStep step{Work::kVerifying, track.entry->track, tracks, dump.name.c_str(), 0, track.entry->size};
-            if (crcs.empty() && !rollingCrcs(audio, track, step, progress, &crcs)) {
+            if (crcs.empty() && !rollingCrcs(audio, track, step, run, &crcs)) {
                 return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, audio.errorCode, lossy};
             }
             for (uint32_t i = 0; i < kOffsets; ++i) candidate[i] = candidate[i] && crcs[i] == track.entry->crc32;
@@ -137,7 +135,7 @@ AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector
             for (size_t t = 0; all && t < files.size(); ++t) {
                 const DumpTrack& track = files[t];
                 ProgressStep step{Work::kVerifying, track.entry->track, tracks, dump.name.c_str(), 0, track.entry->size};
-                all = sha1Matches(audio, track, offset, step, progress, &read);
+                all = sha1Matches(audio, track, offset, step, run, &read);
                 if (!read) return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, audio.errorCode, lossy};
             }
             if (all) return AudioVerdict{AudioVerdictKind::kMatches, dump.name, offset, 0, lossy};

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "scan/set_listing.h"
 #include "verify/redump_dumps.h"
 
@@ -46,5 +46,5 @@ constexpr int32_t kLargestOffset = 3000;
 // (one pass over the audio, once for every dump that places the file
 // alike), and the offset at which every track's CRC-32 matches is confirmed
 // by SHA-1 (a second pass).
-AudioVerdict verifyAudioTracks(const SetListing& set, int row, const std::vector<RedumpDump>& dumps,
-                               const std::vector<LossyTrack>& lossy, Progress* progress);
+AudioVerdict verifyAudioTracks(const RunContext& run, const SetListing& set, int row,
+                               const std::vector<RedumpDump>& dumps, const std::vector<LossyTrack>& lossy);

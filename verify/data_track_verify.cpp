@@ -9,9 +9,7 @@
 #include "disc/disc_layout.h"
 #include "catalogue/title_summary.h"
 #include "disc/cd_sector.h"
-#include "platform/errors.h"
 #include "platform/sha1.h"
-#include "platform/system_calls.h"
 
 namespace {
 
@@ -25,27 +23,25 @@ struct Block {
 // The data sectors of the track, made from its ISO a block at a time and
 // handed to take(bytes, count); false when the ISO cannot be read whole.
 template <typename Take>
-bool encodeDataSectors(const std::string& path, uint32_t start, uint32_t sectors, uint32_t track, uint32_t tracks,
-                       Progress* progress, Take take) {
-    FileHandle file = systemCalls->openForReading(path.c_str());
-    if (file == kNoFile) return false;
+Attempt encodeDataSectors(const RunContext& run, const std::string& path, uint32_t start, uint32_t sectors,
+                          uint32_t track, uint32_t tracks, Take take) {
+    FileHandle file = kNoFile;
+    Attempt read = Attempt::of(run.system.openForReading(path.c_str(), &file));
+    if (!read) return read;
     auto block = std::make_unique<Block>();
-    bool read = true;
     for (uint32_t done = 0; read && done < sectors;) {
         uint32_t count = std::min(kBlockSectors, sectors - done);
         uint32_t got = 0;
         uint32_t bytes = count * kUserDataSize;
-        read = systemCalls->readFile(file, block->userData, bytes, &got) && got == bytes;
+        read = Attempt::moved(run.system.readFile(file, block->userData, bytes, &got), &got, bytes);
         if (read) {
             makeMode1Sectors(start + done, block->userData, count, block->sectors);
             take(block->sectors, count * kRawSectorSize);
         }
         done += count;
-        if (read && progress != nullptr) {
-            progress->advance(ProgressStep{Work::kVerifying, track, tracks, path.c_str(), done, sectors});
-        }
+        if (read) run.advance(ProgressStep{Work::kVerifying, track, tracks, path.c_str(), done, sectors});
     }
-    systemCalls->closeFile(file);
+    run.system.closeFile(file);
     return read;
 }
 
@@ -57,19 +53,19 @@ std::vector<uint8_t> pregapBytes(uint32_t start, uint32_t sectors, PregapForm fo
     return bytes;
 }
 
-bool sha1Matches(const std::vector<uint8_t>& pregap, const std::string& path, uint32_t start, uint32_t sectors,
-                 uint32_t track, uint32_t tracks, Progress* progress, const uint8_t* expected, bool* read) {
+bool sha1Matches(const RunContext& run, const std::vector<uint8_t>& pregap, const std::string& path, uint32_t start,
+                 uint32_t sectors, uint32_t track, uint32_t tracks, const uint8_t* expected, Attempt* read) {
     Sha1 sha1;
     sha1.update(pregap.data(), pregap.size());
     auto hash = [&sha1](const uint8_t* bytes, uint32_t count) { sha1.update(bytes, count); };
-    *read = encodeDataSectors(path, start, sectors, track, tracks, progress, hash);
+    *read = encodeDataSectors(run, path, start, sectors, track, tracks, hash);
     uint8_t digest[kSha1Size];
     sha1.finish(digest);
-    return *read && std::memcmp(digest, expected, sizeof digest) == 0;
+    return read->done && std::memcmp(digest, expected, sizeof digest) == 0;
 }
 
-TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::vector<RedumpDump>& dumps,
-                         Progress* progress) {
+TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, uint32_t k,
+                         const std::vector<RedumpDump>& dumps) {
     TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0};
     uint32_t start = trackStart(row, k), sectors = trackSectors(titleTable[row].tracks[k]);
     uint32_t tracks = summarizeTitle(row).trackCount;
@@ -90,7 +86,7 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
     uLong dataCrc = crc32(0, Z_NULL, 0);
     uint64_t dataBytes = uint64_t(sectors) * kRawSectorSize;
     auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32(dataCrc, bytes, count); };
-    bool read = encodeDataSectors(path, start, sectors, k + 1, tracks, progress, sum);
+    Attempt read = encodeDataSectors(run, path, start, sectors, k + 1, tracks, sum);
     // A track of a CD is under 1 GiB: z_off_t holds its length everywhere
     // (it is 32 bits on Windows).
     for (size_t c = 0; read && c < candidates.size(); ++c) {
@@ -102,26 +98,26 @@ TrackVerdict verifyTrack(const SetListing& set, int row, uint32_t k, const std::
             uLong pregapCrc = crc32(crc32(0, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
             uLong whole = crc32_combine(pregapCrc, dataCrc, static_cast<z_off_t>(dataBytes));
             if (whole != entry.crc32) continue;
-            if (sha1Matches(bytes, path, start, sectors, k + 1, tracks, progress, entry.sha1, &read)) {
+            if (sha1Matches(run, bytes, path, start, sectors, k + 1, tracks, entry.sha1, &read)) {
                 return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0};
             }
         }
     }
     if (!read) {
         verdict.kind = TrackVerdictKind::kUnreadable;
-        verdict.errorCode = lastErrorCode();
+        verdict.errorCode = read.errorCode;
     }
     return verdict;
 }
 
 }  // namespace
 
-std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpDump>& dumps,
-                                           Progress* progress) {
+std::vector<TrackVerdict> verifyDataTracks(const RunContext& run, const SetListing& set, int row,
+                                           const std::vector<RedumpDump>& dumps) {
     std::vector<TrackVerdict> verdicts;
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count && k < set.count; ++k) {
         if (titleTable[row].tracks[k].isAudio != 0) continue;
-        verdicts.push_back(verifyTrack(set, row, k, dumps, progress));
+        verdicts.push_back(verifyTrack(run, set, row, k, dumps));
     }
     return verdicts;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "disc/cd_sector.h"
 #include "scan/set_listing.h"
 #include "verify/redump_dumps.h"
@@ -31,6 +31,6 @@ struct TrackVerdict {
 // table of contents) and compares it with the dump's, by CRC-32 first and
 // then by SHA-1. The data sectors are read and encoded once for
 // the CRC-32 of all forms, and once more for the SHA-1 of a candidate.
-// progress hears how far each pass over a track is, in sectors.
-std::vector<TrackVerdict> verifyDataTracks(const SetListing& set, int row, const std::vector<RedumpDump>& dumps,
-                                           Progress* progress);
+// The run hears how far each pass over a track is, in sectors.
+std::vector<TrackVerdict> verifyDataTracks(const RunContext& run, const SetListing& set, int row,
+                                           const std::vector<RedumpDump>& dumps);

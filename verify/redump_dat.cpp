@@ -34,12 +34,12 @@ public:
         if (token->quoted) {
             size_t end = text_.find('"', at_ + 1);
             size_t lineEnd = text_.find('\n', at_ + 1);
-            if (end == std::string::npos || end > lineEnd) return fail("a quoted text does not end on its line");
+            if (end == std::string::npos || end > lineEnd) return fail(DatErrorKind::kQuotedTextOpen);
             token->text = text_.substr(at_ + 1, end - at_ - 1);
             at_ = end + 1;
             // The format has no escapes: a quote in a name ends it early.
             if (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_])) && text_[at_] != ')') {
-                return fail("a quote stands inside a quoted text");
+                return fail(DatErrorKind::kQuoteInQuotedText);
             }
             return true;
         }
@@ -56,24 +56,20 @@ public:
         return true;
     }
 
-    bool fail(const std::string& why) {
-        if (error_.empty()) {
-            error_ = why;
-            errorLine_ = line_;
-        }
+    bool fail(DatErrorKind kind, const std::string& value = "") {
+        if (error_.kind == DatErrorKind::kNone) error_ = DatError{kind, line_, value, ""};
         return false;
     }
+    bool fail(const DatError& error) { return fail(error.kind, error.value); }
 
-    const std::string& error() const { return error_; }
-    uint32_t errorLine() const { return errorLine_; }
+    const DatError& error() const { return error_; }
     uint32_t line() const { return line_; }
 
 private:
     const std::string& text_;
     size_t at_;
     uint32_t line_ = 1;
-    std::string error_;
-    uint32_t errorLine_ = 0;
+    DatError error_;
 };
 
 bool isHex(const std::string& text, size_t digits) {
@@ -102,27 +98,27 @@ class RomFields {
 public:
     // Takes one field; a key of no use here (md5, serial, ...) is passed
     // over. Returns what is wrong with the value, or nothing.
-    std::string take(const std::string& key, const std::string& value) {
+    DatError take(const std::string& key, const std::string& value) {
         if (key == "name") {
             name_ = value;
         } else if (key == "size") {
             if (!isDecimal(value) || std::strtoull(value.c_str(), nullptr, 10) > kLargestTrackFile) {
-                return "the size " + value + " is no size of a track file";
+                return DatError{DatErrorKind::kNoTrackSize, 0, value, ""};
             }
             entry_.size = std::strtoull(value.c_str(), nullptr, 10);
             haveSize_ = true;
         } else if (key == "crc") {
-            if (!isHex(value, 8)) return "the crc " + value + " is not 8 hex digits";
+            if (!isHex(value, 8)) return DatError{DatErrorKind::kCrcNotHex, 0, value, ""};
             entry_.crc32 = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16));
             haveCrc_ = true;
         } else if (key == "sha1") {
-            if (!isHex(value, 40)) return "the sha1 " + value + " is not 40 hex digits";
+            if (!isHex(value, 40)) return DatError{DatErrorKind::kSha1NotHex, 0, value, ""};
             for (int i = 0; i < 20; ++i) {
                 entry_.sha1[i] = static_cast<uint8_t>(std::strtoul(value.substr(2 * i, 2).c_str(), nullptr, 16));
             }
             haveSha1_ = true;
         }
-        return "";
+        return DatError{};
     }
 
     // Whether all four fields are in.
@@ -144,20 +140,18 @@ private:
     bool haveSize_ = false, haveCrc_ = false, haveSha1_ = false;
 };
 
-const char kRomNotWhole[] = "a rom lacks its name, size, crc or sha1";
-
 // A group "( key value ... )" whose "(" has been read.
 bool readRom(Tokens* tokens, RomFields* rom) {
     Token key, value;
     while (tokens->next(&key)) {
-        if (key.text == ")" && !key.quoted) return rom->whole() || tokens->fail(kRomNotWhole);
+        if (key.text == ")" && !key.quoted) return rom->whole() || tokens->fail(DatErrorKind::kRomNotWhole);
         if (!tokens->next(&value) || ((value.text == "(" || value.text == ")") && !value.quoted)) {
-            return tokens->fail("the rom's " + key.text + " has no value");
+            return tokens->fail(DatErrorKind::kRomFieldWithoutValue, key.text);
         }
-        std::string error = rom->take(key.text, value.text);
-        if (!error.empty()) return tokens->fail(error);
+        DatError error = rom->take(key.text, value.text);
+        if (error.kind != DatErrorKind::kNone) return tokens->fail(error);
     }
-    return tokens->fail("a rom is not closed");
+    return tokens->fail(DatErrorKind::kRomNotClosed);
 }
 
 bool readGame(Tokens* tokens, uint32_t games, std::vector<RedumpEntry>* entries) {
@@ -166,7 +160,7 @@ bool readGame(Tokens* tokens, uint32_t games, std::vector<RedumpEntry>* entries)
     std::vector<RomFields> roms;
     while (tokens->next(&key)) {
         if (key.text == ")" && !key.quoted) {
-            if (name.empty()) return tokens->fail("a game has no name");
+            if (name.empty()) return tokens->fail(DatErrorKind::kGameWithoutName);
             for (const RomFields& rom : roms) entries->push_back(rom.entryOf(name, games));
             return true;
         }
@@ -176,12 +170,12 @@ bool readGame(Tokens* tokens, uint32_t games, std::vector<RedumpEntry>* entries)
             if (!readRom(tokens, &rom)) return false;
             if (rom.isTrack()) roms.push_back(rom);
         } else if (value.text == "(" && !value.quoted) {
-            return tokens->fail("a game holds a group other than rom: " + key.text);
+            return tokens->fail(DatErrorKind::kGroupInGame, key.text);
         } else if (key.text == "name") {
             name = value.text;
         }
     }
-    return tokens->fail("a game is not closed");
+    return tokens->fail(DatErrorKind::kGameNotClosed);
 }
 
 // The header group "clrmamepro ( ... )": skipped, it names the DAT.
@@ -189,10 +183,10 @@ bool skipGroup(Tokens* tokens) {
     Token token;
     while (tokens->next(&token)) {
         if (token.quoted) continue;
-        if (token.text == "(") return tokens->fail("the header holds a group");
+        if (token.text == "(") return tokens->fail(DatErrorKind::kGroupInHeader);
         if (token.text == ")") return true;
     }
-    return tokens->fail("the header is not closed");
+    return tokens->fail(DatErrorKind::kHeaderNotClosed);
 }
 
 // Logiqx XML, as redump's own downloads are: <datafile> holds <game
@@ -215,50 +209,51 @@ public:
             if (open == std::string::npos) break;
             at_ = open;
             if (startsWith("<?")) {
-                if (!skipPast("?>", "a declaration is not closed")) return false;
+                if (!skipPast("?>", DatErrorKind::kDeclarationNotClosed)) return false;
                 continue;
             }
             if (startsWith("<!--")) {
-                if (!skipPast("-->", "a comment is not closed")) return false;
+                if (!skipPast("-->", DatErrorKind::kCommentNotClosed)) return false;
                 continue;
             }
             if (startsWith("<!")) {
-                if (!skipPast(">", "a document type is not closed")) return false;
+                if (!skipPast(">", DatErrorKind::kDocumentTypeNotClosed)) return false;
                 continue;
             }
             Element element;
             if (!readElement(&element)) return false;
             if (element.name == "game" && element.closing) {
-                if (!inGame) return fail("</game> closes no game");
+                if (!inGame) return fail(DatErrorKind::kClosingNoGame);
                 for (const RomFields& rom : roms) entries->push_back(rom.entryOf(game, games));
                 ++games;
                 inGame = false;
             } else if (element.name == "game") {
-                if (inGame) return fail("a game stands inside a game");
+                if (inGame) return fail(DatErrorKind::kGameInGame);
                 auto name = element.attributes.find("name");
-                if (name == element.attributes.end() || name->second.empty()) return fail("a game has no name");
+                if (name == element.attributes.end() || name->second.empty()) {
+                    return fail(DatErrorKind::kGameWithoutName);
+                }
                 game = name->second;
                 roms.clear();
                 inGame = !element.empty;
                 sawGame = true;
             } else if (element.name == "rom" && !element.closing) {
-                if (!inGame) return fail("a rom stands outside a game");
+                if (!inGame) return fail(DatErrorKind::kRomOutsideGame);
                 RomFields rom;
                 for (const auto& [key, value] : element.attributes) {
-                    std::string error = rom.take(key, value);
-                    if (!error.empty()) return fail(error);
+                    DatError error = rom.take(key, value);
+                    if (error.kind != DatErrorKind::kNone) return fail(error.kind, error.value);
                 }
-                if (!rom.whole()) return fail(kRomNotWhole);
+                if (!rom.whole()) return fail(DatErrorKind::kRomNotWhole);
                 if (rom.isTrack()) roms.push_back(rom);
             }
         }
-        if (inGame) return fail("a game is not closed");
-        if (!sawGame) return fail("no game: this is no redump DAT of Logiqx XML's form");
+        if (inGame) return fail(DatErrorKind::kGameNotClosed);
+        if (!sawGame) return fail(DatErrorKind::kNoXmlGame);
         return true;
     }
 
-    uint32_t errorLine() const { return errorLine_; }
-    const std::string& error() const { return error_; }
+    const DatError& error() const { return error_; }
 
 private:
     struct Element {
@@ -274,14 +269,13 @@ private:
         for (; lineAt_ < until && lineAt_ < text_.size(); ++lineAt_) line_ += text_[lineAt_] == '\n' ? 1 : 0;
     }
 
-    bool fail(const std::string& why) {
+    bool fail(DatErrorKind kind, const std::string& value = "", const std::string& element = "") {
         countLines(at_);
-        errorLine_ = line_;
-        error_ = why;
+        error_ = DatError{kind, line_, value, element};
         return false;
     }
 
-    bool skipPast(const char* end, const char* why) {
+    bool skipPast(const char* end, DatErrorKind why) {
         size_t found = text_.find(end, at_);
         if (found == std::string::npos) return fail(why);
         at_ = found + std::strlen(end);
@@ -337,10 +331,10 @@ private:
         element->closing = at_ < text_.size() && text_[at_] == '/';
         if (element->closing) ++at_;
         element->name = readName();
-        if (element->name.empty()) return fail("a '<' starts no element");
+        if (element->name.empty()) return fail(DatErrorKind::kNoElement);
         while (true) {
             skipSpace();
-            if (at_ >= text_.size()) return fail("the element " + element->name + " is not closed");
+            if (at_ >= text_.size()) return fail(DatErrorKind::kElementNotClosed, "", element->name);
             if (text_[at_] == '>') {
                 ++at_;
                 return true;
@@ -353,19 +347,18 @@ private:
             std::string key = readName();
             skipSpace();
             if (key.empty() || at_ >= text_.size() || text_[at_] != '=') {
-                return fail("the element " + element->name + " has an attribute without a value");
+                return fail(DatErrorKind::kAttributeWithoutValue, "", element->name);
             }
             ++at_;
             skipSpace();
             char quote = at_ < text_.size() ? text_[at_] : '\0';
             size_t end = quote == '"' || quote == '\'' ? text_.find(quote, at_ + 1) : std::string::npos;
             if (end == std::string::npos || text_.find('<', at_ + 1) < end) {
-                return fail("the attribute " + key + " of " + element->name + " has no quoted value");
+                return fail(DatErrorKind::kAttributeNotQuoted, key, element->name);
             }
             std::string value;
             if (!decode(text_.substr(at_ + 1, end - at_ - 1), &value)) {
-                return fail("the attribute " + key + " of " + element->name +
-                            " holds an entity this reader does not know");
+                return fail(DatErrorKind::kUnknownEntity, key, element->name);
             }
             element->attributes[key] = value;
             at_ = end + 1;
@@ -376,18 +369,17 @@ private:
     size_t at_;
     size_t lineAt_;
     uint32_t line_ = 1;
-    uint32_t errorLine_ = 0;
-    std::string error_;
+    DatError error_;
 };
 
 DatReading readClrmamepro(const std::string& text, size_t start) {
-    DatReading reading{{}, 0, ""};
+    DatReading reading;
     Tokens tokens(text, start);
     Token word, open;
     uint32_t games = 0;
     while (tokens.next(&word)) {
         if (word.quoted || !tokens.next(&open) || open.text != "(" || open.quoted) {
-            tokens.fail("expected 'game (' or 'clrmamepro (', found '" + word.text + "'");
+            tokens.fail(DatErrorKind::kNotAGame, word.text);
             break;
         }
         if (word.text == "clrmamepro") {
@@ -395,14 +387,13 @@ DatReading readClrmamepro(const std::string& text, size_t start) {
         } else if (word.text == "game") {
             if (!readGame(&tokens, games++, &reading.entries)) break;
         } else {
-            tokens.fail("expected 'game (' or 'clrmamepro (', found '" + word.text + "'");
+            tokens.fail(DatErrorKind::kNotAGame, word.text);
             break;
         }
     }
-    if (tokens.error().empty() && games == 0) tokens.fail("no game: this is no redump DAT of clrmamepro's form");
-    if (!tokens.error().empty()) {
+    if (tokens.error().kind == DatErrorKind::kNone && games == 0) tokens.fail(DatErrorKind::kNoClrmameproGame);
+    if (tokens.error().kind != DatErrorKind::kNone) {
         reading.entries.clear();
-        reading.errorLine = tokens.errorLine();
         reading.error = tokens.error();
     }
     return reading;
@@ -415,11 +406,10 @@ DatReading readRedumpDat(const std::string& text) {
     size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     size_t first = text.find_first_not_of(" \t\r\n", start);
     if (first == std::string::npos || text[first] != '<') return readClrmamepro(text, start);
-    DatReading reading{{}, 0, ""};
+    DatReading reading;
     XmlReading xml(text, start);
     if (!xml.read(&reading.entries)) {
         reading.entries.clear();
-        reading.errorLine = xml.errorLine();
         reading.error = xml.error();
     }
     return reading;

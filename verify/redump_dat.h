@@ -11,10 +11,48 @@
 // form (game ( name "..." rom ( name "..." size N crc X md5 X sha1 X ) )).
 // A game's tracks are its roms whose names end in ".bin"; a rom named
 // without "(Track N)" is track 1 of a disc of one track.
+// What is wrong where a DAT cannot be read on; value and element are the
+// text's own words the kind speaks of.
+enum class DatErrorKind {
+    kNone,
+    kQuotedTextOpen,         // a quoted text does not end on its line
+    kQuoteInQuotedText,
+    kNoTrackSize,            // value: the size
+    kCrcNotHex,              // value: the crc
+    kSha1NotHex,             // value: the sha1
+    kRomNotWhole,            // a rom lacks its name, size, crc or sha1
+    kRomFieldWithoutValue,   // value: the field's key
+    kRomNotClosed,
+    kGameWithoutName,
+    kGroupInGame,            // value: the group's key
+    kGameNotClosed,
+    kGroupInHeader,
+    kHeaderNotClosed,
+    kNotAGame,               // value: the word found where a game should start
+    kNoClrmameproGame,
+    kDeclarationNotClosed,
+    kCommentNotClosed,
+    kDocumentTypeNotClosed,
+    kClosingNoGame,
+    kGameInGame,
+    kRomOutsideGame,
+    kNoXmlGame,
+    kNoElement,              // a '<' starts no element
+    kElementNotClosed,       // element
+    kAttributeWithoutValue,  // element
+    kAttributeNotQuoted,     // value: the attribute, element
+    kUnknownEntity,          // value: the attribute, element
+};
+
+struct DatError {
+    DatErrorKind kind = DatErrorKind::kNone;
+    uint32_t line = 0;  // 0 when the whole text was read
+    std::string value, element;
+};
+
 struct DatReading {
     std::vector<RedumpEntry> entries;
-    uint32_t errorLine;  // 0 when the whole text was read
-    std::string error;   // what is wrong at errorLine
+    DatError error;
 };
 
 DatReading readRedumpDat(const std::string& text);

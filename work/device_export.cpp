@@ -4,9 +4,8 @@
 #include "catalogue/title_summary.h"
 #include "identify/folder_identity.h"
 #include "platform/folders.h"
-#include "platform/system_calls.h"
 #include "platform/text.h"
-#include "report/export_texts.h"
+#include "scan/size_comparison.h"
 #include "verify/data_track_verify.h"
 #include "verify/redump_dumps.h"
 
@@ -33,31 +32,45 @@ bool isPlainFileName(const std::string& name) {
 }
 
 // The folders of path that do not exist yet, the outermost first.
-std::vector<std::string> missingFolders(std::string path) {
+std::vector<std::string> missingFolders(const SystemCalls& system, std::string path) {
     while (path.size() > 1 && isPathSeparator(path.back())) path.pop_back();
     std::vector<std::string> missing;
     for (size_t end = 1; end <= path.size(); ++end) {
         if (end < path.size() && !isPathSeparator(path[end])) continue;
         std::string folder = path.substr(0, end);
         FileStatus status;
-        if (systemCalls->fileStatus(folder.c_str(), &status) && status.kind == FileKind::kMissing) {
+        if (system.fileStatus(folder.c_str(), &status) && status.kind == FileKind::kMissing) {
             missing.push_back(folder);
         }
     }
     return missing;
 }
 
+void removeFolders(const SystemCalls& system, const std::vector<std::string>& made) {
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) (void)system.removeFolder(folder->c_str());
+}
+
 }  // namespace
 
-DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
-    DeviceExportOutcome outcome{1, titleExportName(request.row), asFolderPath(request.outFolder)};
+DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request) {
+    const SystemCalls& system = run.system;
+    DeviceExportOutcome outcome{ExportRefusal::kFailed, titleExportName(request.row), asFolderPath(request.outFolder)};
+    if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
+        run.tell({EventKind::kExportNeedsSizes});
+        outcome.refusal = ExportRefusal::kNotAtSizes;
+        return outcome;
+    }
+    if (!setIsExportable(run, request.set, request.row)) {
+        outcome.refusal = ExportRefusal::kNotExportable;
+        return outcome;
+    }
     // The dump the data tracks match, if any: its files are then written as it
     // has them, every track's at the size it gives and each data track's
     // pregap in the form found, and they take its name.
     std::vector<RedumpDump> dumps = dumpsOfDisc(request.row, request.entries);
     DiscLayout layout = titleLayout(request.row);
     const RedumpDump* matched = nullptr;
-    std::vector<TrackVerdict> verdicts = verifyDataTracks(request.set, request.row, dumps, request.progress);
+    std::vector<TrackVerdict> verdicts = verifyDataTracks(run, request.set, request.row, dumps);
     for (const TrackVerdict& verdict : verdicts) {
         if (verdict.kind != TrackVerdictKind::kMatches) continue;
         for (const RedumpDump& dump : dumps) {
@@ -79,32 +92,36 @@ DeviceExportOutcome exportForDevice(const DeviceExportRequest& request) {
     }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
-    std::vector<std::string> made = missingFolders(outcome.place);
-    if (!makeFolders(outcome.place)) {
-        reportError(request.report, kErrorCannotMakeExportFolder, outcome.place.c_str());
-        outcome.folderUnusable = true;
-        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) systemCalls->removeFolder(folder->c_str());
+    std::vector<std::string> made = missingFolders(system, outcome.place);
+    SystemResult folder = makeFolders(system, outcome.place);
+    if (!folder) {
+        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        removeFolders(system, made);
+        outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
     }
     if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
-    std::vector<std::string> game = missingFolders(outcome.place);
+    std::vector<std::string> game = missingFolders(system, outcome.place);
     made.insert(made.end(), game.begin(), game.end());
-    if (!makeFolders(outcome.place)) {
-        reportError(request.report, kErrorCannotMakeExportFolder, outcome.place.c_str());
-        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) systemCalls->removeFolder(folder->c_str());
+    folder = makeFolders(system, outcome.place);
+    if (!folder) {
+        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        removeFolders(system, made);
         return outcome;
     }
-    ExportJob job{request.set,      layout,         outcome.place.c_str(),
-                  outcome.name.c_str(), request.existing, request.progress, request.report,
+    ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing,
                   binFilesFor(request.device, summarizeTitle(request.row).trackCount)};
+    uint32_t failures = 0;
     if (request.device.format == ImageFormat::kChd) {
-        outcome.failures = exportChd(job, request.toolOutput);
+        failures = exportChd(run, job, request.toolOutput);
         outcome.place += outcome.name + ".chd";
     } else {
-        outcome.failures = exportBinCue(job);
+        failures = exportBinCue(run, job);
     }
-    if (outcome.failures > 0) {
-        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) systemCalls->removeFolder(folder->c_str());
+    if (failures > 0) {
+        removeFolders(system, made);
+        return outcome;
     }
+    outcome.refusal = ExportRefusal::kNone;
     return outcome;
 }

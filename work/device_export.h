@@ -3,18 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
 #include "export/device_layouts.h"
-#include "report/report_log.h"
 #include "scan/set_listing.h"
 #include "verify/redump_entry.h"
 
-// An export for one device of a set that a scan found at its title's sizes,
-// into outFolder (made with the folders above it where missing; a separator
-// at its end or not). entries are redump's checksums of the title's dumps
-// (the built-in ones or a DAT's).
+// An export for one device of a set listed for the title of row, into
+// outFolder (made with the folders above it where missing; a separator at
+// its end or not). entries are redump's checksums of the title's dumps (the
+// built-in ones or a DAT's).
 struct DeviceExportRequest {
     const SetListing& set;
     int row;
@@ -23,21 +22,30 @@ struct DeviceExportRequest {
     const std::vector<RedumpEntry>& entries;
     ExistingFiles existing;
     ToolOutput toolOutput;
-    Progress* progress;  // may be null
-    ReportSink& report;
+};
+
+// Why an export wrote nothing.
+enum class ExportRefusal {
+    kNone,
+    kNotAtSizes,      // the files are not at their title's sizes: a repair first
+    kNotExportable,   // a track is compressed, of the wrong kind, or a WAV file of another layout or format
+    kFolderUnusable,  // the folder to write into could not be made
+    kFailed,          // writing failed, or the files are there already: the events say which
 };
 
 struct DeviceExportOutcome {
-    uint32_t failures;  // 0 or 1, the reason reported
+    ExportRefusal refusal;
     std::string name;   // of the files (and of the game's folder)
     std::string place;  // the folder written into, or the CHD's path
-    bool folderUnusable = false;  // the folder to write into could not be made
 };
 
-// Each data track is first compared with the dumps as verify compares it:
-// one that matches is written as that dump has it (its pregap's length and
-// form) and the files take the dump's name; otherwise they are named as
-// redump names the title's first dump, or after the title. Then the device's
-// layout: a folder of the game's own where it wants one, one BIN a track or
-// one for the disc, or a CHD.
-DeviceExportOutcome exportForDevice(const DeviceExportRequest& request);
+// The export of a set as it is: at its title's sizes, every track an ISO or
+// a WAV file of CD audio in the canonical layout, else nothing is written
+// and the events say why. Each data track is first compared with the dumps
+// as verify compares it: one that matches is written as that dump lays its
+// files out (their sizes, the pregap's length and form) and the files take
+// the dump's name; otherwise they are named as redump names the title's first
+// dump, or after the title. Then the device's layout: a folder of the game's
+// own where it wants one, one BIN a track or one for the disc, or a CHD. An
+// export that fails takes back the folders it made.
+DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request);

@@ -11,12 +11,12 @@
 namespace {
 
 // The WAV tracks whose audio is what a lossy file beside them decodes to.
-std::vector<LossyTrack> lossyTracks(const SetListing& set, int row) {
+std::vector<LossyTrack> lossyTracks(const SystemCalls& system, const SetListing& set, int row) {
     std::vector<LossyTrack> lossy;
     std::vector<FolderFile> entries;
     // A folder that cannot be read here shows no lossy file; its tracks are
     // then compared as they are.
-    readFolderFiles(set.folder.c_str(), &entries);
+    (void)readFolderFiles(system, set.folder.c_str(), &entries);
     for (uint32_t k = 0; k < set.count; ++k) {
         const char* wave = set.files[k].name;
         if (titleTable[row].tracks[k].isAudio == 0 || trackKindOf(wave) != TrackKind::kWave) continue;
@@ -25,7 +25,8 @@ std::vector<LossyTrack> lossyTracks(const SetListing& set, int row) {
             if (kind != TrackKind::kMp3 && kind != TrackKind::kOggVorbis) continue;
             char decoded[kMaxPath];
             waveNameOf(entry.name.c_str(), decoded);
-            if (!sameNameIgnoringCase(decoded, wave) || !decodesToWave(set.folder.c_str(), entry.name.c_str(), wave)) {
+            if (!sameNameIgnoringCase(decoded, wave) ||
+                !decodesToWave(system, set.folder.c_str(), entry.name.c_str(), wave)) {
                 continue;
             }
             lossy.push_back(LossyTrack{k + 1, entry.name});
@@ -51,11 +52,11 @@ VerifyStatus statusOf(const SetVerification& found) {
 
 }  // namespace
 
-SetVerification verifySet(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
-                          Progress* progress) {
+SetVerification verifySet(const RunContext& run, const SetListing& set, int row,
+                          const std::vector<RedumpEntry>& entries) {
     std::vector<RedumpDump> dumps = dumpsOfDisc(row, entries);
-    SetVerification found{VerifyStatus::kNoData, verifyDataTracks(set, row, dumps, progress),
-                          verifyAudioTracks(set, row, dumps, lossyTracks(set, row), progress)};
+    SetVerification found{VerifyStatus::kNoData, verifyDataTracks(run, set, row, dumps),
+                          verifyAudioTracks(run, set, row, dumps, lossyTracks(run.system, set, row))};
     found.status = statusOf(found);
     return found;
 }

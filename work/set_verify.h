@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "scan/set_listing.h"
 #include "verify/audio_track_verify.h"
 #include "verify/data_track_verify.h"
@@ -25,5 +25,5 @@ struct SetVerification {
 // file of CD audio in the canonical layout or an ISO. A WAV track beside an
 // MP3 or Ogg Vorbis file of its name that decodes to exactly its audio is
 // lossy and not compared; any other file beside it changes nothing.
-SetVerification verifySet(const SetListing& set, int row, const std::vector<RedumpEntry>& entries,
-                          Progress* progress);
+SetVerification verifySet(const RunContext& run, const SetListing& set, int row,
+                          const std::vector<RedumpEntry>& entries);

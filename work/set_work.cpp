@@ -5,8 +5,6 @@
 #include "decode/compressed_tracks.h"
 #include "repair/repair_run.h"
 #include "repair/wave_track_check.h"
-#include "report/repair_texts.h"
-#include "report/scan_report.h"
 #include "scan/size_comparison.h"
 #include "scan/track_kind.h"
 
@@ -28,20 +26,18 @@ std::vector<TrackCheck> trackChecks(const SetListing& set, int row) {
 // The WAV tracks at their size that are not yet their track: audio behind
 // other chunks, or no CD audio at all. A check says so; only the sizes
 // would let such a set pass.
-void inspectWaves(const SetListing& set, int row, std::vector<TrackCheck>* tracks, SetFindings* findings,
-                  ReportSink* report) {
+void inspectWaves(const RunContext& run, const SetListing& set, int row, std::vector<TrackCheck>* tracks,
+                  SetFindings* findings) {
     const TrackSpec* slots = titleTable[row].tracks;
     for (uint32_t k = 0; k < set.count; ++k) {
         const TrackFile& file = set.files[k];
         bool waveAtSize = slots[k].isAudio != 0 && file.size == slots[k].byteSize &&
                           trackKindOf(file.name) == TrackKind::kWave;
         if (!waveAtSize) continue;
-        WaveForm form = inspectWaveTrack(set.folder, file.name, report);
+        WaveForm form = inspectWaveTrack(run, set.folder, file.name);
         if (form == WaveForm::kCanonical) continue;
         if (form == WaveForm::kOtherLayout) {
-            if (report != nullptr) {
-                appendReport(*report, kWarningOtherLayoutAtSize, file.name);
-            }
+            run.tell({EventKind::kOtherLayoutAtSize, file.name});
             ++findings->otherLayout;
         } else {
             ++findings->notCdAudio;
@@ -54,17 +50,14 @@ void inspectWaves(const SetListing& set, int row, std::vector<TrackCheck>* track
 
 }  // namespace
 
-SetResult workOnSet(const SetJob& job) {
-    SetResult result{SetStatus::kFailed, SetFindings{}, {}, 0, false, ""};
+SetResult checkSet(const RunContext& run, int row, const char* folder, SetListing* listing) {
+    SetResult result{SetStatus::kFailed, SetFindings{}, {}, 0, false, "", ""};
     SetFindings& findings = result.findings;
-    int row = job.titleRow;
     findings.trackCount = summarizeTitle(row).trackCount;
-    ReportSink& report = job.report;
-    report.startReport();
     SetListing listed;
-    if (job.listing == nullptr) listed = listTrackFiles(job.folder, compressedTracks(), report);
-    SetListing& set = job.listing != nullptr ? *job.listing : listed;
-    reportScan(set, row, job.controls, report);
+    if (listing == nullptr) listed = listTrackFiles(run, folder, compressedTracks());
+    SetListing& set = listing != nullptr ? *listing : listed;
+    run.events.scanned(set, row);
     ScanOutcome outcome = compareWithTitle(set, row);
     if (outcome == ScanOutcome::kFailed) {
         result.status = SetStatus::kUnreadable;
@@ -77,21 +70,25 @@ SetResult workOnSet(const SetJob& job) {
     }
     result.tracks = trackChecks(set, row);
     findings.wrongSizes = wrongSizeCount(set, row);
-    if (job.options.work == SetWork::kCheck) {
-        inspectWaves(set, row, &result.tracks, &findings, &report);
-        bool right = findings.wrongSizes == 0 && findings.otherLayout == 0;
-        result.status = right ? SetStatus::kExact : SetStatus::kNeedsRepair;
-        if (findings.notCdAudio > 0) result.status = SetStatus::kUnfit;
-        return result;
-    }
-    DecodeOutcome decoded = decodeCompressedTracks(&set, row, job.options.limitBytes, job.progress, report);
+    inspectWaves(run, set, row, &result.tracks, &findings);
+    bool right = findings.wrongSizes == 0 && findings.otherLayout == 0;
+    result.status = right ? SetStatus::kExact : SetStatus::kNeedsRepair;
+    if (findings.notCdAudio > 0) result.status = SetStatus::kUnfit;
+    return result;
+}
+
+SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOptions& options) {
+    SetResult result{SetStatus::kFailed, SetFindings{}, trackChecks(*set, row), 0, false, "", ""};
+    SetFindings& findings = result.findings;
+    findings.trackCount = summarizeTitle(row).trackCount;
+    findings.wrongSizes = wrongSizeCount(*set, row);
+    DecodeOutcome decoded = decodeCompressedTracks(run, set, row, options.limitBytes);
     if (decoded.failures > 0) {
         findings.undecodable = decoded.failures;
         return result;
     }
-    report.startReport();
-    RepairRequest request{row, job.options.limitBytes, job.options.dataCuts, decoded.decoded > 0, job.controls};
-    RepairOutcome repaired = runRepair(request, set, report);
+    RepairRequest request{row, options.limitBytes, options.dataCuts, decoded.decoded > 0};
+    RepairOutcome repaired = runRepair(run, request, *set);
     result.refusedDataCuts = repaired.refusedDataCuts;
     for (size_t k = 0; k < repaired.tracks.size() && k < result.tracks.size(); ++k) {
         result.tracks[k].action = repaired.tracks[k].action;
@@ -104,7 +101,8 @@ SetResult workOnSet(const SetJob& job) {
     // still no track.
     if (findings.failures == 0) {
         SetFindings after{};
-        inspectWaves(set, row, nullptr, &after, nullptr);
+        UnheardEvents unheard;
+        inspectWaves(RunContext{run.system, unheard}, *set, row, nullptr, &after);
         if (after.notCdAudio > 0 || after.otherLayout > 0) {
             findings.notCdAudio = after.notCdAudio + after.otherLayout;
             result.status = SetStatus::kUnfit;
@@ -115,6 +113,24 @@ SetResult workOnSet(const SetJob& job) {
     findings.changed = repaired.changedFiles || decoded.decoded > 0;
     result.status = findings.changed ? SetStatus::kRepaired : SetStatus::kExact;
     result.reportedSuccess = repaired.reportedSuccess;
-    result.sheetPath = set.folder + repaired.sheetName;
+    result.sheetName = repaired.sheetName;
+    result.sheetPath = set->folder + repaired.sheetName;
     return result;
+}
+
+SetResult workOnSet(const RunContext& run, const SetJob& job) {
+    if (job.options.work == SetWork::kCheck) return checkSet(run, job.titleRow, job.folder, job.listing);
+    SetListing listed;
+    if (job.listing == nullptr) listed = listTrackFiles(run, job.folder, compressedTracks());
+    SetListing* set = job.listing != nullptr ? job.listing : &listed;
+    run.events.scanned(*set, job.titleRow);
+    ScanOutcome outcome = compareWithTitle(*set, job.titleRow);
+    if (outcome == ScanOutcome::kFailed || outcome == ScanOutcome::kSetUnfit) {
+        SetResult result{outcome == ScanOutcome::kFailed ? SetStatus::kUnreadable : SetStatus::kUnfit, SetFindings{},
+                         {}, 0, false, "", ""};
+        result.findings.trackCount = summarizeTitle(job.titleRow).trackCount;
+        result.findings.otherTrackCount = set->count != result.findings.trackCount;
+        return result;
+    }
+    return repairSet(run, job.titleRow, set, job.options);
 }

@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/progress.h"
+#include "core/run_context.h"
 #include "repair/data_track_check.h"
 #include "repair/repair_run.h"
-#include "report/controls.h"
-#include "report/report_log.h"
 #include "scan/set_listing.h"
 #include "scan/track_scan.h"
 
@@ -48,6 +46,7 @@ struct SetResult {
     std::vector<TrackCheck> tracks;  // with a file per track: each track's sizes (after a repair, as scanned)
     uint32_t refusedDataCuts;
     bool reportedSuccess;  // a repair that changed files and read them all back right
+    std::string sheetName;  // the CUE sheet's, in the set's folder
     std::string sheetPath;
 };
 
@@ -58,7 +57,7 @@ struct SetOptions {
     DataCuts dataCuts;
 };
 
-// One set to check, or to repair, and where its report and progress go.
+// One set to check, or to repair.
 struct SetJob {
     int titleRow;
     const char* folder;  // ending in the path separator
@@ -67,13 +66,17 @@ struct SetJob {
     // files are then not listed again, and it is worked on in place (a
     // repair puts each decoded track's WAV file in). Null to list them.
     SetListing* listing;
-    Controls controls;
-    ReportSink& report;
-    Progress* progress;  // may be null
 };
 
-// Checks the set, and repairs it when asked: the scan and its report, then
-// for a repair the decoding of its compressed tracks, the repair and the
-// reading back of every file. A new report starts before the scan's and
-// the repair's.
-SetResult workOnSet(const SetJob& job);
+// The check of a set against the title of row: its listing (made here
+// where listing is null), the scan told, each file's size, and each WAV
+// file at its size looked at for its layout and format.
+SetResult checkSet(const RunContext& run, int row, const char* folder, SetListing* listing);
+
+// The repair of a set a scan found to fit the title of row: its compressed
+// tracks decoded, every file brought to its size, the sheet written, and
+// every file read back.
+SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOptions& options);
+
+// Checks the set, or lists, scans and repairs it, as the job asks.
+SetResult workOnSet(const RunContext& run, const SetJob& job);

@@ -4,8 +4,8 @@
 
 #include "cli/arguments/options.h"
 #include "cli/report_output.h"
-#include "platform/errors.h"
 #include "platform/system_calls.h"
+#include "report/fault_words.h"
 #include "verify/redump_dat.h"
 
 namespace {
@@ -36,9 +36,11 @@ const char* kindWords(FileKind kind) {
 bool readDatArgument(const char* command, const char* path, std::vector<RedumpEntry>* entries) {
     // Only a regular file of a DAT's size is read: a pipe without a writer
     // would wait forever, a device never end.
+    const SystemCalls& system = kNativeSystemCalls;
     FileStatus status;
-    if (!systemCalls->fileStatus(path, &status)) {
-        sayError(command, "cannot read the DAT '%s': %s", path, errorReason(lastErrorCode()).c_str());
+    SystemResult looked = system.fileStatus(path, &status);
+    if (!looked) {
+        sayError(command, "cannot read the DAT '%s': %s", path, errorReason(looked.code).c_str());
         return false;
     }
     if (status.kind != FileKind::kRegular) {
@@ -50,25 +52,25 @@ bool readDatArgument(const char* command, const char* path, std::vector<RedumpEn
                  static_cast<unsigned long long>(status.size), static_cast<unsigned long long>(kLargestDat));
         return false;
     }
-    FileHandle file = systemCalls->openForReading(path);
+    FileHandle file = kNoFile;
     uint64_t size = 0;
     std::string text;
     uint32_t got = 0;
-    bool read = file != kNoFile && systemCalls->fileSize(file, &size) && size <= kLargestDat;
-    if (read) {
+    SystemResult read = system.openForReading(path, &file);
+    if (read) read = system.fileSize(file, &size);
+    if (read && size <= kLargestDat) {
         text.resize(size);
-        read = systemCalls->readFile(file, &text[0], static_cast<uint32_t>(size), &got) && got == size;
+        read = system.readFile(file, &text[0], static_cast<uint32_t>(size), &got);
     }
-    uint32_t code = lastErrorCode();
-    if (file != kNoFile) systemCalls->closeFile(file);
-    if (!read) {
-        std::string reason = errorReason(code);
+    if (file != kNoFile) system.closeFile(file);
+    if (!read || size > kLargestDat || got != size) {
+        std::string reason = errorReason(read.code);
         sayError(command, "cannot read the DAT '%s'%s%s", path, reason.empty() ? "" : ": ", reason.c_str());
         return false;
     }
     DatReading reading = readRedumpDat(text);
-    if (reading.errorLine != 0) {
-        sayError(command, "%s, line %u: %s", path, reading.errorLine, reading.error.c_str());
+    if (reading.error.kind != DatErrorKind::kNone) {
+        sayError(command, "%s, line %u: %s", path, reading.error.line, datErrorWords(reading.error).c_str());
         return false;
     }
     *entries = std::move(reading.entries);

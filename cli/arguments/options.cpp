@@ -1,3 +1,4 @@
+#include "disc/cd_audio.h"
 #include "cli/arguments/options.h"
 
 #ifdef _WIN32

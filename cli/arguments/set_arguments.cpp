@@ -39,8 +39,9 @@ namespace {
 // Without TITLE the set names its title itself, when exactly one fits.
 bool identifyTitle(const char* command, uint32_t limitBytes, Output output, NamedSet* set) {
     TextReport listingReport;
+    CommandRun run(listingReport);
     FolderIdentity identity =
-        identifyListing(listTrackFiles(set->folder, compressedTracks(), listingReport), limitBytes);
+        identifyListing(listTrackFiles(run.context(), set->folder, compressedTracks()), limitBytes);
     set->row = chosenRow(identity);
     if (set->row >= 0) {
         set->listing = std::move(identity.listing);
@@ -48,11 +49,10 @@ bool identifyTitle(const char* command, uint32_t limitBytes, Output output, Name
         return true;
     }
     set->exitCode = identityExitCode(identity);
-    set->status = identityResult(identity);
+    set->status = statusName(statusOfUnidentified(identity));
     // Why a track could not be decoded is why its size fits nothing.
     if (output == Output::kText) writeReportTo(stderr, listingReport.text());
     if (!identity.readable()) {
-        set->status = "unreadable";
         set->detail = whyNoSet(identity.listing);
         // The scan's own words say what a listing that gives no set found.
         if (output == Output::kText && identity.listing.error == ListingError::kNotAFile) {
@@ -63,7 +63,6 @@ bool identifyTitle(const char* command, uint32_t limitBytes, Output output, Name
         sayError(command, "the folder '%s' gives no set: %s; nothing was changed", set->folder, set->detail.c_str());
         return false;
     }
-    set->status = set->exitCode == kExitSizesWrong ? "ambiguous" : "unknown";
     set->detail = set->exitCode == kExitSizesWrong ? "several titles fit; name one" : whyNothingFits(identity);
     if (output == Output::kText) printIdentity(set->folder, identity);
     sayError(command, "%s; nothing was changed. Name the title: trackmend %s TITLE PATH",
@@ -73,11 +72,10 @@ bool identifyTitle(const char* command, uint32_t limitBytes, Output output, Name
 
 }  // namespace
 
-void lockForChange(const char* command, const char* folder, FolderLock* lock) {
-    if (lock->take(folder, false) || lastErrorCode() != busyErrorCode()) return;
-    std::fprintf(stderr, "trackmend %s: another run is working on the set in '%s'; waiting for it to end\n", command,
-                 folder);
-    lock->take(folder, true);
+FolderLock lockForChange(const char* folder) {
+    StandardErrorReport notices;
+    CommandRun run(notices);
+    return lockSetForChange(run.context(), folder);
 }
 
 bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes, Output output, SetAccess access,
@@ -92,19 +90,19 @@ bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes,
     if (char* separator = std::strrchr(set->folder, kPathSeparator)) separator[1] = '\0';
     // Another run's work must not change the files between this run's
     // listing and its own changes.
-    if (access == SetAccess::kChange) lockForChange(command, set->folder, &set->lock);
+    if (access == SetAccess::kChange) set->lock = lockForChange(set->folder);
     return operands == 2 ? resolveTitle(command, argv[optind], &set->row)
                          : identifyTitle(command, limitBytes, output, set);
 }
 
 bool checkSetAtSizes(const char* command, const char* consequence, Output output, NamedSet* set) {
     TextReport report;
+    CommandRun run(report);
     if (!set->listed) {
-        set->listing = listTrackFiles(set->folder, compressedTracks(), report);
+        set->listing = listTrackFiles(run.context(), set->folder, compressedTracks());
         set->listed = true;
     }
-    SetResult check = workOnSet(SetJob{set->row, set->folder, SetOptions{SetWork::kCheck, 0, DataCuts::kRefused},
-                                       &set->listing, Controls::kCommandLine, report, nullptr});
+    SetResult check = checkSet(run.context(), set->row, set->folder, &set->listing);
     set->status = statusName(check.status);
     set->detail = setDetail(check, SetWork::kCheck);
     std::string compressed;

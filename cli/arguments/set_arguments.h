@@ -5,6 +5,7 @@
 #include "cli/commands/set_result.h"
 #include "core/limits.h"
 #include "platform/folders.h"
+#include "work/library_visit.h"
 #include "scan/set_listing.h"
 
 enum class ScanOutcome;
@@ -30,12 +31,8 @@ struct NamedSet {
     std::string detail;
     // Held from before the set is listed until the command ends, by a
     // command that changes it.
-    FolderLock lock;
+    FolderLock lock{kNativeSystemCalls};
 };
-
-// Whether the set's files are to be changed: its folder is then locked
-// against other runs before it is listed.
-enum class SetAccess { kRead, kChange };
 
 // Takes [TITLE] PATH. Without TITLE the set is identified first: exactly one
 // title (or one group of equivalent editions, the member the folder's name
@@ -46,7 +43,7 @@ bool prepareSet(const char* command, int argc, char** argv, uint32_t limitBytes,
 
 // Takes the lock on a set's folder before a run changes the set: where
 // another run holds it, says so on standard error and waits for it.
-void lockForChange(const char* command, const char* folder, FolderLock* lock);
+FolderLock lockForChange(const char* folder);
 
 // For a command that needs every file at its size and each a track as it is
 // (verify, export): the set checked as check checks it, listed first where

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "disc/cd_audio.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
 #include "cli/arguments/dat_argument.h"
@@ -90,7 +91,7 @@ bool onPath(const char* program) {
         std::string folder = folders.substr(0, end);
         folders = end == std::string::npos ? "" : folders.substr(end + 1);
         FileStatus status;
-        if (!folder.empty() && systemCalls->fileStatus(asFolderPath(folder).append(file).c_str(), &status) &&
+        if (!folder.empty() && kNativeSystemCalls.fileStatus(asFolderPath(folder).append(file).c_str(), &status) &&
             status.kind == FileKind::kRegular) {
             return true;
         }
@@ -158,30 +159,27 @@ int runExportCommand(int argc, char** argv) {
     }
     int row = named.row;
     SetListing& set = named.listing;
-    TextReport refusal;
-    if (!setIsExportable(set, row, refusal)) {
-        writeReportTo(stderr, refusal.text());
-        return kExitSizesWrong;
-    }
     // The export makes the folder, and takes it back when it fails.
     if (target.empty()) {
         sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
         return kExitUsage;
     }
     FileStatus status;
-    if (!target.empty() && systemCalls->fileStatus(target.c_str(), &status) && status.kind != FileKind::kMissing &&
+    if (kNativeSystemCalls.fileStatus(target.c_str(), &status) && status.kind != FileKind::kMissing &&
         status.kind != FileKind::kFolder) {
         sayError("export", "cannot use '%s' as the folder to write into: it is a file, not a folder", out.c_str());
         return kExitUsage;
     }
     TerminalProgress progress;
     TextReport report;
-    DeviceExportOutcome outcome = exportForDevice(DeviceExportRequest{
-        set, row, *layout, target, dat != nullptr ? fromDat : builtInRedumpEntries(row), existing,
-        standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors, &progress, report});
+    CommandRun run(report, &progress);
+    std::vector<RedumpEntry> entries = dat != nullptr ? fromDat : builtInRedumpEntries(row);
+    DeviceExportOutcome outcome = exportForDevice(
+        run.context(), DeviceExportRequest{set, row, *layout, target, entries, existing,
+                                           standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors});
     writeReportTo(stderr, report.text());
-    if (outcome.folderUnusable) return kExitUsage;
-    if (outcome.failures > 0) return kExitSizesWrong;
+    if (outcome.refusal == ExportRefusal::kFolderUnusable) return kExitUsage;
+    if (outcome.refusal != ExportRefusal::kNone) return kExitSizesWrong;
     std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
     return kExitOk;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "disc/cd_audio.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
@@ -61,8 +62,9 @@ int runIdentifyCommand(int argc, char** argv) {
     if (!resolveTrackPath("identify", argv[optind], folder)) return kExitUsage;
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     TextReport listingReport;
+    CommandRun run(listingReport);
     FolderIdentity identity =
-        identifyListing(listTrackFiles(folder, compressedTracks(), listingReport), seconds * kBytesPerSecond);
+        identifyListing(listTrackFiles(run.context(), folder, compressedTracks()), seconds * kBytesPerSecond);
     if (json) {
         printJson(identityJson(folder, identity));
     } else {

@@ -1,3 +1,4 @@
+#include "disc/cd_audio.h"
 #include "cli/commands/one_set.h"
 
 #include <nlohmann/json.hpp>
@@ -26,10 +27,10 @@ int runOneSet(const char* command, int argc, char** argv, const SetOptions& opti
     TextReport kept;
     StandardOutputReport shown;
     TerminalProgress progress;
-    ReportSink& report = json ? static_cast<ReportSink&>(kept) : shown;
+    CommandRun run(json ? static_cast<ReportSink&>(kept) : shown, &progress);
     int row = named.row;
-    SetResult result = workOnSet(SetJob{row, named.folder, options, named.listed ? &named.listing : nullptr,
-                                        Controls::kCommandLine, report, &progress});
+    SetResult result =
+        workOnSet(run.context(), SetJob{row, named.folder, options, named.listed ? &named.listing : nullptr});
     if (!json && result.reportedSuccess) {
         std::fflush(stdout);
         std::printf("CUE sheet: %s\n", result.sheetPath.c_str());

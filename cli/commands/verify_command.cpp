@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "disc/cd_audio.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
@@ -275,7 +276,9 @@ LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector
         return LibrarySet{named.status, named.detail, nlohmann::json::array(), named.exitCode};
     }
     TerminalProgress progress;
-    SetVerification found = verifySet(named.listing, row, entries, &progress);
+    UnheardReport unheard;
+    CommandRun run(unheard, &progress);
+    SetVerification found = verifySet(run.context(), named.listing, row, entries);
     return LibrarySet{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, row),
                       verifyExitCode(found.status)};
 }
@@ -321,7 +324,10 @@ int runVerifyCommand(int argc, char** argv) {
     }
     int row = named.row;
     TerminalProgress progress;
-    SetVerification found = verifySet(named.listing, row, dat != nullptr ? fromDat : builtInRedumpEntries(row), &progress);
+    UnheardReport unheard;
+    CommandRun run(unheard, &progress);
+    SetVerification found =
+        verifySet(run.context(), named.listing, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
     if (json) {
         printJson({{"folder", systemTextAsUtf8(named.folder)},
                    {"row", row},

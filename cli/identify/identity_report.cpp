@@ -1,3 +1,4 @@
+#include "disc/cd_audio.h"
 #include "cli/identify/identity_report.h"
 
 #include <nlohmann/json.hpp>

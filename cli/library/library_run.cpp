@@ -19,6 +19,7 @@
 #include "identify/folder_identity.h"
 #include "core/limits.h"
 #include "library/library_walk.h"
+#include "work/library_visit.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 
@@ -75,21 +76,10 @@ void clearProgress(size_t count) {
     std::fprintf(stderr, "%*s\r", std::snprintf(nullptr, 0, "Set %zu", count), "");
 }
 
-// The status and words of a set that no one title was chosen for.
-SetStatus unidentified(const FolderIdentity& identity, std::string* detail) {
-    const SetIdentification& found = identity.identification;
-    SetStatus status = SetStatus::kUnknown;
-    if (!identity.readable()) {
-        status = SetStatus::kUnreadable;
-    } else if (identity.listing.namesUneven || (found.fittingGroups == 0 && found.kindsKnown)) {
-        status = SetStatus::kUnfit;
-    } else if (found.fittingGroups > 1) {
-        status = SetStatus::kAmbiguous;
-    }
-    *detail = !identity.readable()        ? whyNoSet(identity.listing)
-              : found.fittingGroups > 1 ? "several titles fit; name one"
-                                        : whyNothingFits(identity);
-    return status;
+// The words of a set that no one title was chosen for.
+std::string whyUnidentified(const FolderIdentity& identity) {
+    if (!identity.readable()) return whyNoSet(identity.listing);
+    return identity.identification.fittingGroups > 1 ? "several titles fit; name one" : whyNothingFits(identity);
 }
 
 // The exit codes in the order a script must hear them.
@@ -103,7 +93,7 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
                    const LibraryWork& work) {
     bool json = output == Output::kJson;
     std::string absoluteRoot = absolutePath(root);
-    if (!isFolder(root) || absoluteRoot.empty()) {
+    if (!isFolder(kNativeSystemCalls, root) || absoluteRoot.empty()) {
         return usageError(command, "--library takes a folder, and '%s' is none", root);
     }
     // The document goes out set by set, as printJson would print it whole,
@@ -115,29 +105,21 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     std::map<std::string, int> counts;
     int worst = kExitOk;
     size_t done = 0;
-    walkLibrary(absoluteRoot, [&](const LibraryFolder& found) {
+    // A set's report has no place among the one-line results; a run that
+    // waits for another says so on standard error.
+    StandardErrorReport notices;
+    CommandRun run(notices);
+    visitLibrary(run.context(), absoluteRoot, limitBytes, access, [&](LibraryVisit& visit) {
         showProgress(++done);
-        const std::string& folder = found.path;
-        int row = -1;
-        LibrarySet set{statusName(SetStatus::kUnreadable), "", nlohmann::json::array(), kExitUsage};
-        if (!found.readable) set.detail = whyUnreadable(found);
-        if (found.readable) {
-            // A set's report has no place among the one-line results.
-            TextReport report;
-            FolderLock lock;
-            if (access == SetAccess::kChange) lockForChange(command, folder.c_str(), &lock);
-            FolderIdentity identity = identifyListing(
-                access == SetAccess::kChange ? listTrackFiles(folder.c_str(), compressedTracks(), report)
-                                             : listFoundTracks(folder.c_str(), found.entries, compressedTracks(), report),
-                limitBytes);
-            row = chosenRow(identity);
-            if (row >= 0) {
-                set = work(&identity, row, folder);
-            } else {
-                SetStatus status = unidentified(identity, &set.detail);
-                set.status = statusName(status);
-                set.exitCode = exitCodeOf(status, SetWork::kCheck);
-            }
+        const std::string& folder = visit.folder.path;
+        int row = visit.row;
+        LibrarySet set{statusName(visit.status), "", nlohmann::json::array(), exitCodeOf(visit.status, SetWork::kCheck)};
+        if (visit.identity == nullptr) {
+            set.detail = whyUnreadable(visit.folder);
+        } else if (row >= 0) {
+            set = work(visit.identity, row, folder);
+        } else {
+            set.detail = whyUnidentified(*visit.identity);
         }
         ++counts[set.status];
         if (rankOf(set.exitCode) > rankOf(worst)) worst = set.exitCode;
@@ -168,10 +150,10 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
 int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
     auto work = [&options, output](FolderIdentity* identity, int row, const std::string& folder) {
         // Each set's record is what a library run prints, not its report.
-        DiscardedReport report;
+        UnheardReport report;
         TerminalProgress progress;
-        SetResult result = workOnSet(
-            SetJob{row, folder.c_str(), options, &identity->listing, Controls::kCommandLine, report, &progress});
+        CommandRun run(report, &progress);
+        SetResult result = workOnSet(run.context(), SetJob{row, folder.c_str(), options, &identity->listing});
         SetWork kind = options.work;
         return LibrarySet{statusName(result.status), setDetail(result, kind),
                           output == Output::kJson ? tracksJson(result, kind) : nlohmann::json::array(),

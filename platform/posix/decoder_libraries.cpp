@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -16,11 +15,7 @@ void take(void* library, const char* name, Call* call, bool* complete) {
     if (*call == nullptr) *complete = false;
 }
 
-void* openLibrary(const char* file, const char* package, char* error, size_t errorSize) {
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) std::snprintf(error, errorSize, "it needs %s (Debian package %s)", file, package);
-    return library;
-}
+void* openLibrary(const char* file) { return dlopen(file, RTLD_NOW | RTLD_LOCAL); }
 
 // A library's calls, loaded once for the whole run: tracks are decoded on
 // several threads, and the first of them to ask loads it while the others
@@ -29,13 +24,13 @@ template <typename Calls>
 struct Loaded {
     Calls calls{};
     bool complete = false;
-    char error[160] = "";
+    LibraryProblem problem;
 };
 
 template <typename Calls>
-const Calls* loadedCalls(const Loaded<Calls>& loaded, char* error, size_t errorSize) {
+const Calls* loadedCalls(const Loaded<Calls>& loaded, LibraryProblem* problem) {
     if (loaded.complete) return &loaded.calls;
-    std::snprintf(error, errorSize, "%s", loaded.error);
+    *problem = loaded.problem;
     return nullptr;
 }
 
@@ -43,9 +38,11 @@ const Calls* loadedCalls(const Loaded<Calls>& loaded, char* error, size_t errorS
 
 Loaded<Mpg123Calls> loadMpg123() {
     Loaded<Mpg123Calls> loaded;
+    loaded.problem = LibraryProblem{"libmpg123.so.0", "libmpg123-0", true};
     Mpg123Calls& calls = loaded.calls;
-    void* library = openLibrary("libmpg123.so.0", "libmpg123-0", loaded.error, sizeof loaded.error);
+    void* library = openLibrary(loaded.problem.library);
     if (library == nullptr) return loaded;
+    loaded.problem.missing = false;
     bool complete = true;
     TAKE(init, mpg123_init);
     TAKE(create, mpg123_new);
@@ -62,69 +59,64 @@ Loaded<Mpg123Calls> loadMpg123() {
     TAKE(read, mpg123_read);
     TAKE(close, mpg123_close);
     TAKE(destroy, mpg123_delete);
-    if (!complete || calls.init() != MPG123_OK) {
-        std::snprintf(loaded.error, sizeof loaded.error, "libmpg123.so.0 lacks a call it needs");
-        return loaded;
-    }
+    if (!complete || calls.init() != MPG123_OK) return loaded;
     loaded.complete = true;
     return loaded;
 }
 
 Loaded<VorbisfileCalls> loadVorbisfile() {
     Loaded<VorbisfileCalls> loaded;
+    loaded.problem = LibraryProblem{"libvorbisfile.so.3", "libvorbisfile3", true};
     VorbisfileCalls& calls = loaded.calls;
-    void* library = openLibrary("libvorbisfile.so.3", "libvorbisfile3", loaded.error, sizeof loaded.error);
+    void* library = openLibrary(loaded.problem.library);
     if (library == nullptr) return loaded;
+    loaded.problem.missing = false;
     bool complete = true;
-    TAKE(open, ov_fopen);
+    TAKE(openCallbacks, ov_open_callbacks);
     TAKE(streams, ov_streams);
     TAKE(info, ov_info);
     TAKE(pcmTotal, ov_pcm_total);
     TAKE(read, ov_read);
     TAKE(clear, ov_clear);
-    if (!complete) {
-        std::snprintf(loaded.error, sizeof loaded.error, "libvorbisfile.so.3 lacks a call it needs");
-        return loaded;
-    }
+    if (!complete) return loaded;
     loaded.complete = true;
     return loaded;
 }
 
 Loaded<FlacCalls> loadFlac() {
     Loaded<FlacCalls> loaded;
+    loaded.problem = LibraryProblem{"libFLAC.so.12", "libflac12", true};
     FlacCalls& calls = loaded.calls;
-    void* library = openLibrary("libFLAC.so.12", "libflac12", loaded.error, sizeof loaded.error);
+    void* library = openLibrary(loaded.problem.library);
     if (library == nullptr) return loaded;
+    loaded.problem.missing = false;
     bool complete = true;
     TAKE(create, FLAC__stream_decoder_new);
     TAKE(setMd5Checking, FLAC__stream_decoder_set_md5_checking);
-    TAKE(initFile, FLAC__stream_decoder_init_file);
+    TAKE(initStream, FLAC__stream_decoder_init_stream);
     TAKE(processMetadata, FLAC__stream_decoder_process_until_end_of_metadata);
     TAKE(getState, FLAC__stream_decoder_get_state);
     TAKE(processSingle, FLAC__stream_decoder_process_single);
     TAKE(finish, FLAC__stream_decoder_finish);
     TAKE(destroy, FLAC__stream_decoder_delete);
-    if (!complete) {
-        std::snprintf(loaded.error, sizeof loaded.error, "libFLAC.so.12 lacks a call it needs");
-        return loaded;
-    }
+    if (!complete) return loaded;
     loaded.complete = true;
     return loaded;
 }
 
 }  // namespace
 
-const Mpg123Calls* mpg123Calls(char* error, size_t errorSize) {
+const Mpg123Calls* mpg123Calls(LibraryProblem* problem) {
     static const Loaded<Mpg123Calls> kLoaded = loadMpg123();
-    return loadedCalls(kLoaded, error, errorSize);
+    return loadedCalls(kLoaded, problem);
 }
 
-const VorbisfileCalls* vorbisfileCalls(char* error, size_t errorSize) {
+const VorbisfileCalls* vorbisfileCalls(LibraryProblem* problem) {
     static const Loaded<VorbisfileCalls> kLoaded = loadVorbisfile();
-    return loadedCalls(kLoaded, error, errorSize);
+    return loadedCalls(kLoaded, problem);
 }
 
-const FlacCalls* flacCalls(char* error, size_t errorSize) {
+const FlacCalls* flacCalls(LibraryProblem* problem) {
     static const Loaded<FlacCalls> kLoaded = loadFlac();
-    return loadedCalls(kLoaded, error, errorSize);
+    return loadedCalls(kLoaded, problem);
 }

@@ -4,13 +4,13 @@
 
 #include "platform/errors.h"
 
-uint32_t lastErrorCode() { return static_cast<uint32_t>(errno); }
-
-void setLastErrorCode(uint32_t code) { errno = static_cast<int>(code); }
-
 uint32_t noMatchErrorCode() { return ENOENT; }
 
 uint32_t busyErrorCode() { return EWOULDBLOCK; }
+
+uint32_t noRoomErrorCode() { return ENOMEM; }
+
+uint32_t alreadyThereErrorCode() { return ENOTDIR; }
 
 // strerror's text with the CR LF that the Windows system texts end in, so a
 // report line reads the same on every system.

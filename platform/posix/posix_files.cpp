@@ -1,6 +1,6 @@
 // POSIX counterparts of the Windows file calls: an exclusive lock stands in for
-// opening without sharing, and errno is cleared first so that a short transfer
-// without an error never reports a stale code.
+// opening without sharing. Each call hands back errno of the call that
+// failed, read at once, so that nothing after it can change the code.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -40,6 +40,12 @@ FileKind kindOfMode(mode_t mode) {
     return FileKind::kOther;
 }
 
+SystemResult done() { return SystemResult{0}; }
+
+// The code of the call that just failed; one that set none failed all the
+// same.
+SystemResult failed(int code = errno) { return SystemResult{code != 0 ? static_cast<uint32_t>(code) : uint32_t(EIO)}; }
+
 // The size fstat found when a file was opened, until the first change through
 // this layer: a repair asks for it right after the open, and the exclusive
 // lock keeps other programs from changing it meanwhile. Saves a call per file.
@@ -60,10 +66,10 @@ void forgetSize(FileHandle file) {
 // The open never waits (a pipe without a writer would block a plain open),
 // and only a regular file is kept: a folder, pipe, device or socket named like
 // a track is refused as Windows refuses to open most of them.
-FileHandle openLocked(const char* name, int flags) {
-    errno = 0;
+SystemResult openLocked(const char* name, int flags, FileHandle* file) {
+    *file = kNoFile;
     int fd = open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return kNoFile;
+    if (fd < 0) return failed();
     struct stat info;
     int code = 0;
     if (fstat(fd, &info) != 0) {
@@ -75,50 +81,48 @@ FileHandle openLocked(const char* name, int flags) {
     }
     if (code != 0) {
         close(fd);
-        errno = code;
-        return kNoFile;
+        return failed(code);
     }
     // No access hint: the kernel's read-ahead already follows sequential
     // reads, and a hint would cost a call for every file.
     rememberSize(fd, static_cast<uint64_t>(info.st_size));
-    return fd;
+    *file = fd;
+    return done();
 }
 
-FileHandle openForReading(const char* name) { return openLocked(name, O_RDONLY); }
+SystemResult openForReading(const char* name, FileHandle* file) { return openLocked(name, O_RDONLY, file); }
 
-FileHandle openForUpdating(const char* name) { return openLocked(name, O_RDWR); }
+SystemResult openForUpdating(const char* name, FileHandle* file) { return openLocked(name, O_RDWR, file); }
 
 // The file is emptied only once the lock is held, so a file that another
 // program has open is left as it was. A link in the name's place is refused,
 // so nothing is ever written where it leads.
-FileHandle createOrReplace(const char* name) {
-    FileHandle file = openLocked(name, O_WRONLY | O_CREAT | O_NOFOLLOW);
-    if (file != kNoFile && ftruncate(static_cast<int>(file), 0) != 0) {
+SystemResult createOrReplace(const char* name, FileHandle* file) {
+    SystemResult opened = openLocked(name, O_WRONLY | O_CREAT | O_NOFOLLOW, file);
+    if (opened && ftruncate(static_cast<int>(*file), 0) != 0) {
         int code = errno;
-        close(static_cast<int>(file));
-        errno = code;
-        return kNoFile;
+        close(static_cast<int>(*file));
+        *file = kNoFile;
+        return failed(code);
     }
-    return file;
+    return opened;
 }
 
-bool fileSize(FileHandle file, uint64_t* size) {
-    errno = 0;
+SystemResult fileSize(FileHandle file, uint64_t* size) {
     uint64_t remembered = file >= 0 && file < kRememberedFiles
                               ? rememberedSizePlusOne[file].load(std::memory_order_relaxed)
                               : 0;
     if (remembered != 0) {
         *size = remembered - 1;
-        return true;
+        return done();
     }
     struct stat info;
-    if (fstat(static_cast<int>(file), &info) != 0) return false;
+    if (fstat(static_cast<int>(file), &info) != 0) return failed();
     *size = static_cast<uint64_t>(info.st_size);
-    return true;
+    return done();
 }
 
-bool seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
-    errno = 0;
+SystemResult seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
     int whence = SEEK_SET;
     if (origin == SeekOrigin::kEnd) whence = SEEK_END;
 #if defined(SEEK_DATA) && defined(SEEK_HOLE)
@@ -130,57 +134,55 @@ bool seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* po
     off_t result = lseek(static_cast<int>(file), distance, whence);
     // No data after the distance: the next data is at the end.
     if (result < 0 && errno == ENXIO && origin == SeekOrigin::kNextData) result = lseek(static_cast<int>(file), 0, SEEK_END);
-    if (result < 0) return false;
+    if (result < 0) return failed();
     *position = static_cast<uint64_t>(result);
-    return true;
+    return done();
 }
 
-bool readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
-    errno = 0;
+SystemResult readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
     *transferred = 0;
     while (*transferred < count) {
         ssize_t got = read(static_cast<int>(file), static_cast<char*>(data) + *transferred, count - *transferred);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
+        if (got < 0) return failed();
         if (got == 0) break;
         *transferred += static_cast<uint32_t>(got);
     }
-    return true;
+    return done();
 }
 
-bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
-    errno = 0;
+SystemResult writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
     forgetSize(file);
     *transferred = 0;
     while (*transferred < count) {
         ssize_t put =
             write(static_cast<int>(file), static_cast<const char*>(data) + *transferred, count - *transferred);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
+        if (put < 0) return failed();
+        if (put == 0) return failed(ENOSPC);
         *transferred += static_cast<uint32_t>(put);
     }
-    return true;
+    return done();
 }
 
-bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
-    errno = 0;
+SystemResult writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
     forgetSize(file);
     *transferred = 0;
     while (*transferred < count) {
         ssize_t put = pwrite(static_cast<int>(file), static_cast<const char*>(data) + *transferred,
                              count - *transferred, static_cast<off_t>(offset + *transferred));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
+        if (put < 0) return failed();
+        if (put == 0) return failed(ENOSPC);
         *transferred += static_cast<uint32_t>(put);
     }
-    return true;
+    return done();
 }
 
 // One pwritev carries up to IOV_MAX copies of the block; a short write
 // resumes inside the block where it stopped.
-bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
-                     uint64_t* transferred) {
-    errno = 0;
+SystemResult writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
+                             uint64_t* transferred) {
     forgetSize(file);
     *transferred = 0;
     const char* bytes = static_cast<const char*>(block);
@@ -202,16 +204,16 @@ bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32
         }
         ssize_t put = pwritev(static_cast<int>(file), pieces.data(), count, static_cast<off_t>(offset + *transferred));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
+        if (put < 0) return failed();
+        if (put == 0) return failed(ENOSPC);
         *transferred += static_cast<uint64_t>(put);
     }
-    return true;
+    return done();
 }
 
-bool setFileLength(FileHandle file, uint64_t length) {
-    errno = 0;
+SystemResult setFileLength(FileHandle file, uint64_t length) {
     forgetSize(file);
-    return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0;
+    return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0 ? done() : failed();
 }
 
 // One flush at a time runs on a thread of its own, on a duplicate of the
@@ -272,10 +274,9 @@ void flushAhead(FileHandle file) {
     }
 }
 
-bool flushFile(FileHandle file) {
+SystemResult flushFile(FileHandle file) {
     waitForBackgroundFlush();
-    errno = 0;
-    return fsync(static_cast<int>(file)) == 0;
+    return fsync(static_cast<int>(file)) == 0 ? done() : failed();
 }
 
 void closeFile(FileHandle file) {
@@ -284,23 +285,21 @@ void closeFile(FileHandle file) {
     close(static_cast<int>(file));
 }
 
-bool fileStatus(const char* name, FileStatus* status) {
-    errno = 0;
+SystemResult fileStatus(const char* name, FileStatus* status) {
     struct stat info;
     if (stat(name, &info) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) return false;
+        if (errno != ENOENT && errno != ENOTDIR) return failed();
         *status = FileStatus{FileKind::kMissing, 0, 0, 0};
-        return true;
+        return done();
     }
     *status = FileStatus{kindOfMode(info.st_mode), static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
                          static_cast<uint64_t>(info.st_ino)};
-    return true;
+    return done();
 }
 
 // The folder is flushed too: a rename is only as durable as the folder entry.
-bool renameReplacing(const char* from, const char* to) {
-    errno = 0;
-    if (rename(from, to) != 0) return false;
+SystemResult renameReplacing(const char* from, const char* to) {
+    if (rename(from, to) != 0) return failed();
     const char* separator = std::strrchr(to, '/');
     std::string parent = separator == nullptr ? std::string(".") : std::string(to, separator - to + 1);
     int folder = open(parent.c_str(), O_RDONLY | O_CLOEXEC);
@@ -308,37 +307,28 @@ bool renameReplacing(const char* from, const char* to) {
         fsync(folder);
         close(folder);
     }
-    return true;
+    return done();
 }
 
-bool removeFile(const char* name) {
-    errno = 0;
-    return unlink(name) == 0;
-}
+SystemResult removeFile(const char* name) { return unlink(name) == 0 ? done() : failed(); }
 
-bool freeSpace(const char* folder, uint64_t* bytes) {
-    errno = 0;
+SystemResult freeSpace(const char* folder, uint64_t* bytes) {
     struct statvfs info;
-    if (statvfs(folder, &info) != 0) return false;
+    if (statvfs(folder, &info) != 0) return failed();
     *bytes = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
-    return true;
+    return done();
 }
 
-bool setCurrentFolder(const char* folder) {
-    errno = 0;
-    return chdir(folder) == 0;
-}
+SystemResult setCurrentFolder(const char* folder) { return chdir(folder) == 0 ? done() : failed(); }
 
-bool readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
-    errno = 0;
+SystemResult readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
     int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) return failed();
     DIR* entries = fdopendir(descriptor);
     if (entries == nullptr) {
         int code = errno;
         close(descriptor);
-        errno = code;
-        return false;
+        return failed(code);
     }
     errno = 0;
     while (struct dirent* found = readdir(entries)) {
@@ -376,34 +366,27 @@ bool readFolder(const char* folder, void (*take)(void* context, const FolderEntr
     }
     int code = errno;
     closedir(entries);
-    errno = code;
-    return code == 0;
+    return code == 0 ? done() : failed(code);
 }
 
-bool makeFolder(const char* folder) {
-    errno = 0;
-    return mkdir(folder, 0777) == 0;
-}
+SystemResult makeFolder(const char* folder) { return mkdir(folder, 0777) == 0 ? done() : failed(); }
 
-bool removeFolder(const char* folder) {
-    errno = 0;
-    return rmdir(folder) == 0;
-}
+SystemResult removeFolder(const char* folder) { return rmdir(folder) == 0 ? done() : failed(); }
 
 // A lock on the folder's own descriptor: the kernel lets it go with the
 // process, and it stands in no other program's way.
-FileHandle lockFolder(const char* folder, bool wait) {
-    errno = 0;
+SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
+    *lock = kNoFile;
     int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return kNoFile;
+    if (descriptor < 0) return failed();
     while (flock(descriptor, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
         if (errno == EINTR) continue;
-        int code = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+        int code = errno;
         close(descriptor);
-        errno = code;
-        return kNoFile;
+        return failed(code);
     }
-    return descriptor;
+    *lock = descriptor;
+    return done();
 }
 
 void unlockFolder(FileHandle lock) { close(static_cast<int>(lock)); }
@@ -412,21 +395,19 @@ void unlockFolder(FileHandle lock) { close(static_cast<int>(lock)); }
 // terminal reaches this program alone, which then ends it; on Linux the
 // kernel also ends it when this process dies, even by a signal no handler
 // sees. An exec that fails reports its error through a pipe closed on exec.
-bool runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
-                int* exitCode) {
+SystemResult runProgram(const char* const* arguments, const char* folder, const char* outputName,
+                        FileHandle keepOpen, int* exitCode) {
     *exitCode = -1;
-    errno = 0;
     int output = -1;
     if (outputName != nullptr) {
         output = open(outputName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (output < 0) return false;
+        if (output < 0) return failed();
     }
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         int code = errno;
         if (output >= 0) close(output);
-        errno = code;
-        return false;
+        return failed(code);
     }
     pid_t parent = getpid();
     pid_t child = fork();
@@ -462,14 +443,10 @@ bool runProgram(const char* const* arguments, const char* folder, const char* ou
         if (code == 0 && !WIFEXITED(status)) code = EINTR;
     }
     close(report[0]);
-    errno = code;
-    return code == 0;
+    return code == 0 ? done() : failed(code);
 }
 
-void* allocate(size_t bytes) {
-    errno = 0;
-    return std::malloc(bytes);
-}
+void* allocate(size_t bytes) { return std::malloc(bytes); }
 
 void release(void* block) { std::free(block); }
 

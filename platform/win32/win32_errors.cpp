@@ -2,13 +2,13 @@
 
 #include "platform/errors.h"
 
-uint32_t lastErrorCode() { return GetLastError(); }
-
-void setLastErrorCode(uint32_t code) { SetLastError(code); }
-
 uint32_t noMatchErrorCode() { return ERROR_FILE_NOT_FOUND; }
 
 uint32_t busyErrorCode() { return ERROR_LOCK_VIOLATION; }
+
+uint32_t noRoomErrorCode() { return ERROR_NOT_ENOUGH_MEMORY; }
+
+uint32_t alreadyThereErrorCode() { return ERROR_DIRECTORY; }
 
 uint32_t systemErrorText(uint32_t code, char* text, uint32_t room) {
     return FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,

@@ -1,6 +1,6 @@
 // Files opened for one operation, without sharing, with the sequential-scan
-// hint; the last error is cleared first so that a short transfer without an
-// error never reports a stale code.
+// hint. Each call hands back the last error of the call that failed, read at
+// once, so that nothing after it can change the code.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,105 +13,113 @@
 
 namespace {
 
+SystemResult done() { return SystemResult{0}; }
+
+// The code of the call that just failed; one that set none failed all the
+// same.
+SystemResult failed(DWORD code = GetLastError()) {
+    return SystemResult{code != ERROR_SUCCESS ? static_cast<uint32_t>(code) : uint32_t(ERROR_GEN_FAILURE)};
+}
+
+SystemResult doneIf(BOOL ok) { return ok != FALSE ? done() : failed(); }
+
 // A reserved name such as CON.iso opens a device, not a file: only a file
 // on a disk is kept.
-FileHandle openFile(const char* name, DWORD access, DWORD disposition) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult openFile(const char* name, DWORD access, DWORD disposition, FileHandle* opened) {
+    *opened = kNoFile;
     HANDLE file = CreateFileA(name, access, 0, nullptr, disposition,
                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return kNoFile;
+    if (file == INVALID_HANDLE_VALUE) return failed();
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        SetLastError(ERROR_BAD_FILE_TYPE);
-        return kNoFile;
+        return failed(ERROR_BAD_FILE_TYPE);
     }
-    return reinterpret_cast<FileHandle>(file);
+    *opened = reinterpret_cast<FileHandle>(file);
+    return done();
 }
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
-FileHandle openForReading(const char* name) { return openFile(name, GENERIC_READ, OPEN_EXISTING); }
-
-FileHandle openForUpdating(const char* name) { return openFile(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING); }
-
-FileHandle createOrReplace(const char* name) { return openFile(name, GENERIC_WRITE, CREATE_ALWAYS); }
-
-bool fileSize(FileHandle file, uint64_t* size) {
-    SetLastError(ERROR_SUCCESS);
-    LARGE_INTEGER length;
-    if (!GetFileSizeEx(handleOf(file), &length)) return false;
-    *size = static_cast<uint64_t>(length.QuadPart);
-    return true;
+SystemResult openForReading(const char* name, FileHandle* file) {
+    return openFile(name, GENERIC_READ, OPEN_EXISTING, file);
 }
 
-bool seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult openForUpdating(const char* name, FileHandle* file) {
+    return openFile(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, file);
+}
+
+SystemResult createOrReplace(const char* name, FileHandle* file) {
+    return openFile(name, GENERIC_WRITE, CREATE_ALWAYS, file);
+}
+
+SystemResult fileSize(FileHandle file, uint64_t* size) {
+    LARGE_INTEGER length;
+    if (!GetFileSizeEx(handleOf(file), &length)) return failed();
+    *size = static_cast<uint64_t>(length.QuadPart);
+    return done();
+}
+
+SystemResult seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
     // Holes are not asked for here: the whole file counts as data.
     LARGE_INTEGER move, result;
     move.QuadPart = origin == SeekOrigin::kNextHole ? 0 : distance;
     DWORD method = origin == SeekOrigin::kBegin || origin == SeekOrigin::kNextData ? FILE_BEGIN : FILE_END;
-    if (!SetFilePointerEx(handleOf(file), move, &result, method)) {
-        return false;
-    }
+    if (!SetFilePointerEx(handleOf(file), move, &result, method)) return failed();
     *position = static_cast<uint64_t>(result.QuadPart);
-    return true;
+    return done();
 }
 
-bool readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
-    SetLastError(ERROR_SUCCESS);
-    DWORD done = 0;
-    BOOL ok = ReadFile(handleOf(file), data, count, &done, nullptr);
-    *transferred = done;
-    return ok != FALSE;
+SystemResult readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
+    DWORD moved = 0;
+    BOOL ok = ReadFile(handleOf(file), data, count, &moved, nullptr);
+    *transferred = moved;
+    return doneIf(ok);
 }
 
-bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
-    SetLastError(ERROR_SUCCESS);
-    DWORD done = 0;
-    BOOL ok = WriteFile(handleOf(file), data, count, &done, nullptr);
-    *transferred = done;
-    return ok != FALSE;
+SystemResult writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
+    DWORD moved = 0;
+    BOOL ok = WriteFile(handleOf(file), data, count, &moved, nullptr);
+    *transferred = moved;
+    return doneIf(ok);
 }
 
-bool moveTo(HANDLE file, uint64_t offset) {
+SystemResult moveTo(HANDLE file, uint64_t offset) {
     LARGE_INTEGER move;
     move.QuadPart = static_cast<LONGLONG>(offset);
-    return SetFilePointerEx(file, move, nullptr, FILE_BEGIN) != FALSE;
+    return doneIf(SetFilePointerEx(file, move, nullptr, FILE_BEGIN));
 }
 
-bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
     *transferred = 0;
-    return moveTo(handleOf(file), offset) && writeFile(file, data, count, transferred);
+    SystemResult moved = moveTo(handleOf(file), offset);
+    return moved ? writeFile(file, data, count, transferred) : moved;
 }
 
-bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
-                     uint64_t* transferred) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
+                             uint64_t* transferred) {
     *transferred = 0;
-    if (!moveTo(handleOf(file), offset)) return false;
+    SystemResult moved = moveTo(handleOf(file), offset);
+    if (!moved) return moved;
     const char* bytes = static_cast<const char*>(block);
     while (*transferred < total) {
         uint32_t start = static_cast<uint32_t>(*transferred % blockSize);
         uint64_t left = total - *transferred;
         uint32_t count = blockSize - start;
         if (left < count) count = static_cast<uint32_t>(left);
-        DWORD done = 0;
-        if (!WriteFile(handleOf(file), bytes + start, count, &done, nullptr) || done == 0) return false;
-        *transferred += done;
+        DWORD written = 0;
+        if (!WriteFile(handleOf(file), bytes + start, count, &written, nullptr)) return failed();
+        if (written == 0) return failed(ERROR_DISK_FULL);
+        *transferred += written;
     }
-    return true;
+    return done();
 }
 
-bool setFileLength(FileHandle file, uint64_t length) {
-    SetLastError(ERROR_SUCCESS);
-    return moveTo(handleOf(file), length) && SetEndOfFile(handleOf(file)) != FALSE;
+SystemResult setFileLength(FileHandle file, uint64_t length) {
+    SystemResult moved = moveTo(handleOf(file), length);
+    return moved ? doneIf(SetEndOfFile(handleOf(file))) : moved;
 }
 
-bool flushFile(FileHandle file) {
-    SetLastError(ERROR_SUCCESS);
-    return FlushFileBuffers(handleOf(file)) != FALSE;
-}
+SystemResult flushFile(FileHandle file) { return doneIf(FlushFileBuffers(handleOf(file))); }
 
 // Windows writes a file's cached data out on its own within seconds.
 void flushAhead(FileHandle) {}
@@ -120,65 +128,59 @@ void closeFile(FileHandle file) { CloseHandle(handleOf(file)); }
 
 // Looked at through a handle that asks for no access at all and shares
 // everything, so that it neither waits nor stands in another program's way.
-bool fileStatus(const char* name, FileStatus* status) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult fileStatus(const char* name, FileStatus* status) {
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     if (!GetFileAttributesExA(name, GetFileExInfoStandard, &attributes)) {
         DWORD code = GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return false;
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return failed(code);
         *status = FileStatus{FileKind::kMissing, 0, 0, 0};
-        return true;
+        return done();
     }
     if (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         *status = FileStatus{FileKind::kFolder, 0, 0, 0};
-        return true;
+        return done();
     }
     HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return failed();
     BY_HANDLE_FILE_INFORMATION information;
     bool known = GetFileInformationByHandle(file, &information) != FALSE;
+    DWORD code = GetLastError();
     bool disk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
-    if (!known) return false;
+    if (!known) return failed(code);
     *status = FileStatus{disk ? FileKind::kRegular : FileKind::kOther,
                          (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow,
                          information.dwVolumeSerialNumber,
                          (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
-    return true;
+    return done();
 }
 
-bool renameReplacing(const char* from, const char* to) {
-    SetLastError(ERROR_SUCCESS);
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+SystemResult renameReplacing(const char* from, const char* to) {
+    return doneIf(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-bool removeFile(const char* name) {
-    SetLastError(ERROR_SUCCESS);
-    return DeleteFileA(name) != FALSE;
-}
+SystemResult removeFile(const char* name) { return doneIf(DeleteFileA(name)); }
 
-bool freeSpace(const char* folder, uint64_t* bytes) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult freeSpace(const char* folder, uint64_t* bytes) {
     ULARGE_INTEGER available;
-    if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) return false;
+    if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) return failed();
     *bytes = available.QuadPart;
-    return true;
+    return done();
 }
 
-bool setCurrentFolder(const char* folder) { return SetCurrentDirectoryA(folder) != FALSE; }
+SystemResult setCurrentFolder(const char* folder) { return doneIf(SetCurrentDirectoryA(folder)); }
 
 // Names come as Windows keeps them and are handed on in the ANSI code page,
 // with no best-fit letters: a name the code page cannot hold is marked, not
 // turned into another file's name.
-bool readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
     std::string pattern = folder;
     if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(wideFromSystem(pattern.c_str(), pattern.size() + 1).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
+    if (search == INVALID_HANDLE_VALUE) return failed();
     do {
         if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) continue;
         DWORD attributes = found.dwFileAttributes;
@@ -193,29 +195,22 @@ bool readFolder(const char* folder, void (*take)(void* context, const FolderEntr
     } while (FindNextFileW(search, &found));
     DWORD code = GetLastError();
     FindClose(search);
-    SetLastError(code == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : code);
-    return code == ERROR_NO_MORE_FILES;
+    return code == ERROR_NO_MORE_FILES ? done() : failed(code);
 }
 
-bool makeFolder(const char* folder) {
-    SetLastError(ERROR_SUCCESS);
-    return CreateDirectoryA(folder, nullptr) != FALSE;
-}
+SystemResult makeFolder(const char* folder) { return doneIf(CreateDirectoryA(folder, nullptr)); }
 
-bool removeFolder(const char* folder) {
-    SetLastError(ERROR_SUCCESS);
-    return RemoveDirectoryA(folder) != FALSE;
-}
+SystemResult removeFolder(const char* folder) { return doneIf(RemoveDirectoryA(folder)); }
 
 // A mutex named after the folder's full path in capitals (Windows names
 // ignore letter case): the system lets it go with the process, and it stands
 // in no other program's way, as a lock on the folder itself would.
-FileHandle lockFolder(const char* folder, bool wait) {
-    SetLastError(ERROR_SUCCESS);
+SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
+    *lock = kNoFile;
     std::wstring path = wideFromSystem(folder, std::strlen(folder) + 1);
     std::wstring full(32768, L'\0');
     DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
-    if (length == 0 || length >= full.size()) return kNoFile;
+    if (length == 0 || length >= full.size()) return failed(length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
     full.resize(length);
     while (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
     CharUpperBuffW(&full[0], static_cast<DWORD>(full.size()));
@@ -224,12 +219,14 @@ FileHandle lockFolder(const char* folder, bool wait) {
     wchar_t name[64];
     swprintf(name, 64, L"Local\\Trackmend-set-%016llx", static_cast<unsigned long long>(hash));
     HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
-    if (mutex == nullptr) return kNoFile;
+    if (mutex == nullptr) return failed();
     DWORD waited = WaitForSingleObject(mutex, wait ? INFINITE : 0);
-    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return reinterpret_cast<FileHandle>(mutex);
-    CloseHandle(mutex);
-    SetLastError(ERROR_LOCK_VIOLATION);
-    return kNoFile;
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        return failed(ERROR_LOCK_VIOLATION);
+    }
+    *lock = reinterpret_cast<FileHandle>(mutex);
+    return done();
 }
 
 void unlockFolder(FileHandle lock) {
@@ -257,10 +254,9 @@ void appendArgument(std::string* line, const char* argument) {
 
 // The program runs in a job that is closed, and so ended, when this process
 // ends, however that happens.
-bool runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
-                int* exitCode) {
+SystemResult runProgram(const char* const* arguments, const char* folder, const char* outputName,
+                        FileHandle keepOpen, int* exitCode) {
     *exitCode = -1;
-    SetLastError(ERROR_SUCCESS);
     std::string line;
     for (const char* const* argument = arguments; *argument != nullptr; ++argument) appendArgument(&line, *argument);
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -268,7 +264,7 @@ bool runProgram(const char* const* arguments, const char* folder, const char* ou
     if (outputName != nullptr) {
         output = CreateFileA(outputName, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (output == INVALID_HANDLE_VALUE) return false;
+        if (output == INVALID_HANDLE_VALUE) return failed();
     }
     HANDLE job = CreateJobObjectA(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
@@ -303,8 +299,7 @@ bool runProgram(const char* const* arguments, const char* folder, const char* ou
         CloseHandle(process.hProcess);
     }
     if (job != nullptr) CloseHandle(job);
-    SetLastError(code);
-    return code == ERROR_SUCCESS;
+    return code == ERROR_SUCCESS ? done() : failed(code);
 }
 
 void* allocate(size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }

@@ -46,7 +46,8 @@ TEST(Answers, EveryJsonRunPrintsOneDocument) {
         {"verify --json 33 " + wrong.path, 1, "needs-repair"},
         {"verify --json 33 " + compressed.path, 1, "needs-repair"},
         {"verify --json 33 " + unfit.path, 3, "unfit"},
-        {"verify --json " + unfit.path, 3, "unknown"},
+        {"verify --json " + unfit.path, 3, "unfit"},
+        {"check --json " + unfit.path, 3, "unfit"},
         {"check --json --limit 0 33 " + wrong.path, 2, ""},
         {"verify --json 33 " + wrong.path + " --dat " + empty.path + "/notes.txt", 2, ""},
         {"titles zzzz --json", 1, ""},
@@ -66,6 +67,9 @@ TEST(Answers, EveryJsonRunPrintsOneDocument) {
             EXPECT_EQ(document["status"], c.status) << run.out;
         }
     }
+    // One set has one status, alone or in a library.
+    CliRun library = trackmend("check --json --library " + unfit.path);
+    EXPECT_EQ(nlohmann::json::parse(library.out)["sets"][0]["status"], "unfit") << library.out;
 }
 
 // What a user reads when a run cannot go on says what is wrong and what to do.

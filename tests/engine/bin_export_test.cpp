@@ -17,19 +17,21 @@
 #include "export/chd_export.h"
 #include "export/device_layouts.h"
 #include "platform/text.h"
+#include "decode/compressed_tracks.h"
+#include "scan/size_comparison.h"
 #include "scan/track_scan.h"
-#include "shell/app_state.h"
-#include "shell/window_commands.h"
-#include "support/fake_settings.h"
 #include "support/fake_system.h"
-#include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/title_sets.h"
 
 namespace {
 
 constexpr int kRow = 33;  // "Bomberman '94 Taikenban (J)": an audio track, then a data track
 const char kName[] = "Bomberman '94 Taikenban (J)";
+// At the least: each of the three files created, written, flushed, closed
+// and renamed, and the two tracks opened and read.
+constexpr int kLeastExportCalls = 3 * 5 + 2 * 2;
 
 std::string patterned(uint64_t size, uint32_t seed) {
     std::string bytes(size, '\0');
@@ -40,22 +42,19 @@ std::string patterned(uint64_t size, uint32_t seed) {
 class BinExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        appState = AppState{};
-        resetFakeWindow();
-        fakeSettings.clear();
         writeTitleSet(folder, kRow);
         std::string audio = readPrefix(folder.file("Track-01.wav"), 44) + patterned(trackSize(kRow, 0) - 44, 1);
         writeBytes(folder.file("Track-01.wav"), audio);
         writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1), 2));
         std::filesystem::create_directory(out.path() + "reference");
         scan();
-        ASSERT_EQ(exportTo((out.path() + "reference/").c_str(), ExistingFiles::kKept), 0u) << fakeWindow.pane;
+        TestRun run;
+        ASSERT_EQ(exportTo(run, out.path() + "reference/", ExistingFiles::kKept), 0u) << run.text();
         for (const std::string& name : names()) reference.push_back(readBytes(out.path() + "reference/" + name));
     }
-    void TearDown() override { appState.scanned = SetListing{}; }
 
-    ExportJob job(const char* folder, ExistingFiles existing, Progress* progress) {
-        return ExportJob{appState.scanned, layout, folder, kName, existing, progress, report, files};
+    ExportJob job(const char* folder, ExistingFiles existing) {
+        return ExportJob{set, layout, folder, kName, existing, files};
     }
 
     // From here on the export writes one BIN for the disc; the reference is
@@ -64,20 +63,20 @@ protected:
         files = BinFiles::kOneForTheDisc;
         std::string folder = out.path() + "reference-one/";
         std::filesystem::create_directory(folder);
-        ASSERT_EQ(exportTo(folder, ExistingFiles::kKept), 0u) << fakeWindow.pane;
+        TestRun run;
+        ASSERT_EQ(exportTo(run, folder, ExistingFiles::kKept), 0u) << run.text();
         reference.clear();
         for (const std::string& name : names()) reference.push_back(readBytes(folder + name));
     }
 
-    uint32_t exportTo(const std::string& folder, ExistingFiles existing, Progress* progress = nullptr) {
-        return exportBinCue(job(folder.c_str(), existing, progress));
+    uint32_t exportTo(const TestRun& run, const std::string& folder, ExistingFiles existing) {
+        return exportBinCue(run, job(folder.c_str(), existing));
     }
 
     void scan() {
-        appState.scanned = SetListing{};
-        appState.selectedTitle = kRow;
-        fakeWindow.chosenPath = folder.file("Track-01.wav");
-        ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+        TestRun run;
+        set = listTrackFiles(run, folder.path().c_str(), compressedTracks());
+        ASSERT_EQ(compareWithTitle(set, kRow), ScanOutcome::kSizesMatch) << run.text();
     }
 
     std::vector<std::string> names() const {
@@ -104,9 +103,9 @@ protected:
     }
 
     TemporaryFolder folder, out;
+    SetListing set;
     DiscLayout layout = titleLayout(kRow);
     std::vector<std::string> reference;
-    PaneReport report;
     BinFiles files = BinFiles::kOnePerTrack;
 };
 
@@ -127,26 +126,30 @@ TEST_F(BinExport, TheSheetNamesEveryTrackWithItsPregapInside) {
 // export that ended well is finished: a second run would rightly refuse to
 // replace its files.
 void BinExport::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
+    int calls = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(std::string(what) + " at call " + std::to_string(n));
         std::filesystem::remove_all(target());
         std::filesystem::create_directory(target());
         scan();
-        int calls;
         uint32_t failures;
         {
             FakeSystemScope system;
             (system.fake.*arm)(n, diskFullCode());
-            failures = exportTo(target().c_str(), ExistingFiles::kKept);
+            TestRun run(system.calls());
+            failures = exportTo(run, target(), ExistingFiles::kKept);
             calls = system.fake.allCalls;
         }
-        fakeWindow.pane.clear();
         if (failures > 0) {
-            EXPECT_EQ(exportTo(target().c_str(), ExistingFiles::kKept), 0u) << fakeWindow.pane;
+            TestRun run;
+            EXPECT_EQ(exportTo(run, target(), ExistingFiles::kKept), 0u) << run.text();
         }
         expectExported();
         if (HasFailure() || n > calls) break;
     }
+    // The last run met no fault: an export that went past the seam would
+    // have been swept without one.
+    EXPECT_GE(calls, kLeastExportCalls);
 }
 
 // Every later call fails too, as if the process had died at call N.
@@ -172,12 +175,15 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     std::filesystem::create_directory(target());
     std::string sheet = target() + names()[2];
     writeBytes(sheet, "mine");
-    fakeWindow.pane.clear();
-    EXPECT_EQ(exportTo(target().c_str(), ExistingFiles::kKept), 1u);
-    EXPECT_EQ(fakeWindow.pane, "Error:\t'" + sheet + "' exists already; nothing was written (--force replaces it).\r\n");
+    TestRun run(kNativeSystemCalls, Controls::kCommandLine);
+    EXPECT_EQ(exportTo(run, target(), ExistingFiles::kKept), 1u);
+    ASSERT_EQ(run.kinds(), std::vector<EventKind>{EventKind::kExistsAlready});
+    EXPECT_EQ(run.events()[0].name, sheet);
+    EXPECT_EQ(run.text(), "Error:\t'" + sheet + "' exists already; nothing was written (--force replaces it).\r\n");
     EXPECT_EQ(readBytes(sheet), "mine");
     EXPECT_FALSE(fileExists(target() + names()[0]));
-    EXPECT_EQ(exportTo(target().c_str(), ExistingFiles::kReplaced), 0u) << fakeWindow.pane;
+    TestRun again;
+    EXPECT_EQ(exportTo(again, target(), ExistingFiles::kReplaced), 0u) << again.text();
     expectExported();
 }
 
@@ -185,37 +191,29 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
 // system's reason, and nothing is written.
 TEST_F(BinExport, AChdExportThatCannotMakeItsWorkFolderSaysWhy) {
     std::filesystem::create_directory(target());
-    fakeWindow.pane.clear();
-    {
-        FakeSystemScope scope;
-        scope.fake.failAt(Call::kMakeFolder, 1, accessDeniedCode());
-        EXPECT_EQ(exportChd(job(target().c_str(), ExistingFiles::kKept, nullptr), ToolOutput::kKeptForErrors), 1u);
-        EXPECT_EQ(scope.fake.count(Call::kRunProgram), 0);
-    }
-    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot make a work folder in '" + target() + "'; nothing was written : " +
-                                   systemText(accessDeniedCode()));
+    FakeSystemScope scope;
+    scope.fake.failAt(Call::kMakeFolder, 1, accessDeniedCode());
+    TestRun run(scope.calls());
+    EXPECT_EQ(exportChd(run, job(target().c_str(), ExistingFiles::kKept), ToolOutput::kKeptForErrors), 1u);
+    EXPECT_EQ(scope.fake.count(Call::kRunProgram), 0);
+    ASSERT_EQ(run.kinds(), std::vector<EventKind>{EventKind::kCannotMakeWorkFolder});
+    EXPECT_EQ(run.events()[0].errorCode, accessDeniedCode());
+    EXPECT_EQ(run.text(), "Error:\tCannot make a work folder in '" + target() + "'; nothing was written : " +
+                              systemText(accessDeniedCode()));
     EXPECT_TRUE(std::filesystem::is_empty(target()));
 }
-
-namespace {
-
-struct RecordedProgress : Progress {
-    void advance(const ProgressStep& step) override { steps.push_back(step); }
-    std::vector<ProgressStep> steps;
-};
-
-}  // namespace
 
 // Progress is told, track after track, how many of its sectors are written,
 // ending at all of them.
 TEST_F(BinExport, ProgressHearsEachTrackToItsEnd) {
     std::filesystem::create_directory(target());
-    RecordedProgress progress;
-    ASSERT_EQ(exportTo(target().c_str(), ExistingFiles::kKept, &progress), 0u) << fakeWindow.pane;
-    ASSERT_FALSE(progress.steps.empty());
+    TestRun run;
+    ASSERT_EQ(exportTo(run, target(), ExistingFiles::kKept), 0u) << run.text();
+    const std::vector<ProgressStep>& steps = run.steps();
+    ASSERT_FALSE(steps.empty());
     uint32_t track = 1;
     uint64_t done = 0;
-    for (const ProgressStep& step : progress.steps) {
+    for (const ProgressStep& step : steps) {
         EXPECT_EQ(step.work, Work::kExporting);
         EXPECT_EQ(step.tracks, 2u);
         if (step.track != track) {
@@ -227,10 +225,10 @@ TEST_F(BinExport, ProgressHearsEachTrackToItsEnd) {
         EXPECT_LE(step.done, step.total);
         done = step.done;
     }
-    EXPECT_EQ(progress.steps.back().track, 2u);
-    EXPECT_EQ(progress.steps.back().done, progress.steps.back().total);
+    EXPECT_EQ(steps.back().track, 2u);
+    EXPECT_EQ(steps.back().done, steps.back().total);
     // The data track after an audio track carries its 225-sector pregap.
-    EXPECT_EQ(progress.steps.back().total, trackSize(kRow, 1) / 2048 + 225);
+    EXPECT_EQ(steps.back().total, trackSize(kRow, 1) / 2048 + 225);
 }
 
 // Every disc that redump's data maps to a title is exported with its data
@@ -255,32 +253,4 @@ TEST(ExportLayout, MappedDiscsGetRedumpsDataTrackSizeAndKeepTheirAddresses) {
             EXPECT_EQ(layout.fileSizeOf(disc.track - 1u), disc.size);
         }
     }
-}
-
-// The window's Export: the device and the folder asked, the set exported as
-// its files are now through the engine, the report in the pane; a set that
-// is no longer at its sizes is sent back to Repair and nothing is written.
-TEST_F(BinExport, TheWindowExportsTheScannedSetForTheChosenDevice) {
-    EXPECT_TRUE(buttonEnabled(Button::kExport));
-    ExportTarget target{};
-    EXPECT_FALSE(chooseExportTarget(nullptr, &target));  // cancelled
-    EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.folder + "Export");
-    fakeWindow.exportDevice = 2;  // mist: one BIN in a folder of the game's own
-    fakeWindow.exportFolder = out.path() + "window";
-    ASSERT_TRUE(chooseExportTarget(nullptr, &target));
-    EXPECT_STREQ(kDeviceLayouts[target.device].name, "mist");
-    fakeWindow.pane.clear();
-    ASSERT_EQ(exportScannedSet(nullptr, target), 0u) << fakeWindow.pane;
-    std::string game = out.path() + "window" + kPathSeparator + kName + kPathSeparator;
-    EXPECT_EQ(fakeWindow.pane, "Exported " + std::string(kName) + " to " + game + "\r\n");
-    EXPECT_TRUE(readBytes(game + kName + ".bin") == reference[0] + reference[1]);
-    EXPECT_EQ(readBytes(game + kName + ".cue").substr(0, 47), "FILE \"Bomberman '94 Taikenban (J).bin\" BINARY\r\n");
-
-    writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1) - 2048, 2));
-    fakeWindow.pane.clear();
-    target.device = 0;
-    EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
-    EXPECT_EQ(fakeWindow.pane, "Error:\tThe files are not at their title's sizes: Browse and Repair the set before "
-                               "exporting it. Nothing was written.\r\n");
-    EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kName + " (Track 1).bin"));
 }

@@ -12,16 +12,15 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "platform/text.h"
-#include "repair/cue_sheet.h"
-#include "repair/repair_run.h"
+#include "decode/compressed_tracks.h"
+#include "scan/size_comparison.h"
 #include "scan/track_scan.h"
-#include "support/fake_settings.h"
 #include "support/fake_system.h"
-#include "shell/window_commands.h"
-#include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/title_sets.h"
 #include "support/wave_files.h"
+#include "work/set_work.h"
 
 namespace {
 
@@ -128,25 +127,32 @@ const std::string kSheet =
 
 class CrashRecovery : public ::testing::Test {
 protected:
-    void SetUp() override {
-        appState = AppState{};
-        appState.waveResizeLimitBytes = 529200;
-        resetFakeWindow();
-        fakeSettings.clear();
-    }
-    void TearDown() override { appState.scanned = SetListing{}; }
-
     void makeSet() {
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove(entry);
         for (const DamagedTrack& track : damagedSet()) writeDamaged(folder, track);
     }
 
-    uint32_t scanAndRepair() {
-        appState.selectedTitle = kRow;
-        fakeWindow.chosenPath = folder.file("Track-01.wav");
-        ScanOutcome outcome = scanTrackFolder(nullptr);
+    // The set listed as a scan lists it, through the platform's calls.
+    SetListing scan() {
+        TestRun run;
+        return listTrackFiles(run, folder.path().c_str(), compressedTracks());
+    }
+
+    // A repair as the window runs it: the failures it counts, or 1000 where
+    // the set no longer fits its title.
+    static uint32_t repair(const RunContext& run, SetListing* set) {
+        ScanOutcome outcome = compareWithTitle(*set, kRow);
         if (outcome != ScanOutcome::kSizesWrong && outcome != ScanOutcome::kSizesMatch) return 1000;
-        return repairScannedSet(nullptr);
+        SetResult result = repairSet(run, kRow, set, SetOptions{SetWork::kRepair, 529200, DataCuts::kRefused});
+        return result.findings.failures + result.findings.undecodable;
+    }
+
+    uint32_t scanAndRepair() {
+        SetListing set = scan();
+        TestRun run;
+        uint32_t failures = repair(run, &set);
+        report = run.text();
+        return failures;
     }
 
     void expectWholeSetRepaired() {
@@ -158,37 +164,40 @@ protected:
     void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what);
 
     TemporaryFolder folder;
+    std::string report;  // the last unbroken repair's
 };
 
 }  // namespace
 
 TEST_F(CrashRecovery, AnUnbrokenRepairKeepsEveryByteItShould) {
     makeSet();
-    EXPECT_EQ(scanAndRepair(), 0u) << fakeWindow.pane;
+    EXPECT_EQ(scanAndRepair(), 0u) << report;
     expectWholeSetRepaired();
 }
 
 // Runs the repair once for every call N of it, arming the fake with arm(N),
 // then runs it again with the real calls and checks the end state.
 void CrashRecovery::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
+    int calls = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(std::string(what) + " at call " + std::to_string(n));
         makeSet();
-        appState.selectedTitle = kRow;
-        fakeWindow.chosenPath = folder.file("Track-01.wav");
-        ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesWrong);
-        int calls;
+        SetListing set = scan();
+        ASSERT_EQ(compareWithTitle(set, kRow), ScanOutcome::kSizesWrong);
         {
             FakeSystemScope system;
             (system.fake.*arm)(n, diskFullCode());
-            repairScannedSet(nullptr);
+            TestRun run(system.calls());
+            repair(run, &set);
             calls = system.fake.allCalls;
         }
-        appState.scanned = SetListing{};
-        EXPECT_EQ(scanAndRepair(), 0u) << fakeWindow.pane;
+        EXPECT_EQ(scanAndRepair(), 0u) << report;
         expectWholeSetRepaired();
         if (HasFailure() || n > calls) break;
     }
+    // Six tracks opened, resized and read back and a sheet written, at the
+    // least: a repair past the seam would meet no fault.
+    EXPECT_GE(calls, 6 * 3 + 5);
 }
 
 // Every later call fails too, as if the process had died at call N.

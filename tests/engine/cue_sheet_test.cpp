@@ -11,38 +11,43 @@
 #include "platform/text.h"
 #include "repair/cue_sheet.h"
 #include "platform/system_calls.h"
-#include "shell/window_commands.h"
 #include "support/fake_system.h"
-#include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 
 namespace {
 
 class CueSheet : public ::testing::Test {
 protected:
-    void SetUp() override {
-        appState = AppState{};
-        resetFakeWindow();
-        folder.makeCurrent();
-    }
+    void SetUp() override { folder.makeCurrent(); }
 
     // Selects row, limited to its first count tracks, with these file names.
     void prepare(int row, const std::vector<std::string>& names) {
-        appState.selectedTitle = row;
+        this->row = row;
         set = SetListing{};
         set.folder = folder.path();
         set.count = static_cast<uint32_t>(names.size());
-        set.files.reset(static_cast<TrackFile*>(systemCalls->allocate(set.count * sizeof(TrackFile))));
+        set.files = TrackBlock(static_cast<TrackFile*>(kNativeSystemCalls.allocate(set.count * sizeof(TrackFile))),
+                               TrackBlockRelease{&kNativeSystemCalls});
         for (size_t i = 0; i < names.size(); ++i) std::strcpy(set.files[i].name, names[i].c_str());
     }
 
-    int writeSheet() { return writeCueSheet(set, appState.selectedTitle, "Sheet.cue", report); }
+    // Writes the sheet through system's calls; report keeps what the run told.
+    int writeSheet(const SystemCalls& system = kNativeSystemCalls) {
+        TestRun run(system);
+        int written = writeCueSheet(run, set, row, "Sheet.cue");
+        report = run.text();
+        kinds = run.kinds();
+        return written;
+    }
 
     std::string sheet() { return readBytes(folder.file("Sheet.cue")); }
 
     TemporaryFolder folder;
     SetListing set;
-    PaneReport report;
+    int row = 0;
+    std::string report;
+    std::vector<EventKind> kinds;
 };
 
 std::vector<std::string> trackNames(uint32_t count) {
@@ -69,7 +74,7 @@ TEST_F(CueSheet, AudioDataAudioGivesTheElevenLinesWithPregaps) {
     EXPECT_EQ(sheet().size(), 250u);
     // The names stay as stored, in the sheet and in the list, on every system.
     EXPECT_STREQ(set.files[1].name, "Track-02.iso");
-    EXPECT_EQ(fakeWindow.pane, "");
+    EXPECT_TRUE(kinds.empty());
 }
 
 TEST_F(CueSheet, PregapsOnlyWhereTheKindChanges) {
@@ -147,8 +152,9 @@ TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
     prepare(300, {"track-01.wav", "track-02.wav", "track-03.wav"});
     FakeSystemScope system;
     system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
-    EXPECT_EQ(writeSheet(), 0);
-    EXPECT_EQ(fakeWindow.pane, "Error: Cannot open 'Sheet.cue' file for writing : " + systemText(accessDeniedCode()));
+    EXPECT_EQ(writeSheet(system.calls()), 0);
+    EXPECT_EQ(kinds, std::vector<EventKind>{EventKind::kCannotOpenSheet});
+    EXPECT_EQ(report, "Error: Cannot open 'Sheet.cue' file for writing : " + systemText(accessDeniedCode()));
     EXPECT_STREQ(set.files[0].name, "track-01.wav");
     EXPECT_FALSE(fileExists(folder.file("Sheet.cue")));
 }
@@ -163,23 +169,25 @@ TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWhole) {
         int failOn;
         bool shortTransfer;
         int writes;
+        EventKind event;
         const char* message;
     } cases[] = {
-        {"failed write", Call::kWriteFile, 1, false, 1, "Error: Write operation failed : "},
-        {"short write", Call::kWriteFile, 1, true, 1, "Error: Write operation failed : "},
-        {"flush", Call::kFlushFile, 1, false, 1, "Error: Write operation failed : "},
-        {"rename", Call::kRenameReplacing, 1, false, 1, "Error: Cannot put the new sheet in the place of 'Sheet.cue' : "},
+        {"failed write", Call::kWriteFile, 1, false, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
+        {"short write", Call::kWriteFile, 1, true, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
+        {"flush", Call::kFlushFile, 1, false, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
+        {"rename", Call::kRenameReplacing, 1, false, 1, EventKind::kCannotPutSheetInPlace,
+         "Error: Cannot put the new sheet in the place of 'Sheet.cue' : "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
         writeBytes(folder.file("Sheet.cue"), "the old sheet");
         prepare(300, {"a.wav", "b.wav", "c.wav"});
         FakeSystemScope system;
         system.fake.failAt(c.call, c.failOn, diskFullCode(), c.shortTransfer);
-        EXPECT_EQ(writeSheet(), 0);
+        EXPECT_EQ(writeSheet(system.calls()), 0);
         EXPECT_EQ(system.fake.count(Call::kWriteFile), c.writes);
-        EXPECT_EQ(fakeWindow.pane, c.message + systemText(diskFullCode()));
+        EXPECT_EQ(kinds, std::vector<EventKind>{c.event});
+        EXPECT_EQ(report, c.message + systemText(diskFullCode()));
         EXPECT_EQ(sheet(), "the old sheet");
         EXPECT_FALSE(fileExists(folder.file("Sheet.cue.partial")));
     }
@@ -205,7 +213,6 @@ TEST_F(CueSheet, ALinkInTheSheetsPlaceIsReplacedNotFollowed) {
     EXPECT_EQ(writeSheet(), 0);  // a link where the draft goes is refused
     EXPECT_EQ(readBytes(elsewhere.file("precious.txt")), "keep me");
     std::filesystem::remove(folder.file("Sheet.cue.partial"));
-    resetFakeWindow();
     EXPECT_EQ(writeSheet(), 1);
     EXPECT_FALSE(std::filesystem::is_symlink(folder.file("Sheet.cue")));
     EXPECT_EQ(sheet(), "FILE \"a.iso\" BINARY\r\n  TRACK 01 MODE1/2048\r\n    INDEX 01 00:00:00\r\n");

@@ -10,10 +10,10 @@
 
 #include "decode/compressed_tracks.h"
 #include "platform/text.h"
-#include "report/report_log.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/wave_files.h"
 
 namespace {
@@ -22,33 +22,34 @@ constexpr int kRow = 33;  // "Bomberman '94 Taikenban (J)": an audio track, then
 constexpr uint32_t kWaveSize = 7077212;
 constexpr uint32_t kLimit = 3 * 176400;
 
-SetListing listSet(const TemporaryFolder& set, ReportSink& report) {
-    return listTrackFiles(set.path().c_str(), compressedTracks(), report);
+SetListing listSet(const TemporaryFolder& set, const TestRun& run) {
+    return listTrackFiles(run, set.path().c_str(), compressedTracks());
 }
 
 void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
     std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.mp3";
     std::string mp3 = readBytes(encoded), audio = readBytes(encoded + ".raw");
+    int calls = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(std::string(what) + " at call " + std::to_string(n));
         TemporaryFolder set;
         writeBytes(set.file("Track-01.mp3"), mp3);
         writeSizedFile(set.file("Track-02.iso"), 636928);
-        TextReport report;
-        SetListing listing = listSet(set, report);
-        ASSERT_EQ(listing.count, 2u) << report.text();
-        int calls;
+        TestRun run;
+        SetListing listing = listSet(set, run);
+        ASSERT_EQ(listing.count, 2u) << run.text();
         {
             FakeSystemScope system;
             (system.fake.*arm)(n, diskFullCode());
-            decodeCompressedTracks(&listing, kRow, kLimit, nullptr, report, 1);
+            TestRun faulted(system.calls());
+            decodeCompressedTracks(faulted, &listing, kRow, kLimit, 1);
             calls = system.fake.allCalls;
         }
-        SetListing again = listSet(set, report);
-        DecodeOutcome outcome = decodeCompressedTracks(&again, kRow, kLimit, nullptr, report, 1);
-        EXPECT_EQ(outcome.failures, 0u) << report.text();
+        SetListing again = listSet(set, run);
+        DecodeOutcome outcome = decodeCompressedTracks(run, &again, kRow, kLimit, 1);
+        EXPECT_EQ(outcome.failures, 0u) << run.text();
         std::string wave = readBytes(set.file("Track-01.wav"));
-        ASSERT_EQ(wave.size(), kWaveSize) << report.text();
+        ASSERT_EQ(wave.size(), kWaveSize) << run.text();
         EXPECT_EQ(littleEndian32At(wave, 40), kWaveSize - 44);
         EXPECT_TRUE(wave.compare(44, audio.size(), audio) == 0) << "the audio is not the decoder's";
         EXPECT_EQ(wave.find_first_not_of('\0', 44 + audio.size()), std::string::npos) << "no silence after it";
@@ -56,6 +57,9 @@ void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
         EXPECT_TRUE(readBytes(set.file("Track-01.mp3")) == mp3);
         if (::testing::Test::HasFailure() || n > calls) break;
     }
+    // The MP3 read in blocks, the draft created, written, flushed, closed and
+    // renamed, at the least: a decode past the seam would meet no fault.
+    EXPECT_GE(calls, 10);
 }
 
 }  // namespace
@@ -73,13 +77,17 @@ TEST(DecodeRecovery, ALengthIsMeasuredForEachListing) {
     TemporaryFolder set;
     writeBytes(set.file("Track-01.flac"), flac);
     writeSizedFile(set.file("Track-02.iso"), 636928);
-    TextReport report;
-    SetListing first = listSet(set, report);
+    TestRun run;
+    SetListing first = listSet(set, run);
     ASSERT_EQ(first.count, 2u);
-    EXPECT_EQ(first.files[0].size, 44u + readBytes(encoded + ".raw").size()) << report.text();
+    EXPECT_EQ(first.files[0].size, 44u + readBytes(encoded + ".raw").size()) << run.text();
     writeBytes(set.file("Track-01.flac"), flac.substr(0, flac.size() / 2));
-    SetListing second = listSet(set, report);
+    SetListing second = listSet(set, run);
     ASSERT_EQ(second.count, 2u);
     EXPECT_EQ(second.files[0].size, 0u) << "the cut file still counts as whole";
-    EXPECT_NE(report.text().find("'Track-01.flac' cannot be decoded"), std::string::npos) << report.text();
+    const RecordedEvent& undecodable = run.first(EventKind::kCannotBeDecoded);
+    EXPECT_EQ(undecodable.name, "Track-01.flac");
+    ASSERT_TRUE(undecodable.hasFault);
+    EXPECT_EQ(undecodable.fault.kind, DecodeFaultKind::kLostSync);  // libFLAC meets the cut mid-frame
+    EXPECT_NE(run.text().find("'Track-01.flac' cannot be decoded"), std::string::npos) << run.text();
 }

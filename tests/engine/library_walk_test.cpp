@@ -11,10 +11,10 @@
 
 #include "library/library_walk.h"
 #include "platform/text.h"
-#include "report/report_log.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(LibraryWalk, SetsComeInTheOrderOfTheirPaths) {
     std::vector<std::string> paths;
-    walkLibrary(root.path(), [&paths](const LibraryFolder& entry) {
+    walkLibrary(kNativeSystemCalls, root.path(), [&paths](const LibraryFolder& entry) {
         EXPECT_TRUE(entry.readable) << entry.path;
         paths.push_back(entry.path);
     });
@@ -54,7 +54,7 @@ TEST_F(LibraryWalk, EveryFolderThatCannotBeReadIsFoundWithItsCode) {
     int reads = 0;
     {
         FakeSystemScope scope;
-        walkLibrary(root.path(), [](const LibraryFolder&) {});
+        walkLibrary(scope.calls(), root.path(), [](const LibraryFolder&) {});
         reads = scope.fake.count(Call::kReadFolder);
     }
     for (int failing = 1; failing <= reads; ++failing) {
@@ -62,7 +62,7 @@ TEST_F(LibraryWalk, EveryFolderThatCannotBeReadIsFoundWithItsCode) {
         FakeSystemScope scope;
         scope.fake.failAt(Call::kReadFolder, failing, accessDeniedCode());
         int unreadable = 0;
-        walkLibrary(root.path(), [&unreadable](const LibraryFolder& entry) {
+        walkLibrary(scope.calls(), root.path(), [&unreadable](const LibraryFolder& entry) {
             if (entry.readable) return;
             ++unreadable;
             EXPECT_EQ(entry.errorCode, accessDeniedCode());
@@ -78,7 +78,7 @@ TEST_F(LibraryWalk, AFolderWhoseNameIsLostIsFoundAndNotRead) {
     FakeSystemScope scope;
     scope.fake.lostNames.insert("deeper");
     std::vector<std::string> found;
-    walkLibrary(root.path(), [&found](const LibraryFolder& entry) {
+    walkLibrary(scope.calls(), root.path(), [&found](const LibraryFolder& entry) {
         found.push_back(entry.path + (entry.readable ? "" : entry.nameLost ? " lost" : " unreadable"));
     });
     EXPECT_EQ(found, (std::vector<std::string>{folder("a b/"), folder("a/deeper/") + " lost", folder("b set/")}));
@@ -97,9 +97,9 @@ TEST_F(LibraryWalk, EachFolderIsReadOnceAndItsSetIsListedFromThatReading) {
     FakeSystemScope scope;
     scope.fake.lostNames.insert("Track-02.wav");
     std::vector<std::string> listings;
-    walkLibrary(root.path(), [this, &listings](const LibraryFolder& found) {
-        DiscardedReport report;
-        SetListing set = listFoundTracks(found.path.c_str(), found.entries, nullptr, report);
+    walkLibrary(scope.calls(), root.path(), [this, &scope, &listings](const LibraryFolder& found) {
+        TestRun run(scope.calls());
+        SetListing set = listFoundTracks(run, found.path.c_str(), found.entries, nullptr);
         std::string listing = found.path.substr(root.path().size()) + ":";
         if (set.error == ListingError::kNameLost) listing += " lost " + set.entryName;
         for (uint32_t k = 0; k < set.count; ++k) {

@@ -9,9 +9,9 @@
 
 #include "decode/compressed_tracks.h"
 #include "platform/text.h"
-#include "report/report_log.h"
 #include "scan/track_scan.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/title_sets.h"
 #include "support/wave_files.h"
 
@@ -34,13 +34,15 @@ TEST(ParallelDecode, TracksDecodedSideBySideEachGetTheirOwnBytes) {
         std::filesystem::remove(wave);
         writeBytes(wave.substr(0, wave.size() - 4) + ".flac", flac);
     }
-    TextReport report;
-    SetListing listing = listTrackFiles(set.path().c_str(), compressedTracks(), report);
-    // No progress: its lock would order the threads, and hide from the
-    // sanitizer what they reach without one.
-    DecodeOutcome outcome = decodeCompressedTracks(&listing, kRow, 3 * 176400, nullptr, report, 3);
+    TestRun listed;
+    SetListing listing = listTrackFiles(listed, set.path().c_str(), compressedTracks());
+    // Events no one hears: a listener's lock would order the threads, and
+    // hide from the sanitizer what they reach without one.
+    UnheardEvents unheard;
+    DecodeOutcome outcome = decodeCompressedTracks(RunContext{kNativeSystemCalls, unheard}, &listing, kRow,
+                                                   3 * 176400, 3);
     EXPECT_EQ(outcome.decoded, 3u);
-    EXPECT_EQ(outcome.failures, 0u) << report.text();
+    EXPECT_EQ(outcome.failures, 0u);
     for (uint32_t slot : kDecoded) {
         SCOPED_TRACE(trackFileName(slot, true));
         std::string wave = readBytes(set.file(trackFileName(slot, true)));

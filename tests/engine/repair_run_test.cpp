@@ -1,29 +1,29 @@
-// The Repair command on real sets made by the test, after a real scan.
+// The repair of real sets made by the test, after a real listing: each
+// track's record and the run's events, and the report in the window's words.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "scan/track_scan.h"
+#include "decode/compressed_tracks.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "repair/cue_sheet.h"
-#include "repair/repair_run.h"
 #include "repair/repaired_set_check.h"
 #include "repair/track_resize.h"
-#include "support/fake_settings.h"
+#include "scan/size_comparison.h"
+#include "scan/track_scan.h"
 #include "support/fake_system.h"
-#include "shell/window_commands.h"
-#include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/title_sets.h"
 #include "support/wave_files.h"
+#include "work/set_work.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -35,33 +35,28 @@ constexpr int kImplode = 173;  // data track 1, audio tracks 2 to 10
 
 class RepairRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        appState = AppState{};
-        appState.waveResizeLimitBytes = 529200;
-        resetFakeWindow();
-        fakeSettings.clear();
-    }
-
-    void TearDown() override { appState.scanned = SetListing{}; }
-
     void makeSet(int row, const std::vector<int64_t>& delta = {}) { writeTitleSet(folder, row, delta); }
 
     ScanOutcome scan(int row) {
-        appState.selectedTitle = row;
-        fakeWindow.chosenPath = folder.file("any.iso");
-        return scanTrackFolder(nullptr);
+        this->row = row;
+        TestRun run;
+        set = listTrackFiles(run, folder.path().c_str(), compressedTracks());
+        return compareWithTitle(set, row);
     }
 
-    uint32_t repair(bool allowDataLoss = false) {
-        fakeWindow.pane.clear();
-        return repairScannedSet(nullptr, allowDataLoss ? DataCuts::kAllowed : DataCuts::kRefused);
+    // A repair of the listed set through system's calls, as both programs
+    // run it; pane is what the window would show of it.
+    uint32_t repair(bool allowDataLoss = false, const SystemCalls& system = kNativeSystemCalls) {
+        TestRun run(system);
+        result = repairSet(run, row, &set,
+                           SetOptions{SetWork::kRepair, 529200, allowDataLoss ? DataCuts::kAllowed : DataCuts::kRefused});
+        pane = run.text();
+        kinds = run.kinds();
+        events = run.events();
+        return result.findings.failures + result.findings.undecodable;
     }
 
-    std::string titleText(int row) {
-        char title[kMaxPath];
-        titleForUser(titleOf(row), title, sizeof title);
-        return title;
-    }
+    const TrackCheck& track(uint32_t slot) const { return result.tracks.at(slot); }
 
     void expectTableSizes(int row) {
         for (uint32_t slot = 0; slot < summarizeTitle(row).trackCount; ++slot) {
@@ -76,45 +71,15 @@ protected:
     }
 
     TemporaryFolder folder;
-    PaneReport report;
+    int row = -1;
+    SetListing set;
+    SetResult result{};
+    std::string pane;
+    std::vector<EventKind> kinds;
+    std::vector<RecordedEvent> events;
 };
 
 }  // namespace
-
-TEST_F(RepairRun, ACorrectSetChangesNothingButStillWritesTheSheet) {
-    writeSizedFile(folder.file("Track-01.iso"), 9205760);
-    ASSERT_EQ(scan(26), ScanOutcome::kSizesMatch);
-    EXPECT_EQ(repair(), 0u);
-    EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + folder.path() +
-                                   "\r\nGame Title:\tBikini Girls (U)\r\nTracks to Repair:\t1\r\n\r\n"
-                                   "File:\tTrack-01.iso\r\nAction:\tNone, the file size is correct (9,205,760 bytes)."
-                                   "\r\n\r\nAction:\tWrote CUE file \"Bikini Girls (U).cue\" to disk.\r\n\r\n"
-                                   "Your track files are already correctly sized. No changes were made.\r\n");
-    EXPECT_TRUE(fileExists(folder.file("Bikini Girls (U).cue")));
-    EXPECT_TRUE(fakeWindow.editorFiles.empty());
-    EXPECT_FALSE(buttonEnabled(Button::kRepair));
-}
-
-TEST_F(RepairRun, ARepairedSetReportsEachTrackAndOpensTheSheet) {
-    makeSet(kImplode, {2048 * 3, -2352 * 200, 2352 * 7 + 100});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    EXPECT_EQ(repair(), 0u);
-    // The first run shows the names as found.
-    std::string expected = "Working Folder:\t" + folder.path() + "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n"
-               "File:\tTrack-01.iso\r\nAction:\tReduced the file size by 6,144 bytes.\r\n\r\n"
-               "File:\tTrack-02.wav\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
-               "Action:\tEnlarged the file size by 470,400 bytes.\r\n\r\n"
-               "File:\tTrack-03.wav\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
-               "Action:\tReduced the file size by 16,564 bytes.\r\n\r\n"
-               "File:\tTrack-04.wav\r\nAction:\tNone, the file size is correct (39,062,060 bytes).\r\n\r\n";
-    EXPECT_EQ(fakeWindow.pane.substr(0, expected.size()), expected);
-    std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\n"
-                         "Success! Your repaired image is now ready for testing!\r\n";
-    EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending);
-    EXPECT_EQ(fakeWindow.editorFiles, std::vector<std::string>{folder.path() + "Implode (U).cue"});
-    EXPECT_FALSE(buttonEnabled(Button::kRepair));
-    expectTableSizes(kImplode);
-}
 
 TEST_F(RepairRun, TheWaveResizeLimitIsInclusiveAndTheSecondsRoundUp) {
     struct Case {
@@ -125,7 +90,6 @@ TEST_F(RepairRun, TheWaveResizeLimitIsInclusiveAndTheSecondsRoundUp) {
     } cases[] = {{529200, 0, nullptr, nullptr}, {-529201, 1, "4", "529,201"}, {705600, 1, "5", "705,600"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delta);
-        resetFakeWindow();
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             std::filesystem::remove_all(entry.path());
         }
@@ -133,10 +97,13 @@ TEST_F(RepairRun, TheWaveResizeLimitIsInclusiveAndTheSecondsRoundUp) {
         ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
         EXPECT_EQ(repair(), c.failures);
         if (c.seconds == nullptr) {
-            EXPECT_NE(fakeWindow.pane.find("Action:\tReduced the file size by 529,200 bytes.\r\n"), std::string::npos);
+            EXPECT_EQ(track(1).action, TrackAction::kReduced);
+            EXPECT_NE(pane.find("Action:\tReduced the file size by 529,200 bytes.\r\n"), std::string::npos);
             continue;
         }
-        EXPECT_NE(fakeWindow.pane.find(
+        EXPECT_EQ(track(1).action, TrackAction::kFailed);
+        EXPECT_EQ(track(1).fault, TrackFault::kBeyondLimit);
+        EXPECT_NE(pane.find(
                       std::string("File:\tTrack-02.wav\r\nAction:\tCompleted wave format verification. File is valid."
                                   "\r\nAction:\tNone, resizing was aborted. The wave's file size has exceeded the "
                                   "maximum\r\n\tallowed resizing limit of 529,200 bytes. It needs resizing by ") +
@@ -149,12 +116,11 @@ TEST_F(RepairRun, TheWaveResizeLimitIsInclusiveAndTheSecondsRoundUp) {
                       "damaged and\r\n\tyou should consider getting another one from a better source...\r\n\r\n"
                       "File:\tTrack-03.wav\r\n"),
                   std::string::npos)
-            << fakeWindow.pane;
+            << pane;
         EXPECT_EQ(sizeOf(folder.file("Track-02.wav")), trackSize(kImplode, 1) + c.delta);
         std::string ending = "Failure:\t1 error(s) occured!!\r\n";
-        EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending);
-        EXPECT_TRUE(fakeWindow.editorFiles.empty());
-        appState.scanned = SetListing{};
+        EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+        EXPECT_FALSE(result.reportedSuccess);
     }
 }
 
@@ -168,7 +134,6 @@ TEST_F(RepairRun, AnIsoFileInAnAudioSlotIsAWaveFormatErrorReportedOnce) {
     writeSizedFile(folder.file("Track-01.iso"), trackSize(kImplode, 0) + 2048 * 5000);
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 2u);
-    const std::string& pane = fakeWindow.pane;
     EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nAction:\tReduced the file size by 10,240,000 bytes.\r\n\r\n"),
               std::string::npos);
     EXPECT_NE(pane.find("File:\tTrack-02.iso\r\nError:\tInvalid wave format detected.\r\n\r\nFile:\tTrack-03.wav\r\n"),
@@ -183,7 +148,13 @@ TEST_F(RepairRun, AnIsoFileInAnAudioSlotIsAWaveFormatErrorReportedOnce) {
         "\tyou must obtain new copies from a better source that properly ripped them...\r\n";
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
     EXPECT_EQ(sizeOf(folder.file("Track-02.iso")), 2048u * 100);
-    EXPECT_TRUE(buttonEnabled(Button::kRepair));
+    EXPECT_EQ(result.status, SetStatus::kFailed);
+    EXPECT_EQ(track(0).action, TrackAction::kReduced);
+    for (uint32_t slot : {1u, 4u}) {
+        EXPECT_EQ(track(slot).action, TrackAction::kFailed);
+        EXPECT_EQ(track(slot).fault, TrackFault::kNotCdAudio);
+    }
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), EventKind::kWaveFormatWarning), 1);
 }
 
 TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
@@ -191,7 +162,7 @@ TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
     writeSizedFile(folder.file("Track-02.wav"), trackSize(kImplode, 1));  // right size, no header at all
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 0u);
-    EXPECT_NE(fakeWindow.pane.find("File:\tTrack-02.wav\r\nAction:\tNone, the file size is correct (2,751,884 bytes)."),
+    EXPECT_NE(pane.find("File:\tTrack-02.wav\r\nAction:\tNone, the file size is correct (2,751,884 bytes)."),
               std::string::npos);
 }
 
@@ -200,13 +171,16 @@ TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     FakeSystemScope system;
     system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
-    EXPECT_EQ(repair(), 1u);
-    const std::string& pane = fakeWindow.pane;
+    EXPECT_EQ(repair(false, system.calls()), 1u);
+    EXPECT_EQ(result.status, SetStatus::kFailed);
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(std::vector<EventKind>(kinds.end() - 3, kinds.end()),
+              (std::vector<EventKind>{EventKind::kCannotOpenSheet, EventKind::kSheetFailed, EventKind::kRepairFailed}));
     EXPECT_NE(pane.find("\r\n\r\nError: Cannot open 'Implode (U).cue' file for writing : "), std::string::npos);
     std::string ending = "\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
-    EXPECT_TRUE(fakeWindow.editorFiles.empty());
-    EXPECT_TRUE(buttonEnabled(Button::kRepair));
+    EXPECT_FALSE(result.reportedSuccess);
+    EXPECT_EQ(result.status, SetStatus::kFailed);
     expectTableSizes(kImplode);
 }
 
@@ -214,9 +188,8 @@ TEST_F(RepairRun, ASecondRunReportsTheSameRecordedDifferencesAndKeepsTheTableSiz
     makeSet(kImplode, {-2048, 2352 * 3, 0, 2352 * 400});  // track 4 is beyond the limit
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 1u);
-    ASSERT_TRUE(buttonEnabled(Button::kRepair));
+    ASSERT_EQ(result.status, SetStatus::kFailed);
     EXPECT_EQ(repair(), 1u);
-    const std::string& pane = fakeWindow.pane;
     std::string first = "Track-01.iso";
     std::string second = "Track-02.wav";
     EXPECT_NE(pane.find("File:\t" + first + "\r\nAction:\tEnlarged the file size by 2,048 bytes.\r\n\r\nFile:\t" + second +
@@ -294,7 +267,6 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             std::filesystem::remove_all(entry.path());
         }
@@ -318,12 +290,11 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
             before = state();
         }
         EXPECT_EQ(repair(), 1u);
-        EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + folder.path() +
+        EXPECT_EQ(pane, "Working Folder:\t" + folder.path() +
                                        "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n" + c.message +
                                        "\r\nFailure:\t1 error(s) occured!!\r\n");
         EXPECT_EQ(state(), before);
         EXPECT_FALSE(std::filesystem::is_regular_file(folder.file("Implode (U).cue")));
-        appState.scanned = SetListing{};
     }
 }
 
@@ -339,35 +310,42 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
     writeBytes(folder.file("Track-01.iso"), iso);
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 1u);
-    EXPECT_NE(fakeWindow.pane.find("File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would "
+    EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would "
                                    "throw away 4,096 bytes, 2 of them\r\n\tnot zero. The set may belong to another "
                                    "title or edition; the file was left unchanged.\r\n\r\n"),
               std::string::npos)
-        << fakeWindow.pane;
+        << pane;
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso);
+    EXPECT_EQ(track(0).fault, TrackFault::kDataCutRefused);
+    EXPECT_EQ(result.refusedDataCuts, 1u);
+    auto refusal = std::find_if(events.begin(), events.end(),
+                                [](const RecordedEvent& e) { return e.kind == EventKind::kDataCutWouldLoseData; });
+    ASSERT_NE(refusal, events.end());
+    EXPECT_EQ(refusal->numbers[0], size);
+    EXPECT_EQ(refusal->numbers[1], 4096u);
+    EXPECT_EQ(refusal->numbers[2], 2u);
 
     EXPECT_EQ(repair(true), 0u);
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso.substr(0, size));
-    appState.scanned = SetListing{};
 
     // Zeros beyond the table size are cut without a question.
     writeSizedFile(folder.file("Track-01.iso"), size + 2048);
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 0u);
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), size);
-    appState.scanned = SetListing{};
 
     // A 150 MB WAV named like the data track.
     std::filesystem::remove(folder.file("Track-01.iso"));
     writeWaveFile(folder.file("Track-01.iso"), 150000044);
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(true), 1u);
-    EXPECT_NE(fakeWindow.pane.find("File:\tTrack-01.iso\r\nError:\tThis is a WAV file in the place of a data track; "
+    EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nError:\tThis is a WAV file in the place of a data track; "
                                    "it was left unchanged. The files may not be\r\n\tin track order, or the set may "
                                    "belong to another title.\r\n\r\n"),
               std::string::npos)
-        << fakeWindow.pane;
+        << pane;
     EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), 150000044u);
+    EXPECT_EQ(track(0).fault, TrackFault::kWaveInDataSlot);
 }
 
 #ifdef _WIN32
@@ -394,7 +372,6 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
         // Windows is not asked for its holes: there only the refusal reads nothing.
         if (!kAsksForHoles && c.length <= kLargestResizableFile) continue;
         SCOPED_TRACE(c.length);
-        appState.scanned = SetListing{};
         std::filesystem::resize_file(folder.file("Track-01.iso"), 0);
         std::filesystem::resize_file(folder.file("Track-01.iso"), c.length);
         std::fstream(folder.file("Track-01.iso"), std::ios::in | std::ios::out | std::ios::binary)
@@ -402,8 +379,8 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
             .put('x');
         ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
         FakeSystemScope scope;
-        EXPECT_EQ(repair(), 1u);
-        EXPECT_NE(fakeWindow.pane.find(c.message), std::string::npos) << fakeWindow.pane;
+        EXPECT_EQ(repair(false, scope.calls()), 1u);
+        EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
         EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), c.length);
         // Reading the holes would take tens of thousands of reads.
         EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
@@ -429,48 +406,32 @@ TEST_F(RepairRun, TheLengthFixOfAWaveObeysTheLimitAndKeepsTheAudio) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
         makeSet(kImplode);
         std::string bytes = waveHeaderBytes(WaveFields{}, c.length - 8, c.dataSize) + std::string(c.length - 44, '\x11');
         writeBytes(folder.file("Track-02.wav"), bytes);
         ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
         EXPECT_EQ(repair(), c.failures);
         if (c.seconds != nullptr) {
-            EXPECT_NE(fakeWindow.pane.find(std::string("File:\tTrack-02.wav\r\nAction:\tNone, resizing was aborted. The "
+            EXPECT_NE(pane.find(std::string("File:\tTrack-02.wav\r\nAction:\tNone, resizing was aborted. The "
                                                        "wave's file size has exceeded the maximum\r\n\tallowed resizing "
                                                        "limit of 529,200 bytes. It needs resizing by ") +
                                            c.change + " bytes\r\n\twhich is ~" + c.seconds + " seconds"),
                       std::string::npos)
-                << fakeWindow.pane;
+                << pane;
             EXPECT_EQ(readBytes(folder.file("Track-02.wav")), bytes);
         } else {
-            EXPECT_NE(fakeWindow.pane.find("File:\tTrack-02.wav\r\nAction:\tTrailing bytes were detected and removed."
+            EXPECT_NE(pane.find("File:\tTrack-02.wav\r\nAction:\tTrailing bytes were detected and removed."
                                            "\r\nAction:\tCompleted wave format verification. File is valid.\r\n"
                                            "Action:\tReduced the file size by 100 bytes.\r\n\r\n"),
                       std::string::npos)
-                << fakeWindow.pane;
+                << pane;
             std::string after = readBytes(folder.file("Track-02.wav"));
             ASSERT_EQ(after.size(), t);
             EXPECT_EQ(after.substr(44, c.dataSize), bytes.substr(44, c.dataSize));
             EXPECT_EQ(after.substr(44 + c.dataSize), std::string(t - 44 - c.dataSize, '\0'));
             EXPECT_EQ(littleEndian32At(after, 40), t - 44);
         }
-        appState.scanned = SetListing{};
     }
-}
-
-// Browsing into another folder and cancelling there moves the current folder;
-// Repair still works on the set that the last scan recorded and reported.
-TEST_F(RepairRun, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
-    makeSet(kImplode, {2048});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    TemporaryFolder other;
-    writeTitleSet(other, kImplode, {2048});
-    other.makeCurrent();
-    EXPECT_EQ(repair(), 0u);
-    EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), trackSize(kImplode, 0));
-    EXPECT_EQ(sizeOf(other.file("Track-01.iso")), trackSize(kImplode, 0) + 2048u);
-    EXPECT_FALSE(fileExists(other.file("Implode (U).cue")));
 }
 
 // What a repair reads back before it promises success.
@@ -478,66 +439,25 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     makeSet(kImplode, {2048, 2352});
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     ASSERT_EQ(repair(), 0u);
-    resetFakeWindow();
-    EXPECT_EQ(checkRepairedSet(appState.scanned, kImplode, "Implode (U).cue", report), 0u);
-    EXPECT_EQ(fakeWindow.pane, "");
+    TestRun clean;
+    EXPECT_EQ(checkRepairedSet(clean, set, kImplode, "Implode (U).cue"), 0u);
+    EXPECT_TRUE(clean.events().empty());
 
     writeSizedFile(folder.file("Track-01.iso"), (uint64_t(1) << 32) + trackSize(kImplode, 0));
     writeWaveFile(folder.file("Track-03.wav"), 44);
     std::string sheet = readBytes(folder.file("Implode (U).cue"));
     writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
-    EXPECT_EQ(checkRepairedSet(appState.scanned, kImplode, "Implode (U).cue", report), 3u);
+    TestRun run;
+    EXPECT_EQ(checkRepairedSet(run, set, kImplode, "Implode (U).cue"), 3u);
+    EXPECT_EQ(run.kinds(), (std::vector<EventKind>{EventKind::kAfterRepairWrongSize, EventKind::kAfterRepairWrongSize,
+                                                   EventKind::kAfterRepairSheetWrong}));
+    EXPECT_EQ(run.events()[0].numbers[0], (uint64_t(1) << 32) + trackSize(kImplode, 0));
+    EXPECT_EQ(run.events()[0].numbers[1], trackSize(kImplode, 0));
+    const std::string& pane = run.text();
     std::string three = "Track-03.wav";
     std::string one = "Track-01.iso";
-    EXPECT_EQ(fakeWindow.pane, "Error:\tAfter the repair '" + one + "' has 4,296,437,760 bytes, not 1,470,464.\r\n"
+    EXPECT_EQ(pane, "Error:\tAfter the repair '" + one + "' has 4,296,437,760 bytes, not 1,470,464.\r\n"
                                "Error:\tAfter the repair '" + three + "' has 44 bytes, not 38,455,244.\r\n"
                                "Error:\tAfter the repair the CUE sheet 'Implode (U).cue' does not hold the entries "
                                "of the set.\r\n");
-}
-
-// A file that is not as the repair left it when it is read back (another
-// program cut it) turns the success into a failure, in both programs.
-TEST_F(RepairRun, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
-    makeSet(kImplode, {2048, 2352});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    bool sheetPlaced = false;
-    FakeSystemScope scope;
-    scope.fake.beforeCall = [&](Call call, int) {
-        if (call == Call::kRenameReplacing) sheetPlaced = true;
-        if (!sheetPlaced || call != Call::kFileStatus) return;
-        std::filesystem::resize_file(folder.file("Track-03.wav"), 44);
-        sheetPlaced = false;
-    };
-    EXPECT_EQ(repair(), 1u);
-    std::string three = "Track-03.wav";
-    std::string ending = "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\nError:\tAfter the repair '" + three +
-                         "' has 44 bytes, not 38,455,244.\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
-    ASSERT_GE(fakeWindow.pane.size(), ending.size());
-    EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - ending.size()), ending) << fakeWindow.pane;
-    EXPECT_EQ(fakeWindow.pane.find("Success!"), std::string::npos);
-    EXPECT_TRUE(buttonEnabled(Button::kRepair));
-}
-
-// Progress hears each track start and end, in track order, with the track's
-// size in the table as its units: a window's bar moves by it.
-TEST_F(RepairRun, ProgressHearsEachTrackStartAndEnd) {
-    struct Recorder : Progress {
-        std::string steps;
-        void advance(const ProgressStep& step) override {
-            steps += std::to_string(step.track) + "/" + std::to_string(step.tracks) + " " + step.name + " " +
-                     std::to_string(step.done) + "/" + std::to_string(step.total) + "\n";
-            EXPECT_EQ(step.work, Work::kRepairing);
-        }
-    } progress;
-    makeSet(kImplode, {2048 * 3});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    EXPECT_EQ(repairScannedSet(nullptr, DataCuts::kRefused, &progress), 0u);
-    std::string expected;
-    for (uint32_t k = 0; k < 10; ++k) {
-        std::string name = trackFileName(k, k > 0);
-        std::string total = std::to_string(trackSize(kImplode, k));
-        std::string track = std::to_string(k + 1) + "/10 " + name + " ";
-        expected += track + "0/" + total + "\n" + track + total + "/" + total + "\n";
-    }
-    EXPECT_EQ(progress.steps, expected);
 }

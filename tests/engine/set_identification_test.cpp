@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "catalogue/set_identification.h"
+#include "identify/set_identification.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
+#include "disc/cd_audio.h"
 
 namespace {
 

@@ -6,19 +6,15 @@
 
 #include "repair/track_resize.h"
 #include "support/fake_system.h"
-#include "shell/window_commands.h"
-#include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/wave_files.h"
 
 namespace {
 
 class TrackResize : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetFakeWindow();
-        folder.makeCurrent();
-    }
+    void SetUp() override { folder.makeCurrent(); }
 
     // A file whose bytes are not zero, so that a kept byte can be told from
     // an appended one.
@@ -30,18 +26,22 @@ protected:
         return bytes;
     }
 
-    TemporaryFolder folder;
-};
+    // A resize as the repair runs it: on a file it has opened for updating,
+    // through the calls of through; report gathers what each run told.
+    int resize(const std::string& name, int32_t target, int (*operation)(const RunContext&, FileHandle, int32_t)) {
+        FileHandle file = kNoFile;
+        if (!through->openForUpdating(name.c_str(), &file)) return -1;
+        TestRun run(*through);
+        int result = operation(run, file, target);
+        through->closeFile(file);
+        report += run.text();
+        return result;
+    }
 
-// A resize as the repair runs it: on a file it has opened for updating.
-int resize(const std::string& name, int32_t target, int (*operation)(FileHandle, int32_t, ReportSink&)) {
-    FileHandle file = systemCalls->openForUpdating(name.c_str());
-    if (file == kNoFile) return -1;
-    PaneReport report;
-    int result = operation(file, target, report);
-    systemCalls->closeFile(file);
-    return result;
-}
+    TemporaryFolder folder;
+    const SystemCalls* through = &kNativeSystemCalls;
+    std::string report;
+};
 
 }  // namespace
 
@@ -60,6 +60,7 @@ TEST_F(TrackResize, AnExtensionIsOneWriteOfZerosAndACutOneLengthChange) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         std::string before = makePatterned("Track-01.iso", c.from);
         FakeSystemScope system;
+        through = &system.calls();
         EXPECT_EQ(resize("Track-01.iso", static_cast<int32_t>(c.to), resizeTrackFile), 1);
         EXPECT_EQ(system.fake.writeSizes, c.writes);
         EXPECT_EQ(system.fake.count(Call::kSetFileLength), c.lengthChanges);
@@ -71,7 +72,7 @@ TEST_F(TrackResize, AnExtensionIsOneWriteOfZerosAndACutOneLengthChange) {
         EXPECT_EQ(after.substr(kept), std::string(c.to - kept, '\0'));
         EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
     }
-    EXPECT_EQ(fakeWindow.pane, "");
+    EXPECT_EQ(report, "");
 }
 
 TEST_F(TrackResize, WaveResizeRewritesTheDataSizeThenTheRiffSizeThenTheLength) {
@@ -83,6 +84,7 @@ TEST_F(TrackResize, WaveResizeRewritesTheDataSizeThenTheRiffSizeThenTheLength) {
         SCOPED_TRACE(c.from);
         std::string before = makePatterned("Track-02.wav", c.from);
         FakeSystemScope system;
+        through = &system.calls();
         std::vector<std::string> headers;  // the header as each write found it
 #ifndef _WIN32  // Windows opens without sharing: nobody can look while the resize holds the file
         system.fake.beforeCall = [&](Call call, int) {
@@ -130,12 +132,13 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndPutsTheFileBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
+        report.clear();
         std::string before = makePatterned("Track-02.wav", c.from);
         FakeSystemScope system;
+        through = &system.calls();
         system.fake.failAt(c.call, c.failOn, disk, c.shortTransfer);
         EXPECT_EQ(resize("Track-02.wav", 705644, resizeWaveFile), 0);
-        EXPECT_EQ(fakeWindow.pane, "Error:\tResize operation failed : " + systemText(disk));
+        EXPECT_EQ(report, "Error:\tResize operation failed : " + systemText(disk));
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
         EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
     }
@@ -144,18 +147,21 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndPutsTheFileBack) {
 TEST_F(TrackResize, ADiskThatFillsUpLeavesTheDataTrackAsItWas) {
     std::string before = makePatterned("Track-01.iso", 2048);
     FakeSystemScope system;
+    through = &system.calls();
     system.fake.failAt(Call::kWriteRepeatedAt, 1, diskFullCode(), true);
     EXPECT_EQ(resize("Track-01.iso", 2048 * 10, resizeTrackFile), 0);
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), before);
-    EXPECT_EQ(fakeWindow.pane, "Error:\tResize operation failed : " + systemText(diskFullCode()));
+    EXPECT_EQ(report, "Error:\tResize operation failed : " + systemText(diskFullCode()));
 }
 
 TEST_F(TrackResize, ZeroingARangeKeepsTheLengthAndEveryOtherByte) {
     std::string before = makePatterned("Track-02.wav", 10000);
-    FileHandle file = systemCalls->openForUpdating("Track-02.wav");
-    PaneReport report;
-    EXPECT_EQ(zeroFileRange(file, 9000, 9500, report), 1);
-    systemCalls->closeFile(file);
+    FileHandle file = kNoFile;
+    ASSERT_TRUE(kNativeSystemCalls.openForUpdating("Track-02.wav", &file));
+    TestRun run;
+    EXPECT_EQ(zeroFileRange(run, file, 9000, 9500), 1);
+    kNativeSystemCalls.closeFile(file);
+    EXPECT_TRUE(run.events().empty());
     std::string after = readBytes(folder.file("Track-02.wav"));
     EXPECT_EQ(after, before.substr(0, 9000) + std::string(500, '\0') + before.substr(9500));
 }
@@ -168,16 +174,17 @@ TEST_F(TrackResize, AMissingFileIsNotCreatedByTheOpen) {
 TEST_F(TrackResize, FilesAndTargetsBeyondSigned32BitsAreRefusedUntouched) {
     writeWaveFile(folder.file("Huge.wav"), uint64_t(1) << 31);
     FakeSystemScope system;
+    through = &system.calls();
     EXPECT_EQ(resize("Huge.wav", 705644, resizeWaveFile), 0);
-    EXPECT_EQ(fakeWindow.pane, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
+    EXPECT_EQ(report, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
     EXPECT_EQ(sizeOf(folder.file("Huge.wav")), uint64_t(1) << 31);
     EXPECT_TRUE(system.fake.writeSizes.empty());
 
-    resetFakeWindow();
+    report.clear();
     makePatterned("Track-02.wav", 1000);
     EXPECT_EQ(resize("Track-02.wav", 43, resizeWaveFile), 0);
     EXPECT_EQ(resize("Track-02.wav", -1, resizeTrackFile), 0);
-    EXPECT_EQ(fakeWindow.pane,
+    EXPECT_EQ(report,
               "Error:\tThe size 43 is outside 44 to 2,147,483,647 bytes; the file was left unchanged.\r\n"
               "Error:\tThe size -1 is outside 0 to 2,147,483,647 bytes; the file was left unchanged.\r\n");
     EXPECT_TRUE(system.fake.writeSizes.empty());

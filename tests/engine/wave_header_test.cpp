@@ -9,20 +9,11 @@
 #include "repair/audio_track_repair.h"
 #include "repair/wave_header.h"
 #include "support/fake_system.h"
-#include "shell/window_commands.h"
-#include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/wave_files.h"
 
 namespace {
-
-// The audio track repair as the repair run calls it, reporting into the pane.
-bool repairWave(const std::string& folder, const char* name, uint32_t target, uint32_t limitBytes, bool* formatError) {
-    PaneReport report;
-    bool beyondLimit = false;
-    return repairAudioTrack(folder, name, target, AudioRepair{limitBytes, Controls::kWindow, report}, formatError,
-                            &beyondLimit);
-}
 
 constexpr uint32_t kAudio = 2352 * 10;
 
@@ -50,10 +41,7 @@ std::string withFields(void (*change)(WaveFields&)) {
 
 class WaveHeaderCheck : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetFakeWindow();
-        folder.makeCurrent();
-    }
+    void SetUp() override { folder.makeCurrent(); }
     TemporaryFolder folder;
 };
 
@@ -126,16 +114,16 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
     };
     for (const WaveCase& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
         std::string before = c.bytes();
         writeBytes(folder.file("Track-02.wav"), before);
         FakeSystemScope system;
         WaveCheck check{};
-        PaneReport report;
-        FileHandle file = systemCalls->openForUpdating("Track-02.wav");
-        EXPECT_EQ(verifyWaveHeader(file, kTarget, &check, report), c.result);
-        systemCalls->closeFile(file);
-        EXPECT_EQ(fakeWindow.pane, c.report);
+        TestRun run(system.calls());
+        FileHandle file = kNoFile;
+        ASSERT_TRUE(system.calls().openForUpdating("Track-02.wav", &file));
+        EXPECT_EQ(verifyWaveHeader(run, file, kTarget, &check), c.result);
+        system.calls().closeFile(file);
+        EXPECT_EQ(run.text(), c.report);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
         EXPECT_TRUE(system.fake.writeSizes.empty());
         if (c.result != 1) continue;
@@ -147,25 +135,27 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
 
 // The open is the audio track repair's; the read is the check's.
 TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
-    bool formatError = false;
-    EXPECT_FALSE(repairWave(folder.path(), "Track-09.wav", kTarget, 529200, &formatError));
-    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(nothingFoundCode()));
+    TestRun missing;
+    EXPECT_FALSE(repairAudioTrack(missing, folder.path(), "Track-09.wav", kTarget, 529200));
+    EXPECT_EQ(missing.kinds(), std::vector<EventKind>{EventKind::kCannotOpenWave});
+    EXPECT_EQ(missing.events()[0].errorCode, nothingFoundCode());
+    EXPECT_EQ(missing.text(), "Error:\tCannot open wave for verification : " + systemText(nothingFoundCode()));
     EXPECT_FALSE(fileExists(folder.file("Track-09.wav")));
 
-    resetFakeWindow();
     writeBytes(folder.file("Track-02.wav"), valid());
+    TestRun held;
     {
         HeldOpenFile other(folder.file("Track-02.wav"));
-        EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
+        EXPECT_FALSE(repairAudioTrack(held, folder.path(), "Track-02.wav", kTarget, 529200));
     }
-    EXPECT_EQ(fakeWindow.pane, "Error:\tCannot open wave for verification : " + systemText(heldOpenCode()));
+    EXPECT_EQ(held.text(), "Error:\tCannot open wave for verification : " + systemText(heldOpenCode()));
 
-    resetFakeWindow();
     FakeSystemScope system;
     system.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-    EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
-    EXPECT_EQ(fakeWindow.pane, "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
+    TestRun unread(system.calls());
+    EXPECT_FALSE(repairAudioTrack(unread, folder.path(), "Track-02.wav", kTarget, 529200));
+    EXPECT_EQ(unread.kinds(), std::vector<EventKind>{EventKind::kWaveVerificationFailed});
+    EXPECT_EQ(unread.text(), "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
     EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
-    EXPECT_FALSE(formatError);
     EXPECT_EQ(readBytes(folder.file("Track-02.wav")), valid());
 }

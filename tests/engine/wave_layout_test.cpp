@@ -10,20 +10,11 @@
 
 #include "repair/audio_track_repair.h"
 #include "support/fake_system.h"
-#include "shell/window_commands.h"
-#include "support/fake_window.h"
 #include "support/temporary_folder.h"
+#include "support/test_run.h"
 #include "support/wave_files.h"
 
 namespace {
-
-// The audio track repair as the repair run calls it, reporting into the pane.
-bool repairWave(const std::string& folder, const char* name, uint32_t target, uint32_t limitBytes, bool* formatError) {
-    PaneReport report;
-    bool beyondLimit = false;
-    return repairAudioTrack(folder, name, target, AudioRepair{limitBytes, Controls::kWindow, report}, formatError,
-                            &beyondLimit);
-}
 
 constexpr uint32_t kAudio = 2352 * 40;
 constexpr uint32_t kTarget = kAudio + 44 + 2352;  // the track's table size: one sector more
@@ -74,10 +65,7 @@ std::string rewritten(uint32_t audioBytes) {
 
 class WaveLayouts : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetFakeWindow();
-        folder.makeCurrent();
-    }
+    void SetUp() override { folder.makeCurrent(); }
     TemporaryFolder folder;
 };
 
@@ -109,12 +97,12 @@ TEST_F(WaveLayouts, CdAudioInAnyChunkLayoutIsRewrittenThenResized) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
         writeBytes(folder.file("Track-02.wav"), c.file);
-        bool formatError = false;
-        EXPECT_TRUE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError)) << fakeWindow.pane;
-        EXPECT_FALSE(formatError);
-        EXPECT_EQ(fakeWindow.pane, rewritten(c.audioBytes));
+        TestRun run;
+        EXPECT_TRUE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200)) << run.text();
+        EXPECT_EQ(run.kinds(), (std::vector<EventKind>{EventKind::kRewroteWave, EventKind::kWaveVerified}));
+        EXPECT_EQ(run.first(EventKind::kRewroteWave).numbers[0], c.audioBytes);
+        EXPECT_EQ(run.text(), rewritten(c.audioBytes));
         std::string after = readBytes(folder.file("Track-02.wav"));
         EXPECT_EQ(after, waveHeaderBytes(WaveFields{}, kTarget - 8, kTarget - 44) + audio(c.audioBytes) +
                              std::string(kTarget - 44 - c.audioBytes, '\0'));
@@ -127,29 +115,34 @@ TEST_F(WaveLayouts, OtherAudioGetsAPreciseErrorAndStaysAsItWas) {
         const char* what;
         std::string file;
         std::string message;
-        bool formatError;
+        EventKind event;
+        uint64_t number;
     } cases[] = {
         {"48 kHz", riff(chunk("fmt ", format(1, 2, 48000, 16)) + chunk("LIST", "INFO") + chunk("data", audio(kAudio))),
-         "Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left unchanged.\r\n", false},
+         "Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left unchanged.\r\n",
+         EventKind::kWaveAudioRate, 48000},
         {"mono", riff(chunk("fmt ", format(1, 1, 44100, 16) + le16(0)) + chunk("data", audio(kAudio))),
-         "Error:\tThe wave's audio has 1 channel(s), expected 2; the file was left unchanged.\r\n", false},
+         "Error:\tThe wave's audio has 1 channel(s), expected 2; the file was left unchanged.\r\n",
+         EventKind::kWaveAudioChannels, 1},
         {"24-bit", riff(chunk("fmt ", format(1, 2, 44100, 24)) + chunk("fact", le32(1)) + chunk("data", audio(kAudio))),
-         "Error:\tThe wave's audio is 24-bit, expected 16-bit; the file was left unchanged.\r\n", false},
+         "Error:\tThe wave's audio is 24-bit, expected 16-bit; the file was left unchanged.\r\n",
+         EventKind::kWaveAudioBits, 24},
         {"extensible float", riff(chunk("fmt ", extensible(3)) + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio is not PCM (format 65534), expected 16-bit PCM; the file was left unchanged.\r\n",
-         false},
+         EventKind::kWaveAudioNotPcm, 65534},
         {"no data chunk", riff(chunk("fmt ", kCdFormat) + chunk("LIST", "INFO")),
-         "Error:\tInvalid wave format detected.\r\n", true},
-        {"not RIFF at all", std::string(kAudio, '\0'), "Error:\tInvalid wave format detected.\r\n", true},
+         "Error:\tInvalid wave format detected.\r\n", EventKind::kInvalidWaveFormat, 0},
+        {"not RIFF at all", std::string(kAudio, '\0'), "Error:\tInvalid wave format detected.\r\n",
+         EventKind::kInvalidWaveFormat, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
         writeBytes(folder.file("Track-02.wav"), c.file);
-        bool formatError = false;
-        EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
-        EXPECT_EQ(formatError, c.formatError);
-        EXPECT_EQ(fakeWindow.pane, c.message);
+        TestRun run;
+        EXPECT_FALSE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200));
+        ASSERT_EQ(run.kinds(), std::vector<EventKind>{c.event});
+        EXPECT_EQ(run.events()[0].numbers[0], c.number);
+        EXPECT_EQ(run.text(), c.message);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), c.file);
     }
 }
@@ -175,13 +168,12 @@ TEST_F(WaveLayouts, AFailedRewriteLeavesTheOriginal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeWindow();
         writeBytes(folder.file("Track-02.wav"), original);
         FakeSystemScope system;
         c.arrange(system.fake);
-        bool formatError = false;
-        EXPECT_FALSE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError));
-        EXPECT_EQ(fakeWindow.pane, c.message);
+        TestRun run(system.calls());
+        EXPECT_FALSE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200));
+        EXPECT_EQ(run.text(), c.message);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), original);
         EXPECT_FALSE(fileExists(folder.file("Track-02.wav.partial")));
     }
@@ -194,21 +186,25 @@ TEST_F(WaveLayouts, ARewriteStoppedAtAnyCallIsFinishedByTheNextRun) {
         riff(chunk("fmt ", kCdFormat) + chunk("LIST", "INFOISFT") + chunk("data", audio(kAudio)));
     const std::string repaired =
         waveHeaderBytes(WaveFields{}, kTarget - 8, kTarget - 44) + audio(kAudio) + std::string(2352, '\0');
+    int calls = 0;
     for (int stop = 1;; ++stop) {
         SCOPED_TRACE("stopped at call " + std::to_string(stop));
         writeBytes(folder.file("Track-02.wav"), original);
-        int calls;
-        bool formatError = false;
         {
             FakeSystemScope system;
             system.fake.stopFrom(stop, diskFullCode());
-            repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError);
+            TestRun run(system.calls());
+            repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200);
             calls = system.fake.allCalls;
         }
         std::string between = readBytes(folder.file("Track-02.wav"));
         EXPECT_TRUE(between == original || between.size() == kAudio + 44u || between == repaired);
-        EXPECT_TRUE(repairWave(folder.path(), "Track-02.wav", kTarget, 529200, &formatError)) << fakeWindow.pane;
+        TestRun again;
+        EXPECT_TRUE(repairAudioTrack(again, folder.path(), "Track-02.wav", kTarget, 529200)) << again.text();
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), repaired);
         if (HasFailure() || stop > calls) break;
     }
+    // At the least the original read, the draft written, flushed and renamed,
+    // and the result resized: a rewrite past the seam would meet no fault.
+    EXPECT_GE(calls, 8);
 }

@@ -4,7 +4,7 @@
 // header, both size fields say so, and for a file that had the canonical
 // layout the audio it held (up to where its data chunk ends) is kept and
 // everything after it is zero; after a refusal the file is unchanged; the
-// header check itself never changes a file; something is always reported.
+// header check itself never changes a file; something is always told.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +17,8 @@
 
 #include "repair/audio_track_repair.h"
 #include "repair/wave_header.h"
-#include "report/report_log.h"
+#include "core/run_context.h"
+#include "core/event_record.h"
 
 namespace {
 
@@ -71,22 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     std::string before(reinterpret_cast<const char*>(data), size);
 
     writeInput(data, size);
-    TextReport checkReport;
+    EventRecord checkEvents;
     WaveCheck check{};
-    FileHandle file = systemCalls->openForUpdating(kName);
-    int verified = verifyWaveHeader(file, target, &check, checkReport);
-    systemCalls->closeFile(file);
+    FileHandle file = kNoFile;
+    require(bool(kNativeSystemCalls.openForUpdating(kName, &file)), "the input cannot be opened");
+    int verified = verifyWaveHeader(RunContext{kNativeSystemCalls, checkEvents}, file, target, &check);
+    kNativeSystemCalls.closeFile(file);
     require(verified >= -2 && verified <= 1, "result outside 1, 0, -1, -2");
     require(fileBytes() == before, "the header check changed the file");
-    require(verified == 1 || verified == kWaveOtherLayout || !checkReport.text().empty(), "a failed check reported nothing");
+    require(verified == 1 || verified == kWaveOtherLayout || !checkEvents.events().empty(), "a failed check told nothing");
 
-    TextReport repairReport;
-    bool formatError = false;
-    bool beyondLimit = false;
-    bool done = repairAudioTrack("./", kName, target, AudioRepair{limit, Controls::kWindow, repairReport}, &formatError,
-                                 &beyondLimit);
+    EventRecord repairEvents;
+    bool done = repairAudioTrack(RunContext{kNativeSystemCalls, repairEvents}, "./", kName, target, limit);
     std::string after = fileBytes();
-    require(!repairReport.text().empty(), "nothing reported");
+    require(!repairEvents.events().empty(), "nothing told");
     if (!done) {
         require(after == before, "a refused file was changed");
         return 0;

@@ -23,39 +23,36 @@ bool failsNow(Call call) {
     return theFake.failing == call && theFake.failOn == number;
 }
 
-bool fail() {
-    setLastErrorCode(theFake.errorCode);
-    return false;
-}
+SystemResult fail() { return SystemResult{theFake.errorCode}; }
 
 const SystemCalls& real() { return kNativeSystemCalls; }
 
-FileHandle openForReading(const char* name) {
-    if (failsNow(Call::kOpenForReading)) return fail(), kNoFile;
-    return real().openForReading(name);
+SystemResult openForReading(const char* name, FileHandle* file) {
+    if (failsNow(Call::kOpenForReading)) return *file = kNoFile, fail();
+    return real().openForReading(name, file);
 }
 
-FileHandle openForUpdating(const char* name) {
-    if (failsNow(Call::kOpenForUpdating)) return fail(), kNoFile;
-    return real().openForUpdating(name);
+SystemResult openForUpdating(const char* name, FileHandle* file) {
+    if (failsNow(Call::kOpenForUpdating)) return *file = kNoFile, fail();
+    return real().openForUpdating(name, file);
 }
 
-FileHandle createOrReplace(const char* name) {
-    if (failsNow(Call::kCreateOrReplace)) return fail(), kNoFile;
-    return real().createOrReplace(name);
+SystemResult createOrReplace(const char* name, FileHandle* file) {
+    if (failsNow(Call::kCreateOrReplace)) return *file = kNoFile, fail();
+    return real().createOrReplace(name, file);
 }
 
-bool fileSize(FileHandle file, uint64_t* size) {
+SystemResult fileSize(FileHandle file, uint64_t* size) {
     if (failsNow(Call::kFileSize)) return fail();
     return real().fileSize(file, size);
 }
 
-bool seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
+SystemResult seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
     if (failsNow(Call::kSeekFile)) return fail();
     return real().seekFile(file, distance, origin, position);
 }
 
-bool readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
+SystemResult readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
     if (failsNow(Call::kReadFile)) {
         if (!theFake.shortTransfer || count == 0) return *transferred = 0, fail();
         return real().readFile(file, data, count - 1, transferred);
@@ -63,44 +60,44 @@ bool readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred
     return real().readFile(file, data, count, transferred);
 }
 
-bool writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
+// A short write is a disk that fills up part way: the bytes before moved,
+// and the call fails with the reason, as the platform's own writes do.
+SystemResult writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
     theFake.writeSizes.push_back(count);
     if (failsNow(Call::kWriteFile)) {
-        if (!theFake.shortTransfer || count == 0) return *transferred = 0, fail();
-        setLastErrorCode(theFake.errorCode);
-        bool ok = real().writeFile(file, data, count - 1, transferred);
-        setLastErrorCode(theFake.errorCode);
-        return ok;
+        *transferred = 0;
+        if (theFake.shortTransfer && count > 0) (void)real().writeFile(file, data, count - 1, transferred);
+        return fail();
     }
     return real().writeFile(file, data, count, transferred);
 }
 
-bool writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
+SystemResult writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
     theFake.writeSizes.push_back(count);
     if (failsNow(Call::kWriteAt)) return *transferred = 0, fail();
     return real().writeAt(file, offset, data, count, transferred);
 }
 
 // A failing repeated write of a disk that fills up moves part of the bytes.
-bool writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
-                     uint64_t* transferred) {
+SystemResult writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
+                             uint64_t* transferred) {
     theFake.writeSizes.push_back(total);
     if (failsNow(Call::kWriteRepeatedAt)) {
         *transferred = 0;
         if (theFake.shortTransfer && total > 0) {
-            real().writeRepeatedAt(file, offset, block, blockSize, total / 2, transferred);
+            (void)real().writeRepeatedAt(file, offset, block, blockSize, total / 2, transferred);
         }
         return fail();
     }
     return real().writeRepeatedAt(file, offset, block, blockSize, total, transferred);
 }
 
-bool setFileLength(FileHandle file, uint64_t length) {
+SystemResult setFileLength(FileHandle file, uint64_t length) {
     if (failsNow(Call::kSetFileLength)) return fail();
     return real().setFileLength(file, length);
 }
 
-bool flushFile(FileHandle file) {
+SystemResult flushFile(FileHandle file) {
     if (failsNow(Call::kFlushFile)) return fail();
     return real().flushFile(file);
 }
@@ -115,29 +112,29 @@ void closeFile(FileHandle file) {
     real().closeFile(file);
 }
 
-bool fileStatus(const char* name, FileStatus* status) {
+SystemResult fileStatus(const char* name, FileStatus* status) {
     if (failsNow(Call::kFileStatus)) return fail();
     return real().fileStatus(name, status);
 }
 
-bool renameReplacing(const char* from, const char* to) {
+SystemResult renameReplacing(const char* from, const char* to) {
     if (failsNow(Call::kRenameReplacing)) return fail();
     return real().renameReplacing(from, to);
 }
 
-bool removeFile(const char* name) {
+SystemResult removeFile(const char* name) {
     if (failsNow(Call::kRemoveFile)) return fail();
     return real().removeFile(name);
 }
 
-bool freeSpace(const char* folder, uint64_t* bytes) {
+SystemResult freeSpace(const char* folder, uint64_t* bytes) {
     if (failsNow(Call::kFreeSpace)) return fail();
-    if (!real().freeSpace(folder, bytes)) return false;
-    if (theFake.freeSpaceLimit != 0 && *bytes > theFake.freeSpaceLimit) *bytes = theFake.freeSpaceLimit;
-    return true;
+    SystemResult measured = real().freeSpace(folder, bytes);
+    if (measured && theFake.freeSpaceLimit != 0 && *bytes > theFake.freeSpaceLimit) *bytes = theFake.freeSpaceLimit;
+    return measured;
 }
 
-bool setCurrentFolder(const char* folder) {
+SystemResult setCurrentFolder(const char* folder) {
     if (failsNow(Call::kSetCurrentFolder)) return fail();
     return real().setCurrentFolder(folder);
 }
@@ -155,25 +152,25 @@ void takeMarked(void* context, const FolderEntry& entry) {
     reading->take(reading->context, marked);
 }
 
-bool readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
+SystemResult readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
     if (failsNow(Call::kReadFolder)) return fail();
     FolderReading reading{take, context};
     return real().readFolder(folder, takeMarked, &reading);
 }
 
-bool makeFolder(const char* folder) {
+SystemResult makeFolder(const char* folder) {
     if (failsNow(Call::kMakeFolder)) return fail();
     return real().makeFolder(folder);
 }
 
-bool removeFolder(const char* folder) {
+SystemResult removeFolder(const char* folder) {
     if (failsNow(Call::kRemoveFolder)) return fail();
     return real().removeFolder(folder);
 }
 
-FileHandle lockFolder(const char* folder, bool wait) {
-    if (failsNow(Call::kLockFolder)) return fail(), kNoFile;
-    return real().lockFolder(folder, wait);
+SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
+    if (failsNow(Call::kLockFolder)) return *lock = kNoFile, fail();
+    return real().lockFolder(folder, wait, lock);
 }
 
 void unlockFolder(FileHandle lock) {
@@ -181,14 +178,14 @@ void unlockFolder(FileHandle lock) {
     real().unlockFolder(lock);
 }
 
-bool runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
-                int* exitCode) {
+SystemResult runProgram(const char* const* arguments, const char* folder, const char* outputName, FileHandle keepOpen,
+                        int* exitCode) {
     if (failsNow(Call::kRunProgram)) return *exitCode = -1, fail();
     return real().runProgram(arguments, folder, outputName, keepOpen, exitCode);
 }
 
 void* allocate(size_t bytes) {
-    if (failsNow(Call::kAllocate)) return fail(), nullptr;
+    if (failsNow(Call::kAllocate)) return nullptr;
     return real().allocate(bytes);
 }
 
@@ -207,15 +204,11 @@ const SystemCalls kFakeCalls = {
 
 }  // namespace
 
-FakeSystemScope::FakeSystemScope() : fake(theFake) {
-    theFake = FakeSystem{};
-    systemCalls = &kFakeCalls;
-}
+FakeSystemScope::FakeSystemScope() : fake(theFake) { theFake = FakeSystem{}; }
 
-FakeSystemScope::~FakeSystemScope() {
-    systemCalls = &kNativeSystemCalls;
-    theFake = FakeSystem{};
-}
+FakeSystemScope::~FakeSystemScope() { theFake = FakeSystem{}; }
+
+const SystemCalls& FakeSystemScope::calls() const { return kFakeCalls; }
 
 #ifdef _WIN32
 uint32_t diskFullCode() { return ERROR_DISK_FULL; }

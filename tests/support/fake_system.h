@@ -45,7 +45,10 @@ struct FakeSystem {
     std::vector<uint64_t> writeSizes;  // of every write of any kind, in order
     Call failing = Call::kCallKinds;  // none
     int failOn = 0;                   // 1 for the first call of that kind
-    bool shortTransfer = false;       // the failing read or write succeeds but moves one byte less
+    // The failing read moves one byte less and succeeds, as at the end of a
+    // file; the failing write moves one byte less and fails, as on a disk
+    // that fills up.
+    bool shortTransfer = false;
     uint32_t errorCode = 0;
     std::function<void(Call call, int number)> beforeCall;  // runs before each call is passed on
     // From this call on (counting calls of every kind from 1) every call that
@@ -60,8 +63,8 @@ struct FakeSystem {
     std::set<std::string> lostNames;
     int count(Call call) const { return calls[static_cast<int>(call)]; }
 
-    // The number-th call of this kind fails with code; with shortTransfer a
-    // read or write instead moves one byte less than asked and succeeds.
+    // The number-th call of this kind fails with code; with shortTransfer it
+    // moves one byte less than asked (see shortTransfer).
     void failAt(Call call, int number, uint32_t code, bool shortTransfer = false) {
         failing = call;
         failOn = number;
@@ -80,14 +83,17 @@ struct FakeSystem {
     }
 };
 
-// Installs the fake for the lifetime of the object; the engine then calls
-// through it.
+#include "platform/system_calls.h"
+
+// A fake fresh for the lifetime of the object: a run handed calls() makes
+// its calls through it.
 class FakeSystemScope {
 public:
     FakeSystemScope();
     ~FakeSystemScope();
     FakeSystemScope(const FakeSystemScope&) = delete;
     FakeSystemScope& operator=(const FakeSystemScope&) = delete;
+    const SystemCalls& calls() const;
     FakeSystem& fake;
 };
 

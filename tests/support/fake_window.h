@@ -29,3 +29,21 @@ extern FakeWindow fakeWindow;
 void resetFakeWindow();
 
 bool buttonEnabled(Button button);
+
+#include "support/fake_system.h"
+
+// The fake system calls in front of the window's commands for the lifetime
+// of the object; the platform's again after it.
+class WindowFakeSystem {
+public:
+    WindowFakeSystem();
+    ~WindowFakeSystem();
+    WindowFakeSystem(const WindowFakeSystem&) = delete;
+    WindowFakeSystem& operator=(const WindowFakeSystem&) = delete;
+
+private:
+    FakeSystemScope scope_;
+
+public:
+    FakeSystem& fake;
+};

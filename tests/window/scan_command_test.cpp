@@ -12,6 +12,7 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "scan/track_scan.h"
+#include "platform/errors.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "support/fake_settings.h"
@@ -299,12 +300,14 @@ TEST_F(TrackScan, SizesAreKeptInFull64Bits) {
 }
 
 TEST_F(TrackScan, AListThatCannotBeAllocatedEndsTheScanCleanly) {
-    FakeSystemScope system;
+    WindowFakeSystem system;
     system.fake.failAt(Call::kAllocate, 1, diskFullCode());
     writeSizedFile(folder.file("Bikini.iso"), 9205760);
     fakeWindow.buttons[Button::kRepair] = true;
     EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kFailed);
-    EXPECT_EQ(fakeWindow.pane, "Error: Failed to allocate the list of 1 track files : " + systemText(diskFullCode()));
+    // An allocation that fails carries no reason of its own: the system's
+    // words for memory that ran out.
+    EXPECT_EQ(fakeWindow.pane, "Error: Failed to allocate the list of 1 track files : " + systemText(noRoomErrorCode()));
     EXPECT_FALSE(buttonEnabled(Button::kRepair));
     EXPECT_EQ(appState.scanned.files, nullptr);
     EXPECT_EQ(appState.scanned.count, 0u);
@@ -337,7 +340,7 @@ TEST_F(TrackScan, WhatCannotBeOpenedIsRefusedWithWhy) {
         SCOPED_TRACE(c.name);
         writeSizedFile(folder.file("Bikini.iso"), 9205760);
         ASSERT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kSizesMatch);  // a scan to lose
-        FakeSystemScope system;
+        WindowFakeSystem system;
         if (!c.lostName.empty()) system.fake.lostNames.insert(c.lostName);
         fakeWindow.choice = c.choice;
         EXPECT_EQ(browse(26, c.chosen), ScanOutcome::kFailed);

@@ -1,4 +1,4 @@
-#include "catalogue/set_identification.h"
+#include "identify/set_identification.h"
 
 #include <algorithm>
 

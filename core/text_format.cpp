@@ -1,4 +1,4 @@
-#include "report/text_format.h"
+#include "core/text_format.h"
 
 #include <cstdio>
 

@@ -1,3 +1,0 @@
-#include "platform/system_calls.h"
-
-const SystemCalls* systemCalls = &kNativeSystemCalls;

@@ -1,0 +1,86 @@
+// The window's Export: the device and the folder asked, the set exported as
+// its files are now through the engine, the report in the pane.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "decode/compressed_tracks.h"
+#include "disc/disc_layout.h"
+#include "export/bin_export.h"
+#include "platform/text.h"
+#include "scan/track_scan.h"
+#include "shell/window_commands.h"
+#include "support/fake_settings.h"
+#include "support/fake_window.h"
+#include "support/temporary_folder.h"
+#include "support/test_run.h"
+#include "support/title_sets.h"
+
+namespace {
+
+constexpr int kRow = 33;  // "Bomberman '94 Taikenban (J)": an audio track, then a data track
+const char kName[] = "Bomberman '94 Taikenban (J)";
+
+std::string patterned(uint64_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (uint64_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + seed * 13 + i / 2352) % 251 + 1);
+    return bytes;
+}
+
+}  // namespace
+
+// A set that is no longer at its sizes is sent back to Repair and nothing is
+// written.
+TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
+    appState = AppState{};
+    resetFakeWindow();
+    fakeSettings.clear();
+    TemporaryFolder folder, out;
+    writeTitleSet(folder, kRow);
+    writeBytes(folder.file("Track-01.wav"), readPrefix(folder.file("Track-01.wav"), 44) +
+                                                 patterned(trackSize(kRow, 0) - 44, 1));
+    writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1), 2));
+    // The engine's own BIN of the disc, to compare the window's with.
+    TestRun run;
+    SetListing set = listTrackFiles(run, folder.path().c_str(), compressedTracks());
+    DiscLayout layout = titleLayout(kRow);
+    ASSERT_EQ(exportBinCue(run, ExportJob{set, layout, out.path().c_str(), kName, ExistingFiles::kKept,
+                                          BinFiles::kOneForTheDisc}),
+              0u)
+        << run.text();
+    std::string bin = readBytes(out.path() + kName + ".bin");
+
+    appState.selectedTitle = kRow;
+    fakeWindow.chosenPath = folder.file("Track-01.wav");
+    ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+    EXPECT_TRUE(buttonEnabled(Button::kExport));
+    ExportTarget target{};
+    EXPECT_FALSE(chooseExportTarget(nullptr, &target));  // cancelled
+    EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.folder + "Export");
+    fakeWindow.exportDevice = 2;  // mist: one BIN in a folder of the game's own
+    fakeWindow.exportFolder = out.path() + "window";
+    ASSERT_TRUE(chooseExportTarget(nullptr, &target));
+    EXPECT_STREQ(kDeviceLayouts[target.device].name, "mist");
+    fakeWindow.pane.clear();
+    ASSERT_EQ(exportScannedSet(nullptr, target), 0u) << fakeWindow.pane;
+    std::string game = out.path() + "window" + kPathSeparator + kName + kPathSeparator;
+    EXPECT_EQ(fakeWindow.pane, "Exported " + std::string(kName) + " to " + game + "\r\n");
+    EXPECT_TRUE(readBytes(game + kName + ".bin") == bin);
+    EXPECT_EQ(readBytes(game + kName + ".cue").substr(0, 47), "FILE \"Bomberman '94 Taikenban (J).bin\" BINARY\r\n");
+
+    // Files of the export's names are never replaced from the window, and
+    // its words name no option of the command line.
+    fakeWindow.pane.clear();
+    EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
+    EXPECT_EQ(fakeWindow.pane, "Error:\t'" + game + kName + ".bin' exists already; nothing was written.\r\n");
+
+    writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1) - 2048, 2));
+    fakeWindow.pane.clear();
+    target.device = 0;
+    EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
+    EXPECT_EQ(fakeWindow.pane, "Error:\tThe files are not at their title's sizes: Browse and Repair the set before "
+                               "exporting it. Nothing was written.\r\n");
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kName + " (Track 1).bin"));
+    appState.scanned = SetListing{};
+}
