@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int kMaxPath = 260;  // a path of up to 259 characters and its NUL
+#include "platform/path_limit.h"
+
 constexpr int kReportBufferSize = 8192;
 constexpr int kMessageBufferSize = 1024;
 constexpr uint32_t kDefaultWaveResizeSeconds = 3;

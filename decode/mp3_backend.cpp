@@ -54,7 +54,7 @@ bool openMp3(const SystemCalls& system, const char* path, void** data, bool* gap
     // Mono is taken from the file as it is so that it can be refused: one
     // rule for every decoder, whatever it could convert.
     mpg123->formatNone(decoder);
-    mpg123->format(decoder, 44100, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    mpg123->format(decoder, kCdSampleRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     long rate = 0;
     int channels = 0, encoding = 0;
     SystemResult opened;

@@ -1,5 +1,6 @@
 #include "disc/cd_sector.h"
 
+#include <cstddef>
 #include <cstring>
 
 // x86-64 has a carry-less multiply on nearly every processor since 2010; the
@@ -184,33 +185,32 @@ uint32_t cdEdc(const uint8_t* data, uint32_t count) {
 
 namespace {
 
-void writeSyncAndHeader(uint32_t lba, uint8_t mode, uint8_t* sector) {
-    static const uint8_t sync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
-    std::memcpy(sector, sync, sizeof sync);
-    uint32_t address = lba + kLeadInAddress;
-    sector[12] = bcd(address / 4500);
-    sector[13] = bcd(address / 75 % 60);
-    sector[14] = bcd(address % 75);
-    sector[15] = mode;
+void writeSyncAndHeader(uint32_t lba, uint8_t mode, uint8_t (&sync)[12], SectorHeader* header) {
+    static const uint8_t kSync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    std::memcpy(sync, kSync, sizeof kSync);
+    Msf address = msfOf(lba + kLeadInAddress);
+    *header = SectorHeader{bcd(address.minute), bcd(address.second), bcd(address.frame), mode};
 }
 
 }  // namespace
 
-void makeMode0Sector(uint32_t lba, uint8_t* sector) {
-    writeSyncAndHeader(lba, 0, sector);
-    std::memset(sector + 16, 0, kRawSectorSize - 16);
+void makeMode0Sector(uint32_t lba, Mode0Sector* sector) {
+    writeSyncAndHeader(lba, 0, sector->sync, &sector->header);
+    std::memset(sector->zeros, 0, sizeof sector->zeros);
 }
 
-void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector) {
-    writeSyncAndHeader(lba, 1, sector);
-    std::memcpy(sector + 16, userData, kUserDataSize);
-    uint32_t edc = cdEdc(sector, 16 + kUserDataSize);
-    for (int i = 0; i < 4; ++i) sector[2064 + i] = static_cast<uint8_t>(edc >> (8 * i));
-    std::memset(sector + 2068, 0, 8);
-    const uint8_t* body = sector + 12;
-    // The last P row's last step reads ten bytes of the sector's P area into
+void makeMode1Sector(uint32_t lba, const uint8_t* userData, Mode1Sector* sector) {
+    writeSyncAndHeader(lba, 1, sector->sync, &sector->header);
+    std::memcpy(sector->userData, userData, kUserDataSize);
+    uint32_t edc = cdEdc(sector->sync, offsetof(Mode1Sector, edc));
+    for (int i = 0; i < 4; ++i) sector->edc[i] = static_cast<uint8_t>(edc >> (8 * i));
+    std::memset(sector->intermediate, 0, sizeof sector->intermediate);
+    // Both parities run over everything after the sync; P's code words come
+    // first, and Q's cover P's too.
+    const uint8_t* body = reinterpret_cast<const uint8_t*>(&sector->header);
+    // The last P row's last step reads ten bytes of the P parity itself into
     // lanes no column uses.
-    parityByRows<kPColumns>(kPRows, [body](uint32_t row) { return body + row * kPColumns; }, sector + 2076);
+    parityByRows<kPColumns>(kPRows, [body](uint32_t row) { return body + row * kPColumns; }, sector->parityP);
     // The Q diagonals wrap around the body: gathered into rows first, all of
     // them before the parity reads any, with room for whole steps behind.
     const Tables& t = tables();
@@ -219,22 +219,20 @@ void makeMode1Sector(uint32_t lba, const uint8_t* userData, uint8_t* sector) {
         for (uint32_t pair = 0; pair < kQPairs; ++pair) std::memcpy(&rows[k][2 * pair], body + t.qOffset[k][pair], 2);
     }
     parityByRows<2 * kQPairs>(kQRows, [&rows](uint32_t k) { return static_cast<const uint8_t*>(rows[k]); },
-                              sector + 2248);
+                              sector->parityQ);
 }
 
-void makeMode1Sectors(uint32_t lba, const uint8_t* userData, uint32_t count, uint8_t* sectors) {
-    for (uint32_t i = 0; i < count; ++i) {
-        makeMode1Sector(lba + i, userData + i * kUserDataSize, sectors + i * kRawSectorSize);
-    }
+void makeMode1Sectors(uint32_t lba, const uint8_t* userData, uint32_t count, Sector* sectors) {
+    for (uint32_t i = 0; i < count; ++i) makeMode1Sector(lba + i, userData + i * kUserDataSize, &sectors[i].mode1);
 }
 
-void makePregapSector(PregapForm form, uint32_t s, uint32_t count, uint32_t lba, uint8_t* sector) {
+void makePregapSector(PregapForm form, uint32_t s, uint32_t count, uint32_t lba, Sector* sector) {
     static const uint8_t kZeros[kUserDataSize] = {};
     if (form == PregapForm::kMode0) {
-        makeMode0Sector(lba, sector);
+        makeMode0Sector(lba, &sector->mode0);
     } else if (form == PregapForm::kMode1 || count - s <= kMode1PregapEnd) {
-        makeMode1Sector(lba, kZeros, sector);
+        makeMode1Sector(lba, kZeros, &sector->mode1);
     } else {
-        std::memset(sector, 0, kRawSectorSize);
+        std::memset(sector->bytes, 0, kRawSectorSize);
     }
 }

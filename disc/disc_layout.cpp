@@ -3,7 +3,7 @@
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
 #include "disc/cd_sector.h"
-#include "repair/wave_header.h"
+#include "disc/cd_audio.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ uint32_t gapBefore(int row, uint32_t k) {
     const TitleRecord& record = titleTable[row];
     if (k == 0) return record.leadInSectors;
     if (record.tracks[k].isAudio == record.tracks[k - 1].isAudio) return 0;
-    return record.tracks[k].isAudio != 0 ? 150 : 225;
+    return record.tracks[k].isAudio != 0 ? kAudioAfterDataGap : kDataAfterAudioGap;
 }
 
 uint32_t trackStart(int row, uint32_t k) {

@@ -7,9 +7,14 @@
 
 // Where a title's tracks lie on its disc, from the title table alone, in
 // sectors of 2352 bytes: the gap before each track (the lead-in before track
-// 1, 150 before audio that follows data, 225 before data that follows audio,
-// the gaps the table's sizes leave out) and the address of each track's
-// first sector of data (its INDEX 01), as the disc's table of contents has it.
+// 1, and the gaps below, which the table's sizes leave out) and the address
+// of each track's first sector of data (its INDEX 01), as the disc's table of
+// contents has it.
+
+// The gap before an audio track that follows a data track, and before a data
+// track that follows an audio track.
+constexpr uint32_t kAudioAfterDataGap = 150;
+constexpr uint32_t kDataAfterAudioGap = 225;
 
 uint32_t trackSectors(const TrackSpec& track);
 

@@ -23,7 +23,8 @@ constexpr uint32_t kBlockSectors = 512;
 constexpr uint32_t kLongestOwnSheet = 64 * 1024;
 
 void timeText(uint32_t sectors, char* text) {
-    formatText(text, 16, "%02u:%02u:%02u", sectors / 4500, sectors / 75 % 60, sectors % 75);
+    Msf time = msfOf(sectors);
+    formatText(text, 16, "%02u:%02u:%02u", time.minute, time.second, time.frame);
 }
 
 // Tracks first to last of the disc, their sectors as the layout places them,

@@ -11,15 +11,13 @@ enum class ImageFormat { kBinCue, kChd };
 enum class BinFiles { kOnePerTrack, kOneForTheDisc };
 
 struct DeviceLayout {
-    const char* name;    // as --for takes it
-    const char* device;  // as its users know it
+    const char* name;  // as --for takes it
     ImageFormat format;
     BinFiles files;
     // The most files (the sheet included) the device takes for a game: a disc
     // that needs more is written as one BIN. 0 where it takes any number.
     uint32_t largestFileCount;
     bool folderOfItsOwn;  // each game in a folder named after it
-    const char* rule;     // the loader's rule the layout follows
 };
 
 extern const DeviceLayout kDeviceLayouts[];

@@ -48,12 +48,12 @@ bool DiscImage::read(uint32_t lba, uint32_t count, uint8_t* sectors) {
         } else if (lba < start) {
             for (uint32_t i = 0; i < run; ++i) {
                 makePregapSector(span.form, lba + i - span.fileStart, start - span.fileStart, lba + i,
-                                 sectors + size_t(i) * kRawSectorSize);
+                                 reinterpret_cast<Sector*>(sectors) + i);
             }
         } else {
             userData_.resize(size_t(run) * kUserDataSize);
             if (!readData(k, lba - start, run, userData_.data())) return false;
-            makeMode1Sectors(lba, userData_.data(), run, sectors);
+            makeMode1Sectors(lba, userData_.data(), run, reinterpret_cast<Sector*>(sectors));
         }
         lba += run;
         count -= run;

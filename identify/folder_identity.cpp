@@ -3,7 +3,7 @@
 #include <cctype>
 #include <utility>
 
-#include "core/windows1252.h"
+#include "platform/windows1252.h"
 #include "platform/text.h"
 
 namespace {

@@ -4,11 +4,10 @@
 
 #include "catalogue/title_summary.h"
 #include "core/limits.h"
+#include "disc/cd_sector.h"
 #include "scan/track_kind.h"
 
 namespace {
-
-constexpr uint32_t kSectorSize = 2048;
 
 uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
@@ -35,7 +34,7 @@ TitleMatch measure(int row, const TrackFile* files, uint32_t count, uint32_t lim
             match.audioOff = std::max(match.audioOff, off);
         } else {
             // A data track off by part of a sector counts as a whole one.
-            match.dataSectorsOff += static_cast<uint32_t>((off + kSectorSize - 1) / kSectorSize);
+            match.dataSectorsOff += static_cast<uint32_t>((off + kUserDataSize - 1) / kUserDataSize);
         }
     }
     match.fits = match.dataSectorsOff == 0 && match.audioOff <= limitBytes;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/limits.h"
+#include "platform/path_limit.h"
 
 // What the engine needs from the operating system's files, folders and heap.
 // The calls sit in a table that each run is handed, so that tests can put a

@@ -6,17 +6,19 @@
 #include "catalogue/title_table.h"
 #include "catalogue/title_summary.h"
 #include "core/text_format.h"
+#include "disc/cd_sector.h"
 #include "disc/disc_layout.h"
 #include "repair/draft_name.h"
 
 namespace {
 
-// The gap before the track as the sheet's PREGAP line (75 sectors a second).
+// The gap before the track as the sheet's PREGAP line.
 void pregapText(int row, uint32_t track, char* text, uint32_t size) {
     uint32_t sectors = gapBefore(row, track);
     text[0] = '\0';
     if (sectors > 0) {
-        formatText(text, size, "    PREGAP %02u:%02u:%02u\r\n", sectors / 4500, sectors / 75 % 60, sectors % 75);
+        Msf gap = msfOf(sectors);
+        formatText(text, size, "    PREGAP %02u:%02u:%02u\r\n", gap.minute, gap.second, gap.frame);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "export/device_layouts.h"
 #include "platform/win32/wide_text.h"
+#include "report/device_words.h"
 #include "shell/main_window.h"
 #include "shell/window.h"
 #include "resources/resource.h"
@@ -31,7 +32,7 @@ struct ExportChoice {
 void showDeviceRule(HWND dialog) {
     LRESULT device = SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETCURSEL, 0, 0);
     if (device == CB_ERR) return;
-    SetDlgItemTextA(dialog, IDC_EXPORT_RULE, kDeviceLayouts[device].rule);
+    SetDlgItemTextA(dialog, IDC_EXPORT_RULE, deviceWords(kDeviceLayouts[device]).rule);
 }
 
 INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -41,7 +42,7 @@ INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             SetWindowLongPtrA(dialog, DWLP_USER, lParam);
             choice = reinterpret_cast<ExportChoice*>(lParam);
             for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
-                std::string entry = std::string(kDeviceLayouts[d].name) + " - " + kDeviceLayouts[d].device;
+                std::string entry = std::string(kDeviceLayouts[d].name) + " - " + deviceWords(kDeviceLayouts[d]).device;
                 SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
             }
             SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_SETCURSEL, static_cast<WPARAM>(choice->device), 0);

@@ -17,7 +17,7 @@ constexpr uint32_t kBlockSectors = 256;
 
 struct Block {
     uint8_t userData[kBlockSectors * kUserDataSize];
-    uint8_t sectors[kBlockSectors * kRawSectorSize];
+    Sector sectors[kBlockSectors];
 };
 
 // The data sectors of the track, made from its ISO a block at a time and
@@ -36,7 +36,7 @@ Attempt encodeDataSectors(const RunContext& run, const std::string& path, uint32
         read = Attempt::moved(run.system.readFile(file, block->userData, bytes, &got), &got, bytes);
         if (read) {
             makeMode1Sectors(start + done, block->userData, count, block->sectors);
-            take(block->sectors, count * kRawSectorSize);
+            take(block->sectors[0].bytes, count * kRawSectorSize);
         }
         done += count;
         if (read) run.advance(ProgressStep{Work::kVerifying, track, tracks, path.c_str(), done, sectors});
@@ -45,18 +45,16 @@ Attempt encodeDataSectors(const RunContext& run, const std::string& path, uint32
     return read;
 }
 
-std::vector<uint8_t> pregapBytes(uint32_t start, uint32_t sectors, PregapForm form) {
-    std::vector<uint8_t> bytes(size_t(sectors) * kRawSectorSize);
-    for (uint32_t s = 0; s < sectors; ++s) {
-        makePregapSector(form, s, sectors, start - sectors + s, bytes.data() + size_t(s) * kRawSectorSize);
-    }
-    return bytes;
+std::vector<Sector> pregapSectors(uint32_t start, uint32_t sectors, PregapForm form) {
+    std::vector<Sector> pregap(sectors);
+    for (uint32_t s = 0; s < sectors; ++s) makePregapSector(form, s, sectors, start - sectors + s, &pregap[s]);
+    return pregap;
 }
 
-bool sha1Matches(const RunContext& run, const std::vector<uint8_t>& pregap, const std::string& path, uint32_t start,
+bool sha1Matches(const RunContext& run, const std::vector<Sector>& pregap, const std::string& path, uint32_t start,
                  uint32_t sectors, uint32_t track, uint32_t tracks, const uint8_t* expected, Attempt* read) {
     Sha1 sha1;
-    sha1.update(pregap.data(), pregap.size());
+    if (!pregap.empty()) sha1.update(pregap[0].bytes, pregap.size() * kRawSectorSize);
     auto hash = [&sha1](const uint8_t* bytes, uint32_t count) { sha1.update(bytes, count); };
     *read = encodeDataSectors(run, path, start, sectors, track, tracks, hash);
     uint8_t digest[kSha1Size];
@@ -94,11 +92,12 @@ TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, 
         uint32_t pregap = static_cast<uint32_t>(entry.size / kRawSectorSize - sectors);
         for (PregapForm form : {PregapForm::kMode1, PregapForm::kSilenceThenMode1, PregapForm::kMode0}) {
             if (form == PregapForm::kSilenceThenMode1 && pregap <= kMode1PregapEnd) continue;
-            std::vector<uint8_t> bytes = pregapBytes(start, pregap, form);
-            uLong pregapCrc = crc32(crc32(0, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
+            std::vector<Sector> gap = pregapSectors(start, pregap, form);
+            uLong pregapCrc = crc32(0, Z_NULL, 0);
+            if (!gap.empty()) pregapCrc = crc32(pregapCrc, gap[0].bytes, static_cast<uInt>(gap.size() * kRawSectorSize));
             uLong whole = crc32_combine(pregapCrc, dataCrc, static_cast<z_off_t>(dataBytes));
             if (whole != entry.crc32) continue;
-            if (sha1Matches(run, bytes, path, start, sectors, k + 1, tracks, entry.sha1, &read)) {
+            if (sha1Matches(run, gap, path, start, sectors, k + 1, tracks, entry.sha1, &read)) {
                 return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0};
             }
         }

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <map>
 
+#include "disc/cd_sector.h"
+
 namespace {
 
-// The largest track file a CD holds: 80 minutes of 2352-byte sectors, and some.
-constexpr uint64_t kLargestTrackFile = 99ull * 60 * 75 * 2352;
+// The largest track file a CD holds: 80 minutes of raw sectors, and some.
+constexpr uint64_t kLargestTrackFile = 99ull * 60 * kSectorsPerSecond * kRawSectorSize;
 
 // The DAT's words: a bare word, a quoted text (which ends at the next quote:
 // the format has no escapes), "(" or ")", each with its line.

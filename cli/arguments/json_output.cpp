@@ -7,7 +7,7 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
-#include "core/windows1252.h"
+#include "platform/windows1252.h"
 
 nlohmann::json titleJson(int row) {
     char title[kMaxPath * 3];

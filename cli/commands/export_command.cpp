@@ -17,6 +17,7 @@
 #include "export/bin_export.h"
 #include "export/chd_export.h"
 #include "export/device_layouts.h"
+#include "report/device_words.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/system_calls.h"
@@ -71,7 +72,8 @@ void listDevices() {
             layout += ", one BIN for a disc of more than " + std::to_string(device.largestFileCount - 1) + " tracks";
         }
         if (device.folderOfItsOwn) layout += ", in a folder named after the game";
-        std::printf("%-10s %s: %s (%s)\n", device.name, device.device, layout.c_str(), device.rule);
+        const DeviceWords& words = deviceWords(device);
+        std::printf("%-10s %s: %s (%s)\n", device.name, words.device, layout.c_str(), words.rule);
     }
 }
 

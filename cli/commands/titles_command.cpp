@@ -8,7 +8,7 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
-#include "core/windows1252.h"
+#include "platform/windows1252.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
 

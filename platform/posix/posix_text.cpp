@@ -1,4 +1,4 @@
-#include "core/windows1252.h"
+#include "platform/windows1252.h"
 #include "platform/text.h"
 
 void titleForUser(const char* title, char* text, size_t size) { windows1252ToUtf8(title, text, size); }

@@ -38,7 +38,9 @@ TEST(CdSector, TheEdcHasItsCheckValueAndAgreesBitForBit) {
 TEST(CdSector, AMode1SectorHasItsHeaderDataAndEdc) {
     std::vector<uint8_t> data(kUserDataSize), sector(kRawSectorSize);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i ^ 0x5A);
-    makeMode1Sector(16, data.data(), sector.data());
+    Sector made;
+    makeMode1Sector(16, data.data(), &made.mode1);
+    std::memcpy(sector.data(), made.bytes, kRawSectorSize);
     const uint8_t header[16] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02, 0x16, 0x01};
     EXPECT_EQ(std::memcmp(sector.data(), header, sizeof header), 0);
@@ -46,4 +48,8 @@ TEST(CdSector, AMode1SectorHasItsHeaderDataAndEdc) {
     uint32_t edc = bitwiseEdc(sector.data(), 2064);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sector[2064 + i], static_cast<uint8_t>(edc >> (8 * i)));
     EXPECT_EQ(std::vector<uint8_t>(sector.begin() + 2068, sector.begin() + 2076), std::vector<uint8_t>(8, 0));
+    // The typed fields lie where ECMA-130 puts them: the P parity from byte
+    // 2076, the Q parity from 2248.
+    EXPECT_EQ(made.mode1.parityP - made.bytes, 2076);
+    EXPECT_EQ(made.mode1.parityQ - made.bytes, 2248);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/windows1252.h"
+#include "platform/windows1252.h"
 
 TEST(Windows1252, ConvertsTheTableCharactersAndCutsAtWholeCharacters) {
     char text[64];

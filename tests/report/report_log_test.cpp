@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/limits.h"
 #include "platform/errors.h"
 #include "report/grouped_number.h"
 #include "report/report_log.h"

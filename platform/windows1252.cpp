@@ -1,4 +1,4 @@
-#include "core/windows1252.h"
+#include "platform/windows1252.h"
 
 #include <cstdint>
 
