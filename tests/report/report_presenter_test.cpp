@@ -1,0 +1,100 @@
+// The presenter alone: each event in the words its program says it in. The
+// window's texts are the described ones, byte for byte; the command line's
+// differ only where they speak of its own commands and options.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/report_presenter.h"
+
+namespace {
+
+struct Said {
+    const char* what;
+    Controls controls;
+    Event event;
+    std::string text;
+};
+
+std::string say(const Said& said) {
+    TextReport report;
+    ReportPresenter presenter(said.controls, report);
+    presenter.tell(said.event);
+    return report.text();
+}
+
+const DecodeFault kCut = [] {
+    DecodeFault fault;
+    fault.kind = DecodeFaultKind::kEndsShort;
+    fault.delivered = 1059887;
+    fault.promised = 1769292;
+    fault.counter = SampleCounter::kTag;
+    fault.cut = true;
+    return fault;
+}();
+
+}  // namespace
+
+TEST(ReportPresenter, EachEventInItsProgramsWords) {
+    constexpr Controls kWindow = Controls::kWindow, kCommandLine = Controls::kCommandLine;
+    const Said cases[] = {
+        {"a repair's head", kWindow, {EventKind::kRepairStarted, "C:\\Sets\\Implode\\", nullptr, {173, 10}},
+         "Working Folder:\tC:\\Sets\\Implode\\\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n"},
+        {"a track's name", kWindow, {EventKind::kTrackStarted, "Track-02.wav"}, "File:\tTrack-02.wav\r\n"},
+        {"a size that is right", kWindow, {EventKind::kTrackSizeCorrect, nullptr, nullptr, {2751884}},
+         "Action:\tNone, the file size is correct (2,751,884 bytes).\r\n\r\n"},
+        {"a cut", kWindow, {EventKind::kTrackReduced, nullptr, nullptr, {10240000}},
+         "Action:\tReduced the file size by 10,240,000 bytes.\r\n\r\n"},
+        {"a pad", kWindow, {EventKind::kTrackEnlarged, nullptr, nullptr, {470400}},
+         "Action:\tEnlarged the file size by 470,400 bytes.\r\n\r\n"},
+        {"the sheet", kWindow, {EventKind::kSheetWritten, "Implode (U).cue"},
+         "Action:\tWrote CUE file \"Implode (U).cue\" to disk.\r\n\r\n"},
+        {"failures", kWindow, {EventKind::kRepairFailed, nullptr, nullptr, {2}}, "Failure:\t2 error(s) occured!!\r\n"},
+        {"nothing changed", kWindow, {EventKind::kNoChangesMade},
+         "Your track files are already correctly sized. No changes were made.\r\n"},
+        {"success", kWindow, {EventKind::kRepairSucceeded}, "Success! Your repaired image is now ready for testing!\r\n"},
+        {"a valid header", kWindow, {EventKind::kWaveVerified},
+         "Action:\tCompleted wave format verification. File is valid.\r\n"},
+        {"trailing bytes", kWindow, {EventKind::kTrailingBytesRemoved},
+         "Action:\tTrailing bytes were detected and removed.\r\n"},
+        {"a rate", kWindow, {EventKind::kInvalidSampleRate, nullptr, nullptr, {48000}},
+         "Error:\tInvalid sample rate detected (48000 Hz). Must be 44,100 Hz!\r\n"},
+        {"a change beyond the limit, in the window", kWindow,
+         {EventKind::kWaveResizeRefused, nullptr, nullptr, {529200, 705600, 5}},
+         "Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed resizing "
+         "limit of 529,200 bytes. It needs resizing by 705,600 bytes\r\n\twhich is ~5 seconds worth of actual audio "
+         "sound. But, if you really want to\r\n\tbypass the default limit at your own risk, open Trackmend.ini and "
+         "change the\r\n\t\"WaveResizeLimitInSeconds\" variable to 5 or more. Then restart the program\r\n\tand try "
+         "again. HOWEVER, fair warning, if you need more than 3 seconds worth\r\n\tof audio resizing which is the "
+         "default, the wave is probably too damaged and\r\n\tyou should consider getting another one from a better "
+         "source...\r\n"},
+        {"a change beyond the limit, on the command line", kCommandLine,
+         {EventKind::kWaveResizeRefused, nullptr, nullptr, {529200, 705600, 5}},
+         "Action:\tNone, resizing was aborted. The wave's file size has exceeded the maximum\r\n\tallowed resizing "
+         "limit of 529,200 bytes. It needs resizing by 705,600 bytes\r\n\twhich is ~5 seconds worth of actual audio "
+         "sound. But, if you really want to\r\n\tbypass the default limit at your own risk, run the repair again "
+         "with\r\n\t--limit 5 or more. HOWEVER, fair warning, if you need more than 3 seconds worth\r\n\tof audio resizing which is the "
+         "default, the wave is probably too damaged and\r\n\tyou should consider getting another one from a better "
+         "source...\r\n"},
+        {"two names of one file", kWindow, {EventKind::kNamesAreSameFile, "Track-03.wav", "Track-05.wav"},
+         "Error:\t'Track-03.wav' and 'Track-05.wav' are the same file (a link to it); each track needs a file of "
+         "its own.\r\n\tNothing was changed.\r\n"},
+        {"a cut track that cannot be decoded", kCommandLine,
+         {EventKind::kCannotBeDecoded, "Track-01.mp3", nullptr, {}, 0, &kCut},
+         "Error:\t'Track-01.mp3' cannot be decoded: it ends after 1,059,887 of the 1,769,292 samples its tag counts "
+         "(a cut file).\r\n"},
+        {"files of the export's names, in the window", kWindow, {EventKind::kExistsAlready, "/out/G.cue"},
+         "Error:\t'/out/G.cue' exists already; nothing was written.\r\n"},
+        {"files of the export's names, on the command line", kCommandLine, {EventKind::kExistsAlready, "/out/G.cue"},
+         "Error:\t'/out/G.cue' exists already; nothing was written (--force replaces it).\r\n"},
+        {"an export before a repair, in the window", kWindow, {EventKind::kExportNeedsSizes},
+         "Error:\tThe files are not at their title's sizes: Browse and Repair the set before exporting it. Nothing "
+         "was written.\r\n"},
+        {"an export before a repair, on the command line", kCommandLine, {EventKind::kExportNeedsSizes},
+         "Error:\tThe files are not at their title's sizes: 'trackmend repair' brings them there first. Nothing "
+         "was written.\r\n"},
+        {"another run's set", kCommandLine, {EventKind::kWaitingForAnotherRun, "/sets/a/"},
+         "Waiting:\tAnother run is working on the set in '/sets/a/'; this one goes on when it has ended.\r\n"},
+    };
+    for (const Said& c : cases) EXPECT_EQ(say(c), c.text) << c.what;
+}
