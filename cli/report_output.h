@@ -44,10 +44,24 @@ private:
     RunContext context_;
 };
 
-// A report no one reads: a run whose record is all its command prints.
-class UnheardReport : public ReportSink {
+// A command's run whose record is all the command prints: its events are
+// put in no words at all, its progress goes on the terminal's line where given.
+class QuietRun : public Events {
 public:
-    void write(const char*) override {}
+    explicit QuietRun(Progress* progress = nullptr) : progress_(progress), context_{kNativeSystemCalls, *this} {}
+    QuietRun(const QuietRun&) = delete;
+    QuietRun& operator=(const QuietRun&) = delete;
+
+    const RunContext& context() const { return context_; }
+    void tell(const Event&) override {}
+    void scanned(const SetListing&, int) override {}
+    void advance(const ProgressStep& step) override {
+        if (progress_ != nullptr) progress_->advance(step);
+    }
+
+private:
+    Progress* progress_;
+    RunContext context_;
 };
 
 // A report written to standard error as it comes.

@@ -276,8 +276,7 @@ LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector
         return LibrarySet{named.status, named.detail, nlohmann::json::array(), named.exitCode};
     }
     TerminalProgress progress;
-    UnheardReport unheard;
-    CommandRun run(unheard, &progress);
+    QuietRun run(&progress);
     SetVerification found = verifySet(run.context(), named.listing, row, entries);
     return LibrarySet{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, row),
                       verifyExitCode(found.status)};
@@ -324,8 +323,7 @@ int runVerifyCommand(int argc, char** argv) {
     }
     int row = named.row;
     TerminalProgress progress;
-    UnheardReport unheard;
-    CommandRun run(unheard, &progress);
+    QuietRun run(&progress);
     SetVerification found =
         verifySet(run.context(), named.listing, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
     if (json) {

@@ -150,9 +150,8 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
 int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
     auto work = [&options, output](FolderIdentity* identity, int row, const std::string& folder) {
         // Each set's record is what a library run prints, not its report.
-        UnheardReport report;
         TerminalProgress progress;
-        CommandRun run(report, &progress);
+        QuietRun run(&progress);
         SetResult result = workOnSet(run.context(), SetJob{row, folder.c_str(), options, &identity->listing});
         SetWork kind = options.work;
         return LibrarySet{statusName(result.status), setDetail(result, kind),
