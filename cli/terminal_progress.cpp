@@ -11,7 +11,10 @@ void TerminalProgress::advance(const ProgressStep& step) {
     shownTrack_ = step.track;
     shownPercent_ = percent;
     bool ended = step.done >= step.total;
-    if (step.work == Work::kDecoding) {
+    if (step.work == Work::kMeasuring) {
+        std::fprintf(stderr, "\rMeasuring compressed track %u of %u: %s%s", step.track, step.tracks, step.name,
+                     ended ? "\n" : "");
+    } else if (step.work == Work::kDecoding) {
         std::fprintf(stderr, "\rDecoding track %u of %u: %s %3d%%%s", step.track, step.tracks, step.name, percent,
                      ended ? "\n" : "");
     } else if (step.work == Work::kVerifying) {

@@ -2,8 +2,10 @@
 #include <cstdint>
 
 // One step of long work on a set: which kind, which track (from 1) of how
-// many, its name, and how much of that track is done.
-enum class Work { kDecoding, kExporting, kVerifying, kRepairing };
+// many, its name, and how much of that track is done. A scan measuring its
+// compressed tracks (each decoded through for its length) tells each as one
+// unit, the track its number among them.
+enum class Work { kMeasuring, kDecoding, kExporting, kVerifying, kRepairing };
 
 struct ProgressStep {
     Work work;

@@ -60,7 +60,8 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
     std::vector<char> decoded(count, 0);  // not vector<bool>: its elements share bytes across threads
     bool alone = threads <= 1 || count <= 1;
     // One track's decoding; side by side each tells its own record, which
-    // the run hears in track order once all have ended.
+    // the run hears in track order as soon as the tracks before it have
+    // ended too: a front end shows each track's lines as it can.
     auto decodeOne = [&](uint32_t j) {
         TrackFile& file = set->files[jobs[j]];
         RunContext into{run.system, alone ? run.events : records[j]};
@@ -76,14 +77,21 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         for (uint32_t j = 0; j < count; ++j) decodeOne(j);
     } else {
         std::atomic<uint32_t> next{0};
+        std::mutex telling;
+        std::vector<char> ended(count, 0);
+        uint32_t told = 0;  // the records before it have been told
         std::vector<std::thread> workers;
         for (uint32_t t = 0; t < threads && t < count; ++t) {
             workers.emplace_back([&] {
-                for (uint32_t j; (j = next++) < count;) decodeOne(j);
+                for (uint32_t j; (j = next++) < count;) {
+                    decodeOne(j);
+                    std::lock_guard<std::mutex> lock(telling);
+                    ended[j] = 1;
+                    for (; told < count && ended[told]; ++told) records[told].replayTo(run.events);
+                }
             });
         }
         for (std::thread& worker : workers) worker.join();
-        for (const EventRecord& record : records) record.replayTo(run.events);
     }
     uint32_t failures = 0;
     for (uint32_t j = 0; j < count; ++j) {

@@ -21,8 +21,10 @@ uint32_t decodingThreads();
 // After a scan whose files fit the title of row: decodes each compressed
 // track of the set into its WAV file, exact for its track, and puts the WAV
 // file in the set's list in its place; the run hears how far each track is.
-// With more than one thread the tracks are decoded side by side and their
-// events follow in track order when all have ended; with one, in order as
-// they come (the fault layer's sweeps see the calls in one order).
+// With more than one thread the tracks are decoded side by side and each
+// track's events are told, in track order, once it and the tracks before it
+// have ended (from the thread that ended last, one thread at a time); with
+// one, in order as they come (the fault layer's sweeps see the calls in one
+// order).
 DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int row, uint32_t limitBytes,
                                      uint32_t threads = decodingThreads());

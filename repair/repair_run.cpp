@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "repair/audio_track_repair.h"
 #include "repair/cue_sheet.h"
+#include "repair/repair_paths.h"
 #include "repair/repaired_set_check.h"
 #include "repair/set_preflight.h"
 #include "repair/track_resize.h"
@@ -171,10 +172,8 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
     uint32_t trackCount = summarizeTitle(request.titleRow).trackCount;
     run.tell({EventKind::kRepairStarted, set.folder.c_str(), nullptr,
               {static_cast<uint64_t>(request.titleRow), trackCount}});
-    char title[kMaxPath];
-    titleForUser(titleOf(request.titleRow), title, sizeof title);
     char cueName[kMaxPath];
-    formatText(cueName, sizeof cueName, "%s.cue", title);
+    sheetNameOf(request.titleRow, cueName);
 
     RepairTally tally{{0, 0, false, false, cueName, {}}, 0, false};
     for (uint32_t k = 0; k < trackCount; ++k) {

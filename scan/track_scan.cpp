@@ -33,6 +33,8 @@ struct Listing {
     uint32_t capacity;       // records the list has room for
     size_t referenceLength;  // of the first name listed
     const CompressedTracks* compressed;
+    uint32_t compressedCount;  // the folder's compressed tracks, to be measured
+    uint32_t measured;
 };
 
 // Whether an entry is a track, with its size and the length its name counts
@@ -53,6 +55,17 @@ bool takeEntry(const Listing& listing, const FolderFile& entry, bool isCompresse
     if (!listing.compressed->waveSize(listing.run, folder.c_str(), entry.name.c_str(), size)) *size = 0;
     *length = std::strlen(wave);
     return true;
+}
+
+// How many entries are compressed tracks to be measured, for the progress
+// of a scan that decodes them.
+uint32_t compressedCountOf(const Listing& listing, const std::vector<FolderFile>& entries) {
+    if (listing.compressed == nullptr) return 0;
+    uint32_t count = 0;
+    for (const FolderFile& entry : entries) {
+        if (entry.kind == FileKind::kRegular && matchesOne(entry.name.c_str(), listing.compressed->patterns)) ++count;
+    }
+    return count;
 }
 
 // Room for one record more: the list grows by doubling, in one pass over the
@@ -97,7 +110,13 @@ void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
             set.entryKind = entry.kind;
             return;
         }
-        if (!takeEntry(*listing, entry, isCompressed, &size, &length)) continue;
+        bool taken = takeEntry(*listing, entry, isCompressed, &size, &length);
+        if (isCompressed) {
+            ++listing->measured;
+            listing->run.advance(ProgressStep{Work::kMeasuring, listing->measured, listing->compressedCount, name,
+                                              listing->measured, listing->compressedCount});
+        }
+        if (!taken) continue;
         if (!makeRoom(listing)) return;
         if (set.count == 0) listing->referenceLength = length;
         if (length != listing->referenceLength) set.namesUneven = true;
@@ -124,7 +143,8 @@ SetListing listFoundTracks(const RunContext& run, const char* folder, const std:
     set.folder = folder;
     // A set may have no data track (two titles are all audio) or no audio
     // track file; a folder with neither holds no set.
-    Listing listing{run, &set, 0, 0, compressed};
+    Listing listing{run, &set, 0, 0, compressed, 0, 0};
+    listing.compressedCount = compressedCountOf(listing, entries);
     listMatches(&listing, entries);
     if (set.error != ListingError::kNone) {
         set.files.reset();

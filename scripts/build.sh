@@ -2,7 +2,8 @@
 # Configures and builds one build of the project into build/KIND:
 #   cli      the command-line program alone (no tests), with the system's compiler
 #   gui      the Windows programs alone (no tests), with mingw-w64
-#   native   the command-line program, the benchmarks and the Linux tests (g++)
+#   native   the command-line program, the benchmarks and the Linux tests (g++,
+#            every warning an error)
 #   clang    the same but the benchmarks, with clang, every warning an error, and
 #            ThreadSanitizer in every object (the checks against Mednafen and
 #            chdman run in the native build only)
@@ -19,7 +20,7 @@ mingw=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
 case "$kind" in
   cli) options=(-DTRACKMEND_TESTS=OFF) ;;
   gui) options=(-DTRACKMEND_TESTS=OFF "${mingw[@]}") ;;
-  native) options=() ;;
+  native) options=(-DTRACKMEND_WERROR=ON) ;;
   clang) options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTRACKMEND_WERROR=ON
                   -DTRACKMEND_ORACLE_CHECKS=OFF -DTRACKMEND_THREAD_SANITIZER=ON) ;;
   windows) options=("${mingw[@]}") ;;

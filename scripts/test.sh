@@ -20,12 +20,12 @@ decoders=$!
 step "the native build and its tests"
 "$root/scripts/build.sh" native || exit 1
 (cd "$root/build/native" && ctest --output-on-failure -j "$(nproc)") || failed=1
-# The g++ build has run every test; clang's build makes the program and the
-# engine's tests with every warning an error and ThreadSanitizer in every
-# object, and decodes tracks side by side under it, again and again, since a
-# race shows only when two threads meet.
+# The g++ build has run every test, every warning an error; clang's build
+# makes the engine's tests with its own warnings as errors and
+# ThreadSanitizer in every object, and decodes tracks side by side under it,
+# again and again, since a race shows only when two threads meet.
 step "the clang build and the decoding threads under ThreadSanitizer"
-"$root/scripts/build.sh" clang trackmend engine_tests || exit 1
+"$root/scripts/build.sh" clang engine_tests || exit 1
 (cd "$root/build/clang" && ctest --output-on-failure -R '^encoded_tracks$' >/dev/null &&
   TSAN_OPTIONS=halt_on_error=1 ./tests/engine_tests --gtest_filter='ParallelDecode.*' --gtest_repeat=8 \
     --gtest_brief=1) || failed=1
@@ -34,7 +34,7 @@ step "the fuzz target and the Windows build"
 # The audio track repair against arbitrary bytes, under the address and
 # undefined behaviour sanitizers, for a bounded time.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1" >/dev/null &&
   cmake --build "$root/build/fuzz" -j "$(nproc)" --target wave_header_fuzz >/dev/null || exit 1
 wait "$decoders" || { cat "$root/build/windows-decoders.log"; exit 1; }
 "$root/scripts/build.sh" windows || exit 1

@@ -16,7 +16,7 @@ struct AppState {
     // The calls the window's work makes to the system: the platform's own,
     // or a test's fake.
     const SystemCalls* system = &kNativeSystemCalls;
-    int32_t selectedTitle;
+    int32_t selectedTitle = -1;  // none yet
     SetListing scanned;  // the last scan that got past its file dialog; its folder is the working folder
     bool reportShown;    // the pane holds a scan's or a repair's report, not a title's track list
     uint32_t waveResizeLimitBytes;

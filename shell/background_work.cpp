@@ -3,10 +3,14 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
 #include "core/progress.h"
-#include "report/grouped_number.h"
 #include "core/text_format.h"
+#include "report/grouped_number.h"
 #include "resources/resource.h"
 #include "shell/app_state.h"
 #include "shell/window_commands.h"
@@ -14,76 +18,125 @@
 namespace {
 
 constexpr int kBarSteps = 1000;
+// The status line and the bar are brought up to date this often, whatever
+// the work tells: a decoder tells after every block of samples.
+constexpr UINT kViewMilliseconds = 100;
+constexpr UINT_PTR kViewTimer = 1;
 constexpr int kControlsOffWhileRunning[] = {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_EXPORT, IDC_ABOUT, IDC_EXIT};
 
-// The work on the thread, and what the buttons were before it.
-struct Running {
-    bool exporting;
-    ExportTarget target;
-    bool repairWasOn;
-};
+enum class WorkKind { kScan, kRepair, kExport };
 
-HANDLE workThread = nullptr;
-Running running{};
-
-// How far the work is, on the status line and the bar. A repair is told by
-// the bytes of the set's finished tracks; decoding (before a repair), the
-// comparison of a data track with redump's dumps and the export (both in
-// sectors) by the track at hand.
-class BarProgress : public Progress {
+// How far the work is, as the work's thread and the decoding threads beside
+// it leave it: counters each writes without a lock and without a word to the
+// window. The window's timer reads them and shows the whole set's progress:
+// tracks decoded side by side each count for their own share.
+class SetProgress : public Progress {
 public:
-    BarProgress(HWND window, uint64_t setBytes) : window_(window), setBytes_(setBytes) {}
+    void start(uint64_t setBytes) {
+        setBytes_ = setBytes;
+        work_ = static_cast<int>(Work::kMeasuring);
+        tracks_ = 0;
+        for (uint32_t k = 0; k < kMaxTracks; ++k) done_[k] = total_[k] = 0;
+    }
 
     void advance(const ProgressStep& step) override {
-        bool wholeSet = step.work == Work::kRepairing;
-        uint64_t done = wholeSet ? finishedBytes_ + step.done : step.done;
-        uint64_t whole = wholeSet ? setBytes_ : step.total;
-        if (wholeSet && step.done == step.total) finishedBytes_ += step.total;
-        char doneText[kGroupedNumberSize], wholeText[kGroupedNumberSize], status[128];
-        formatGrouped(done, doneText);
-        formatGrouped(whole, wholeText);
-        formatText(status, sizeof status, "%s track %u of %u: %s of %s %s", verbOf(step.work), step.track,
-                   step.tracks, doneText, wholeText, wholeSet || step.work == Work::kDecoding ? "bytes" : "sectors");
-        SetDlgItemTextA(window_, IDC_STATUS, status);
-        uint64_t position = kBarSteps;
-        if (!wholeSet && step.total > 0 && step.tracks > 0) {
-            position = ((step.track - 1) * kBarSteps + step.done * kBarSteps / step.total) / step.tracks;
-        } else if (wholeSet && setBytes_ > 0) {
-            position = done * kBarSteps / setBytes_;
+        if (step.track == 0 || step.track > kMaxTracks) return;
+        int work = static_cast<int>(step.work);
+        if (work_.exchange(work) != work) {
+            for (uint32_t k = 0; k < kMaxTracks; ++k) done_[k] = total_[k] = 0;
         }
-        SendDlgItemMessageA(window_, IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+        tracks_ = step.tracks;
+        total_[step.track - 1] = step.total;
+        done_[step.track - 1] = step.done;
+        current_ = step.track;
+    }
+
+    // The status line's text (128 bytes) and the bar's position as they stand.
+    void read(char* status, int* position) const {
+        Work work = static_cast<Work>(work_.load());
+        uint32_t tracks = tracks_;
+        uint64_t done = 0, whole = 0;
+        uint32_t ended = 0;
+        uint64_t share = 0;  // of kBarSteps * tracks
+        for (uint32_t k = 0; k < tracks && k < kMaxTracks; ++k) {
+            uint64_t trackDone = done_[k], trackTotal = total_[k];
+            done += trackDone;
+            whole += trackTotal;
+            if (trackTotal > 0 && trackDone >= trackTotal) ++ended;
+            if (trackTotal > 0) share += trackDone * kBarSteps / trackTotal;
+        }
+        char doneText[kGroupedNumberSize], wholeText[kGroupedNumberSize];
+        *position = tracks > 0 ? static_cast<int>(share / tracks) : 0;
+        switch (work) {
+            case Work::kMeasuring:
+                formatText(status, 128, "Measuring compressed track %u of %u", current_.load(), tracks);
+                *position = tracks > 0 ? static_cast<int>(uint64_t(current_) * kBarSteps / tracks) : 0;
+                return;
+            case Work::kDecoding:
+                formatGrouped(done, doneText);
+                formatText(status, 128, "Decoding: %u of %u tracks done, %s bytes of audio", ended, tracks, doneText);
+                return;
+            case Work::kRepairing:
+                // The bytes of the set's tracks repaired so far, of all of them.
+                formatGrouped(done, doneText);
+                formatGrouped(setBytes_, wholeText);
+                formatText(status, 128, "Repairing track %u of %u: %s of %s bytes", current_.load(), tracks, doneText,
+                           wholeText);
+                *position = setBytes_ > 0 ? static_cast<int>(done * kBarSteps / setBytes_) : 0;
+                return;
+            case Work::kExporting:
+            case Work::kVerifying: {
+                uint32_t k = current_ > 0 ? current_ - 1 : 0;
+                formatGrouped(done_[k], doneText);
+                formatGrouped(total_[k], wholeText);
+                formatText(status, 128, "%s track %u of %u: %s of %s sectors",
+                           work == Work::kExporting ? "Exporting" : "Comparing", current_.load(), tracks, doneText,
+                           wholeText);
+                return;
+            }
+        }
     }
 
 private:
-    static const char* verbOf(Work work) {
-        switch (work) {
-            case Work::kDecoding:
-                return "Decoding";
-            case Work::kExporting:
-                return "Exporting";
-            case Work::kVerifying:
-                return "Comparing";
-            case Work::kRepairing:
-                return "Repairing";
-        }
-        return "Repairing";
-    }
-
-    HWND window_;
-    uint64_t setBytes_;
-    uint64_t finishedBytes_ = 0;
+    uint64_t setBytes_ = 0;
+    std::atomic<int> work_{0};
+    std::atomic<uint32_t> tracks_{0};
+    std::atomic<uint32_t> current_{0};
+    std::atomic<uint64_t> done_[kMaxTracks];
+    std::atomic<uint64_t> total_[kMaxTracks];
 };
 
-uint32_t runWork(HWND window, Progress* progress) {
-    if (running.exporting) return exportScannedSet(window, running.target, progress);
-    return repairScannedSet(window, DataCuts::kRefused, progress);
+// The work on the thread, and what the buttons were before it.
+struct Running {
+    WorkKind kind = WorkKind::kScan;
+    ExportTarget target{};
+    char folder[kMaxPath] = {};
+    ScannedFolder scanned;
+    bool repairWasOn = false;
+};
+
+HANDLE workThread = nullptr;
+Running running;
+SetProgress progress;
+bool closeWhenEnded = false;
+
+uint32_t runWork(HWND window, Progress* told) {
+    switch (running.kind) {
+        case WorkKind::kScan:
+            running.scanned = listScannedFolder(running.folder, told);
+            return 0;
+        case WorkKind::kExport:
+            return exportScannedSet(window, running.target, told);
+        case WorkKind::kRepair:
+            break;
+    }
+    return repairScannedSet(window, DataCuts::kRefused, told);
 }
 
 DWORD WINAPI workOnItsThread(LPVOID parameter) {
     HWND window = static_cast<HWND>(parameter);
     // Opening the sheet in the editor may go through the shell's COM objects.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    BarProgress progress(window, summarizeTitle(appState.selectedTitle).totalSize);
     uint32_t failures = runWork(window, &progress);
     if (SUCCEEDED(com)) CoUninitialize();
     PostMessageA(window, kWorkEnded, failures, 0);
@@ -97,12 +150,15 @@ void showWork(HWND window, bool shown) {
 }
 
 // Its callers see that no work runs before they set what is to run.
-void startWork(HWND window) {
+void startWork(HWND window, WorkKind kind) {
+    running.kind = kind;
     running.repairWasOn = IsWindowEnabled(GetDlgItem(window, IDC_REPAIR)) != FALSE;
+    progress.start(appState.selectedTitle >= 0 ? summarizeTitle(appState.selectedTitle).totalSize : 0);
     SetDlgItemTextA(window, IDC_STATUS, "");
     SendDlgItemMessageA(window, IDC_PROGRESS, PBM_SETRANGE32, 0, kBarSteps);
     SendDlgItemMessageA(window, IDC_PROGRESS, PBM_SETPOS, 0, 0);
     showWork(window, true);
+    SetTimer(window, kViewTimer, kViewMilliseconds, nullptr);
     workThread = CreateThread(nullptr, 0, workOnItsThread, window, 0, nullptr);
     if (workThread == nullptr) {
         // No thread to spare: the work runs here, as it always could.
@@ -112,16 +168,31 @@ void startWork(HWND window) {
 
 }  // namespace
 
+void startBackgroundScan(HWND window, const char* folder) {
+    if (workThread != nullptr) return;
+    formatText(running.folder, sizeof running.folder, "%s", folder);
+    startWork(window, WorkKind::kScan);
+}
+
 void startBackgroundRepair(HWND window) {
     if (workThread != nullptr) return;
-    running.exporting = false;
-    startWork(window);
+    startWork(window, WorkKind::kRepair);
 }
 
 void askAndStartExport(HWND window) {
     if (workThread != nullptr || !chooseExportTarget(window, &running.target)) return;
-    running.exporting = true;
-    startWork(window);
+    startWork(window, WorkKind::kExport);
+}
+
+void showWorkProgress(HWND window) {
+    flushPaneText(appState.reportPane);
+    char status[128];
+    int position = 0;
+    progress.read(status, &position);
+    char shown[128] = "";
+    GetDlgItemTextA(window, IDC_STATUS, shown, sizeof shown);
+    if (std::strcmp(shown, status) != 0) SetDlgItemTextA(window, IDC_STATUS, status);
+    SendDlgItemMessageA(window, IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 void finishBackgroundWork(HWND window, uint32_t failures) {
@@ -130,12 +201,26 @@ void finishBackgroundWork(HWND window, uint32_t failures) {
         CloseHandle(workThread);
         workThread = nullptr;
     }
+    KillTimer(window, kViewTimer);
+    showWorkProgress(window);  // where the work ended, however short it was
     showWork(window, false);
-    if (running.exporting) {
-        // An export leaves the set as it was: Repair as before, Export for another device.
-        EnableWindow(GetDlgItem(window, IDC_REPAIR), running.repairWasOn ? TRUE : FALSE);
-        SetFocus(GetDlgItem(window, IDC_EXPORT));
+    if (closeWhenEnded) {
+        closeWhenEnded = false;
+        DestroyWindow(window);
         return;
+    }
+    switch (running.kind) {
+        case WorkKind::kScan:
+            finishScan(window, std::move(running.scanned));
+            running.scanned = ScannedFolder();
+            return;
+        case WorkKind::kExport:
+            // An export leaves the set as it was: Repair as before, Export for another device.
+            EnableWindow(GetDlgItem(window, IDC_REPAIR), running.repairWasOn ? TRUE : FALSE);
+            SetFocus(GetDlgItem(window, IDC_EXPORT));
+            return;
+        case WorkKind::kRepair:
+            break;
     }
     // A failed repair may be tried again; after a good one there is nothing to
     // repair, and the set can be exported.
@@ -145,3 +230,7 @@ void finishBackgroundWork(HWND window, uint32_t failures) {
 }
 
 bool backgroundWorkRunning() { return workThread != nullptr; }
+
+void closeWhenWorkEnds() {
+    if (workThread != nullptr) closeWhenEnded = true;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "export/device_layouts.h"
@@ -80,11 +81,40 @@ size_t filterLength(const char* filter) {
 
 void setPaneText(WindowHandle mainWindow, const char* text) { SetDlgItemTextA(windowOf(mainWindow), IDC_REPORT, text); }
 
-void appendPaneText(WindowHandle reportPane, const char* text) {
-    HWND pane = windowOf(reportPane);
+namespace {
+
+// Text the work's thread has added to the pane and the window's thread has
+// not shown yet: a line at a time across threads would cost a message each,
+// and the pane lays its whole text out again for every one.
+std::mutex pendingLock;
+std::string pendingText;
+
+void appendNow(HWND pane, const char* text) {
     SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(-1), -1);
     SendMessageA(pane, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
     SendMessageA(pane, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
+void appendPaneText(WindowHandle reportPane, const char* text) {
+    HWND pane = windowOf(reportPane);
+    if (GetWindowThreadProcessId(pane, nullptr) != GetCurrentThreadId()) {
+        std::lock_guard<std::mutex> lock(pendingLock);
+        pendingText += text;
+        return;
+    }
+    flushPaneText(reportPane);
+    appendNow(pane, text);
+}
+
+void flushPaneText(WindowHandle reportPane) {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(pendingLock);
+        text.swap(pendingText);
+    }
+    if (!text.empty()) appendNow(windowOf(reportPane), text.c_str());
 }
 
 void enableButton(WindowHandle mainWindow, Button button, bool enabled) {

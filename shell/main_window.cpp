@@ -35,6 +35,8 @@ const char kNote[] =
 const char kTitlePrompt[] = "Click the dropdown arrow to your right to select a game for repair.";
 
 const char kCloseQuestion[] = "Close Trackmend? The report in the window will be lost.";
+const char kCloseWhenDoneQuestion[] =
+    "Trackmend is still at work on the set. Close it when this work has ended? Nothing is left half done.";
 
 // Whether this window saw Escape go down: only then does its release close
 // the program. The release of an Escape that closed the file dialog reaches
@@ -46,15 +48,30 @@ bool escapeWentDownHere = false;
 // the template's, or more where its texts need it at this DPI and font.
 SIZE openingSize{0, 0};
 
-// Escape is easily pressed by mistake: with a scan's or a repair's report in
-// the pane, it asks first. Exit, Alt+X and the close box do not.
-void closeOnEscape(HWND window) {
-    if (backgroundWorkRunning()) return;
-    if (appState.reportShown &&
-        MessageBoxA(window, kCloseQuestion, "Trackmend", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+// The control that had the focus when the window was last left, to have it
+// again when the window is back (after a file dialog, or Notepad).
+HWND focusWhenLeft = nullptr;
+
+bool askedYes(HWND window, const char* question) {
+    return MessageBoxA(window, question, "Trackmend", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+// One rule for every way of closing but Exit (Escape, wherever the focus
+// is; the close box; Alt+F4): a report that would be lost is asked about
+// first, and work under way is never left half done: the window closes when
+// it has ended, if the user wants that. A question answered after the work
+// ended still closes.
+void askToClose(HWND window) {
+    if (backgroundWorkRunning()) {
+        if (!askedYes(window, kCloseWhenDoneQuestion)) return;
+        if (backgroundWorkRunning()) {
+            closeWhenWorkEnds();
+            return;
+        }
+    } else if (appState.reportShown && !askedYes(window, kCloseQuestion)) {
         return;
     }
-    DestroyWindow(window);
+    if (IsWindow(window)) DestroyWindow(window);
 }
 
 // Enter presses the button that has the focus, as in any dialog: the
@@ -94,23 +111,34 @@ void measureTitleEntry(HWND window, MEASUREITEMSTRUCT* item) {
 }
 
 // A track file or a set's folder dropped on the window is scanned as if
-// Browse had chosen it; only while Browse could be pressed.
+// Browse had chosen it, whenever no work runs; before a title is chosen the
+// scan finds the title the files fit.
 void scanDroppedFile(HWND window, HDROP drop) {
     std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
     DragQueryFileW(drop, 0, &path[0], static_cast<UINT>(path.size()));
     DragFinish(drop);
     path.resize(path.size() - 1);
-    if (!IsWindowEnabled(GetDlgItem(window, IDC_BROWSE)) || path.empty()) return;
+    if (backgroundWorkRunning() || path.empty()) return;
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
         path.back() != L'\\') {
         path += L'\\';
     }
     char chosen[kMaxPath];
-    scanChosenFile(window, narrowPath(path.c_str(), chosen), chosen);
+    if (beginScan(window, narrowPath(path.c_str(), chosen), chosen)) startBackgroundScan(window, chosen);
 }
 
 }  // namespace
+
+bool handledByMainWindow(HWND window, MSG* message) {
+    // Alt+F4 closes from whatever control has the focus: the title list
+    // would take it for its own F4 and swallow it.
+    if (message->message == WM_SYSKEYDOWN && message->wParam == VK_F4 && IsChild(window, message->hwnd)) {
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    return IsDialogMessageA(window, message) != FALSE;
+}
 
 bool registerMainWindowClass(HINSTANCE instance) {
     // Loads common controls 6, which the manifest names, before the first of them is made.
@@ -166,9 +194,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return initMainDialog(window);
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case IDC_BROWSE:
-                    scanTrackFolder(window);
+                case IDC_BROWSE: {
+                    char folder[kMaxPath];
+                    if (beginScan(window, chooseTrackFolder(window, folder), folder)) startBackgroundScan(window, folder);
                     return 0;
+                }
                 case IDC_REPAIR:
                     startBackgroundRepair(window);
                     return 0;
@@ -179,7 +209,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     showAboutBox();
                     return 0;
                 case IDCANCEL:
-                    closeOnEscape(window);
+                    askToClose(window);
                     return 0;
                 case IDC_EXIT:
                     if (!backgroundWorkRunning()) DestroyWindow(window);
@@ -209,13 +239,30 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYUP:
             if (LOWORD(wParam) != VK_ESCAPE || !escapeWentDownHere) break;
             escapeWentDownHere = false;
-            closeOnEscape(window);
+            askToClose(window);
             return 0;
         case DM_GETDEFID:
             return focusedButton(window);
         case WM_SIZE:
-            // Sizes come from the template before the controls are made.
-            if (openingSize.cx != 0) layOutMainWindow(window);
+            // Sizes come from the template before the controls are made. The
+            // controls are moved together, then the whole window is painted
+            // again: texts wrapped anew and controls moved leave their old
+            // pixels behind otherwise.
+            if (openingSize.cx == 0) return 0;
+            layOutMainWindow(window);
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && GetParent(focus) == window) focusWhenLeft = focus;
+            } else if (focusWhenLeft != nullptr && IsWindow(focusWhenLeft) && IsWindowEnabled(focusWhenLeft)) {
+                SetFocus(focusWhenLeft);
+                return 0;
+            }
+            break;
+        case WM_TIMER:
+            showWorkProgress(window);
             return 0;
         case WM_GETMINMAXINFO:
             if (openingSize.cx == 0) break;
@@ -233,8 +280,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             drawTitleEntry(window, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         case WM_CLOSE:
-            // A repair is not left half way: the window closes once it has ended.
-            if (!backgroundWorkRunning()) DestroyWindow(window);
+            askToClose(window);
             return 0;
         case kWorkEnded:
             finishBackgroundWork(window, static_cast<uint32_t>(wParam));

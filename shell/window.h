@@ -6,8 +6,11 @@
 
 // Replaces the whole text of the report pane.
 void setPaneText(WindowHandle mainWindow, const char* text);
-// Adds text at the end of the report pane and keeps it in view.
+// Adds text at the end of the report pane and keeps it in view. Text added
+// from another thread than the window's waits until the window's thread
+// flushes it (below), in the order it came.
 void appendPaneText(WindowHandle reportPane, const char* text);
+void flushPaneText(WindowHandle reportPane);
 // The buttons the commands turn on and off.
 enum class Button { kBrowse, kRepair, kExport };
 void enableButton(WindowHandle mainWindow, Button button, bool enabled);

@@ -12,7 +12,9 @@
 #include "report/export_texts.h"
 #include "report/scan_report.h"
 #include "scan/size_comparison.h"
+#include "scan/track_kind.h"
 #include "scan/track_scan.h"
+#include "repair/repair_paths.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 #include "work/device_export.h"
@@ -31,18 +33,53 @@ const char kPathNameLost[] =
     "Error: The path '%s' holds characters that this system cannot pass to the program (each '?' stands for "
     "one), so the set cannot be opened. Rename the folder or the files with other letters and Browse again.\r\n";
 
+const char kRepairPathTooLong[] =
+    "Error: A repair would write '%s', a path longer than %d characters, more than this program can write. "
+    "Move the set into a folder with a shorter path and Browse again.\r\n";
+
+const char kReportLostQuestion[] = "Show another title? The report in the window will be lost.";
+const char kChooseTheTitle[] =
+    "Error: No one title fits the files in '%s'. Choose the set's title in the list, then Browse for it.\r\n";
+
 const char kOtherTitleFits[] =
     "The files in this folder do not fit \"%s\", but they fit \"%s\".\r\n\r\nCheck them against \"%s\" instead?";
+
+// The one title (or the edition the folder's name chooses of a group) that
+// the files fit; -1 when none or several do.
+int titleTheFilesFit(SetListing* set) {
+    FolderIdentity identity = identifyListing(std::move(*set), appState.waveResizeLimitBytes);
+    int found = chosenRow(identity);
+    *set = std::move(identity.listing);
+    return found;
+}
 
 // The one title (or group of editions) that the files fit, when it is not
 // the one chosen; -1 when none is, or several are.
 int otherFittingTitle(SetListing* set, int row) {
-    FolderIdentity identity{std::move(*set), SetIdentification{}};
-    const SetListing& listing = identity.listing;
-    identifySet(listing.files.get(), listing.count, appState.waveResizeLimitBytes, &identity.identification);
-    int found = chosenRow(identity);
-    *set = std::move(identity.listing);
+    int found = titleTheFilesFit(set);
     return found >= 0 && !sameTrackList(found, row) ? found : -1;
+}
+
+// A listing's events kept to be shown later, its progress heard at once.
+class ListingEvents : public Events {
+public:
+    ListingEvents(EventRecord& record, Progress* progress) : record_(record), progress_(progress) {}
+    void tell(const Event& event) override { record_.tell(event); }
+    void scanned(const SetListing&, int) override {}
+    void advance(const ProgressStep& step) override {
+        if (progress_ != nullptr) progress_->advance(step);
+    }
+
+private:
+    EventRecord& record_;
+    Progress* progress_;
+};
+
+bool holdsCompressedTracks(const SetListing& set) {
+    for (uint32_t k = 0; k < set.count; ++k) {
+        if (isCompressedKind(trackKindOf(set.files[k].name))) return true;
+    }
+    return false;
 }
 
 // The button a user goes on with after a scan: the dialog manager that would
@@ -63,6 +100,12 @@ void showTitleSpecification(WindowHandle mainWindow) {
     // the notification is ignored and the table is not read with that index.
     int row = selectedTitleIndex(mainWindow);
     if (row < 0 || row >= kTitleCount) return;
+    // A report is lost only when the user says so; otherwise the list shows
+    // the title the report is about again.
+    if (appState.reportShown && row != appState.selectedTitle && !askUser(mainWindow, kReportLostQuestion)) {
+        selectTitle(mainWindow, appState.selectedTitle);
+        return;
+    }
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, false);
     appState.selectedTitle = row;
@@ -73,53 +116,98 @@ void showTitleSpecification(WindowHandle mainWindow) {
     enableButton(mainWindow, Button::kBrowse, true);
 }
 
+FileChoice chooseTrackFolder(WindowHandle mainWindow, char* folder) {
+    // The dialog opens where the last set was found, whatever its own history says.
+    if (readSetting("LastPath", folder, kMaxPath) == 0) folder[0] = '\0';
+    return chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter);
+}
+
 ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
     char folder[kMaxPath] = {};
-    FileChoice choice = chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter);
-    return scanChosenFile(mainWindow, choice, folder);
+    return scanChosenFile(mainWindow, chooseTrackFolder(mainWindow, folder), folder);
 }
 
 ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* folder) {
-    if (choice == FileChoice::kCancelled) return ScanOutcome::kCancelled;
+    if (!beginScan(mainWindow, choice, folder)) {
+        return choice == FileChoice::kCancelled ? ScanOutcome::kCancelled : ScanOutcome::kFailed;
+    }
+    return finishScan(mainWindow, listScannedFolder(folder));
+}
+
+bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
+    if (choice == FileChoice::kCancelled) return false;
     appState.reportShown = true;
+    appState.scanned = SetListing{};
+    setPaneText(mainWindow, "");
     if (choice != FileChoice::kChosen) {
-        appState.scanned = SetListing{};
-        setPaneText(mainWindow, "");
         PaneReport report;
         if (choice == FileChoice::kTooLong) appendReport(report, kPathTooLong, kMaxPath - 1);
         if (choice == FileChoice::kNameLost) appendReport(report, kPathNameLost, folder);
         enableButton(mainWindow, Button::kRepair, false);
         enableButton(mainWindow, Button::kExport, false);
         focusNextStep(mainWindow, false);
-        return ScanOutcome::kFailed;
+        return false;
     }
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
-    appState.scanned = SetListing{};
-    setPaneText(mainWindow, "");
     repaintNow(mainWindow);
-    PaneReport report;
     // Later file dialogs open where the last set was found.
     SystemResult moved = appState.system->setCurrentFolder(folder);
     if (!moved) {
+        PaneReport report;
         reportErrorCode(report, moved.code, "Error: Can't set current directory to '%s' : ", folder);
         enableButton(mainWindow, Button::kRepair, false);
         enableButton(mainWindow, Button::kExport, false);
         focusNextStep(mainWindow, false);
-        return ScanOutcome::kFailed;
+        return false;
+    }
+    return true;
+}
+
+ScannedFolder listScannedFolder(const char* folder, Progress* progress) {
+    ScannedFolder scanned;
+    ListingEvents events(scanned.told, progress);
+    scanned.set = listTrackFiles(RunContext{*appState.system, events}, folder, compressedTracks());
+    return scanned;
+}
+
+ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
+    SetListing& set = scanned.set;
+    // Files dropped before a title was chosen: the title they fit, as if
+    // chosen in the list, or why the user must choose.
+    if (appState.selectedTitle < 0) {
+        int found = set.error == ListingError::kNone ? titleTheFilesFit(&set) : -1;
+        if (found < 0) {
+            PaneReport report;
+            appendReport(report, kChooseTheTitle, set.folder.c_str());
+            enableButton(mainWindow, Button::kRepair, false);
+            enableButton(mainWindow, Button::kExport, false);
+            appState.scanned = SetListing{};
+            return ScanOutcome::kFailed;
+        }
+        selectTitle(mainWindow, found);
+        appState.reportShown = false;
+        showTitleSpecification(mainWindow);
+        appState.reportShown = true;
+        setPaneText(mainWindow, "");
     }
     int row = appState.selectedTitle;
     WindowRun run;
-    SetListing set = listTrackFiles(run.context(), folder, compressedTracks());
+    // What the listing found on its way (a track that cannot be decoded),
+    // then the scan's report.
+    scanned.told.replayTo(run.context().events);
     ScanOutcome outcome = compareWithTitle(set, row);
+    std::string tooLong = outcome == ScanOutcome::kFailed ? std::string() : pathTooLongForRepair(set, row);
     if (outcome == ScanOutcome::kSetUnfit) {
         // A warning with the files found replaces the pane at once.
         TextReport warning;
         reportScan(set, row, Controls::kWindow, warning);
         setPaneText(mainWindow, warning.text().c_str());
     } else {
+        PaneReport report;
         reportScan(set, row, Controls::kWindow, report);
+        if (!tooLong.empty()) appendReport(report, kRepairPathTooLong, tooLong.c_str(), kMaxPath - 1);
     }
-    bool fits = outcome == ScanOutcome::kSizesWrong || outcome == ScanOutcome::kSizesMatch;
+    bool fits = (outcome == ScanOutcome::kSizesWrong || outcome == ScanOutcome::kSizesMatch) && tooLong.empty();
     int other = outcome == ScanOutcome::kSetUnfit || outcome == ScanOutcome::kSizesWrong ? otherFittingTitle(&set, row)
                                                                                           : -1;
     if (other >= 0) {
@@ -128,19 +216,23 @@ ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* fol
         formatText(question, sizeof question, kOtherTitleFits, chosenTitle.c_str(), otherTitle.c_str(),
                    otherTitle.c_str());
         if (askUser(mainWindow, question)) {
-            // The title the user takes, as if chosen in the list, then the same folder again.
+            // The title the user takes, as if chosen in the list, then the
+            // same files again: the listing does not depend on the title.
             selectTitle(mainWindow, other);
+            appState.reportShown = false;
             showTitleSpecification(mainWindow);
-            char again[kMaxPath];
-            formatText(again, sizeof again, "%s", set.folder.c_str());
-            return scanChosenFile(mainWindow, FileChoice::kChosen, again);
+            appState.reportShown = true;
+            setPaneText(mainWindow, "");
+            return finishScan(mainWindow, std::move(scanned));
         }
     }
     if (fits) writeSetting("LastPath", set.folder.c_str());
     // Enabled in both cases: with no size error a repair still writes the CUE sheet.
     enableButton(mainWindow, Button::kRepair, fits);
-    // A set at its sizes can be exported as it is.
-    enableButton(mainWindow, Button::kExport, outcome == ScanOutcome::kSizesMatch);
+    // A set at its sizes can be exported as it is; compressed tracks need
+    // the repair's decoding first.
+    enableButton(mainWindow, Button::kExport, outcome == ScanOutcome::kSizesMatch && tooLong.empty() &&
+                                                  !holdsCompressedTracks(set));
     focusNextStep(mainWindow, fits);
     appState.scanned = std::move(set);
     return outcome;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/limits.h"
+#include "core/event_record.h"
 #include "core/progress.h"
 #include "repair/data_track_check.h"
 #include "report/report_log.h"
@@ -16,13 +17,40 @@
 // track list, turn Repair off and Browse on.
 void showTitleSpecification(WindowHandle mainWindow);
 
-// The Browse command: asks for any file of a set, makes its folder current,
-// then scans it for the selected title; only a set that fits the title
-// turns Repair on and becomes the last path. The window ignores the outcome.
+// A folder's track files as a scan lists them, and what the listing told on
+// its way (a compressed track that cannot be decoded), kept to be shown with
+// the scan's report.
+struct ScannedFolder {
+    SetListing set;
+    EventRecord told;
+};
+
+// The Browse command: asks for any file of a set (the dialog opens in the
+// last set's folder), makes its folder current, then scans it for the
+// selected title; only a set that fits the title turns Repair on and
+// becomes the last path. The window ignores the outcome.
 ScanOutcome scanTrackFolder(WindowHandle mainWindow);
 // The scan of a file chosen another way (dropped on the window): path (kMaxPath
 // bytes) names any file of the set, or its folder ending in the separator.
 ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* path);
+
+// A scan in its three parts, so that the long one (the listing, which decodes
+// compressed tracks through for their lengths) runs off the window's thread.
+// Browse's file dialog, opened in the last set's folder: the chosen file in
+// path (kMaxPath bytes).
+FileChoice chooseTrackFolder(WindowHandle mainWindow, char* path);
+// The scan's start, on the window's thread: false where the scan ends there
+// (the dialog cancelled, or a path that cannot be opened, said in the pane);
+// path then holds the set's folder.
+bool beginScan(WindowHandle mainWindow, FileChoice choice, char* path);
+// The listing, on any thread: it touches neither the window nor the state
+// record but for the system calls; progress hears each compressed track measured.
+ScannedFolder listScannedFolder(const char* folder, Progress* progress = nullptr);
+// The scan's end, on the window's thread: the report, the question of
+// another title that the files fit, the buttons and the last path. A set
+// whose repair would write a path longer than the system calls take is said
+// to be so, and Repair stays off.
+ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned);
 
 // The Repair command, on the set of the last scan; returns the number of
 // failures. The window never lets a data track lose data (cuts), which the

@@ -22,6 +22,8 @@ void setPaneText(WindowHandle, const char* text) {
 
 void appendPaneText(WindowHandle, const char* text) { fakeWindow.pane += text; }
 
+void flushPaneText(WindowHandle) {}
+
 void enableButton(WindowHandle, Button button, bool enabled) { fakeWindow.buttons[button] = enabled; }
 
 int selectedTitleIndex(WindowHandle) { return fakeWindow.selectedIndex; }
@@ -29,6 +31,7 @@ int selectedTitleIndex(WindowHandle) { return fakeWindow.selectedIndex; }
 void repaintNow(WindowHandle) { ++fakeWindow.repaints; }
 
 FileChoice chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
+    fakeWindow.dialogFolder = path;
     if (fakeWindow.chosenPath.empty()) return FileChoice::kCancelled;
     std::strcpy(path, fakeWindow.chosenPath.substr(0, kMaxPath - 1).c_str());
     return fakeWindow.chosenPath.size() >= kMaxPath ? FileChoice::kTooLong : fakeWindow.choice;

@@ -12,6 +12,7 @@ struct FakeWindow {
     std::map<Button, bool> buttons;  // absent: never touched
     int selectedIndex = -1;
     std::string chosenPath;  // what the file dialog returns; empty: cancelled
+    std::string dialogFolder;  // the folder the file dialog was opened in
     FileChoice choice = FileChoice::kChosen;  // its answer for a path that fits
     std::vector<std::string> errorBoxes;
     std::vector<std::string> questions;  // every question asked

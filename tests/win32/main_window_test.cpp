@@ -15,6 +15,7 @@
 #include "shell/background_work.h"
 #include "resources/resource.h"
 #include "shell/main_window.h"
+#include "support/fake_system.h"
 #include "support/report_texts.h"
 #include "support/temporary_folder.h"
 #include "support/title_sets.h"
@@ -260,7 +261,10 @@ protected:
         takeQuitMessage();
     }
 
+    // A new window: no title chosen yet, no report shown.
     void open() {
+        appState.selectedTitle = -1;
+        appState.reportShown = false;
         window = createMainWindow(static_cast<HINSTANCE>(appState.appInstance));
         ASSERT_NE(window, nullptr);
         appState.mainWindow = window;
@@ -270,6 +274,30 @@ protected:
     }
 
     HWND item(int id) { return GetDlgItem(window, id); }
+
+    // Keeps the window's messages flowing until no work runs: a scan's
+    // listing runs on the work thread too.
+    void waitForWork() {
+        while (backgroundWorkRunning()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            pumpMessages();
+        }
+    }
+
+    // Hands one key message to the window as the program's message loop does.
+    void pressThroughTheLoop(HWND target, UINT message, WPARAM key) {
+        PostMessageA(target, message, key, message == WM_SYSKEYDOWN ? (1 << 29) : 0);
+        MSG taken;
+        while (PeekMessageA(&taken, nullptr, 0, 0, PM_REMOVE)) {
+            if (taken.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(taken.wParam));
+                return;
+            }
+            if (IsWindow(window) && handledByMainWindow(window, &taken)) continue;
+            TranslateMessage(&taken);
+            DispatchMessageA(&taken);
+        }
+    }
 
     // Presses Repair and keeps the window's messages flowing until the
     // repair's thread has ended; returns the bar's positions seen meanwhile.
@@ -285,7 +313,14 @@ protected:
         return positions;
     }
 
+    // Chooses a title in the list; with a report shown, the question whether
+    // to lose it is answered yes.
     void chooseTitle(int row) {
+        if (appState.reportShown && SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0) != row) {
+            answerToGive = IDYES;
+            questionSeen.clear();
+            SetTimer(nullptr, 0, 100, answerMessageBox);
+        }
         SendMessageA(item(IDC_TITLES), CB_SETCURSEL, row, 0);
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_TITLES, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(item(IDC_TITLES)));
@@ -298,6 +333,7 @@ protected:
         fileDialogSeen = false;
         SetTimer(nullptr, 0, 100, answerFileDialog);
         SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+        waitForWork();
     }
 
     std::string setting(const char* key) {
@@ -506,6 +542,7 @@ TEST_F(MainWindow, BrowseThroughTheRealFileDialogComparesTheChosenSet) {
     EXPECT_EQ(setting("LastPath"), set.path());
 
     chooseTitle(173);  // another title: Repair off until a scan matches it
+    EXPECT_EQ(questionSeen, "Show another title? The report in the window will be lost.");
     EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
     SetCurrentDirectoryA(folder.path().c_str());
 }
@@ -775,12 +812,17 @@ TEST_F(MainWindow, DroppingAFileOrAFolderScansTheSet) {
         std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), wide.c_str(), wide.size() * sizeof(wchar_t));
         GlobalUnlock(memory);
         SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        waitForWork();
     };
     open();
     EXPECT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
-    drop(set.file("Bikini.iso"));  // no title chosen: Browse is off, and so is a drop
-    EXPECT_EQ(textOf(item(IDC_REPORT)), "");
-    chooseTitle(26);
+    // No title chosen yet: the one the files fit is chosen, and the set
+    // checked against it.
+    drop(set.file("Bikini.iso"));
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 26);
+    EXPECT_EQ(textOf(item(IDC_REPORT)), bikiniGirlsMatchReport(set.path()));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    appState.reportShown = false;
     const std::string droppedPaths[] = {set.file("Bikini.iso"), set.path().substr(0, set.path().size() - 1)};
     for (const std::string& path : droppedPaths) {
         SCOPED_TRACE(path);
@@ -866,6 +908,10 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     chooseTitle(61);
     browseTo(set.file("Track-02.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    // A slow disk, so that the repair lasts long enough to be watched.
+    FakeSystemScope slow;
+    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    appState.system = &slow.calls();
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning()) << "Repair did not return before the repair ended";
     for (int id : {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_ABOUT, IDC_EXIT}) EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
@@ -884,18 +930,30 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
             return 0;
         },
         &ask, 0, nullptr);
-    SendMessageA(window, WM_CLOSE, 0, 0);  // not while it runs
+    // The bar moves as the tracks are repaired, from a timer of the window's.
+    std::vector<LRESULT> positions;
+    auto watch = [&](bool untilMoved) {
+        while (backgroundWorkRunning() && (!untilMoved || positions.size() < 3)) {
+            MsgWaitForMultipleObjects(1, &asker, FALSE, 20, QS_ALLINPUT);
+            pumpMessages();
+            LRESULT position = SendMessageA(item(IDC_PROGRESS), PBM_GETPOS, 0, 0);
+            if (positions.empty() || positions.back() != position) positions.push_back(position);
+        }
+    };
+    watch(true);
+    // Closing asks whether to close once the work has ended; a no goes on.
+    answerToGive = IDNO;
+    questionSeen.clear();
+    SetTimer(nullptr, 0, 100, answerMessageBox);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(questionSeen, "Trackmend is still at work on the set. Close it when this work has ended? Nothing is "
+                            "left half done.");
     EXPECT_TRUE(IsWindow(window));
     saveScreenshot(window, "repair-running");
-    std::vector<LRESULT> positions;
-    while (backgroundWorkRunning()) {
-        MsgWaitForMultipleObjects(1, &asker, FALSE, 20, QS_ALLINPUT);
-        pumpMessages();
-        LRESULT position = SendMessageA(item(IDC_PROGRESS), PBM_GETPOS, 0, 0);
-        if (positions.empty() || positions.back() != position) positions.push_back(position);
-    }
+    watch(false);
     WaitForSingleObject(asker, 5000);
     CloseHandle(asker);
+    appState.system = &kNativeSystemCalls;
     EXPECT_TRUE(ask.answered) << "the window did not answer while the repair ran";
     EXPECT_GT(positions.size(), 2u) << "the bar did not move";
     EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
@@ -1001,4 +1059,148 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
     SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// A scan that decodes compressed tracks for their lengths runs off the
+// window's thread: the window answers while it runs, with its status line.
+TEST_F(MainWindow, AScanOfCompressedTracksLeavesTheWindowAnswering) {
+    TemporaryFolder set;
+    std::string encoded = std::string(TRACKMEND_ENCODED) + "\\Track-01.flac";
+    ASSERT_TRUE(CopyFileA(encoded.c_str(), set.file("Track-01.flac").c_str(), TRUE));
+    writeSizedFile(set.file("Track-02.iso"), 636928);
+    open();
+    chooseTitle(33);
+    std::string flac = set.file("Track-01.flac");
+    pathToType = std::wstring(flac.begin(), flac.end());
+    SetTimer(nullptr, 0, 100, answerFileDialog);
+    SendMessageA(window, WM_COMMAND, IDC_BROWSE, 0);
+    EXPECT_TRUE(backgroundWorkRunning()) << "the scan ran on the window's thread";
+    EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS)));
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_BROWSE)));
+    waitForWork();
+    EXPECT_NE(textOf(item(IDC_REPORT)).find("File:\t\tTrack-01.flac\r\nCurrent Size:\t7,072,044 bytes\r\n"),
+              std::string::npos)
+        << textOf(item(IDC_REPORT));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT))) << "compressed tracks need the repair's decoding first";
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// One rule for closing, wherever the focus is: Escape in the report pane
+// and Alt+F4 on the title list ask before a report is lost, and close at
+// once when there is none; a close asked for during work closes once the
+// work has ended.
+TEST_F(MainWindow, EveryCloseAsksBeforeAReportIsLostAndWaitsForTheWork) {
+    TemporaryFolder set;
+    writeSizedFile(set.file("Bikini.iso"), 9205760);
+    open();
+    chooseTitle(26);
+    browseTo(set.file("Bikini.iso"));
+    struct Way {
+        const char* name;
+        int control;
+        UINT message;
+        WPARAM key;
+    } ways[] = {{"Escape in the pane", IDC_REPORT, WM_KEYDOWN, VK_ESCAPE},
+                {"Alt+F4 on the title list", IDC_TITLES, WM_SYSKEYDOWN, VK_F4}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        SetFocus(item(way.control));
+        answerToGive = IDNO;
+        questionSeen.clear();
+        SetTimer(nullptr, 0, 100, answerMessageBox);
+        pressThroughTheLoop(item(way.control), way.message, way.key);
+        EXPECT_EQ(questionSeen, "Close Trackmend? The report in the window will be lost.");
+        EXPECT_TRUE(IsWindow(window));
+    }
+    // With the title's track list alone, Alt+F4 on the list closes at once.
+    appState.reportShown = false;
+    SetFocus(item(IDC_TITLES));
+    pressThroughTheLoop(item(IDC_TITLES), WM_SYSKEYDOWN, VK_F4);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(takeQuitMessage(), 0);
+
+    TemporaryFolder big;
+    writeTitleSet(big, 61, std::vector<int64_t>(99, 2352 * 10));
+    open();
+    chooseTitle(61);
+    browseTo(big.file("Track-02.iso"));
+    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    ASSERT_TRUE(backgroundWorkRunning());
+    answerToGive = IDYES;
+    SetTimer(nullptr, 0, 100, answerMessageBox);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    if (IsWindow(window)) {
+        EXPECT_TRUE(backgroundWorkRunning()) << "closed before the work ended";
+    }
+    waitForWork();
+    EXPECT_FALSE(IsWindow(window)) << "the window stayed open after the work";
+    EXPECT_EQ(takeQuitMessage(), 0);
+    EXPECT_EQ(sizeOf(big.file("Track-02.iso")), static_cast<uint64_t>(titleTable[61].tracks[1].byteSize));
+    HWND notepad = waitForNotepad();
+    if (notepad != nullptr) PostMessageA(notepad, WM_CLOSE, 0, 0);
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+namespace {
+
+// The client area's pixels as the screen shows them, the window above any
+// other (a Notepad a repair opened, say).
+std::vector<uint32_t> clientPixels(HWND window) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (int i = 0; i < 5; ++i) {
+        pumpMessages();
+        Sleep(100);
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    int width = client.right, height = client.bottom;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return pixels;
+}
+
+}  // namespace
+
+// A window made larger and then maximized and restored paints as a window
+// that opened at that size: no text wrapped twice, no control left behind.
+TEST_F(MainWindow, AResizedWindowPaintsAsAFreshOneOfItsSize) {
+    open();
+    chooseTitle(26);
+    RECT opened;
+    GetWindowRect(window, &opened);
+    int width = opened.right - opened.left + 180, height = opened.bottom - opened.top + 120;
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    ShowWindow(window, SW_MAXIMIZE);
+    ShowWindow(window, SW_RESTORE);
+    SetFocus(item(IDC_TITLES));
+    std::vector<uint32_t> resized = clientPixels(window);
+    DestroyWindow(window);
+    takeQuitMessage();
+    // The size it was left at, which the next one opens with.
+    open();
+    chooseTitle(26);
+    SetFocus(item(IDC_TITLES));
+    RECT fresh;
+    GetWindowRect(window, &fresh);
+    ASSERT_EQ(fresh.right - fresh.left, width);
+    ASSERT_EQ(fresh.bottom - fresh.top, height);
+    std::vector<uint32_t> again = clientPixels(window);
+    ASSERT_EQ(resized.size(), again.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < resized.size(); ++i) differing += (resized[i] & 0xFFFFFF) != (again[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << "of " << resized.size() << " pixels";
 }

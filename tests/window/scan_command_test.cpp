@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -376,3 +378,75 @@ TEST_F(TrackScan, TheTitleTheFilesFitIsOfferedAndTakenInOneStep) {
     browse(kImplode, folder.file("Track-01.iso"));
     EXPECT_TRUE(fakeWindow.questions.empty());
 }
+
+// Browse opens where the last set was found, whatever the dialog remembers.
+TEST_F(TrackScan, BrowseOpensInTheLastSetsFolder) {
+    writeSizedFile(folder.file("Bikini.iso"), 9205760);
+    EXPECT_EQ(browse(26, folder.file("Bikini.iso")), ScanOutcome::kSizesMatch);
+    fakeWindow.chosenPath.clear();
+    EXPECT_EQ(scanTrackFolder(nullptr), ScanOutcome::kCancelled);
+    EXPECT_EQ(fakeWindow.dialogFolder, folder.path());
+}
+
+// Files dropped before a title is chosen: the title they fit is chosen, as
+// in the list, and the set is checked against it; where none fits, the pane
+// says the title must be chosen first and nothing can be repaired.
+TEST_F(TrackScan, FilesDroppedBeforeATitleFindTheirTitle) {
+    makeSet(kImplode, {0, 2352});
+    appState.selectedTitle = -1;
+    appState.waveResizeLimitBytes = 529200;  // 3 seconds, as the window reads it
+    char path[kMaxPath];
+    std::snprintf(path, sizeof path, "%s", folder.file("Track-01.iso").c_str());
+    EXPECT_EQ(scanChosenFile(nullptr, FileChoice::kChosen, path), ScanOutcome::kSizesWrong);
+    EXPECT_EQ(appState.selectedTitle, kImplode);
+    EXPECT_EQ(fakeWindow.selectedIndex, kImplode);
+    EXPECT_EQ(fakeWindow.pane.find("Working Folder: " + folder.path()), 0u) << fakeWindow.pane;
+    EXPECT_TRUE(buttonEnabled(Button::kRepair)) << fakeWindow.pane;
+    EXPECT_TRUE(fakeWindow.questions.empty());
+
+    TemporaryFolder odd;
+    writeSizedFile(odd.file("Track-01.iso"), 2048 * 7);
+    resetFakeWindow();
+    appState = AppState{};
+    std::snprintf(path, sizeof path, "%s", odd.file("Track-01.iso").c_str());
+    EXPECT_EQ(scanChosenFile(nullptr, FileChoice::kChosen, path), ScanOutcome::kFailed);
+    EXPECT_EQ(fakeWindow.pane, "Error: No one title fits the files in '" + odd.path() +
+                                   "'. Choose the set's title in the list, then Browse for it.\r\n");
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
+    EXPECT_EQ(appState.scanned.count, 0u);
+}
+
+// A repair that would write a path the system calls cannot take (the
+// sheet's draft beside the tracks) is not offered: the pane says which.
+TEST_F(TrackScan, ARepairThatCouldNotWriteItsFilesIsNotOffered) {
+    std::string deep = folder.path() + std::string(240 - folder.path().size(), 'd') + kPathSeparator;
+    std::filesystem::create_directories(deep);
+    writeSizedFile(deep + "Bikini.iso", 9205000);
+    EXPECT_EQ(browse(26, deep + "Bikini.iso"), ScanOutcome::kSizesWrong);
+    std::string sheetDraft = deep + "Bikini Girls (U).cue";
+    EXPECT_NE(fakeWindow.pane.find("Error: A repair would write '" + sheetDraft +
+                                   "', a path longer than 259 characters, more than this program can write. Move the "
+                                   "set into a folder with a shorter path and Browse again.\r\n"),
+              std::string::npos)
+        << fakeWindow.pane;
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
+}
+
+#ifndef _WIN32
+// A set of compressed tracks at their sizes is offered a repair (which
+// decodes them), never an export that would refuse them.
+TEST_F(TrackScan, CompressedTracksAreNotOfferedAnExport) {
+    // Exactly the audio of Bomberman '94 Taikenban (J)'s first track, by flac.
+    std::string signal = readBytes(std::string(TRACKMEND_ENCODED) + "/Track-01.flac.raw");
+    signal.resize(trackSize(33, 0) - 44, '\0');
+    writeBytes(folder.file("audio.raw"), signal);
+    std::string encode = "flac -s --force-raw-format --endian=little --sign=signed --channels=2 --bps=16 "
+                         "--sample-rate=44100 '" + folder.file("audio.raw") + "' -o '" + folder.file("Track-01.flac") + "'";
+    ASSERT_EQ(std::system(encode.c_str()), 0);
+    std::filesystem::remove(folder.file("audio.raw"));
+    writeSizedFile(folder.file("Track-02.iso"), 636928);
+    EXPECT_EQ(browse(33, folder.file("Track-01.flac")), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
+    EXPECT_FALSE(buttonEnabled(Button::kExport));
+}
+#endif

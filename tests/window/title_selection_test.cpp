@@ -113,3 +113,30 @@ TEST_F(TitleSelection, NoSelectionOrAnIndexOutsideTheTableIsIgnored) {
         EXPECT_TRUE(buttonEnabled(Button::kRepair));
     }
 }
+
+// Another title chosen while a scan's report is shown asks first; a no
+// keeps the report and shows its title in the list again.
+TEST_F(TitleSelection, AnotherTitleAsksBeforeTheReportIsLost) {
+    choose(26);
+    appState.reportShown = true;
+    fakeWindow.pane = "a scan's report";
+    fakeWindow.answerYes = false;
+    fakeWindow.selectedIndex = 173;
+    showTitleSpecification(nullptr);
+    ASSERT_EQ(fakeWindow.questions.size(), 1u);
+    EXPECT_EQ(fakeWindow.questions[0], "Show another title? The report in the window will be lost.");
+    EXPECT_EQ(fakeWindow.pane, "a scan's report");
+    EXPECT_EQ(fakeWindow.selectedIndex, 26);
+    EXPECT_EQ(appState.selectedTitle, 26);
+
+    fakeWindow.answerYes = true;
+    fakeWindow.selectedIndex = 173;
+    showTitleSpecification(nullptr);
+    EXPECT_EQ(appState.selectedTitle, 173);
+    EXPECT_FALSE(appState.reportShown);
+    EXPECT_EQ(fakeWindow.pane.find("Game Title:\tImplode (U)"), fakeWindow.pane.find("Game Title:"));
+    // With the title's track list alone nothing is asked.
+    fakeWindow.selectedIndex = 26;
+    showTitleSpecification(nullptr);
+    EXPECT_EQ(fakeWindow.questions.size(), 2u);
+}
