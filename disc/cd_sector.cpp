@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/little_endian.h"
+
 // x86-64 has a carry-less multiply on nearly every processor since 2010; the
 // EDC uses it where the processor has it, and tables everywhere else.
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -63,10 +65,6 @@ const Tables& tables() {
     return built;
 }
 
-uint32_t load32le(const uint8_t* bytes) {
-    return bytes[0] | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
 // Sixteen bytes side by side; the compilers turn these into the processor's
 // vector instructions where it has them.
 typedef uint8_t Lanes __attribute__((vector_size(16)));
@@ -121,7 +119,7 @@ uint32_t continueEdc(uint32_t crc, const uint8_t* data, uint32_t count) {
     const Tables& t = tables();
     uint32_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        uint32_t low = load32le(data + i) ^ crc, high = load32le(data + i + 4);
+        uint32_t low = littleEndian32(data + i) ^ crc, high = littleEndian32(data + i + 4);
         crc = t.edc[7][low & 0xFF] ^ t.edc[6][(low >> 8) & 0xFF] ^ t.edc[5][(low >> 16) & 0xFF] ^
               t.edc[4][low >> 24] ^ t.edc[3][high & 0xFF] ^ t.edc[2][(high >> 8) & 0xFF] ^
               t.edc[1][(high >> 16) & 0xFF] ^ t.edc[0][high >> 24];

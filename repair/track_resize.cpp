@@ -1,5 +1,7 @@
 #include "repair/track_resize.h"
 
+#include "core/little_endian.h"
+
 #include "repair/wave_header.h"
 
 namespace {

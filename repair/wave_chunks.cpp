@@ -1,4 +1,5 @@
 #include "repair/wave_chunks.h"
+#include "core/little_endian.h"
 
 #include <cstring>
 
@@ -13,12 +14,6 @@ const uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0
 // A file with more chunks than this before its audio is not a track.
 constexpr int kMostChunks = 256;
 
-uint32_t little32(const uint8_t* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-uint16_t little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
 bool readAt(const SystemCalls& system, FileHandle file, uint64_t offset, void* bytes, uint32_t count) {
     uint64_t position = 0;
     uint32_t got = 0;
@@ -29,10 +24,10 @@ bool readAt(const SystemCalls& system, FileHandle file, uint64_t offset, void* b
 bool readFormat(const SystemCalls& system, FileHandle file, uint64_t offset, uint32_t size, WaveLayout* layout) {
     uint8_t format[40] = {};
     if (size < 16 || !readAt(system, file, offset, format, size < sizeof format ? size : sizeof format)) return false;
-    layout->formatTag = little16(format);
-    layout->channels = little16(format + 2);
-    layout->sampleRate = little32(format + 4);
-    layout->bitsPerSample = little16(format + 14);
+    layout->formatTag = littleEndian16(format);
+    layout->channels = littleEndian16(format + 2);
+    layout->sampleRate = littleEndian32(format + 4);
+    layout->bitsPerSample = littleEndian16(format + 14);
     if (layout->formatTag == kExtensibleFormat && size >= 40) {
         if (std::memcmp(format + 24, kPcmSubFormat, sizeof kPcmSubFormat) == 0) layout->formatTag = kPcmFormat;
     }
@@ -53,7 +48,7 @@ bool readWaveLayout(const SystemCalls& system, FileHandle file, WaveLayout* layo
     for (int chunk = 0; chunk < kMostChunks && offset + 8 <= size; ++chunk) {
         uint8_t header[8];
         if (!readAt(system, file, offset, header, sizeof header)) return false;
-        uint32_t chunkSize = little32(header + 4);
+        uint32_t chunkSize = littleEndian32(header + 4);
         if (std::memcmp(header, "fmt ", 4) == 0) {
             if (!readFormat(system, file, offset + 8, chunkSize, layout)) return false;
             haveFormat = true;

@@ -1,4 +1,5 @@
 #include "repair/wave_header.h"
+#include "core/little_endian.h"
 
 #include <cstring>
 
@@ -9,12 +10,6 @@ namespace {
 
 // A data chunk this long would end past the signed 32-bit sizes of a resize.
 constexpr uint32_t kLargestDataSize = 0x7FFFFFFFu - kWaveHeaderSize;
-
-uint32_t little32(const uint8_t* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-uint16_t little16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
 bool sameId(const char* id, const char* expected) { return std::memcmp(id, expected, 4) == 0; }
 
@@ -57,18 +52,18 @@ bool isUnfinishedResize(const WaveHeader& header, uint64_t fileSize, uint32_t ta
 WaveHeader decodeWaveHeader(const uint8_t bytes[kWaveHeaderSize]) {
     WaveHeader header;
     std::memcpy(header.riffId, bytes, 4);
-    header.riffSize = little32(bytes + 4);
+    header.riffSize = littleEndian32(bytes + 4);
     std::memcpy(header.waveId, bytes + 8, 4);
     std::memcpy(header.fmtId, bytes + 12, 4);
-    header.fmtSize = little32(bytes + 16);
-    header.formatTag = little16(bytes + 20);
-    header.channels = little16(bytes + 22);
-    header.sampleRate = little32(bytes + 24);
-    header.byteRate = little32(bytes + 28);
-    header.blockAlign = little16(bytes + 32);
-    header.bitsPerSample = little16(bytes + 34);
+    header.fmtSize = littleEndian32(bytes + 16);
+    header.formatTag = littleEndian16(bytes + 20);
+    header.channels = littleEndian16(bytes + 22);
+    header.sampleRate = littleEndian32(bytes + 24);
+    header.byteRate = littleEndian32(bytes + 28);
+    header.blockAlign = littleEndian16(bytes + 32);
+    header.bitsPerSample = littleEndian16(bytes + 34);
     std::memcpy(header.dataId, bytes + 36, 4);
-    header.dataSize = little32(bytes + 40);
+    header.dataSize = littleEndian32(bytes + 40);
     return header;
 }
 
@@ -79,10 +74,6 @@ void canonicalWaveHeader(uint32_t dataSize, uint8_t header[kWaveHeaderSize]) {
     for (uint32_t i = 0; i < kWaveHeaderSize; ++i) header[i] = fixed[i];
     storeLittleEndian32(header + kRiffSizeOffset, dataSize + kWaveHeaderSize - 8);
     storeLittleEndian32(header + kDataSizeOffset, dataSize);
-}
-
-void storeLittleEndian32(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 int verifyWaveHeader(const RunContext& run, FileHandle file, uint32_t targetSize, WaveCheck* check) {

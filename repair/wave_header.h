@@ -27,7 +27,6 @@ struct WaveHeader {
 // Reads the fields from the file's first 44 bytes, whatever this machine's
 // byte order.
 WaveHeader decodeWaveHeader(const uint8_t bytes[kWaveHeaderSize]);
-void storeLittleEndian32(uint8_t* bytes, uint32_t value);
 // The canonical header of CD audio for dataSize bytes of audio.
 void canonicalWaveHeader(uint32_t dataSize, uint8_t header[kWaveHeaderSize]);
 

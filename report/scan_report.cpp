@@ -18,6 +18,14 @@ constexpr char kNameLostText[] =
     "(each '?' stands for one), so the file cannot be opened. Rename it with other letters and scan the "
     "folder again.\r\n";
 
+// A compressed track that could not be decoded (the decoder's reason comes
+// before the report) has no size to compare; a repair would fail on it.
+constexpr char kUndecodableLine[] =
+    "Size Error:\tIt cannot be decoded (the reason is above); a repair cannot make it this track.\r\n\r\n";
+constexpr char kUndecodableVerdict[] =
+    "Total Size Errors Detected:\t%u\r\n\r\n%u compressed track(s) cannot be decoded, and a repair cannot help "
+    "them:\r\nreplace each with a whole file (or its WAV file) and scan the folder again.\r\n";
+
 // A track file's name that stands for no file the set can use.
 constexpr char kNotAFileText[] =
     "Error: '%s' is %s, not a track file. Every track must be a regular file: move it out of the folder, or put "
@@ -108,6 +116,10 @@ void reportEachFile(const SetListing& set, int row, ReportSink& report) {
             appendReport(report, "Size Match:\tOK\r\n\r\n");
             continue;
         }
+        if (isUndecodable(set, i)) {
+            appendReport(report, kUndecodableLine);
+            continue;
+        }
         formatGrouped(cur < ver ? ver - cur : cur - ver, difference);
         appendReport(report, "Size Error:\tYour Track File is %s bytes %s than the original!\r\n\r\n", difference,
                      cur < ver ? "smaller" : "larger");
@@ -157,7 +169,10 @@ void reportScan(const SetListing& set, int row, Controls controls, ReportSink& r
                  "Total Verified Image Size:\t%s bytes\r\n",
                  set.count, computed, verified);
     uint32_t errors = wrongSizeCount(set, row);
-    if (errors > 0 && controls == Controls::kWindow) {
+    uint32_t undecodable = undecodableCount(set);
+    if (undecodable > 0) {
+        appendReport(report, kUndecodableVerdict, errors, undecodable);
+    } else if (errors > 0 && controls == Controls::kWindow) {
         appendReport(report,
                      "Total Size Errors Detected:\t%u (Use Repair!!)\r\n\r\nYour image is unstable and needs "
                      "repairing! Clicking the Repair button would now begin\r\nthe salvaging process. But before "

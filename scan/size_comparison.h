@@ -9,3 +9,8 @@ ScanOutcome compareWithTitle(const SetListing& set, int row);
 
 // The files of a fitting set whose size differs from their track's.
 uint32_t wrongSizeCount(const SetListing& set, int row);
+
+// Whether record k is a compressed track that could not be decoded: the
+// listing gives it no size, and no repair can make it its track.
+bool isUndecodable(const SetListing& set, uint32_t k);
+uint32_t undecodableCount(const SetListing& set);

@@ -27,6 +27,8 @@ case "$kind" in
   *) echo "build.sh: unknown build '$kind'" >&2; exit 2 ;;
 esac
 case "$kind" in gui|windows) "$root/scripts/windows-decoders.sh" ;; esac
-cmake -S "$root" -B "$root/build/$kind" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+# One unit a few files (a unity build): the same code, in a fraction of the
+# compiler's starts, headers parsed once a batch.
+cmake -S "$root" -B "$root/build/$kind" -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON "${options[@]}" >/dev/null
 # Every target, or the ones named after the kind.
 cmake --build "$root/build/$kind" -j "$(nproc)" ${1:+--target "$@"}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native build's tests with g++,
-# the program and the engine's tests again with clang (every warning an
-# error) and the decoding threads under ThreadSanitizer, a bounded fuzzing run, the Windows build's tests through Wine (its
-# window tests on a virtual X display), and the packages a user installs.
+# Builds everything and runs every test: the native build's tests with g++
+# (every warning an error), the engine's tests again with clang (its warnings
+# errors too) and the decoding threads under ThreadSanitizer, a bounded
+# fuzzing run, the Windows build's tests through Wine (its window tests on a
+# virtual X display), and the packages a user installs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test || exit 1
@@ -31,6 +32,19 @@ step "the clang build and the decoding threads under ThreadSanitizer"
     --gtest_brief=1) || failed=1
 
 step "the fuzz target and the Windows build"
+# The virtual display and Wine's prefix (its services start with the display
+# they will draw on) are made ready while the Windows build compiles.
+display_file=$(mktemp)
+# -displayfd prints the display number Xvfb chose once it is ready.
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$display_file" 2>/dev/null &
+xvfb=$!
+trap 'wineserver -k >/dev/null 2>&1; kill "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+# shellcheck source=wine-env.sh
+(source "$root/scripts/wine-env.sh") &
+prefix=$!
 # The audio track repair against arbitrary bytes, under the address and
 # undefined behaviour sanitizers, for a bounded time.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON \
@@ -46,13 +60,7 @@ mkdir -p "$root/build/fuzz/corpus"
 fuzzer=$!
 
 step "the Windows tests"
-display_file=$(mktemp)
-# -displayfd prints the display number Xvfb chose once it is ready.
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$display_file" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-rm -f "$display_file"
+wait "$prefix"
 # Wine's own services start with the display they will draw on: started
 # without one, its desktop has no driver and no window of a test appears.
 # shellcheck source=wine-env.sh

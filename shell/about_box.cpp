@@ -16,7 +16,12 @@ const char kCredits[] =
     "Track sizes: the PC Engine CD TOC database of 2005 (501 TOCs, compiled by Ki "
     "with TOCs from the Necstasy PC-Engine & PC-FX TOC database).\r\n"
     "\r\n"
-    "Trackmend is written by the Trackmend developers.";
+    "redump.org's checksums of the discs: libretro-database's DAT (CC BY-SA 4.0) and "
+    "a list of every track file of 2020 (GPL-3.0).\r\n"
+    "\r\n"
+    "Trackmend is written by the Trackmend developers. It is free software under the "
+    "GNU General Public License, version 3 as it carries the audio tracks' checksums, "
+    "and comes with no warranty.";
 
 // The credits' field as tall as their lines need in its font, and the box
 // with it: fonts differ from system to system and with the DPI.

@@ -20,7 +20,6 @@ struct AppState {
     SetListing scanned;  // the last scan that got past its file dialog; its folder is the working folder
     bool reportShown;    // the pane holds a scan's or a repair's report, not a title's track list
     uint32_t waveResizeLimitBytes;
-    int32_t exportDevice;  // the device of kDeviceLayouts the last export was for
     InstanceHandle appInstance;
     WindowHandle mainWindow;
     WindowHandle reportPane;

@@ -41,6 +41,8 @@ const char kReportLostQuestion[] = "Show another title? The report in the window
 const char kChooseTheTitle[] =
     "Error: No one title fits the files in '%s'. Choose the set's title in the list, then Browse for it.\r\n";
 
+const char kReplaceQuestion[] = "'%s' and the export's other files are there already. Replace them?";
+
 const char kOtherTitleFits[] =
     "The files in this folder do not fit \"%s\", but they fit \"%s\".\r\n\r\nCheck them against \"%s\" instead?";
 
@@ -81,6 +83,27 @@ bool holdsCompressedTracks(const SetListing& set) {
     }
     return false;
 }
+
+// An export's events with those of files that are there already held back,
+// for the window to ask about.
+class ExistingFilesHeld : public Events {
+public:
+    explicit ExistingFilesHeld(Events& events) : events_(events) {}
+    void tell(const Event& event) override {
+        if (event.kind == EventKind::kExistsAlready) {
+            events.emplace_back(event);
+        } else {
+            events_.tell(event);
+        }
+    }
+    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
+    void advance(const ProgressStep& step) override { events_.advance(step); }
+
+    std::vector<RecordedEvent> events;
+
+private:
+    Events& events_;
+};
 
 // The button a user goes on with after a scan: the dialog manager that would
 // put the focus back is not this window's, and a disabled button loses it.
@@ -207,7 +230,9 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
         reportScan(set, row, Controls::kWindow, report);
         if (!tooLong.empty()) appendReport(report, kRepairPathTooLong, tooLong.c_str(), kMaxPath - 1);
     }
-    bool fits = (outcome == ScanOutcome::kSizesWrong || outcome == ScanOutcome::kSizesMatch) && tooLong.empty();
+    // A track that cannot be decoded would fail the repair before it changed anything.
+    bool fits = (outcome == ScanOutcome::kSizesWrong || outcome == ScanOutcome::kSizesMatch) && tooLong.empty() &&
+                undecodableCount(set) == 0;
     int other = outcome == ScanOutcome::kSetUnfit || outcome == ScanOutcome::kSizesWrong ? otherFittingTitle(&set, row)
                                                                                           : -1;
     if (other >= 0) {
@@ -256,10 +281,17 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* prog
 }
 
 bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
-    target->device = appState.exportDevice;
-    formatText(target->folder, sizeof target->folder, "%sExport", appState.scanned.folder.c_str());
+    // The device and the folder of the last export, as the settings keep
+    // them; the first time, the first device and a folder inside the set's.
+    char device[kMaxPath];
+    const DeviceLayout* last = readSetting("ExportDevice", device, sizeof device) > 0 ? deviceLayoutNamed(device) : nullptr;
+    target->device = last != nullptr ? static_cast<int>(last - kDeviceLayouts) : 0;
+    if (readSetting("ExportFolder", target->folder, sizeof target->folder) == 0) {
+        formatText(target->folder, sizeof target->folder, "%sExport", appState.scanned.folder.c_str());
+    }
     if (!chooseExport(mainWindow, &target->device, target->folder)) return false;
-    appState.exportDevice = target->device;
+    writeSetting("ExportDevice", kDeviceLayouts[target->device].name);
+    writeSetting("ExportFolder", target->folder);
     return true;
 }
 
@@ -272,9 +304,22 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, P
     // The files as they are now: a repair since the scan changed them.
     SetListing set = listTrackFiles(run.context(), appState.scanned.folder.c_str(), compressedTracks());
     std::vector<RedumpEntry> entries = builtInRedumpEntries(row);
-    DeviceExportOutcome outcome =
-        exportForDevice(run.context(), DeviceExportRequest{set, row, kDeviceLayouts[target.device], target.folder,
-                                                           entries, ExistingFiles::kKept, ToolOutput::kKeptForErrors});
+    DeviceExportRequest request{set, row, kDeviceLayouts[target.device], target.folder,
+                                entries, ExistingFiles::kKept, ToolOutput::kKeptForErrors};
+    // Files of the export's names that are there already: the window asks
+    // whether to replace them, where the command line takes --force.
+    ExistingFilesHeld held(run.context().events);
+    DeviceExportOutcome outcome = exportForDevice(RunContext{run.context().system, held}, request);
+    if (outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
+        char question[kMessageBufferSize];
+        formatText(question, sizeof question, kReplaceQuestion, held.events.front().name.c_str());
+        if (askUser(mainWindow, question)) {
+            request.existing = ExistingFiles::kReplaced;
+            outcome = exportForDevice(run.context(), request);
+        } else {
+            for (const RecordedEvent& event : held.events) run.context().events.tell(event.event());
+        }
+    }
     if (outcome.refusal != ExportRefusal::kNone) return 1;
     PaneReport report;
     appendReport(report, kExportedTo, outcome.name.c_str(), outcome.place.c_str());

@@ -84,7 +84,9 @@ SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOp
     findings.wrongSizes = wrongSizeCount(*set, row);
     DecodeOutcome decoded = decodeCompressedTracks(run, set, row, options.limitBytes);
     if (decoded.failures > 0) {
+        // Nothing more is changed; the report still ends with its summary.
         findings.undecodable = decoded.failures;
+        run.tell({EventKind::kRepairFailed, nullptr, nullptr, {decoded.failures}});
         return result;
     }
     RepairRequest request{row, options.limitBytes, options.dataCuts, decoded.decoded > 0};

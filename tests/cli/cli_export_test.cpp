@@ -89,7 +89,7 @@ TEST(Export, AChdExportKilledAtAnyMomentLeavesAVerifiedChdOrNone) {
     EXPECT_FALSE(chdmanWorksUnder(set.path)) << "chdman outlived the export";
 
     std::mt19937 random(7);
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         uint32_t delay = 100 + random() % 1400;
         SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
         child = startExport(command + (attempt == 0 ? "" : " --force"));

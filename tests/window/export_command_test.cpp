@@ -49,7 +49,7 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
                                           BinFiles::kOneForTheDisc}),
               0u)
         << run.text();
-    std::string bin = readBytes(out.path() + kName + ".bin");
+    std::string binOfTheDisc = readBytes(out.path() + kName + ".bin");
 
     appState.selectedTitle = kRow;
     fakeWindow.chosenPath = folder.file("Track-01.wav");
@@ -62,18 +62,33 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     fakeWindow.exportFolder = out.path() + "window";
     ASSERT_TRUE(chooseExportTarget(nullptr, &target));
     EXPECT_STREQ(kDeviceLayouts[target.device].name, "mist");
+    // The next export proposes the same device and folder, as the settings keep them.
+    EXPECT_EQ(fakeSettings["ExportDevice"], "mist");
+    EXPECT_EQ(fakeSettings["ExportFolder"], out.path() + "window");
     fakeWindow.pane.clear();
     ASSERT_EQ(exportScannedSet(nullptr, target), 0u) << fakeWindow.pane;
     std::string game = out.path() + "window" + kPathSeparator + kName + kPathSeparator;
     EXPECT_EQ(fakeWindow.pane, "Exported " + std::string(kName) + " to " + game + "\r\n");
-    EXPECT_TRUE(readBytes(game + kName + ".bin") == bin);
+    EXPECT_TRUE(readBytes(game + kName + ".bin") == binOfTheDisc);
     EXPECT_EQ(readBytes(game + kName + ".cue").substr(0, 47), "FILE \"Bomberman '94 Taikenban (J).bin\" BINARY\r\n");
 
-    // Files of the export's names are never replaced from the window, and
-    // its words name no option of the command line.
+    // Files of the export's names that are there already: the window asks,
+    // and its words name no option of the command line. A no writes nothing.
+    std::string bin = game + kName + ".bin";
+    writeBytes(bin, "mine");
     fakeWindow.pane.clear();
+    fakeWindow.answerYes = false;
     EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
-    EXPECT_EQ(fakeWindow.pane, "Error:\t'" + game + kName + ".bin' exists already; nothing was written.\r\n");
+    ASSERT_EQ(fakeWindow.questions.size(), 1u);
+    EXPECT_EQ(fakeWindow.questions[0], "'" + bin + "' and the export's other files are there already. Replace them?");
+    EXPECT_EQ(fakeWindow.pane, "Error:\t'" + bin + "' exists already; nothing was written.\r\n");
+    EXPECT_EQ(readBytes(bin), "mine");
+    // A yes replaces them.
+    fakeWindow.pane.clear();
+    fakeWindow.answerYes = true;
+    EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
+    EXPECT_EQ(fakeWindow.pane, "Exported " + std::string(kName) + " to " + game + "\r\n");
+    EXPECT_TRUE(readBytes(bin) == binOfTheDisc);
 
     writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1) - 2048, 2));
     fakeWindow.pane.clear();
