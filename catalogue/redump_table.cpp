@@ -10,3 +10,10 @@ RedumpDiscs redumpDiscsOf(int row) {
         std::upper_bound(first, end, row, [](int wanted, const RedumpDisc& disc) { return wanted < disc.row; });
     return RedumpDiscs{first, last};
 }
+
+const RedumpDisc* redumpDiscNamed(const std::string& name) {
+    for (uint32_t i = 0; i < redumpDiscCount; ++i) {
+        if (name == redumpNameOf(redumpDiscs[i])) return &redumpDiscs[i];
+    }
+    return nullptr;
+}

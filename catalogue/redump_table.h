@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // redump's dumps of the discs of the title table: each disc's main data
 // track as redump keeps it (its pregap sectors, then its data sectors, 2352
@@ -23,6 +24,11 @@ struct RedumpDisc {
     uint8_t track;           // the data track's number on the disc
     uint16_t pregapSectors;  // in the track's file before its data
     uint32_t nameOffset;     // into redumpNames: the disc's name as redump gives it
+    // Into redumpNames: what redump's files of the disc are named after, the
+    // part before " (Track N).bin" (some carry "(Unl)" or "(RE)", which the
+    // disc's name lacks).
+    uint32_t fileNameOffset;
+    bool catalogLine;        // redump's sheet begins with "CATALOG 0000000000000"
     uint32_t crc32;          // of the track's file
     uint32_t size;           // of the track's file, in bytes
     uint8_t sha1[20];        // of the track's file
@@ -30,10 +36,25 @@ struct RedumpDisc {
     uint16_t audioCount;     // 0 where the list of every track lacks the disc
 };
 
+// A sheet of redump's list of every track, for a mapped disc: the disc's own,
+// or one of its data track under the name redump gave it then. Kept to prove
+// that the layout and the sheet an export writes are redump's: reproduced
+// says whether the generator, reading the same facts on its own, wrote a
+// sheet of that SHA-1.
+struct RedumpSheet {
+    uint16_t disc;           // into redumpDiscs
+    uint32_t fileNameOffset;  // into redumpNames, as RedumpDisc's
+    bool catalogLine;
+    bool reproduced;
+    uint8_t sha1[20];
+};
+
 extern const uint32_t redumpDiscCount;
 extern const RedumpDisc redumpDiscs[];  // sorted by row
 extern const char redumpNames[];
 extern const RedumpAudioTrack redumpAudioTracks[];
+extern const uint32_t redumpSheetCount;
+extern const RedumpSheet redumpSheets[];
 
 struct RedumpDiscs {
     const RedumpDisc* first;
@@ -47,3 +68,7 @@ struct RedumpDiscs {
 RedumpDiscs redumpDiscsOf(int row);
 
 inline const char* redumpNameOf(const RedumpDisc& disc) { return redumpNames + disc.nameOffset; }
+inline const char* redumpFileNameOf(const RedumpDisc& disc) { return redumpNames + disc.fileNameOffset; }
+
+// The mapped disc of that name; null for none.
+const RedumpDisc* redumpDiscNamed(const std::string& name);

@@ -115,6 +115,8 @@ enum class EventKind : uint16_t {
     kCannotWriteIntoWorkFolder,    // name: the work folder; errorCode
     kCannotMakeExportFolder,       // name: the folder; errorCode
     kExportNeedsSizes,             // the files are not at their title's sizes
+    kAudioShifted,                 // name: the dump's disc; numbers: the samples (signed 32-bit)
+    kAudioOffsetUnverified,        // the audio matches no dump at one offset: it is not shifted
     kChdmanCouldNotRun,            // numbers: the ChdmanStep; errorCode
     kChdmanFailed,                 // numbers: the ChdmanStep, its exit code, 1 where its output was shown as it ran
     kChdmanSaid,                   // name: the last lines chdman wrote, each begun with a TAB and ended with CR LF

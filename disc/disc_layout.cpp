@@ -9,13 +9,25 @@ namespace {
 
 bool isAudio(int row, uint32_t k) { return titleTable[row].tracks[k].isAudio != 0; }
 
-// The pregap a data track's file holds where no dump says: the title's
-// first mapped dump's, where the gap allows it.
-uint32_t defaultPregap(int row, uint32_t k) {
+// Whether a data track's file may hold pregap sectors before its data: up
+// to its address, and, where more than its gap, leaving the audio track
+// before it a sector of its own.
+bool pregapFits(int row, uint32_t k, uint32_t pregap) {
     uint32_t gap = gapBefore(row, k);
-    if (k == 0) return gap;
+    if (pregap <= gap) return true;
+    return k > 0 && isAudio(row, k - 1) && pregap - gap < trackSectors(titleTable[row].tracks[k - 1]) &&
+           pregap <= kLongestPregap;
+}
+
+// The pregap of the data tracks after audio where no file says: the one a
+// dump of the disc shows (a disc's mastering gives every such track the same,
+// redump's sheets show), else the title's first mapped dump's, else the gap.
+uint32_t defaultPregap(int row, uint32_t k, uint32_t discPregap) {
+    uint32_t gap = gapBefore(row, k);
+    if (k == 0 || !isAudio(row, k - 1)) return gap;
+    if (discPregap != 0 && pregapFits(row, k, discPregap)) return discPregap;
     for (const RedumpDisc& disc : redumpDiscsOf(row)) {
-        if (disc.track == k + 1 && disc.pregapSectors <= gap) return disc.pregapSectors;
+        if (disc.track > 1 && pregapFits(row, k, disc.pregapSectors)) return disc.pregapSectors;
     }
     return gap;
 }
@@ -79,10 +91,16 @@ bool tileFromSizes(int row, const std::vector<KnownFile>& known, std::vector<Tra
 // Each data track's file at its place, with its known pregap or the default;
 // the audio tracks' files fill what lies between.
 bool anchorData(int row, const std::vector<KnownFile>& known, std::vector<TrackSpan>* spans) {
-    uint32_t count = static_cast<uint32_t>(spans->size());
+    uint32_t count = static_cast<uint32_t>(spans->size()), discPregap = 0;
+    for (uint32_t k = 1; discPregap == 0 && k < count; ++k) {
+        if (!isAudio(row, k) && isAudio(row, k - 1) && known[k].given &&
+            !knownPregap(known[k].size, trackSectors(titleTable[row].tracks[k]), &discPregap)) {
+            return false;
+        }
+    }
     for (uint32_t k = 0; k < count; ++k) {
         if (isAudio(row, k)) continue;
-        uint32_t start = trackStart(row, k), pregap = defaultPregap(row, k);
+        uint32_t start = trackStart(row, k), pregap = defaultPregap(row, k, discPregap);
         if (known[k].given && !knownPregap(known[k].size, trackSectors(titleTable[row].tracks[k]), &pregap)) {
             return false;
         }

@@ -9,6 +9,7 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/text_format.h"
+#include "export/cue_sheet.h"
 #include "export/disc_image.h"
 #include "repair/draft_name.h"
 #include "repair/wave_track_check.h"
@@ -21,11 +22,6 @@ constexpr uint32_t kBlockSectors = 512;
 // The longest sheet of its own an export may replace: an export's sheet of a
 // hundred tracks is a few kilobytes.
 constexpr uint32_t kLongestOwnSheet = 64 * 1024;
-
-void timeText(uint32_t sectors, char* text) {
-    Msf time = msfOf(sectors);
-    formatText(text, 16, "%02u:%02u:%02u", time.minute, time.second, time.frame);
-}
 
 // Tracks first to last of the disc, their sectors as the layout places them,
 // into the draft of path, flushed and closed; the disk is handed what is
@@ -140,28 +136,17 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job) {
     const DiscLayout& layout = job.layout;
     bool overwrite = job.existing == ExistingFiles::kReplaced;
     uint32_t count = static_cast<uint32_t>(layout.spans.size());
-    bool single = job.files == BinFiles::kOneForTheDisc;
-    uint32_t bins = single ? 1 : count;  // the BIN files; names' next is the sheet
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
         run.tell({EventKind::kExportPathTooLong, folder, name});
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
     ExportNames& names = *ownedNames;
-    std::vector<std::string> binNames;
-    // As redump numbers a disc's track files: two digits from ten tracks on.
-    int digits = count >= 10 ? 2 : 1;
+    std::vector<std::string> binNames = binFileNames(name, count, job.files);
+    uint32_t bins = static_cast<uint32_t>(binNames.size());  // names' next is the sheet
+    std::string sheetName = std::string(name) + ".cue";
     for (uint32_t k = 0; k <= bins; ++k) {
-        char bare[kMaxPath];
-        if (k == bins) {
-            formatText(bare, kMaxPath, "%s.cue", name);
-        } else if (single) {
-            formatText(bare, kMaxPath, "%s.bin", name);
-        } else {
-            formatText(bare, kMaxPath, "%s (Track %0*u).bin", name, digits, k + 1);
-        }
-        if (k < bins) binNames.push_back(bare);
-        formatText(names.path[k], kMaxPath, "%s%s", folder, bare);
+        formatText(names.path[k], kMaxPath, "%s%s", folder, k < bins ? binNames[k].c_str() : sheetName.c_str());
         exportDraftNameOf(names.path[k], names.draft[k]);
     }
     // Every file is written as a draft, then all are renamed, the sheet last:
@@ -185,32 +170,18 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job) {
             return 1;
         }
     }
-    std::vector<char> text(kMaxTracks * 256);
-    char* sheet = text.data();
-    uint32_t used = 0;
     DiscImage image(system, job.set, layout, job.shiftSamples);
-    bool written = single ? writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0]) : true;
-    if (single) {
-        used += formatText(sheet, static_cast<uint32_t>(text.size()), "FILE \"%s\" BINARY\r\n", binNames[0].c_str());
-    }
-    for (uint32_t k = 0; written && k < count; ++k) {
-        if (!single) written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k]);
-        // Positions in the track's own file, or in the disc's one file.
-        uint32_t fileStart = single ? layout.spans[k].fileStart : 0, pregap = layout.pregapOf(k);
-        char indexZero[16], indexOne[16];
-        timeText(fileStart, indexZero);
-        timeText(fileStart + pregap, indexOne);
-        if (!single) {
-            used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used, "FILE \"%s\" BINARY\r\n",
-                               binNames[k].c_str());
+    bool written = true;
+    if (bins == 1) {
+        written = writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0]);
+    } else {
+        for (uint32_t k = 0; written && k < count; ++k) {
+            written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k]);
         }
-        used += formatText(sheet + used, static_cast<uint32_t>(text.size()) - used,
-                           "  TRACK %02u %s\r\n%s%s%s    INDEX 01 %s\r\n", k + 1,
-                           titleTable[layout.row].tracks[k].isAudio != 0 ? "AUDIO" : "MODE1/2352",
-                           pregap > 0 ? "    INDEX 00 " : "", pregap > 0 ? indexZero : "", pregap > 0 ? "\r\n" : "",
-                           indexOne);
     }
-    written = written && writeSheet(run, names.draft[bins], names.path[bins], sheet, used);
+    std::string sheet = cueSheetText(layout, binNames, job.catalogLine);
+    written = written && writeSheet(run, names.draft[bins], names.path[bins], sheet.data(),
+                                    static_cast<uint32_t>(sheet.size()));
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
         for (uint32_t k = 0; k < bins + (unfinished ? 0 : 1); ++k) (void)system.removeFile(names.draft[k]);

@@ -24,13 +24,14 @@ struct ExportJob {
     ExistingFiles existing;
     BinFiles files = BinFiles::kOnePerTrack;
     int32_t shiftSamples = 0;
+    bool catalogLine = false;  // the sheet begins as redump's sheet of the disc does
 };
 
 // Writes the set, every file at its table size and exportable as it is (see
 // setIsExportable), in redump's BIN/CUE layout into folder (ending in the path
-// separator): one "NAME (Track NN).bin" a track and the sheet "NAME.cue"; or,
-// with files kOneForTheDisc, the same sectors one track after another in
-// "NAME.bin", the sheet giving each track's INDEX 00 and 01 in it.
+// separator): one BIN file a track named as binFileNames has it and the sheet
+// "NAME.cue"; or, with files kOneForTheDisc, the same sectors one track after
+// another in "NAME.bin", the sheet giving each track's INDEX 00 and 01 in it.
 // Data tracks become Mode 1 sectors of 2352 bytes, audio tracks their raw
 // samples; each pregap (and the lead-in of the three discs that have one)
 // lies inside its track's file under INDEX 00. No file that exists is

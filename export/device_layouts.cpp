@@ -5,14 +5,14 @@
 // Every BIN/CUE layout keeps each pregap inside the files under INDEX 00 and
 // writes no PREGAP line: several loaders fail on one, and none needs it.
 const DeviceLayout kDeviceLayouts[] = {
-    {"redump", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, false},
-    {"mister", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, true},
-    {"mist", ImageFormat::kBinCue, BinFiles::kOneForTheDisc, 0, true},
-    {"pocket", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 26, true},
-    {"duo", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, true},
-    {"geargrafx", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, false},
-    {"libretro", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, false},
-    {"mame", ImageFormat::kChd, BinFiles::kOnePerTrack, 0, false},
+    {"redump", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, false, true},
+    {"mister", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, true, false},
+    {"mist", ImageFormat::kBinCue, BinFiles::kOneForTheDisc, 0, true, false},
+    {"pocket", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 26, true, false},
+    {"duo", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, true, false},
+    {"geargrafx", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, false, false},
+    {"libretro", ImageFormat::kBinCue, BinFiles::kOnePerTrack, 0, false, false},
+    {"mame", ImageFormat::kChd, BinFiles::kOnePerTrack, 0, false, false},
 };
 
 const uint32_t kDeviceLayoutCount = sizeof kDeviceLayouts / sizeof kDeviceLayouts[0];

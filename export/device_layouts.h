@@ -18,6 +18,9 @@ struct DeviceLayout {
     // that needs more is written as one BIN. 0 where it takes any number.
     uint32_t largestFileCount;
     bool folderOfItsOwn;  // each game in a folder named after it
+    // The sheet of a disc redump has dumped begins as redump's does (with
+    // its catalog line, where it has one), so that it is redump's byte for byte.
+    bool redumpsSheet;
 };
 
 extern const DeviceLayout kDeviceLayouts[];

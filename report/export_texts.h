@@ -23,6 +23,13 @@ inline constexpr char kErrorWrongKindForSlot[] =
 inline constexpr char kErrorOtherLayoutNotExportable[] =
     "Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
     "44-byte header\r\n\tof CD audio.\r\n";
+inline constexpr char kAudioNotShifted[] =
+    "The audio is written as it is: it matches redump's %s at +0 samples.\r\n";
+inline constexpr char kAudioShifted[] =
+    "The audio is written %d samples %s, as redump's %s has it: the set's own files are untouched.\r\n";
+inline constexpr char kErrorAudioOffsetUnverified[] =
+    "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
+    "(verify tells which track differs).\r\n";
 inline constexpr char kErrorNothingWritten[] = "Error:\tNothing was written.\r\n";
 inline constexpr char kErrorExportPathTooLong[] = "Error:\tThe path '%s%s' is too long; nothing was written.\r\n";
 inline constexpr char kErrorCannotTellWhetherExists[] =

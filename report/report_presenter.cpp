@@ -391,6 +391,19 @@ void ReportPresenter::tellExport(const Event& event) {
         case EventKind::kCannotMakeExportFolder:
             reportErrorCode(report, code, kErrorCannotMakeExportFolder, event.name);
             return;
+        case EventKind::kAudioShifted: {
+            int32_t samples = static_cast<int32_t>(n[0]);
+            if (samples == 0) {
+                appendReport(report, kAudioNotShifted, event.name);
+                return;
+            }
+            appendReport(report, kAudioShifted, samples < 0 ? -samples : samples, samples < 0 ? "earlier" : "later",
+                         event.name);
+            return;
+        }
+        case EventKind::kAudioOffsetUnverified:
+            appendReport(report, kErrorAudioOffsetUnverified);
+            return;
         case EventKind::kExportNeedsSizes:
             appendReport(report, controls_ == Controls::kWindow ? kErrorExportNeedsSizes : kErrorExportNeedsRepair);
             return;

@@ -6,16 +6,17 @@
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "scan/size_comparison.h"
+#include "verify/audio_track_verify.h"
 #include "verify/data_track_verify.h"
 #include "verify/redump_dumps.h"
 
 namespace {
 
-// Files are named as redump names the disc, where one of its dumps maps to
-// the title: a DAT manager then knows them.
-std::string titleExportName(int row) {
+// Files are named as redump names the disc's files, where one of its dumps
+// maps to the title: a DAT manager then knows them.
+const RedumpDisc* titleDisc(int row) {
     RedumpDiscs discs = redumpDiscsOf(row);
-    return discs.begin() != discs.end() ? redumpNameOf(*discs.begin()) : shownTitle(row);
+    return discs.begin() != discs.end() ? discs.begin() : nullptr;
 }
 
 // A dump's name from a DAT names files only where it cannot lead out of the
@@ -54,7 +55,9 @@ void removeFolders(const SystemCalls& system, const std::vector<std::string>& ma
 
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request) {
     const SystemCalls& system = run.system;
-    DeviceExportOutcome outcome{ExportRefusal::kFailed, titleExportName(request.row), asFolderPath(request.outFolder)};
+    const RedumpDisc* disc = titleDisc(request.row);
+    DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
+                                asFolderPath(request.outFolder)};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
         run.tell({EventKind::kExportNeedsSizes});
         outcome.refusal = ExportRefusal::kNotAtSizes;
@@ -81,6 +84,23 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             }
         }
     }
+    if (request.correctOffset) {
+        // Every audio track is compared, a lossy one too: it cannot match,
+        // and no shift then makes the set's audio pass for a dump's.
+        AudioVerdict audio = verifyAudioTracks(run, request.set, request.row, dumps, {});
+        const RedumpDump* heard = nullptr;
+        for (const RedumpDump& dump : dumps) {
+            if (audio.kind == AudioVerdictKind::kMatches && dump.name == audio.name) heard = &dump;
+        }
+        if (heard == nullptr || (matched != nullptr && matched != heard)) {
+            run.tell({EventKind::kAudioOffsetUnverified});
+            run.tell({EventKind::kNothingWritten});
+            outcome.refusal = ExportRefusal::kOffsetUnverified;
+            return outcome;
+        }
+        matched = heard;
+        outcome.shiftedSamples = audio.offsetSamples;
+    }
     if (matched != nullptr) {
         layout = matched->layout;
         for (const TrackVerdict& verdict : verdicts) {
@@ -88,7 +108,12 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
                 layout.spans[verdict.track - 1].form = verdict.form;
             }
         }
-        if (isPlainFileName(matched->name)) outcome.name = matched->name;
+        disc = redumpDiscNamed(matched->name);
+        if (disc != nullptr) {
+            outcome.name = redumpFileNameOf(*disc);
+        } else if (isPlainFileName(matched->name)) {
+            outcome.name = matched->name;
+        }
     }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
@@ -110,7 +135,8 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         return outcome;
     }
     ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing,
-                  binFilesFor(request.device, summarizeTitle(request.row).trackCount)};
+                  binFilesFor(request.device, summarizeTitle(request.row).trackCount), outcome.shiftedSamples,
+                  request.device.redumpsSheet && disc != nullptr && disc->catalogLine};
     uint32_t failures = 0;
     if (request.device.format == ImageFormat::kChd) {
         failures = exportChd(run, job, request.toolOutput);
@@ -121,6 +147,10 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     if (failures > 0) {
         removeFolders(system, made);
         return outcome;
+    }
+    if (request.correctOffset) {
+        run.tell({EventKind::kAudioShifted, matched->name.c_str(), nullptr,
+                  {static_cast<uint64_t>(static_cast<uint32_t>(outcome.shiftedSamples))}});
     }
     outcome.refusal = ExportRefusal::kNone;
     return outcome;

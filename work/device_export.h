@@ -22,6 +22,10 @@ struct DeviceExportRequest {
     const std::vector<RedumpEntry>& entries;
     ExistingFiles existing;
     ToolOutput toolOutput;
+    // The audio written as the dump it matches at one read offset has it:
+    // shifted by that offset, the samples then missing at the disc's ends
+    // silence, as a drive that corrects its offset reads them.
+    bool correctOffset = false;
 };
 
 // Why an export wrote nothing.
@@ -30,6 +34,7 @@ enum class ExportRefusal {
     kNotAtSizes,      // the files are not at their title's sizes: a repair first
     kNotExportable,   // a track is compressed, of the wrong kind, or a WAV file of another layout or format
     kFolderUnusable,  // the folder to write into could not be made
+    kOffsetUnverified,  // the audio's offset was to be corrected, and no dump matches it at one
     kFailed,          // writing failed, or the files are there already: the events say which
 };
 
@@ -37,6 +42,7 @@ struct DeviceExportOutcome {
     ExportRefusal refusal;
     std::string name;   // of the files (and of the game's folder)
     std::string place;  // the folder written into, or the CHD's path
+    int32_t shiftedSamples = 0;  // how far the audio was shifted
 };
 
 // The export of a set as it is: at its title's sizes, every track an ISO or
@@ -45,7 +51,11 @@ struct DeviceExportOutcome {
 // as verify compares it: one that matches is written as that dump lays its
 // files out (their sizes, the pregap's length and form) and the files take
 // the dump's name; otherwise they are named as redump names the title's first
-// dump, or after the title. Then the device's layout: a folder of the game's
+// dump, or after the title. Asked to correct the audio's read offset, the
+// audio tracks are compared as verify compares them: only where every one
+// matches one dump at one offset is the audio written shifted by it, in that
+// dump's layout and under its name; otherwise nothing is written. Then the
+// device's layout: a folder of the game's
 // own where it wants one, one BIN a track or one for the disc, or a CHD. An
 // export that fails takes back the folders it made.
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request);

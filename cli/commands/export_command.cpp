@@ -27,8 +27,8 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--force]\n"
-    "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--force]\n"
+    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--correct-offset] [--force]\n"
+    "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--correct-offset] [--force]\n"
     "       trackmend export --list-devices\n"
     "\n"
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
@@ -56,10 +56,16 @@ const char kHelp[] =
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
     "                    of the built-in ones\n"
+    "  --correct-offset  write the audio as redump has it: where every audio track\n"
+    "                    matches one dump at one read offset (as verify finds it),\n"
+    "                    shifted by that offset, in that dump's layout and name;\n"
+    "                    the set's own files stay as they are; otherwise nothing\n"
+    "                    is written\n"
     "  --force           replace files that are there already\n"
     "  -h, --help        show this help\n"
     "\n"
-    "Exit codes: 0 written; 1 the set needs a repair first, or writing failed;\n"
+    "Exit codes: 0 written; 1 the set needs a repair first, its audio's offset\n"
+    "could not be corrected, or writing failed;\n"
     "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
 
 void listDevices() {
@@ -110,12 +116,14 @@ int runExportCommand(int argc, char** argv) {
                                              {"dat", required_argument, nullptr, 'd'},
                                              {"out", required_argument, nullptr, 'o'},
                                              {"force", no_argument, nullptr, 'F'},
+                                             {"correct-offset", no_argument, nullptr, 'c'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out;
     const char* dat = nullptr;
     const char* device = nullptr;
     ExistingFiles existing = ExistingFiles::kKept;
+    bool correctOffset = false;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
@@ -130,6 +138,7 @@ int runExportCommand(int argc, char** argv) {
             return kExitOk;
         }
         if (option == 'F') existing = ExistingFiles::kReplaced;
+        if (option == 'c') correctOffset = true;
         if (option == '?') return kExitUsage;
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
@@ -178,7 +187,8 @@ int runExportCommand(int argc, char** argv) {
     std::vector<RedumpEntry> entries = dat != nullptr ? fromDat : builtInRedumpEntries(row);
     DeviceExportOutcome outcome = exportForDevice(
         run.context(), DeviceExportRequest{set, row, *layout, target, entries, existing,
-                                           standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors});
+                                           standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
+                                           correctOffset});
     writeReportTo(stderr, report.text());
     if (outcome.refusal == ExportRefusal::kFolderUnusable) return kExitUsage;
     if (outcome.refusal != ExportRefusal::kNone) return kExitSizesWrong;

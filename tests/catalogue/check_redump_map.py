@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The mapping of redump's discs to the title table's rows holds together.
 
-Usage: check_redump_map.py GENERATOR TITLES_TSV REDUMP_DAT ALL_TRACKS TOC_JSON
+Usage: check_redump_map.py GENERATOR TITLES_TSV LEAD_INS_TSV REDUMP_DAT ALL_TRACKS TOC_JSON
 
 Checked against the files themselves, not against the generator's own rules:
 each mapped disc's data track file is exactly the row's ISO sectors plus its
@@ -25,7 +25,7 @@ import json  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "toc"))
 from check_toc import sizes_of  # noqa: E402
 
-generator_path, titles_path, dat_path, all_tracks_path, toc_path = sys.argv[1:6]
+generator_path, titles_path, lead_ins_path, dat_path, all_tracks_path, toc_path = sys.argv[1:7]
 sys.path.insert(0, os.path.dirname(os.path.abspath(generator_path)))
 import generate_redump_table as generator  # noqa: E402
 
@@ -38,10 +38,14 @@ def check(holds, what):
 
 
 rows = {number: (title, tracks) for number, title, tracks in generator.read_rows(titles_path)}
+lead_ins = generator.read_lead_ins(lead_ins_path)
 discs = generator.read_discs(dat_path)
+all_tracks = generator.read_all_tracks(all_tracks_path)
 with open(dat_path, encoding="ascii") as source:
-    check(len(discs) == source.read().count("\ngame ("), "every game entry of the DAT is read")
-results = generator.map_discs(list((n, t, tr) for n, (t, tr) in rows.items()), discs)
+    entries = source.read().count("\ngame (")
+# The DAT lists four dumps twice, under two serials: each is one disc.
+check(len(discs) == entries - 4, "every game entry of the DAT is read, a dump listed twice once")
+results = generator.map_discs(list((n, t, tr) for n, (t, tr) in rows.items()), lead_ins, discs, all_tracks)
 
 rows_of_name = {}
 for disc, row, gap, why in results:
@@ -55,7 +59,11 @@ for disc, row, gap, why in results:
     check(disc["size"] == (iso_sectors + gap) * 2352,
           "%s: %d bytes are row %d's %d sectors and a pregap of %d" % (disc["name"], disc["size"], row,
                                                                        iso_sectors, gap))
-    check(gap in ((0,) if disc["track"] == 1 else (150, 224, 225)), "%s: pregap %d" % (disc["name"], gap))
+    check(gap == lead_ins.get(row, 0) if disc["track"] == 1 else 150 <= gap <= 231,
+          "%s: pregap %d" % (disc["name"], gap))
+    listed = all_tracks.get(disc["name"])
+    if listed and listed["tracks"]:
+        check(len(listed["tracks"]) == len(tracks), "%s has row %d's %d tracks" % (disc["name"], row, len(tracks)))
     rows_of_name.setdefault(disc["name"], set()).add(row)
 for name, landed in rows_of_name.items():
     check(len(landed) == 1, "%s lands on rows %s" % (name, sorted(landed)))
@@ -73,12 +81,43 @@ expected = {
 found = {disc["name"]: row for disc, row, _, _ in results}
 for name, row in expected.items():
     check(found.get(name) == row, "%s maps to row %s, not %s" % (name, row, found.get(name)))
-# Editions with the same data track that the names do not tell apart.
-check(found.get("Tokimeki Memorial (Japan) (Rev 1)") is None, "Tokimeki Memorial (Rev 1) is not guessed")
+# Looked up by hand, for the rules past names and the usual pregaps: names
+# that share no word with the row's but size, region and track count leave
+# one row; a disc of the same name choosing between a row and its sample
+# disc; the row whose one differing track another edition is the dump of; a
+# pregap of 231; the three games on one disc; a sample or debug row only for
+# a disc that says so; the track count of the list of every track keeping
+# revisions of another track count off a row.
+expected = {
+    "Alnam no Kiba - Juuzoku Juuni Shinto Densetsu (Japan) (FAAT)": 12,
+    "Alnam no Kiba - Juuzoku Juuni Shinto Densetsu (Japan) (FABT)": 12,
+    "Mahjong Vanilla Syndrome (Japan)": 40,
+    "Legend of Xanadu - Kaze no Densetsu Xanadu (Japan)": 196,
+    "Ginga Fukei Densetsu Sapphire (Japan)": 146,
+    "Ginga Fukei Densetsu Sapphire (Japan) (Reprint)": 147,
+    "Ginga Ojousama Densetsu Yuna (Japan) (FAFT)": 136,
+    "Bikkuriman Daijikai (Japan)": 27,
+    "Gate of Thunder + Bonk's Adventure + Bonk's Revenge (USA)": 3,
+    "PC Engine Hyper Catalog CD-ROM 6 - 1994 Summer (Japan) (Disc B)": 292,
+    "Seiya Monogatari - Anearth Fantasy Stories (Japan)": 350,
+    "ROM^2 Karaoke Volume 3 (Japan)": 336,
+    "Wonder Boy III - Monster Lair (Japan) (Rev 4)": 261,
+    "Implode (USA)": 173,
+    "Juuouki (Japan) (Rev 4)": 190,
+}
+for name, row in expected.items():
+    check(found.get(name) == row, "%s maps to row %s, not %s" % (name, row, found.get(name)))
+# Editions with the same data track that the names do not tell apart, and
+# discs whose track count is another than every row's of their size.
+why = {disc["name"]: reason for disc, _, _, reason in results}
+for name in ("Tokimeki Memorial (Japan) (Rev 1)", "Ginga Ojousama Densetsu Yuna (Japan) (FAAT, FABT, FACT)",
+             "Ys IV - The Dawn of Ys (Japan) (Rev 4)"):
+    check(found.get(name) is None and why[name].startswith("fits rows alike"), "%s is not guessed" % name)
+for name in ("Juuouki (Japan) (Rev 5)", "Linda^3 (Japan) (Rev 1)"):
+    check(found.get(name) is None and "track count" in why[name], "%s: another track count than its row's" % name)
 
 # The audio tracks' files: with the data track's, one disc from its first
 # track to its lead-out, where the disc has no other data track.
-all_tracks = generator.read_all_tracks(all_tracks_path)
 with open(toc_path, encoding="utf-8") as source:
     toc = {sizes_of(entry): entry for entry in json.load(source)}
 with_audio = 0
@@ -86,7 +125,7 @@ for disc, row, gap, _ in results:
     if row is None:
         continue
     title, tracks = rows[row]
-    audio = generator.audio_tracks(disc, tracks, gap, all_tracks)
+    audio = generator.audio_tracks(disc, tracks, lead_ins.get(row, 0), gap, all_tracks)
     if audio is None:
         continue
     with_audio += 1
@@ -94,16 +133,17 @@ for disc, row, gap, _ in results:
     data_tracks = [k for k, flag in enumerate(entry["audio"], 1) if not flag]
     if data_tracks == [disc["track"]]:
         covered = disc["size"] + sum(size for _, size, _, _ in audio)
-        check(covered == (entry["leadout"] - entry["lba"][0]) * 2352,
-              "%s: its track files hold %d bytes, its disc %d" % (disc["name"], covered,
-                                                                 (entry["leadout"] - entry["lba"][0]) * 2352))
+        # From the start of track 1's pregap, where the disc has one.
+        disc_bytes = (entry["leadout"] - entry["lba"][0] + lead_ins.get(row, 0)) * 2352
+        check(covered == disc_bytes, "%s: its track files hold %d bytes, its disc %d" % (disc["name"], covered,
+                                                                                      disc_bytes))
     for track, _, crc, sha1 in audio:
-        check(all_tracks[disc["name"]][track] == (crc, sha1), "%s: track %d's checksums" % (disc["name"], track))
+        check(all_tracks[disc["name"]]["tracks"][track] == (crc, sha1), "%s: track %d's checksums" % (disc["name"], track))
 check(with_audio > 300, "the audio tracks of %d mapped discs are known" % with_audio)
 # Looked up by hand: the first track of 1552 Tenka Tairan, 3,590 sectors from
 # the disc's start to its data track, less the data track's 225 of pregap.
 tenka = [disc for disc, row, gap, _ in results if disc["name"] == "1552 Tenka Tairan (Japan)"][0]
-check(generator.audio_tracks(tenka, rows[0][1], 225, all_tracks)[0][:2] == (1, (3590 - 225) * 2352),
+check(generator.audio_tracks(tenka, rows[0][1], 0, 225, all_tracks)[0][:2] == (1, (3590 - 225) * 2352),
       "1552 Tenka Tairan's first track is 3,365 sectors")
 
 with tempfile.TemporaryDirectory() as folder:
@@ -115,7 +155,7 @@ with tempfile.TemporaryDirectory() as folder:
         bad = os.path.join(folder, "bad.dat")
         with open(bad, "w", encoding="ascii") as out:
             out.write(content)
-        run = subprocess.run([sys.executable, generator_path, titles_path, bad, all_tracks_path,
+        run = subprocess.run([sys.executable, generator_path, titles_path, lead_ins_path, bad, all_tracks_path,
                               os.path.join(folder, "out.cpp")],
                              capture_output=True, text=True)
         check(run.returncode != 0 and run.stderr.startswith("generate_redump_table: "),

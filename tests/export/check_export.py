@@ -111,7 +111,7 @@ def make_set(folder):
 
 def check_bin(folder, source):
     iso = open(os.path.join(source, "Track-01.iso"), "rb").read()
-    data = open(os.path.join(folder, "Implode (U) (Track 01).bin"), "rb").read()
+    data = open(os.path.join(folder, "Implode (USA) (Unl) (Track 01).bin"), "rb").read()
     if len(data) != (225 + len(iso) // 2048) * 2352:
         problem("track 1 holds %d bytes" % len(data))
     for n in range(len(data) // 2352):
@@ -133,7 +133,7 @@ def check_bin(folder, source):
             problem("sector %d: ECC wrong" % n)
             break
     wav = open(os.path.join(source, "Track-02.wav"), "rb").read()[44:]
-    audio = open(os.path.join(folder, "Implode (U) (Track 02).bin"), "rb").read()
+    audio = open(os.path.join(folder, "Implode (USA) (Unl) (Track 02).bin"), "rb").read()
     if audio != bytes(150 * 2352) + wav:
         problem("track 2 is not its 150 sectors of pregap and the WAV's samples")
 
@@ -206,7 +206,7 @@ def main():
         if "Exporting" in run.stderr:
             problem("a progress line went to standard error that is no terminal")
         check_bin(out, source)
-        sheet = os.path.join(out, "Implode (U).cue")
+        sheet = os.path.join(out, "Implode (USA) (Unl).cue")
         tocs = json.load(open(toc_path))
         entry = [e for e in tocs if e["title"] == "Implode (U)"][0]
         starts, leadout = mednafen_toc(mednafen, sheet, work)
@@ -219,14 +219,14 @@ def main():
         back = os.path.join(work, "back.cue")
         subprocess.run(["chdman", "extractcd", "-i", chd, "-o", back, "-ob", os.path.join(work, "back.bin")],
                        capture_output=True, check=True)
-        exported = b"".join(open(os.path.join(out, "Implode (U) (Track %02d).bin" % k), "rb").read()
+        exported = b"".join(open(os.path.join(out, "Implode (USA) (Unl) (Track %02d).bin" % k), "rb").read()
                             for k in range(1, 11))
         extracted = open(os.path.join(work, "back.bin"), "rb").read()
         if extracted != exported:
             problem("chdman extractcd gives other bytes back (%d against %d)" % (len(extracted), len(exported)))
         run = subprocess.run([trackmend, "export", str(ROW), source, "--format", "chd", "--out", out],
                              capture_output=True, text=True)
-        info = subprocess.run(["chdman", "info", "-v", "-i", os.path.join(out, "Implode (U).chd")],
+        info = subprocess.run(["chdman", "info", "-v", "-i", os.path.join(out, "Implode (USA) (Unl).chd")],
                               capture_output=True, text=True).stdout
         tracks = re.findall(r"TRACK:(\d+) TYPE:(\S+) .*?FRAMES:(\d+)", info)
         if run.returncode != 0 or len(tracks) != 10:

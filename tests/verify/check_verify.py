@@ -254,6 +254,90 @@ def check_audio(trackmend, toc_entry):
             problem("the text of a lossy track: %r" % text)
 
 
+def check_offset_export(trackmend, toc_entry):
+    """An old lossless rip of row 4 (random audio and data) whose audio stands
+    +123 or -2,999 samples against redump's, exported with --correct-offset:
+    every file it writes is the DAT's file, byte for byte; the set's own files
+    are untouched; a set with a damaged track is not exported at all."""
+    row, name = 4, "A.III. - Offset (Japan)"
+    sizes = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]
+    audio_flags, lba = toc_entry["audio"], toc_entry["lba"]
+    random.seed(123)
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, "set")
+        os.mkdir(source)
+        waves = {}
+        iso = random.randbytes(sizes[1])
+        for k, size in enumerate(sizes):
+            path = os.path.join(source, "Track-%02d.%s" % (k + 1, "wav" if audio_flags[k] else "iso"))
+            if audio_flags[k]:
+                waves[k] = random.randbytes(size - 44)
+                write_track(path, True, size, waves[k])
+            else:
+                write_track(path, False, size, iso)
+        before = {f: hashlib.sha1(open(os.path.join(source, f), "rb").read()).digest() for f in os.listdir(source)}
+        lead_out = toc_entry["leadout"] * 2352
+
+        def disc_bytes(start, count):
+            # Before the disc and past its lead-out a drive that corrects its
+            # offset delivers silence.
+            out = bytearray(count)
+            for k, audio in waves.items():
+                begin = lba[k] * 2352
+                low, high = max(start, begin, 0), min(start + count, begin + len(audio), lead_out)
+                if low < high:
+                    out[low - start:high - start] = audio[low - begin:high - begin]
+            return bytes(out)
+
+        data_start = lba[1]
+        data = redump_file(iso, data_start, 225, "mode1",
+                           b"".join(mode1_sector(data_start + n, iso[n * 2048:(n + 1) * 2048])
+                                    for n in range(len(iso) // 2048)))
+        for offset in (123, -2999):
+            files = {2: data}
+            for k, audio in waves.items():
+                pregap = 150 if k > 0 and not audio_flags[k - 1] else 0
+                files[k + 1] = disc_bytes((lba[k] - pregap) * 2352 + 4 * offset, pregap * 2352 + len(audio))
+            dat = os.path.join(folder, "offset.dat")
+            with open(dat, "w", encoding="ascii") as out:
+                out.write(audio_dat_text(name, files))
+            out_folder = os.path.join(folder, "out%+d" % offset)
+            result = run(trackmend, "export", str(row), source, "--for", "redump", "--out", out_folder, "--dat", dat,
+                         "--correct-offset")
+            said = "The audio is written %d samples %s, as redump's %s has it: the set's own files are untouched.\n" \
+                % (abs(offset), "later" if offset > 0 else "earlier", name)
+            written = {}
+            for track in files:
+                path = os.path.join(out_folder, "%s (Track %d).bin" % (name, track))
+                written[track] = open(path, "rb").read() if os.path.exists(path) else b""
+            wrong = [track for track in files
+                     if hashlib.sha1(written[track]).digest() != hashlib.sha1(files[track]).digest()]
+            if result.returncode != 0 or result.stderr != said or wrong:
+                problem("the export at %+d samples: exit %d, %r, tracks %s differ from the DAT's" %
+                        (offset, result.returncode, result.stderr, wrong))
+            # Without the option the audio is written as the set has it.
+            plain = os.path.join(folder, "plain%+d" % offset)
+            result = run(trackmend, "export", str(row), source, "--out", plain, "--dat", dat)
+            third = open(os.path.join(plain, "%s (Track 3).bin" % name), "rb").read() if result.returncode == 0 else b""
+            if result.returncode != 0 or third == files[3] or third[150 * 2352:] != waves[2]:
+                problem("the export at %+d samples without --correct-offset: exit %d, %r" %
+                        (offset, result.returncode, result.stderr))
+        after = {f: hashlib.sha1(open(os.path.join(source, f), "rb").read()).digest() for f in os.listdir(source)}
+        if after != before:
+            problem("the export changed the set's own files")
+        # One damaged track: no offset makes the audio redump's, and nothing
+        # is written.
+        flipped = bytearray(waves[4])
+        flipped[1000] ^= 0x01
+        write_track(os.path.join(source, "Track-05.wav"), True, sizes[4], bytes(flipped))
+        refused = os.path.join(folder, "refused")
+        result = run(trackmend, "export", str(row), source, "--out", refused, "--dat", dat, "--correct-offset")
+        if result.returncode != 1 or os.path.exists(refused) or result.stderr != (
+                "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
+                "(verify tells which track differs).\nError:\tNothing was written.\n"):
+            problem("a damaged set with --correct-offset: exit %d, %r" % (result.returncode, result.stderr))
+
+
 def main():
     trackmend, toc_path = sys.argv[1:3]
     with open(toc_path, encoding="utf-8") as source:
@@ -451,8 +535,9 @@ def main():
             result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
             if result.returncode != 2 or not result.stderr.startswith("trackmend verify: %s, %s" % (dat, message)):
                 problem("a DAT %s: exit %d, %r" % (what, result.returncode, result.stderr))
-    check_audio(trackmend, next(entry for entry in json.load(open(toc_path, encoding="utf-8"))
-                                if entry["title"] == "A. III (J)"))
+    a3 = next(entry for entry in json.load(open(toc_path, encoding="utf-8")) if entry["title"] == "A. III (J)")
+    check_audio(trackmend, a3)
+    check_offset_export(trackmend, a3)
     if not problems:
         print("verify: every pregap form and audio offset matched, flipped bytes and bad DAT files were caught")
     return 0 if not problems else 1
