@@ -145,29 +145,36 @@ def track_count_of(disc, all_tracks):
     return len(listed["tracks"]) if listed and listed["tracks"] else None
 
 
-def file_pregaps(tracks, lead_in, gap):
+def file_pregaps(tracks, lead_in, dump_track, gap, later):
     """The sectors before each track's INDEX 01 in its file, in redump's layout: the lead-in
-    before track 1, 150 before audio after data, the disc's data-track pregap before every
-    data track after audio (225 where the disc's dump is of track 1), none between tracks of
-    one kind."""
-    data_gap = gap if gap is not None else 225
+    before track 1, 150 before audio after data, the dump's pregap before its data track and
+    later before every other data track after audio, none between tracks of one kind."""
     pregaps = []
     for k, track in enumerate(tracks):
         if k == 0:
             pregaps.append(lead_in)
         elif track[0] == tracks[k - 1][0]:
             pregaps.append(0)
+        elif track[0] == "A":
+            pregaps.append(150)
         else:
-            pregaps.append(150 if track[0] == "A" else data_gap)
+            pregaps.append(gap if k + 1 == dump_track else later)
     return pregaps
 
 
-def audio_tracks(disc, tracks, lead_in, gap, all_tracks):
+def usual_later_pregap(disc, gap):
+    """The pregap of a disc's other data tracks after audio where its sheet does not tell: its
+    dump's, up to the table's whole gap (the discs of 150 hold 150 before every data track;
+    those of a longer pregap than the gap hold the gap or less before the others)."""
+    return min(gap, 225) if disc["track"] > 1 else 225
+
+
+def audio_tracks(disc, tracks, lead_in, gap, later, all_tracks):
     """The disc's audio track files as (track, size, crc, sha1), or None."""
     listed = all_tracks.get(disc["name"])
     if listed is None or sorted(listed["tracks"]) != list(range(1, len(tracks) + 1)):
         return None
-    pregaps = file_pregaps(tracks, lead_in, gap if disc["track"] > 1 else None)
+    pregaps = file_pregaps(tracks, lead_in, disc["track"], gap, later)
     audio = []
     for k, track in enumerate(tracks, 1):
         if track[0] != "A":
@@ -198,36 +205,77 @@ def sheet_text(base, tracks, pregaps, catalog):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
-def sheet_forms(results, rows, lead_ins, all_tracks):
-    """Every sheet of the list of every track whose disc is mapped, as (disc, folder, base,
-    catalog, sha1, reproduced): its disc is the DAT's of the folder's name, or else the mapped
-    disc whose data track file the folder holds (the list names some discs as redump did in
-    2020). The list's sha1 decides whether redump's sheet begins with the catalog line;
-    reproduced is whether either form of the sheet of the disc's layout gives that sha1."""
-    tracks_of = {number: tracks for number, _, tracks in rows}
-    mapped = [(disc, row, gap) for disc, row, gap, _ in results if row is not None]
-    by_name = {disc["name"]: m for m in mapped for disc in (m[0],)}
+def sheets_of_discs(results, all_tracks):
+    """{id(disc): [folder, ...]} of the list's sheets whose disc is mapped: its disc is the DAT's
+    of the folder's name, or else the mapped disc whose data track file the folder holds (the
+    list names some discs as redump did in 2020)."""
+    mapped = [disc for disc, row, _, _ in results if row is not None]
+    by_name = {disc["name"]: disc for disc in mapped}
     by_file = {}
-    for m in mapped:
-        by_file.setdefault(m[0]["sha1"], m)
-    forms = []
+    for disc in mapped:
+        by_file.setdefault(disc["sha1"], disc)
+    sheets = {}
     for folder in sorted(all_tracks):
         listed = all_tracks[folder]
         if not listed["sheet"]:
             continue
-        found = by_name.get(folder) or next((by_file[sha1] for _, sha1 in listed["tracks"].values()
-                                              if sha1 in by_file), None)
-        if found is None:
+        disc = by_name.get(folder) or next((by_file[sha1] for _, sha1 in listed["tracks"].values()
+                                             if sha1 in by_file), None)
+        if disc is not None:
+            sheets.setdefault(id(disc), []).append(folder)
+    return sheets
+
+
+def sheet_of(listed, tracks, pregaps):
+    """(catalog line, reproduced): whether the sheet of these pregaps, with the catalog line or
+    without, has the listed sheet's sha1."""
+    for catalog in (True, False):
+        if hashlib.sha1(sheet_text(listed["base"], tracks, pregaps, catalog)).hexdigest() == listed["sheet"]:
+            return catalog, True
+    return False, False
+
+
+def later_pregaps(results, rows, lead_ins, all_tracks):
+    """{id(disc): the pregap of its data tracks after audio but its dump's}: what its sheet shows
+    (redump's sheet of a disc of two data tracks gives the second its own pregap, often the
+    table's 225 where the first holds 231), else the usual one."""
+    tracks_of = {number: tracks for number, _, tracks in rows}
+    sheets = sheets_of_discs(results, all_tracks)
+    later = {}
+    for disc, row, gap, _ in results:
+        if row is None:
             continue
-        disc, row, gap = found
+        tracks, usual = tracks_of[row], usual_later_pregap(disc, gap)
+        later[id(disc)] = usual
+        others = [k for k, track in enumerate(tracks, 1)
+                  if k > 1 and track[0] == "D" and tracks[k - 2][0] == "A" and k != disc["track"]]
+        if not others:
+            continue
+        for candidate in [usual] + [p for p in PREGAP_RANGE if p != usual]:
+            pregaps = file_pregaps(tracks, lead_ins.get(row, 0), disc["track"], gap, candidate)
+            if any(sheet_of(all_tracks[folder], tracks, pregaps)[1] for folder in sheets.get(id(disc), [])):
+                later[id(disc)] = candidate
+                break
+    return later
+
+
+def sheet_forms(results, rows, lead_ins, all_tracks, later):
+    """Every sheet of the list of every track whose disc is mapped, as (disc, folder, base,
+    catalog, sha1, reproduced): the list's sha1 decides whether redump's sheet begins with the
+    catalog line; reproduced is whether either form of the sheet of the disc's layout gives
+    that sha1."""
+    tracks_of = {number: tracks for number, _, tracks in rows}
+    found = {id(disc): (disc, row, gap) for disc, row, gap, _ in results if row is not None}
+    forms = []
+    for key, folders in sheets_of_discs(results, all_tracks).items():
+        disc, row, gap = found[key]
         tracks = tracks_of[row]
-        pregaps = file_pregaps(tracks, lead_ins.get(row, 0), gap if disc["track"] > 1 else None)
-        catalog, reproduced = False, False
-        for with_line in (True, False):
-            if hashlib.sha1(sheet_text(listed["base"], tracks, pregaps, with_line)).hexdigest() == listed["sheet"]:
-                catalog, reproduced = with_line, True
-        forms.append((disc, folder, listed["base"], catalog, listed["sheet"], reproduced))
-    return forms
+        pregaps = file_pregaps(tracks, lead_ins.get(row, 0), disc["track"], gap, later[key])
+        for folder in folders:
+            listed = all_tracks[folder]
+            catalog, reproduced = sheet_of(listed, tracks, pregaps)
+            forms.append((disc, folder, listed["base"], catalog, listed["sheet"], reproduced))
+    return sorted(forms, key=lambda form: form[1])
 
 
 def own_sheet(disc, forms):
@@ -417,7 +465,8 @@ def write_table(results, rows, lead_ins, all_tracks, output):
     mapped = sorted(((row, gap, disc) for disc, row, gap, _ in results if row is not None),
                     key=lambda m: (m[0], m[2]["name"]))
     tracks_of = {number: tracks for number, _, tracks in rows}
-    forms = sheet_forms(results, rows, lead_ins, all_tracks)
+    later = later_pregaps(results, rows, lead_ins, all_tracks)
+    forms = sheet_forms(results, rows, lead_ins, all_tracks, later)
     names, offsets = [], {}
 
     def offset_of(name):
@@ -431,10 +480,10 @@ def write_table(results, rows, lead_ins, all_tracks, output):
     disc_lines, audio_lines, sheet_lines, first, index_of = [], [], [], 0, {}
     for index, (row, gap, disc) in enumerate(mapped):
         index_of[id(disc)] = index
-        audio = audio_tracks(disc, tracks_of[row], lead_ins.get(row, 0), gap, all_tracks) or []
+        audio = audio_tracks(disc, tracks_of[row], lead_ins.get(row, 0), gap, later[id(disc)], all_tracks) or []
         file_name, catalog = own_sheet(disc, forms)
-        disc_lines.append("    {%d, %d, %d, %u, %u, %s, 0x%08Xu, %du, %s, %d, %d}," %
-                          (row, disc["track"], gap, offset_of(disc["name"]), offset_of(file_name),
+        disc_lines.append("    {%d, %d, %d, %d, %u, %u, %s, 0x%08Xu, %du, %s, %d, %d}," %
+                          (row, disc["track"], gap, later[id(disc)], offset_of(disc["name"]), offset_of(file_name),
                            "true" if catalog else "false",
                            disc["crc"], disc["size"], c_bytes(disc["sha1"]), first, len(audio)))
         for track, size, crc, sha1 in audio:
@@ -460,10 +509,12 @@ def report(rows, lead_ins, discs, all_tracks, results):
     mapped = [(disc, row, gap) for disc, row, gap, _ in results if row is not None]
     print("%d discs, %d mapped to %d rows, %d not mapped" %
           (len(discs), len(mapped), len({row for _, row, _ in mapped}), len(discs) - len(mapped)))
+    later = later_pregaps(results, rows, lead_ins, all_tracks)
     with_audio = [disc for disc, row, gap in mapped
-                  if audio_tracks(disc, tracks_of[row], lead_ins.get(row, 0), gap, all_tracks) is not None]
+                  if audio_tracks(disc, tracks_of[row], lead_ins.get(row, 0), gap, later[id(disc)],
+                                  all_tracks) is not None]
     print("%d mapped discs with every track's checksums" % len(with_audio))
-    forms = {form[1]: form for form in sheet_forms(results, rows, lead_ins, all_tracks)}
+    forms = {form[1]: form for form in sheet_forms(results, rows, lead_ins, all_tracks, later)}
     sheets = sorted(name for name, listed in all_tracks.items() if listed["sheet"])
     print("%d sheets in the list of every track, %d of mapped discs, %d reproduced" %
           (len(sheets), len(forms), sum(1 for form in forms.values() if form[5])))

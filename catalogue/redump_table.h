@@ -23,6 +23,9 @@ struct RedumpDisc {
     uint16_t row;
     uint8_t track;           // the data track's number on the disc
     uint16_t pregapSectors;  // in the track's file before its data
+    // Before each other data track after audio, in its file: redump's sheet
+    // of a disc of two data tracks gives the second a pregap of its own.
+    uint16_t laterPregap;
     uint32_t nameOffset;     // into redumpNames: the disc's name as redump gives it
     // Into redumpNames: what redump's files of the disc are named after, the
     // part before " (Track N).bin" (some carry "(Unl)" or "(RE)", which the

@@ -19,17 +19,16 @@ bool pregapFits(int row, uint32_t k, uint32_t pregap) {
            pregap <= kLongestPregap;
 }
 
-// The pregap of the data tracks after audio where no file says: the one a
-// dump of the disc shows (a disc's mastering gives every such track the same,
-// redump's sheets show), else the title's first mapped dump's, else the gap.
-uint32_t defaultPregap(int row, uint32_t k, uint32_t discPregap) {
+// The pregap a data track's file holds where no file says: as the title's
+// first mapped dump has it (its data track's, or its other data tracks'),
+// where it fits, else the whole gap.
+uint32_t defaultPregap(int row, uint32_t k) {
     uint32_t gap = gapBefore(row, k);
-    if (k == 0 || !isAudio(row, k - 1)) return gap;
-    if (discPregap != 0 && pregapFits(row, k, discPregap)) return discPregap;
-    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
-        if (disc.track > 1 && pregapFits(row, k, disc.pregapSectors)) return disc.pregapSectors;
-    }
-    return gap;
+    RedumpDiscs discs = redumpDiscsOf(row);
+    if (k == 0 || !isAudio(row, k - 1) || discs.begin() == discs.end()) return gap;
+    const RedumpDisc& disc = *discs.begin();
+    uint32_t pregap = disc.track == k + 1 ? disc.pregapSectors : disc.laterPregap;
+    return pregapFits(row, k, pregap) ? pregap : gap;
 }
 
 // The audio files from first to last, which lie between from and to, each
@@ -91,16 +90,10 @@ bool tileFromSizes(int row, const std::vector<KnownFile>& known, std::vector<Tra
 // Each data track's file at its place, with its known pregap or the default;
 // the audio tracks' files fill what lies between.
 bool anchorData(int row, const std::vector<KnownFile>& known, std::vector<TrackSpan>* spans) {
-    uint32_t count = static_cast<uint32_t>(spans->size()), discPregap = 0;
-    for (uint32_t k = 1; discPregap == 0 && k < count; ++k) {
-        if (!isAudio(row, k) && isAudio(row, k - 1) && known[k].given &&
-            !knownPregap(known[k].size, trackSectors(titleTable[row].tracks[k]), &discPregap)) {
-            return false;
-        }
-    }
+    uint32_t count = static_cast<uint32_t>(spans->size());
     for (uint32_t k = 0; k < count; ++k) {
         if (isAudio(row, k)) continue;
-        uint32_t start = trackStart(row, k), pregap = defaultPregap(row, k, discPregap);
+        uint32_t start = trackStart(row, k), pregap = defaultPregap(row, k);
         if (known[k].given && !knownPregap(known[k].size, trackSectors(titleTable[row].tracks[k]), &pregap)) {
             return false;
         }

@@ -64,8 +64,8 @@ struct KnownFile {
 // track, or none). A data track's file holds its data exactly at its address:
 // a known size gives its pregap, which must leave at least a sector of the
 // track before it and stay within kLongestPregap; an unknown one after audio
-// holds the pregap the disc's known data track file shows, else the title's
-// first mapped dump's, where it fits, else the whole gap. The audio tracks fill the rest, each from its INDEX 01 (the
+// holds the pregap of the title's first mapped dump (that of its data track,
+// or that of its other data tracks), where it fits, else the whole gap. The audio tracks fill the rest, each from its INDEX 01 (the
 // first after data from its 150-sector pregap) up to the next file: more or
 // less of the gap before a data track, as that track's pregap leaves it. Known
 // audio sizes must then be exactly those files, all of them: a dump whose

@@ -121,11 +121,12 @@ for name in ("Juuouki (Japan) (Rev 5)", "Linda^3 (Japan) (Rev 1)"):
 with open(toc_path, encoding="utf-8") as source:
     toc = {sizes_of(entry): entry for entry in json.load(source)}
 with_audio = 0
+later = generator.later_pregaps(results, [(n, t, tr) for n, (t, tr) in rows.items()], lead_ins, all_tracks)
 for disc, row, gap, _ in results:
     if row is None:
         continue
     title, tracks = rows[row]
-    audio = generator.audio_tracks(disc, tracks, lead_ins.get(row, 0), gap, all_tracks)
+    audio = generator.audio_tracks(disc, tracks, lead_ins.get(row, 0), gap, later[id(disc)], all_tracks)
     if audio is None:
         continue
     with_audio += 1
@@ -143,7 +144,7 @@ check(with_audio > 300, "the audio tracks of %d mapped discs are known" % with_a
 # Looked up by hand: the first track of 1552 Tenka Tairan, 3,590 sectors from
 # the disc's start to its data track, less the data track's 225 of pregap.
 tenka = [disc for disc, row, gap, _ in results if disc["name"] == "1552 Tenka Tairan (Japan)"][0]
-check(generator.audio_tracks(tenka, rows[0][1], 0, 225, all_tracks)[0][:2] == (1, (3590 - 225) * 2352),
+check(generator.audio_tracks(tenka, rows[0][1], 0, 225, 225, all_tracks)[0][:2] == (1, (3590 - 225) * 2352),
       "1552 Tenka Tairan's first track is 3,365 sectors")
 
 with tempfile.TemporaryDirectory() as folder:

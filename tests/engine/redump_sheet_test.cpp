@@ -12,6 +12,7 @@
 
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
 #include "disc/disc_layout.h"
 #include "export/cue_sheet.h"
 #include "platform/sha1.h"
@@ -26,10 +27,18 @@ bool hasSha1(const std::string& text, const uint8_t expected[kSha1Size]) {
     return std::memcmp(digest, expected, kSha1Size) == 0;
 }
 
-// The disc's layout as an export with its DAT entry has it: its data
-// track's file at the dump's size.
+// The disc's layout from its facts: its data track's file at the dump's
+// size, its other data tracks after audio holding their pregap.
 DiscLayout layoutOfDump(const RedumpDisc& disc) {
-    std::vector<KnownFile> known(disc.track);
+    const TitleRecord& record = titleTable[disc.row];
+    uint32_t count = summarizeTitle(disc.row).trackCount;
+    std::vector<KnownFile> known(count);
+    for (uint32_t k = 1; k < count; ++k) {
+        if (record.tracks[k].isAudio == 0 && record.tracks[k - 1].isAudio != 0) {
+            known[k] = KnownFile{true, uint64_t(disc.laterPregap + trackSectors(record.tracks[k])) * 2352,
+                                 PregapForm::kMode1};
+        }
+    }
     known[disc.track - 1] = KnownFile{true, disc.size, PregapForm::kMode1};
     DiscLayout layout{disc.row, {}};
     EXPECT_TRUE(layoutOfDisc(disc.row, known, &layout)) << redumpNameOf(disc);
@@ -102,6 +111,16 @@ TEST(RedumpSheets, SheetsReadOffTheListByHand) {
                         "    INDEX 01 00:02:00\r\n"),
               std::string::npos);
     EXPECT_EQ(text.find("CATALOG"), std::string::npos);
+
+    // Two data tracks, two pregaps: the first holds 231 sectors, six more
+    // than the gap, which the audio track before it lacks; the last, the
+    // table's 225.
+    const RedumpDisc& psychic = discNamed("Psychic Storm (Japan)");
+    DiscLayout storm = titleLayout(psychic.row);
+    ASSERT_EQ(storm.spans.size(), 25u);
+    EXPECT_EQ(storm.pregapOf(1), 231u);
+    EXPECT_EQ(storm.pregapOf(24), 225u);
+    EXPECT_EQ(storm.sectorsOf(0), trackSectors(titleTable[psychic.row].tracks[0]) - 6);
 }
 
 // The files' names as redump's list has them, "(Unl)" included, which the
