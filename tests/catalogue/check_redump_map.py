@@ -162,10 +162,22 @@ with tempfile.TemporaryDirectory() as folder:
         check(run.returncode != 0 and run.stderr.startswith("generate_redump_table: "),
               "a DAT %s is refused with a message (exit %d, %r)" % (what, run.returncode, run.stderr[:80]))
 
+# redump's sheets: each of the list's 500 either reproduced from its disc's
+# layout (the engine's test writes those again) or listed with the reason.
+report = subprocess.run([sys.executable, generator_path, titles_path, lead_ins_path, dat_path, all_tracks_path,
+                         "--report"], capture_output=True, text=True, check=True).stdout
+listed = {line.split("\t")[1] for line in report.splitlines() if line.startswith("sheet not reproduced\t")}
+forms = generator.sheet_forms(results, [(n, t, tr) for n, (t, tr) in rows.items()], lead_ins, all_tracks, later)
+reproduced = {form[1] for form in forms if form[5]}
+sheets = {folder for folder, entry in all_tracks.items() if entry["sheet"]}
+check(len(sheets) == 500 and sheets == reproduced | listed and not reproduced & listed,
+      "every sheet of the list is reproduced or listed with its reason")
+check(len(reproduced) >= 408, "%d sheets reproduced" % len(reproduced))
+
 if failures:
     for failure in failures:
         print("FAIL: " + failure)
     sys.exit(1)
 mapped = [row for _, row, _, _ in results if row is not None]
-print("redump mapping: %d discs, %d mapped to %d rows, %d with their audio tracks" %
-      (len(discs), len(mapped), len(set(mapped)), with_audio))
+print("redump mapping: %d discs, %d mapped to %d rows, %d with their audio tracks, %d of 500 sheets reproduced" %
+      (len(discs), len(mapped), len(set(mapped)), with_audio, len(reproduced)))

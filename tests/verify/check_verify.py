@@ -20,7 +20,9 @@ TOC database lays it out (each WAV file's audio at its track's address,
 silence between; the first audio track after data with its 150-sector
 pregap), at a read offset: the set is found to match at that offset, a
 flipped byte matches at none, and a WAV file decoded from an MP3 beside it is
-reported lossy.
+reported lossy. Exported with --correct-offset, an old rip of it whose audio
+stands off redump's gives every file of the DAT, byte for byte; exported with
+the built-in data, its sheet has the SHA-1 of redump's own.
 """
 
 import hashlib
@@ -338,6 +340,29 @@ def check_offset_export(trackmend, toc_entry):
             problem("a damaged set with --correct-offset: exit %d, %r" % (result.returncode, result.stderr))
 
 
+def check_redump_sheet(trackmend, toc_entry):
+    """The sheet an export of row 4 writes, with the built-in data and without a
+    DAT, is redump's own: the SHA-1 its list of every track gives."""
+    sizes = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]
+    listed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "catalogue", "redump",
+                          "pce-cd-all-tracks-2020.smdb.txt")
+    name = "A.III. - A Ressha de Ikou III (Japan)"
+    wanted = next(line.split("\t")[2] for line in open(listed, encoding="utf-8")
+                  if line.split("\t")[1].endswith("/%s.cue" % name))
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, "set")
+        os.mkdir(source)
+        for k, size in enumerate(sizes):
+            audio = toc_entry["audio"][k]
+            write_track(os.path.join(source, "Track-%02d.%s" % (k + 1, "wav" if audio else "iso")), audio, size)
+        result = run(trackmend, "export", "4", source, "--out", os.path.join(folder, "out"))
+        sheet = os.path.join(folder, "out", name + ".cue")
+        found = hashlib.sha1(open(sheet, "rb").read()).hexdigest() if os.path.exists(sheet) else None
+        if result.returncode != 0 or found != wanted:
+            problem("the export's sheet of row 4: exit %d, %r, SHA-1 %s, redump's %s" %
+                    (result.returncode, result.stderr, found, wanted))
+
+
 def main():
     trackmend, toc_path = sys.argv[1:3]
     with open(toc_path, encoding="utf-8") as source:
@@ -538,6 +563,7 @@ def main():
     a3 = next(entry for entry in json.load(open(toc_path, encoding="utf-8")) if entry["title"] == "A. III (J)")
     check_audio(trackmend, a3)
     check_offset_export(trackmend, a3)
+    check_redump_sheet(trackmend, a3)
     if not problems:
         print("verify: every pregap form and audio offset matched, flipped bytes and bad DAT files were caught")
     return 0 if not problems else 1
