@@ -14,11 +14,6 @@
 
 namespace {
 
-struct Grouped {
-    explicit Grouped(uint64_t value) { formatGrouped(value, text); }
-    char text[kGroupedNumberSize];
-};
-
 uint32_t u32(uint64_t value) { return static_cast<uint32_t>(value); }
 int32_t i32(uint64_t value) { return static_cast<int32_t>(static_cast<int64_t>(value)); }
 unsigned short u16(uint64_t value) { return static_cast<unsigned short>(value); }

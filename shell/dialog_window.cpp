@@ -3,6 +3,7 @@
 #include <cderr.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "export/device_layouts.h"
+#include "platform/programs.h"
 #include "platform/win32/wide_text.h"
 #include "report/device_words.h"
 #include "shell/main_window.h"
@@ -30,10 +32,56 @@ struct ExportChoice {
     char* folder;
 };
 
+const char kChdmanMissing[] =
+    "MAME is not offered: its CHD is made by chdman.exe (from MAME's own download), which is not beside "
+    "Trackmend.exe.";
+const char kFolderNotWritable[] =
+    "That folder's path is too long, or holds characters this program cannot write to. Choose another.";
+
+// The device of the list's chosen entry (the list leaves out what cannot be
+// made here), or -1.
+int chosenDevice(HWND dialog) {
+    LRESULT entry = SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETCURSEL, 0, 0);
+    if (entry == CB_ERR) return -1;
+    return static_cast<int>(SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETITEMDATA, static_cast<WPARAM>(entry), 0));
+}
+
 void showDeviceRule(HWND dialog) {
-    LRESULT device = SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETCURSEL, 0, 0);
-    if (device == CB_ERR) return;
+    int device = chosenDevice(dialog);
+    if (device < 0) return;
     SetDlgItemTextA(dialog, IDC_EXPORT_RULE, deviceWords(kDeviceLayouts[device]).rule);
+}
+
+int CALLBACK startInFolder(HWND picker, UINT message, LPARAM, LPARAM start) {
+    if (message == BFFM_INITIALIZED) SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, start);
+    return 0;
+}
+
+// The system's folder picker, opened at the folder typed; the folder chosen
+// replaces it, where this program can write to its path.
+void browseForExportFolder(HWND dialog) {
+    char typed[kMaxPath] = "";
+    GetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, typed, kMaxPath);
+    std::wstring start = wideFromSystem(typed, std::strlen(typed) + 1);
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = dialog;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    browse.lpfn = startInFolder;
+    browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    if (chosen != nullptr) {
+        std::wstring path(32768, L'\0');
+        char folder[kMaxPath];
+        if (SHGetPathFromIDListEx(chosen, &path[0], static_cast<DWORD>(path.size()), GPFIDL_DEFAULT) &&
+            narrowPath(path.c_str(), folder) == FileChoice::kChosen) {
+            SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, folder);
+        } else {
+            MessageBoxA(dialog, kFolderNotWritable, "Trackmend", MB_OK | MB_ICONWARNING);
+        }
+        CoTaskMemFree(chosen);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
 }
 
 INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -42,11 +90,19 @@ INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         case WM_INITDIALOG: {
             SetWindowLongPtrA(dialog, DWLP_USER, lParam);
             choice = reinterpret_cast<ExportChoice*>(lParam);
+            // A device whose form needs chdman is offered only where chdman can run.
+            bool chdman = programIsFound("chdman");
+            LRESULT chosen = 0;
             for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
+                if (kDeviceLayouts[d].format == ImageFormat::kChd && !chdman) continue;
                 std::string entry = std::string(kDeviceLayouts[d].name) + " - " + deviceWords(kDeviceLayouts[d]).device;
-                SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+                LRESULT added =
+                    SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+                SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_SETITEMDATA, static_cast<WPARAM>(added), d);
+                if (static_cast<int>(d) == choice->device) chosen = added;
             }
-            SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_SETCURSEL, static_cast<WPARAM>(choice->device), 0);
+            SetDlgItemTextA(dialog, IDC_EXPORT_NOTE, chdman ? "" : kChdmanMissing);
+            SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
             SendDlgItemMessageA(dialog, IDC_EXPORT_FOLDER, EM_SETLIMITTEXT, kMaxPath - 1, 0);
             SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, choice->folder);
             showDeviceRule(dialog);
@@ -57,8 +113,11 @@ INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                 case IDC_EXPORT_DEVICE:
                     if (HIWORD(wParam) == CBN_SELCHANGE) showDeviceRule(dialog);
                     return TRUE;
+                case IDC_EXPORT_BROWSE:
+                    browseForExportFolder(dialog);
+                    return TRUE;
                 case IDOK:
-                    choice->device = static_cast<int>(SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETCURSEL, 0, 0));
+                    choice->device = chosenDevice(dialog);
                     GetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, choice->folder, kMaxPath);
                     EndDialog(dialog, IDOK);
                     return TRUE;

@@ -1,15 +1,19 @@
 #include "shell/window_commands.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "identify/set_identification.h"
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/limits.h"
 #include "core/text_format.h"
+#include "disc/cd_audio.h"
 #include "decode/compressed_tracks.h"
 #include "identify/folder_identity.h"
 #include "platform/text.h"
 #include "report/export_texts.h"
+#include "report/grouped_number.h"
 #include "report/scan_report.h"
 #include "scan/size_comparison.h"
 #include "scan/track_kind.h"
@@ -42,6 +46,10 @@ const char kChooseTheTitle[] =
     "Error: No one title fits the files in '%s'. Choose the set's title in the list, then Browse for it.\r\n";
 
 const char kReplaceQuestion[] = "'%s' and the export's other files are there already. Replace them?";
+
+const char kRepairAnywayQuestion[] =
+    "'%s' needs %s bytes of audio (about %u seconds) added or cut, more than the limit of %s bytes. A wave that "
+    "far off is probably too damaged, and another from a better source is safer.\r\n\r\nRepair anyway?";
 
 const char kOtherTitleFits[] =
     "The files in this folder do not fit \"%s\", but they fit \"%s\".\r\n\r\nCheck them against \"%s\" instead?";
@@ -109,6 +117,26 @@ private:
 // put the focus back is not this window's, and a disabled button loses it.
 void focusNextStep(WindowHandle mainWindow, bool repairOn) {
     focusButton(mainWindow, repairOn ? Button::kRepair : Button::kBrowse);
+}
+
+// The WAV track of the scanned set whose size is farthest from its track's,
+// beyond limit; -1 for none. Its size as scanned tells: a compressed track's
+// change is known only once it is decoded, and the repair then holds to the
+// limit.
+int farthestBeyondLimit(const SetListing& set, int row, uint32_t limit, uint64_t* change) {
+    int farthest = -1;
+    *change = limit;
+    for (uint32_t k = 0; k < set.count && k < summarizeTitle(row).trackCount; ++k) {
+        const TrackSpec& track = titleTable[row].tracks[k];
+        if (track.isAudio == 0 || trackKindOf(set.files[k].name) != TrackKind::kWave) continue;
+        uint64_t size = set.files[k].size;
+        uint64_t difference = size > track.byteSize ? size - track.byteSize : track.byteSize - size;
+        if (difference > *change) {
+            *change = difference;
+            farthest = static_cast<int>(k);
+        }
+    }
+    return farthest;
 }
 
 }  // namespace
@@ -264,6 +292,17 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
 }
 
 uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* progress) {
+    // A change beyond the limit is the user's to allow, this once: the
+    // setting stays as it is.
+    uint32_t limit = appState.waveResizeLimitBytes;
+    uint64_t change = 0;
+    int farthest = farthestBeyondLimit(appState.scanned, appState.selectedTitle, limit, &change);
+    if (farthest >= 0) {
+        char question[kMessageBufferSize];
+        formatText(question, sizeof question, kRepairAnywayQuestion, appState.scanned.files[farthest].name,
+                   Grouped(change).text, static_cast<uint32_t>(change / kBytesPerSecond + 1), Grouped(limit).text);
+        if (askUser(mainWindow, question)) limit = UINT32_MAX;
+    }
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
@@ -271,7 +310,7 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* prog
     // The decoded tracks' WAV files take their places in the scanned set.
     SetListing& set = appState.scanned;
     SetResult result = repairSet(run.context(), appState.selectedTitle, &set,
-                                 SetOptions{SetWork::kRepair, appState.waveResizeLimitBytes, cuts});
+                                 SetOptions{SetWork::kRepair, limit, cuts});
     uint32_t failures = result.findings.undecodable + result.findings.failures;
     if (failures > 0) return failures;
     if (result.reportedSuccess) openInTextEditor(mainWindow, result.sheetName.c_str(), set.folder.c_str());

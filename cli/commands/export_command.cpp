@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "report/device_words.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
+#include "platform/programs.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
 #include "work/device_export.h"
@@ -83,30 +83,6 @@ void listDevices() {
     }
 }
 
-// Whether a program of that name is where the system looks for commands:
-// the folders of PATH (on Windows with its ".exe").
-bool onPath(const char* program) {
-    const char* path = std::getenv("PATH");
-#ifdef _WIN32
-    const char kListSeparator = ';';
-    std::string file = std::string(program) + ".exe";
-#else
-    const char kListSeparator = ':';
-    std::string file = program;
-#endif
-    for (std::string folders = path != nullptr ? path : ""; !folders.empty();) {
-        size_t end = folders.find(kListSeparator);
-        std::string folder = folders.substr(0, end);
-        folders = end == std::string::npos ? "" : folders.substr(end + 1);
-        FileStatus status;
-        if (!folder.empty() && kNativeSystemCalls.fileStatus(asFolderPath(folder).append(file).c_str(), &status) &&
-            status.kind == FileKind::kRegular) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 int runExportCommand(int argc, char** argv) {
@@ -155,7 +131,7 @@ int runExportCommand(int argc, char** argv) {
         return usageError("export", "--format takes bin or chd, or --for a device");
     }
     if (out.empty()) return usageError("export", "--out DIR is needed");
-    if (layout->format == ImageFormat::kChd && !onPath("chdman")) {
+    if (layout->format == ImageFormat::kChd && !programIsFound("chdman")) {
         sayError("export", "the chd format needs chdman; install the Debian package mame-tools");
         return kExitUsage;
     }

@@ -108,15 +108,32 @@ void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(edit, WM_KEYUP, VK_RETURN, 0);
 }
 
+void expectWordsFit(HWND control, const char* name);
+
 // Answers the export dialog: a device (an index of the list) and a folder.
 int deviceToChoose = -1;
 std::string exportFolderToType;
 std::string deviceRuleSeen;
+std::vector<std::string> deviceEntriesSeen;
+std::string exportNoteSeen;
+std::string folderAfterBrowse;
 
 void CALLBACK answerExportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND dialog = FindWindowA("#32770", "Export for");
     if (dialog == nullptr) return;
     KillTimer(nullptr, timer);
+    deviceEntriesSeen.clear();
+    LRESULT entries = SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETCOUNT, 0, 0);
+    for (LRESULT e = 0; e < entries; ++e) {
+        char entry[256] = "";
+        SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_GETLBTEXT, static_cast<WPARAM>(e), reinterpret_cast<LPARAM>(entry));
+        deviceEntriesSeen.push_back(entry);
+    }
+    char note[512] = "";
+    GetDlgItemTextA(dialog, IDC_EXPORT_NOTE, note, sizeof note);
+    exportNoteSeen = note;
+    expectWordsFit(GetDlgItem(dialog, IDC_EXPORT_NOTE), "the export dialog's note");
+    expectWordsFit(GetDlgItem(dialog, IDC_EXPORT_BROWSE), "the export dialog's Browse button");
     SendDlgItemMessageA(dialog, IDC_EXPORT_DEVICE, CB_SETCURSEL, static_cast<WPARAM>(deviceToChoose), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_EXPORT_DEVICE, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_EXPORT_DEVICE)));
@@ -1058,6 +1075,121 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
               "FILE \"Bomberman '94 Taikenban (J) (Track 1).bin\" BINARY\r\n");
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// MAME's CHD is offered only where chdman can run, and where it cannot the
+// dialog says where chdman.exe goes, its words whole at every DPI the test
+// command runs; a device chosen from the shorter list is still the device it
+// names.
+TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanCanRun) {
+    TemporaryFolder set, tools;
+    writeTitleSet(set, 33);
+    open();
+    chooseTitle(33);
+    browseTo(set.file("Track-02.iso"));
+    char path[32768];
+    DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
+    std::string oldPath(path, length);
+    for (bool chdman : {false, true}) {
+        SCOPED_TRACE(chdman ? "with chdman" : "without chdman");
+        if (chdman) {
+            writeSizedFile(tools.file("chdman.exe"), 1);
+            SetEnvironmentVariableA("PATH", (tools.path() + ";" + oldPath).c_str());
+        }
+        deviceToChoose = -1;  // no entry: the dialog's answer is then no export
+        SetTimer(nullptr, 0, 100, answerExportDialog);
+        SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
+        while (backgroundWorkRunning()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            pumpMessages();
+        }
+        ASSERT_EQ(deviceEntriesSeen.size(), chdman ? 8u : 7u);
+        EXPECT_EQ(deviceEntriesSeen.front(), "redump - redump's own layout (DAT managers, most emulators)");
+        EXPECT_EQ(deviceEntriesSeen.back().substr(0, 4), chdman ? "mame" : "libr");
+        EXPECT_EQ(exportNoteSeen, chdman ? "" : "MAME is not offered: its CHD is made by chdman.exe (from MAME's own "
+                                                "download), which is not beside Trackmend.exe.");
+    }
+    SetEnvironmentVariableA("PATH", oldPath.c_str());
+    // libretro, the last entry without chdman, is still libretro's layout.
+    deviceToChoose = 6;
+    exportFolderToType = set.file("For libretro");
+    SetTimer(nullptr, 0, 100, answerExportDialog);
+    SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
+    while (backgroundWorkRunning()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+    }
+    EXPECT_EQ(deviceRuleSeen, "CUE with BINARY tracks");
+    EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 Taikenban (J).cue")) > 0, true);
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// The system's folder picker behind the dialog's Browse button: it opens at
+// the folder typed and its choice replaces the text.
+HWND exportDialogOpen = nullptr;
+std::string folderPickerCaption;
+
+void CALLBACK answerFolderPicker(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND picker = nullptr;
+    for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
+        char className[64] = "";
+        GetClassNameA(top, className, sizeof className);
+        if (top != exportDialogOpen && GetWindow(top, GW_OWNER) == exportDialogOpen && IsWindowVisible(top) &&
+            std::string(className) == "#32770") {
+            picker = top;
+        }
+    }
+    if (picker == nullptr) return;
+    KillTimer(nullptr, timer);
+    char caption[256] = "";
+    GetWindowTextA(picker, caption, sizeof caption);
+    folderPickerCaption = caption;
+    PostMessageA(picker, WM_COMMAND, IDOK, 0);
+}
+
+void CALLBACK finishBrowsedExportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    // The picker has answered, and closed once the export dialog is enabled again.
+    if (folderPickerCaption.empty() || !IsWindowEnabled(exportDialogOpen)) return;
+    KillTimer(nullptr, timer);
+    char folder[MAX_PATH] = "";
+    GetDlgItemTextA(exportDialogOpen, IDC_EXPORT_FOLDER, folder, sizeof folder);
+    folderAfterBrowse = folder;
+    PostMessageA(exportDialogOpen, WM_COMMAND, IDCANCEL, 0);
+}
+
+void CALLBACK browseInExportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    exportDialogOpen = FindWindowA("#32770", "Export for");
+    if (exportDialogOpen == nullptr) return;
+    KillTimer(nullptr, timer);
+    SetDlgItemTextA(exportDialogOpen, IDC_EXPORT_FOLDER, exportFolderToType.c_str());
+    PostMessageA(exportDialogOpen, WM_COMMAND, MAKEWPARAM(IDC_EXPORT_BROWSE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(exportDialogOpen, IDC_EXPORT_BROWSE)));
+    SetTimer(nullptr, 0, 200, answerFolderPicker);
+    SetTimer(nullptr, 0, 300, finishBrowsedExportDialog);
+}
+
+TEST_F(MainWindow, TheExportDialogsBrowseButtonPicksTheFolder) {
+    TemporaryFolder set;
+    writeTitleSet(set, 33);
+    CreateDirectoryA(set.file("Picked").c_str(), nullptr);
+    open();
+    chooseTitle(33);
+    browseTo(set.file("Track-02.iso"));
+    // Typed with a separator at its end, which the picker's answer lacks:
+    // the text is the picker's.
+    exportFolderToType = set.file("Picked\\");
+    folderPickerCaption.clear();
+    folderAfterBrowse.clear();
+    SetTimer(nullptr, 0, 100, browseInExportDialog);
+    SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
+    while (backgroundWorkRunning()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+    }
+    EXPECT_FALSE(folderPickerCaption.empty()) << "no folder picker opened";
+    EXPECT_EQ(folderAfterBrowse, set.file("Picked"));
+    EXPECT_EQ(textOf(item(IDC_REPORT)).find("Exported"), std::string::npos) << "Cancel exports nothing";
     SetCurrentDirectoryA(folder.path().c_str());
 }
 

@@ -171,3 +171,34 @@ TEST_F(RepairCommand, ProgressHearsEachTrackStartAndEnd) {
     }
     EXPECT_EQ(progress.steps, expected);
 }
+
+// A WAV track farther off than the limit: the window asks, with the track's
+// file and the change, before the repair. No keeps the limit (the described
+// abort message, the file at its length); yes repairs it this once; the
+// setting stays as it is either way.
+TEST_F(RepairCommand, AChangeBeyondTheLimitIsAskedAboutFirst) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        makeSet(kImplode, {0, 0, -2352 * 300});
+        ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+        fakeWindow.questions.clear();
+        fakeWindow.answerYes = yes;
+        EXPECT_EQ(repair(), yes ? 0u : 1u);
+        ASSERT_EQ(fakeWindow.questions.size(), 1u);
+        EXPECT_EQ(fakeWindow.questions[0],
+                  "'Track-03.wav' needs 705,600 bytes of audio (about 5 seconds) added or cut, more than the limit of "
+                  "529,200 bytes. A wave that far off is probably too damaged, and another from a better source is "
+                  "safer.\r\n\r\nRepair anyway?");
+        bool aborted = fakeWindow.pane.find("Action:\tNone, resizing was aborted.") != std::string::npos;
+        EXPECT_EQ(aborted, !yes);
+        EXPECT_EQ(sizeOf(folder.file("Track-03.wav")), trackSize(kImplode, 2) - (yes ? 0 : 2352 * 300));
+        EXPECT_EQ(appState.waveResizeLimitBytes, 529200u);
+        EXPECT_EQ(fakeSettings.count("WaveResizeLimitInSeconds"), 0u);
+    }
+    // Within the limit nothing is asked.
+    makeSet(kImplode, {0, 0, -2352 * 100});
+    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    fakeWindow.questions.clear();
+    EXPECT_EQ(repair(), 0u);
+    EXPECT_TRUE(fakeWindow.questions.empty());
+}
