@@ -3,6 +3,7 @@
 #include "catalogue/title_table.h"
 #include "core/text_format.h"
 #include "disc/cd_sector.h"
+#include "disc/track_file_name.h"
 
 namespace {
 
@@ -16,14 +17,9 @@ std::string timeText(uint32_t sectors) {
 }  // namespace
 
 std::vector<std::string> binFileNames(const std::string& name, uint32_t trackCount, BinFiles files) {
-    if (files == BinFiles::kOneForTheDisc || trackCount == 1) return {name + ".bin"};
+    if (files == BinFiles::kOneForTheDisc) return {name + ".bin"};
     std::vector<std::string> names;
-    int digits = trackCount >= 10 ? 2 : 1;
-    for (uint32_t k = 0; k < trackCount; ++k) {
-        char number[8];
-        formatText(number, sizeof number, "%0*u", digits, k + 1);
-        names.push_back(name + " (Track " + number + ").bin");
-    }
+    for (uint32_t k = 0; k < trackCount; ++k) names.push_back(redumpTrackFileName(name, k, trackCount));
     return names;
 }
 

@@ -7,8 +7,7 @@
 #include "export/device_layouts.h"
 
 // The names of a BIN/CUE export's files and the text of its sheet, as
-// redump writes them: "NAME (Track N).bin", the number of two digits from
-// ten tracks on, a disc of one track "NAME.bin"; CRLF lines.
+// redump writes them (see redumpTrackFileName); CRLF lines.
 
 // The BIN files of a disc of trackCount tracks exported as files under name.
 std::vector<std::string> binFileNames(const std::string& name, uint32_t trackCount, BinFiles files);

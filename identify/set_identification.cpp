@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "core/distance.h"
 #include "catalogue/title_summary.h"
 #include "core/limits.h"
 #include "disc/cd_sector.h"
 #include "scan/track_kind.h"
 
 namespace {
-
-uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
 int groupOf(int row) {
     for (int other = 0; other < row; ++other) {
@@ -29,7 +28,7 @@ TitleMatch measure(int row, const TrackFile* files, uint32_t count, uint32_t lim
     TitleMatch match{row, 0, 0, false, row};
     const TrackSpec* tracks = titleTable[row].tracks;
     for (uint32_t k = 0; k < count; ++k) {
-        uint64_t off = distance(files[k].size, tracks[k].byteSize);
+        uint64_t off = distanceBetween(files[k].size, tracks[k].byteSize);
         if (tracks[k].isAudio != 0) {
             match.audioOff = std::max(match.audioOff, off);
         } else {

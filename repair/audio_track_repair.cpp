@@ -1,5 +1,6 @@
 #include "repair/audio_track_repair.h"
 
+#include "core/distance.h"
 #include "core/limits.h"
 #include "repair/draft_name.h"
 #include "repair/track_resize.h"
@@ -8,8 +9,6 @@
 #include "repair/wave_rewrite.h"
 
 namespace {
-
-uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 
 void refuseBeyondLimit(const RunContext& run, uint32_t limitBytes, uint64_t difference) {
     run.tell({EventKind::kWaveResizeRefused, nullptr, nullptr, {limitBytes, difference, difference / kBytesPerSecond + 1}});
@@ -71,12 +70,12 @@ bool resizeCheckedWave(const RunContext& run, FileHandle file, const WaveCheck& 
     if (check.unfinishedResize) run.tell({EventKind::kFinishingEarlierResize, nullptr, nullptr, {target}});
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
-    if (fixLength && distance(chunkEnd, check.fileSize) > limitBytes) {
-        refuseBeyondLimit(run, limitBytes, distance(chunkEnd, check.fileSize));
+    if (fixLength && distanceBetween(chunkEnd, check.fileSize) > limitBytes) {
+        refuseBeyondLimit(run, limitBytes, distanceBetween(chunkEnd, check.fileSize));
         return false;
     }
     if (!fixLength) run.tell({EventKind::kWaveVerified});
-    uint64_t difference = distance(check.fileSize, target);
+    uint64_t difference = distanceBetween(check.fileSize, target);
     if (difference > limitBytes) {
         if (fixLength) run.tell({EventKind::kWaveVerified});
         refuseBeyondLimit(run, limitBytes, difference);

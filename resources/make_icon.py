@@ -3,8 +3,9 @@
 
 Usage: make_icon.py trackmend.ico
 
-Writes one icon group with 16x16, 32x32 and 48x48 images of 256 colours, the
-sizes the window class and the About box ask for. Each pixel is sampled 4x4
+Writes one icon group with 16x16, 24x24, 32x32 and 48x48 images of 256
+colours, the sizes the window class (its small icon at 96 and 144 DPI) and the
+About box ask for. Each pixel is sampled 4x4
 times and mapped to the nearest colour of a fixed palette (a 6x6x6 colour
 cube and 40 greys), so the file is the same on every run.
 """
@@ -13,7 +14,7 @@ import math
 import struct
 import sys
 
-SIZES = (16, 32, 48)
+SIZES = (16, 24, 32, 48)
 SAMPLES = 4
 
 PALETTE = [(r * 51, g * 51, b * 51) for r in range(6) for g in range(6) for b in range(6)]

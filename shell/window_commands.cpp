@@ -6,6 +6,7 @@
 #include "identify/set_identification.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
+#include "core/distance.h"
 #include "core/limits.h"
 #include "core/text_format.h"
 #include "disc/cd_audio.h"
@@ -129,8 +130,7 @@ int farthestBeyondLimit(const SetListing& set, int row, uint32_t limit, uint64_t
     for (uint32_t k = 0; k < set.count && k < summarizeTitle(row).trackCount; ++k) {
         const TrackSpec& track = titleTable[row].tracks[k];
         if (track.isAudio == 0 || trackKindOf(set.files[k].name) != TrackKind::kWave) continue;
-        uint64_t size = set.files[k].size;
-        uint64_t difference = size > track.byteSize ? size - track.byteSize : track.byteSize - size;
+        uint64_t difference = distanceBetween(set.files[k].size, track.byteSize);
         if (difference > *change) {
             *change = difference;
             farthest = static_cast<int>(k);

@@ -131,6 +131,7 @@ public:
     RedumpEntry entryOf(const std::string& game, uint32_t ordinal) const {
         RedumpEntry entry = entry_;
         entry.name = game;
+        entry.file = name_;
         entry.game = ordinal;
         entry.track = trackOf(name_);
         return entry;

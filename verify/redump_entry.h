@@ -7,6 +7,7 @@
 // file says of it.
 struct RedumpEntry {
     std::string name;  // the disc's name
+    std::string file;  // the track file's name
     uint32_t game;     // which game of its DAT (or disc of the built-in table) lists it, from 0
     uint32_t track;    // the track's number on the disc, from 1
     uint64_t size;     // of the track's file, in bytes
@@ -17,3 +18,7 @@ struct RedumpEntry {
 // The built-in entries of the discs mapped to row: each disc's data track,
 // then its audio tracks where the built-in table has them.
 std::vector<RedumpEntry> builtInRedumpEntries(int row);
+
+// The built-in entries of every mapped disc, row by row: the built-in
+// data as a DAT, each disc a game of its own.
+std::vector<RedumpEntry> allBuiltInRedumpEntries();

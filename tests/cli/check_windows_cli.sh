@@ -17,6 +17,16 @@ set -e
 [ "$code" -eq 2 ] || { echo "unknown title exited with $code, expected 2"; exit 1; }
 echo "trackmend.exe: show and its exit codes as on Linux"
 
+# Its manifest and version information, as Windows reads them from the file.
+python3 - "$trackmend" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+assert b'<requestedExecutionLevel level="asInvoker"' in data, "no manifest"
+for value in ("Trackmend command line for PC Engine ISO/WAV file sets", "trackmend.exe", "1.02"):
+    assert value.encode("utf-16-le") in data, "no version value " + value
+PY
+echo "trackmend.exe: its manifest and version information"
+
 set_folder=$(mktemp -d)
 trap 'rm -rf "$set_folder"' EXIT
 truncate -s 636928 "$set_folder/Track-02.iso"
@@ -73,9 +83,9 @@ expect_output "check --json" 0 '*"folder": "*Café Über\\\\",*"report": "Workin
   check --json 26 "$cafe_windows"
 expect_output "check --library --json" 0 '*"root": "*Café Über",*"folder": "*Café Über\\\\",*' \
   check --library "$cafe_windows" --json
-expect_output "export into a new folder" 0 "Exported Bikini Girls (USA) to *$cafe_1252"'\\Sortie*' \
+expect_output "export into a new folder" 0 "Exported Bikini Girls (USA) (Unl) to *$cafe_1252"'\\Sortie*' \
   export 26 "$cafe_windows" --format bin --out "$cafe_windows\\Sortie é"
-[ -f "$cafe/Sortie é/Bikini Girls (USA).cue" ] || { echo "export did not write into 'Sortie é'"; exit 1; }
+[ -f "$cafe/Sortie é/Bikini Girls (USA) (Unl).cue" ] || { echo "export did not write into 'Sortie é'"; exit 1; }
 echo "trackmend.exe: names outside ASCII in the code page for text, in UTF-8 for JSON"
 
 # A track name the code page cannot hold is refused at the scan, named, not

@@ -114,7 +114,7 @@ TEST(RedumpDumps, ADumpFitsADiscByItsFilesSizesAlone) {
     constexpr int kRow = 4;
     DiscLayout title = titleLayout(kRow);
     auto entry = [](uint32_t game, uint32_t track, uint64_t size) {
-        return RedumpEntry{"Game " + std::to_string(game), game, track, size, 0, {}};
+        return RedumpEntry{"Game " + std::to_string(game), "", game, track, size, 0, {}};
     };
     auto wholeDump = [&](uint32_t game) {
         std::vector<RedumpEntry> entries;

@@ -35,7 +35,7 @@ std::string patterned(uint64_t size, uint32_t seed) {
 
 RedumpEntry entryOf(const std::string& path, uint32_t track) {
     std::string bytes = readBytes(path);
-    RedumpEntry entry{kName, 0, track, bytes.size(), 0, {}};
+    RedumpEntry entry{kName, "", 0, track, bytes.size(), 0, {}};
     entry.crc32 = static_cast<uint32_t>(
         crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
     Sha1 sha1;

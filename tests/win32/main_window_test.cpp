@@ -616,7 +616,8 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
 }
 
 // A 99-track repair whose audio tracks are all beyond the limit reports some
-// 60,000 characters: the pane shows all of them, the summary included.
+// 60,000 characters: the pane shows all of them, the summary included. The
+// window first asks whether to repair beyond the limit, and no keeps it.
 TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     TemporaryFolder set;
     std::vector<int64_t> delta(99, 2352 * 400);
@@ -625,7 +626,11 @@ TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     chooseTitle(61);
     browseTo(set.file("Track-02.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
+    answerToGive = IDNO;
+    questionSeen.clear();
+    SetTimer(nullptr, 0, 100, answerMessageBox);
     repairAndWait();
+    EXPECT_EQ(questionSeen.substr(0, 40), "'Track-01.wav' needs 940,800 bytes of au");
     std::string pane = textOf(item(IDC_REPORT));
     EXPECT_GT(pane.size(), 60000u);
     saveScreenshot(window, "long-report");
@@ -882,6 +887,15 @@ TEST_F(MainWindow, EveryTextFitsAtThisDpiAndThePaneGrowsWithTheWindow) {
     EXPECT_LE(placeOf(IDC_EXIT).right, client.right);
     EXPECT_LE(placeOf(IDC_EXIT).bottom, client.bottom);
     saveScreenshot(window, "main-window");
+    // The title bar's icon is an image of its own size, not one scaled.
+    HICON small = reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM));
+    ICONINFO info{};
+    BITMAP colour{};
+    ASSERT_TRUE(small != nullptr && GetIconInfo(small, &info));
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
 
     RECT area;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
