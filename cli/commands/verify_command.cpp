@@ -19,13 +19,14 @@
 #include "platform/text.h"
 #include "report/grouped_number.h"
 #include "scan/size_comparison.h"
+#include "work/collection_report.h"
 #include "work/set_verify.h"
 
 namespace {
 
 const char kHelp[] =
     "Usage: trackmend verify [TITLE] PATH [--dat FILE] [--json]\n"
-    "       trackmend verify --library ROOT [--dat FILE] [--json]\n"
+    "       trackmend verify --library ROOT [--dat FILE] [--missing] [--fixdat FILE] [--json]\n"
     "\n"
     "Tells whether a set's data tracks are good dumps. Each data track is rebuilt\n"
     "as redump dumps it (its pregap, then every sector as a Mode 1 sector at its\n"
@@ -52,7 +53,14 @@ const char kHelp[] =
     "  --library ROOT  every set under ROOT, identified, then verified: one line a\n"
     "              set (good, bad, lossy, no-data, needs-repair, unfit, unknown,\n"
     "              ambiguous or unreadable; title; folder; what was found) and a\n"
-    "              summary; with --json one document of root, sets and summary\n"
+    "              summary; then what the collection holds of the DAT's discs (the\n"
+    "              built-in data's without --dat): how many are there good, bad,\n"
+    "              lossy and not yet at their sizes, and how many sets' discs\n"
+    "              could not be told among their title's dumps; with --json one\n"
+    "              document of root, sets, summary and collection\n"
+    "  --missing   with --library, list the DAT's discs no set in ROOT is\n"
+    "  --fixdat FILE  with --library, write FILE: a Logiqx DAT of those discs, the\n"
+    "              form ROM managers exchange\n"
     "  --json      one JSON document: folder, row, title, status (good, bad, lossy,\n"
     "              no-data, or why the set was not verified), detail and tracks\n"
     "              (track, result: matches, no-match, no-data, lossy or unreadable;\n"
@@ -265,21 +273,138 @@ std::string verdictDetail(const SetVerification& found) {
     return detail;
 }
 
-// What verifying one identified set of a library came to.
-LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries) {
+// The names of the DAT's dumps that fit the disc of row.
+std::vector<std::string> titleDiscsOf(int row, const std::vector<RedumpEntry>& entries) {
+    std::vector<std::string> names;
+    for (const RedumpDump& dump : dumpsOfDisc(row, entries)) names.push_back(dump.name);
+    return names;
+}
+
+// What verifying one identified set of a library came to; the collection
+// hears of it.
+LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries,
+                            CollectionReport* collection) {
     NamedSet named;
     named.row = row;
     std::snprintf(named.folder, sizeof named.folder, "%s", identity->listing.folder.c_str());
     named.listing = std::move(identity->listing);
     named.listed = true;
     if (!checkSetAtSizes("verify", "", Output::kJson, &named)) {
+        if (named.exitCode == kExitSizesWrong) collection->addNotAtSizes(titleDiscsOf(row, entries));
         return LibrarySet{named.status, named.detail, nlohmann::json::array(), named.exitCode};
     }
     TerminalProgress progress;
     QuietRun run(&progress);
     SetVerification found = verifySet(run.context(), named.listing, row, entries);
+    collection->addVerified(found, titleDiscsOf(row, entries));
     return LibrarySet{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, row),
                       verifyExitCode(found.status)};
+}
+
+const char* heldName(HeldState state) {
+    switch (state) {
+        case HeldState::kGood:
+            return "good";
+        case HeldState::kBad:
+            return "bad";
+        case HeldState::kLossy:
+            return "lossy";
+        case HeldState::kNotAtSizes:
+            return "needs-repair";
+    }
+    return "";
+}
+
+std::string xmlText(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&apos;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A Logiqx DAT of discs, as ROM managers read it: a game a disc, a rom a
+// track file with its size, CRC-32 and SHA-1.
+std::string fixDatText(const std::vector<const DatDisc*>& discs, const std::string& source) {
+    std::string text =
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
+        "\"http://www.logiqx.com/dats/datafile.dtd\">\n"
+        "<datafile>\n\t<header>\n\t\t<name>Missing discs</name>\n\t\t<description>The discs of " +
+        xmlText(source) + " that no set is</description>\n\t</header>\n";
+    for (const DatDisc* disc : discs) {
+        text += "\t<game name=\"" + xmlText(disc->name) + "\">\n\t\t<description>" + xmlText(disc->name) +
+                "</description>\n";
+        for (const RedumpEntry* file : disc->files) {
+            char sha1[41];
+            for (int i = 0; i < 20; ++i) std::snprintf(sha1 + 2 * i, 3, "%02x", file->sha1[i]);
+            char fields[160];
+            std::snprintf(fields, sizeof fields, "\" size=\"%llu\" crc=\"%08x\" sha1=\"%s\"/>\n",
+                          static_cast<unsigned long long>(file->size), file->crc32, sha1);
+            text += "\t\t<rom name=\"" + xmlText(file->file) + fields;
+        }
+        text += "\t</game>\n";
+    }
+    return text + "</datafile>\n";
+}
+
+// Writes text to path whole or not at all: beside it first, then renamed
+// into its place.
+bool writeWholeFile(const char* path, const std::string& text) {
+    const SystemCalls& system = kNativeSystemCalls;
+    std::string draft = std::string(path) + ".partial";
+    FileHandle file = kNoFile;
+    uint32_t moved = 0;
+    Attempt ok = Attempt::of(system.createOrReplace(draft.c_str(), &file));
+    if (ok) ok = Attempt::moved(system.writeFile(file, text.data(), static_cast<uint32_t>(text.size()), &moved), &moved,
+                                static_cast<uint32_t>(text.size()));
+    if (ok) ok = Attempt::of(system.flushFile(file));
+    if (file != kNoFile) system.closeFile(file);
+    if (ok) ok = Attempt::of(system.renameReplacing(draft.c_str(), path));
+    if (!ok) {
+        (void)system.removeFile(draft.c_str());
+        sayError("verify", "cannot write '%s': %s", path, errorReason(ok.errorCode).c_str());
+    }
+    return ok.done;
+}
+
+// The collection's part of the report, after the sets': what it holds of
+// the DAT's discs, and with missing the discs it lacks.
+void reportCollection(const CollectionReport& collection, const std::vector<DatDisc>& discs, bool missing,
+                      Output output) {
+    std::map<std::string, uint32_t> counts = {{"good", 0}, {"bad", 0}, {"lossy", 0}, {"needs-repair", 0}};
+    nlohmann::json byState = {{"good", nlohmann::json::array()}, {"bad", nlohmann::json::array()},
+                              {"lossy", nlohmann::json::array()}, {"needs-repair", nlohmann::json::array()}};
+    for (const auto& [name, state] : collection.held()) {
+        ++counts[heldName(state)];
+        byState[heldName(state)].push_back(name);
+    }
+    std::vector<const DatDisc*> gone = collection.missing(discs);
+    if (output == Output::kJson) {
+        nlohmann::json document = {{"discs", discs.size()}, {"untold", collection.untold()}};
+        for (const auto& [state, names] : byState.items()) document[state] = names;
+        if (missing) {
+            document["missing"] = nlohmann::json::array();
+            for (const DatDisc* disc : gone) document["missing"].push_back(disc->name);
+        }
+        std::printf(",\n  \"collection\": %s", jsonText(document, 1).c_str());
+        return;
+    }
+    std::printf("%zu disc(s) of the DAT: %u good, %u bad, %u lossy, %u not yet at their sizes, %zu missing\n",
+                discs.size(), counts["good"], counts["bad"], counts["lossy"], counts["needs-repair"], gone.size());
+    if (collection.untold() > 0) {
+        std::printf("%u set(s) of a title with several dumps match none: their discs are not counted\n",
+                    collection.untold());
+    }
+    if (!missing) return;
+    for (const DatDisc* disc : gone) std::printf("missing\t%s\n", disc->name.c_str());
 }
 
 }  // namespace
@@ -287,11 +412,15 @@ LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector
 int runVerifyCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"dat", required_argument, nullptr, 'd'},
                                              {"library", required_argument, nullptr, 'L'},
+                                             {"missing", no_argument, nullptr, 'm'},
+                                             {"fixdat", required_argument, nullptr, 'f'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     const char* dat = nullptr;
     const char* library = nullptr;
+    const char* fixDat = nullptr;
+    bool missing = false;
     Output output = Output::kText;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
@@ -300,18 +429,33 @@ int runVerifyCommand(int argc, char** argv) {
         }
         if (option == 'd') dat = optarg;
         if (option == 'L') library = optarg;
+        if (option == 'm') missing = true;
+        if (option == 'f') fixDat = optarg;
         if (option == 'j') output = Output::kJson;
         if (option == '?') return kExitUsage;
     }
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDatArgument("verify", dat, &fromDat)) return kExitUsage;
+    if ((missing || fixDat != nullptr) && library == nullptr) {
+        return usageError("verify", "--missing and --fixdat go with --library");
+    }
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
-        return runOverLibrary("verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
-                              [&](FolderIdentity* identity, int row, const std::string&) {
-                                  return verifyLibrarySet(identity, row,
-                                                          dat != nullptr ? fromDat : builtInRedumpEntries(row));
-                              });
+        std::vector<RedumpEntry> builtIn = dat != nullptr ? std::vector<RedumpEntry>{} : allBuiltInRedumpEntries();
+        std::vector<DatDisc> discs = datDiscsOf(dat != nullptr ? fromDat : builtIn);
+        CollectionReport collection;
+        int code = runOverLibrary(
+            "verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
+            [&](FolderIdentity* identity, int row, const std::string&) {
+                return verifyLibrarySet(identity, row, dat != nullptr ? fromDat : builtInRedumpEntries(row),
+                                        &collection);
+            },
+            [&] { reportCollection(collection, discs, missing, output); });
+        if (fixDat != nullptr &&
+            !writeWholeFile(fixDat, fixDatText(collection.missing(discs), dat != nullptr ? dat : "the built-in data"))) {
+            return kExitUsage;
+        }
+        return code;
     }
     NamedSet named;
     bool json = output == Output::kJson;

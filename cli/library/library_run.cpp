@@ -90,7 +90,7 @@ int rankOf(int exitCode) {
 }  // namespace
 
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
-                   const LibraryWork& work) {
+                   const LibraryWork& work, const std::function<void()>& finish) {
     bool json = output == Output::kJson;
     std::string absoluteRoot = absolutePath(root);
     if (!isFolder(kNativeSystemCalls, root) || absoluteRoot.empty()) {
@@ -138,11 +138,14 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     });
     clearProgress(done);
     if (json) {
-        std::printf("%s,\n  \"summary\": %s\n}\n", done == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
+        std::printf("%s,\n  \"summary\": %s", done == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
+        if (finish) finish();
+        std::printf("\n}\n");
     } else {
         std::printf("%zu set(s):", done);
         for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
         std::printf("\n");
+        if (finish) finish();
     }
     return worst;
 }

@@ -38,5 +38,7 @@ using LibraryWork = std::function<LibrarySet(FolderIdentity* identity, int row, 
 // code a script must hear first: 1, then 2, then 3, then 0.
 // With access kChange each set's folder is locked against other runs, and
 // read again under the lock, before the set is listed.
+// finish, where given, adds to the end: lines after the summary, or members
+// after the JSON document's "summary" (each begun with ",\n  ").
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
-                   const LibraryWork& work);
+                   const LibraryWork& work, const std::function<void()>& finish = {});

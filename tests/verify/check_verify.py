@@ -363,6 +363,99 @@ def check_redump_sheet(trackmend, toc_entry):
                     (result.returncode, result.stderr, found, wanted))
 
 
+def escape(text):
+    return text.replace("&", "&amp;").replace("'", "&apos;").replace('"', "&quot;").replace("<", "&lt;")
+
+
+def logiqx_dat(games):
+    """A Logiqx DAT of games {name: [(rom name, bytes)]}."""
+    text = ('<?xml version="1.0"?>\n<datafile>\n\t<header><name>Small</name></header>\n')
+    for name, roms in games.items():
+        text += '\t<game name="%s">\n' % escape(name)
+        for rom, content in roms:
+            text += '\t\t<rom name="%s" size="%d" crc="%08x" md5="%s" sha1="%s"/>\n' % (
+                escape(rom), len(content), zlib.crc32(content), hashlib.md5(content).hexdigest(),
+                hashlib.sha1(content).hexdigest())
+        text += "\t</game>\n"
+    return text + "</datafile>\n"
+
+
+def check_collection_report(trackmend, toc):
+    """verify --library against a small DAT: a good set, a bad one, one not at
+    its sizes, a second dump of the good set's title and a disc of no title
+    missing; --missing lists those two, --fixdat writes them as a Logiqx DAT
+    (every rom as the DAT has it) that verify then reads: the good set's title
+    then has one dump, the one it does not match."""
+    start33 = next(e for e in toc if e["title"] == TITLE)["lba"][1]
+    start4 = next(e for e in toc if e["title"] == "A. III (J)")["lba"][1]
+    random.seed(44)
+    with tempfile.TemporaryDirectory() as folder:
+        root = os.path.join(folder, "collection")
+        good, bad, short = (os.path.join(root, name) for name in ("Bomberman", "Bikini", "A III"))
+        for path in (good, bad, short):
+            os.makedirs(path)
+        iso33 = random.randbytes(636928)
+        write_track(os.path.join(good, "Track-01.wav"), True, 7077212)
+        write_track(os.path.join(good, "Track-02.iso"), False, len(iso33), iso33)
+        # A track 10 sectors short: the set is A. III's, and needs a repair.
+        for k, size in enumerate([7914524, 3645440, 9325724 - 23520, 5656604, 5917676, 3151724]):
+            write_track(os.path.join(short, "Track-%02d.%s" % (k + 1, "iso" if k == 1 else "wav")), k != 1, size)
+        write_track(os.path.join(bad, "Track-01.iso"), False, 9205760, random.randbytes(9205760))
+        sectors33 = b"".join(mode1_sector(start33 + n, iso33[n * 2048:(n + 1) * 2048]) for n in range(311))
+        other4 = random.randbytes(3645440)
+        sectors4 = b"".join(mode1_sector(start4 + n, other4[n * 2048:(n + 1) * 2048]) for n in range(1780))
+        games = {
+            "Bomberman '94 Taikenban (Japan)": [("Bomberman '94 Taikenban (Japan) (Track 2).bin",
+                                                 redump_file(iso33, start33, 225, "mode1", sectors33))],
+            "Bomberman '94 Taikenban (Japan) (Rev 1)": [("Bomberman '94 Taikenban (Japan) (Rev 1) (Track 2).bin",
+                                                         random.randbytes((225 + 311) * 2352))],
+            "A.III. - A Ressha de Ikou III (Japan)": [("A.III. - A Ressha de Ikou III (Japan) (Track 2).bin",
+                                                       redump_file(other4, start4, 225, "mode1", sectors4))],
+            "Bikini Girls (USA)": [("Bikini Girls (USA) (Unl).bin", random.randbytes(10572240))],
+            "Nothing & Nobody (Japan)": [("Nothing & Nobody (Japan).bin", random.randbytes(2352))],
+        }
+        dat = os.path.join(folder, "small.dat")
+        with open(dat, "w", encoding="utf-8") as out:
+            out.write(logiqx_dat(games))
+        fixdat = os.path.join(folder, "missing.dat")
+        result = run(trackmend, "verify", "--library", root, "--dat", dat, "--missing", "--fixdat", fixdat)
+        ending = ("3 set(s): 1 bad 1 good 1 needs-repair\n"
+                  "5 disc(s) of the DAT: 1 good, 1 bad, 0 lossy, 1 not yet at their sizes, 2 missing\n"
+                  "missing\tBomberman '94 Taikenban (Japan) (Rev 1)\n"
+                  "missing\tNothing & Nobody (Japan)\n")
+        if result.returncode != 1 or not result.stdout.endswith(ending) or \
+                "needs-repair\tA. III (J)\t%s/\t" % short not in result.stdout:
+            problem("the collection report: exit %d, %r %r" % (result.returncode, result.stdout, result.stderr))
+        result = run(trackmend, "verify", "--library", root, "--dat", dat, "--missing", "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        wanted = {"discs": 5, "untold": 0, "good": ["Bomberman '94 Taikenban (Japan)"],
+                  "bad": ["Bikini Girls (USA)"], "lossy": [],
+                  "needs-repair": ["A.III. - A Ressha de Ikou III (Japan)"],
+                  "missing": ["Bomberman '94 Taikenban (Japan) (Rev 1)", "Nothing & Nobody (Japan)"]}
+        if document.get("collection") != wanted:
+            problem("the collection in JSON: %r" % document.get("collection"))
+        # The fix DAT: the missing discs, each rom as the DAT gives it.
+        import xml.etree.ElementTree as tree
+        try:
+            written = tree.parse(fixdat).getroot()
+            found = {game.get("name"): [(rom.get("name"), int(rom.get("size")), rom.get("crc"), rom.get("sha1"))
+                                        for rom in game.findall("rom")] for game in written.findall("game")}
+        except (OSError, tree.ParseError) as error:
+            found = str(error)
+        expected = {name: [(rom, len(content), "%08x" % zlib.crc32(content), hashlib.sha1(content).hexdigest())
+                           for rom, content in games[name]]
+                    for name in ("Bomberman '94 Taikenban (Japan) (Rev 1)", "Nothing & Nobody (Japan)")}
+        if found != expected:
+            problem("the fix DAT: %r" % (found,))
+        result = run(trackmend, "verify", "--library", root, "--dat", fixdat)
+        if not result.stdout.endswith("2 disc(s) of the DAT: 0 good, 1 bad, 0 lossy, 0 not yet at their sizes, "
+                                      "1 missing\n"):
+            problem("the fix DAT read back: %r %r" % (result.stdout, result.stderr))
+        result = run(trackmend, "verify", "25", good, "--missing")
+        if result.returncode != 2 or "--missing and --fixdat go with --library" not in result.stderr:
+            problem("--missing without --library: exit %d, %r" % (result.returncode, result.stderr))
+
+
 def main():
     trackmend, toc_path = sys.argv[1:3]
     with open(toc_path, encoding="utf-8") as source:
@@ -531,7 +624,8 @@ def main():
         lines = sorted(result.stdout.splitlines())
         wanted = sorted(["good\t%s\t%s/\t1 data track(s) match redump" % (TITLE, folder),
                          "no-data\tBikini Girls (U)\t%s/\tno redump data for its tracks" % bikini,
-                         "2 set(s): 1 good 1 no-data"])
+                         "2 set(s): 1 good 1 no-data",
+                         "1 disc(s) of the DAT: 1 good, 0 bad, 0 lossy, 0 not yet at their sizes, 0 missing"])
         if result.returncode != 3 or lines != wanted:
             problem("a library: exit %d, %r" % (result.returncode, result.stdout))
         write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), bytes(flipped))
@@ -564,6 +658,7 @@ def main():
     check_audio(trackmend, a3)
     check_offset_export(trackmend, a3)
     check_redump_sheet(trackmend, a3)
+    check_collection_report(trackmend, json.load(open(toc_path, encoding="utf-8")))
     if not problems:
         print("verify: every pregap form and audio offset matched, flipped bytes and bad DAT files were caught")
     return 0 if not problems else 1
