@@ -22,13 +22,22 @@
 #include "platform/programs.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
+#include "cli/commands/set_result.h"
+#include "cli/library/library_run.h"
+#include "core/limits.h"
+#include "decode/compressed_tracks.h"
+#include "scan/track_scan.h"
+#include "work/collection_export.h"
 #include "work/device_export.h"
+#include "work/set_work.h"
 
 namespace {
 
 const char kHelp[] =
     "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--correct-offset] [--force]\n"
     "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--correct-offset] [--force]\n"
+    "       trackmend export --library ROOT --for DEVICE|--format bin|chd --out DIR\n"
+    "                        [--repair] [--dat FILE] [--force] [--json]\n"
     "       trackmend export --list-devices\n"
     "\n"
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
@@ -62,6 +71,19 @@ const char kHelp[] =
     "                    the set's own files stay as they are; otherwise nothing\n"
     "                    is written\n"
     "  --force           replace files that are there already\n"
+    "  --library ROOT    every set under ROOT, identified and checked as check\n"
+    "                    --library does; each at its sizes is exported into DIR\n"
+    "                    (its own folder where the device wants one); one line a\n"
+    "                    set: exported, already-exported (its files in DIR as the\n"
+    "                    record at DIR's top, trackmend-exports.tsv, has them: not\n"
+    "                    written again), changed (one of them changed since:\n"
+    "                    --force writes it again), name-taken (another set's export\n"
+    "                    has its name: never written over), exists (files of its\n"
+    "                    name no record knows: --force replaces them), failed, or\n"
+    "                    why the set was left alone (needs-repair, unfit, ...);\n"
+    "                    then a summary; --json as the other library modes\n"
+    "  --repair          with --library, repair a set that needs it first, as\n"
+    "                    repair --library would\n"
     "  -h, --help        show this help\n"
     "\n"
     "Exit codes: 0 written; 1 the set needs a repair first, its audio's offset\n"
@@ -83,6 +105,95 @@ void listDevices() {
     }
 }
 
+struct CollectionOptions {
+    bool repair;
+    bool force;
+    bool correctOffset;
+};
+
+// A set's line when the collection export left it alone or failed: the
+// first error the export told, without its tab.
+std::string firstError(const std::string& report) {
+    size_t at = report.find("Error:\t");
+    if (at == std::string::npos) return "";
+    size_t end = report.find("\r\n", at);
+    return report.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+}
+
+LibrarySet collectedLine(const CollectionExport& done, const std::string& report, const std::string& folder) {
+    switch (done.as) {
+        case CollectedAs::kExported:
+            return LibrarySet{"exported", "to " + done.outcome.place, nlohmann::json::array(), kExitOk};
+        case CollectedAs::kAlreadyThere:
+            return LibrarySet{"already-exported", "its files in " + folder + " are as they were written",
+                              nlohmann::json::array(), kExitOk};
+        case CollectedAs::kChangedSince:
+            return LibrarySet{"changed", "its files in " + folder + " changed since they were written; --force "
+                              "writes them again", nlohmann::json::array(), kExitSizesWrong};
+        case CollectedAs::kNameTaken:
+            return LibrarySet{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
+                              nlohmann::json::array(), kExitSizesWrong};
+        case CollectedAs::kExistsAlready:
+            return LibrarySet{"exists", "files of its name that no export here wrote are there; --force replaces "
+                              "them", nlohmann::json::array(), kExitSizesWrong};
+        case CollectedAs::kRecordUnwritable:
+            return LibrarySet{"failed", "the record in " + folder + " cannot be written: " +
+                              errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
+        case CollectedAs::kRefused:
+            // Still compressed, or a WAV file in another layout: a repair first.
+            return LibrarySet{"needs-repair", firstError(report), nlohmann::json::array(), kExitSizesWrong};
+        case CollectedAs::kFailed:
+            break;
+    }
+    return LibrarySet{"failed", firstError(report), nlohmann::json::array(), kExitSizesWrong};
+}
+
+// export --library: every set under root checked (repaired first where
+// asked), and each at its sizes exported into out, as the record there
+// leaves it to do.
+int exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
+                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options, Output output) {
+    std::string target = absolutePath(out.c_str());
+    FileStatus status;
+    if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
+                           status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
+        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
+        return kExitUsage;
+    }
+    target = asFolderPath(target);
+    SystemResult made = makeFolders(kNativeSystemCalls, target);
+    ExportRecord record;
+    Attempt loaded = made ? record.load(kNativeSystemCalls, target) : Attempt{false, made.code};
+    if (!loaded) {
+        sayError("export", "cannot read '%s%s'%s%s", target.c_str(), ExportRecord::kFileName,
+                 loaded.errorCode != 0 ? ": " : ", which is no export record",
+                 loaded.errorCode != 0 ? errorReason(loaded.errorCode).c_str() : "");
+        return kExitUsage;
+    }
+    SetOptions check{options.repair ? SetWork::kRepair : SetWork::kCheck, kDefaultWaveResizeSeconds * kBytesPerSecond,
+                     DataCuts::kRefused};
+    auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
+        TerminalProgress progress;
+        TextReport report;
+        CommandRun run(report, &progress);
+        QuietRun quiet(&progress);
+        SetResult result = workOnSet(quiet.context(), SetJob{row, folder.c_str(), check, &identity->listing});
+        if (result.status != SetStatus::kExact && result.status != SetStatus::kRepaired) {
+            return LibrarySet{statusName(result.status), setDetail(result, check.work), nlohmann::json::array(),
+                              exitCodeOf(result.status, check.work)};
+        }
+        // The set as the check or the repair left it.
+        SetListing set = listTrackFiles(run.context(), folder.c_str(), compressedTracks());
+        std::vector<RedumpEntry> entries = fromDat != nullptr ? *fromDat : builtInRedumpEntries(row);
+        DeviceExportRequest request{set, row, device, target, entries, ExistingFiles::kKept, ToolOutput::kKeptForErrors,
+                                    options.correctOffset};
+        CollectionExport done = exportToCollection(run.context(), request, &record, options.force);
+        return collectedLine(done, report.text(), target);
+    };
+    return runOverLibrary("export", root, check.limitBytes, output,
+                          options.repair ? SetAccess::kChange : SetAccess::kRead, work);
+}
+
 }  // namespace
 
 int runExportCommand(int argc, char** argv) {
@@ -93,13 +204,18 @@ int runExportCommand(int argc, char** argv) {
                                              {"out", required_argument, nullptr, 'o'},
                                              {"force", no_argument, nullptr, 'F'},
                                              {"correct-offset", no_argument, nullptr, 'c'},
+                                             {"library", required_argument, nullptr, 'L'},
+                                             {"repair", no_argument, nullptr, 'R'},
+                                             {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out;
     const char* dat = nullptr;
     const char* device = nullptr;
     ExistingFiles existing = ExistingFiles::kKept;
-    bool correctOffset = false;
+    bool correctOffset = false, repair = false;
+    const char* library = nullptr;
+    Output output = Output::kText;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
@@ -115,6 +231,9 @@ int runExportCommand(int argc, char** argv) {
         }
         if (option == 'F') existing = ExistingFiles::kReplaced;
         if (option == 'c') correctOffset = true;
+        if (option == 'L') library = optarg;
+        if (option == 'R') repair = true;
+        if (option == 'j') output = Output::kJson;
         if (option == '?') return kExitUsage;
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
@@ -137,6 +256,14 @@ int runExportCommand(int argc, char** argv) {
     }
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
+    if ((repair || output == Output::kJson) && library == nullptr) {
+        return usageError("export", "--repair and --json go with --library");
+    }
+    if (library != nullptr) {
+        if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");
+        return exportLibrary(library, out, *layout, dat != nullptr ? &fromDat : nullptr,
+                             CollectionOptions{repair, existing == ExistingFiles::kReplaced, correctOffset}, output);
+    }
     std::string target = absolutePath(out.c_str());
     NamedSet named;
     if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, Output::kText,

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "report/grouped_number.h"
 #include "scan/size_comparison.h"
+#include "core/whole_file.h"
 #include "work/collection_report.h"
 #include "work/set_verify.h"
 
@@ -355,24 +356,14 @@ std::string fixDatText(const std::vector<const DatDisc*>& discs, const std::stri
     return text + "</datafile>\n";
 }
 
-// Writes text to path whole or not at all: beside it first, then renamed
-// into its place.
+// Writes text as the whole of path, or says why it could not.
 bool writeWholeFile(const char* path, const std::string& text) {
-    const SystemCalls& system = kNativeSystemCalls;
-    std::string draft = std::string(path) + ".partial";
-    FileHandle file = kNoFile;
-    uint32_t moved = 0;
-    Attempt ok = Attempt::of(system.createOrReplace(draft.c_str(), &file));
-    if (ok) ok = Attempt::moved(system.writeFile(file, text.data(), static_cast<uint32_t>(text.size()), &moved), &moved,
-                                static_cast<uint32_t>(text.size()));
-    if (ok) ok = Attempt::of(system.flushFile(file));
-    if (file != kNoFile) system.closeFile(file);
-    if (ok) ok = Attempt::of(system.renameReplacing(draft.c_str(), path));
-    if (!ok) {
-        (void)system.removeFile(draft.c_str());
-        sayError("verify", "cannot write '%s': %s", path, errorReason(ok.errorCode).c_str());
+    Attempt written = replaceFileWith(kNativeSystemCalls, path, text);
+    if (!written) {
+        std::string reason = written.errorCode != 0 ? errorReason(written.errorCode) : "it could not be written whole";
+        sayError("verify", "cannot write '%s': %s", path, reason.c_str());
     }
-    return ok.done;
+    return written.done;
 }
 
 // The collection's part of the report, after the sets': what it holds of

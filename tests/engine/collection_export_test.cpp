@@ -1,0 +1,93 @@
+// A collection export stopped at any system call, then run again as the next
+// run of export --library would (its record read anew): it ends with the
+// files a run never stopped wrote, the record naming them, no draft left,
+// and a third run writes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "decode/compressed_tracks.h"
+#include "export/device_layouts.h"
+#include "scan/size_comparison.h"
+#include "scan/track_scan.h"
+#include "support/fake_system.h"
+#include "support/temporary_folder.h"
+#include "support/test_run.h"
+#include "support/title_sets.h"
+#include "verify/redump_entry.h"
+#include "work/collection_export.h"
+
+namespace {
+
+constexpr int kRow = 33;  // an audio track, then a data track
+const char kGame[] = "Bomberman '94 Taikenban (J)/";
+
+class CollectionExportSweep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeTitleSet(folder, kRow);
+        TestRun run;
+        set = listTrackFiles(run, folder.path().c_str(), compressedTracks());
+        ASSERT_EQ(compareWithTitle(set, kRow), ScanOutcome::kSizesMatch);
+        std::filesystem::create_directory(out.path() + "reference/");
+        ASSERT_EQ(exportOnce(kNativeSystemCalls, out.path() + "reference/").as, CollectedAs::kExported);
+        reference = filesUnder(out.path() + "reference/");
+        reference.erase(ExportRecord::kFileName);
+    }
+
+    CollectionExport exportOnce(const SystemCalls& system, const std::string& target) {
+        ExportRecord record;
+        EXPECT_TRUE(record.load(kNativeSystemCalls, target));
+        TestRun run(system);
+        DeviceExportRequest request{set, kRow, *deviceLayoutNamed("mister"), target, entries, ExistingFiles::kKept,
+                                    ToolOutput::kKeptForErrors};
+        return exportToCollection(run, request, &record, false);
+    }
+
+    static std::map<std::string, std::string> filesUnder(const std::string& root) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) files[entry.path().string().substr(root.size())] = readBytes(entry.path());
+        }
+        return files;
+    }
+
+    TemporaryFolder folder, out;
+    SetListing set;
+    std::vector<RedumpEntry> entries = builtInRedumpEntries(kRow);
+    std::map<std::string, std::string> reference;
+};
+
+}  // namespace
+
+TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
+    std::string target = out.path() + "collection/";
+    int calls = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("stopped at call " + std::to_string(n));
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directory(target);
+        CollectionExport first{};
+        {
+            FakeSystemScope system;
+            system.fake.stopFrom(n, diskFullCode());
+            first = exportOnce(system.calls(), target);
+            calls = system.fake.allCalls;
+        }
+        CollectedAs next = exportOnce(kNativeSystemCalls, target).as;
+        EXPECT_EQ(next, first.as == CollectedAs::kExported ? CollectedAs::kAlreadyThere : CollectedAs::kExported);
+        EXPECT_EQ(exportOnce(kNativeSystemCalls, target).as, CollectedAs::kAlreadyThere);
+        std::map<std::string, std::string> files = filesUnder(target);
+        std::string record = files[ExportRecord::kFileName];
+        files.erase(ExportRecord::kFileName);
+        std::string names;
+        for (const auto& [name, bytes] : files) names += name + " " + std::to_string(bytes.size()) + "\n";
+        EXPECT_TRUE(files == reference) << "the files differ from a run never stopped:\n" << names;
+        EXPECT_NE(record.find(std::string(kGame) + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
+        if (HasFailure() || n > calls) break;
+    }
+    EXPECT_GE(calls, 20);
+}

@@ -1,0 +1,122 @@
+#include "work/export_record.h"
+
+#include <cstdlib>
+
+#include "core/whole_file.h"
+
+namespace {
+
+// A record of tens of thousands of sets stays far below this.
+constexpr uint32_t kLargestRecord = 64 * 1024 * 1024;
+const char kHeading[] = "# trackmend exports: set folder, device, file under the export folder, size\n";
+
+// A path in a field: a TAB or a line break in it (and so the backslash)
+// written as an escape.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : std::string(1, c);
+    }
+    return out;
+}
+
+std::string unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        char next = text[++i];
+        out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    }
+    return out;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+        fields.push_back(unescaped(line.substr(from, tab - from)));
+        from = tab + 1;
+    }
+    fields.push_back(unescaped(line.substr(from)));
+    return fields;
+}
+
+}  // namespace
+
+Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder) {
+    folder_ = folder;
+    entries_.clear();
+    std::string text;
+    bool missing = false;
+    Attempt read = readSmallFile(system, folder + kFileName, kLargestRecord, &text, &missing);
+    if (!read || missing) return read;
+    for (size_t from = 0; from < text.size();) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) return Attempt{false, 0};  // cut short: no record of ours
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields = fieldsOf(line);
+        if (fields.size() != 4) return Attempt{false, 0};
+        Entry* entry = const_cast<Entry*>(find(fields[0], fields[1]));
+        if (entry == nullptr) {
+            entries_.push_back(Entry{fields[0], fields[1], false, {}});
+            entry = &entries_.back();
+        }
+        if (!fields[2].empty()) {
+            entry->ended = true;
+            entry->files.push_back(File{fields[2], std::strtoull(fields[3].c_str(), nullptr, 10)});
+        }
+    }
+    return read;
+}
+
+Attempt ExportRecord::save(const SystemCalls& system) const {
+    std::string text = kHeading;
+    for (const Entry& entry : entries_) {
+        std::string head = escaped(entry.set) + "\t" + escaped(entry.device) + "\t";
+        if (!entry.ended) text += head + "\t0\n";
+        for (const File& file : entry.files) text += head + escaped(file.path) + "\t" + std::to_string(file.size) + "\n";
+    }
+    return replaceFileWith(system, folder_ + kFileName, text);
+}
+
+const ExportRecord::Entry* ExportRecord::find(const std::string& set, const std::string& device) const {
+    for (const Entry& entry : entries_) {
+        if (entry.set == set && entry.device == device) return &entry;
+    }
+    return nullptr;
+}
+
+const ExportRecord::Entry* ExportRecord::ownerOf(const std::string& path, const std::string& set,
+                                                 const std::string& device) const {
+    for (const Entry& entry : entries_) {
+        if (entry.set == set && entry.device == device) continue;
+        for (const File& file : entry.files) {
+            if (file.path == path) return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void ExportRecord::put(Entry entry) {
+    for (Entry& existing : entries_) {
+        if (existing.set == entry.set && existing.device == entry.device) {
+            existing = std::move(entry);
+            return;
+        }
+    }
+    entries_.push_back(std::move(entry));
+}
+
+void ExportRecord::erase(const std::string& set, const std::string& device) {
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (entry->set == set && entry->device == device) {
+            entries_.erase(entry);
+            return;
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/run_context.h"
+
+// What a collection export keeps of the exports it made into a folder, in
+// one file at the folder's top (never inside a game's folder, where some
+// loaders count the files): for each set and device, the files its export
+// wrote, by their paths under the folder, with their sizes. A set whose
+// export has begun and not ended is marked so, before a file is written.
+// TAB-separated lines: the set's folder, the device, the file (empty while
+// the export has not ended), its size.
+class ExportRecord {
+public:
+    static constexpr const char* kFileName = "trackmend-exports.tsv";
+
+    struct File {
+        std::string path;  // under the export folder
+        uint64_t size;
+    };
+    struct Entry {
+        std::string set;  // the set's folder
+        std::string device;
+        bool ended;
+        std::vector<File> files;
+    };
+
+    // The record of folder (ending in the path separator); none yet is an
+    // empty one. False for a record that cannot be read, or is no record.
+    Attempt load(const SystemCalls& system, const std::string& folder);
+    // Writes the record whole in its place, or leaves the one there.
+    Attempt save(const SystemCalls& system) const;
+
+    const Entry* find(const std::string& set, const std::string& device) const;
+    // The entry (of another set or device) whose export wrote path; null for none.
+    const Entry* ownerOf(const std::string& path, const std::string& set, const std::string& device) const;
+    void put(Entry entry);
+    void erase(const std::string& set, const std::string& device);
+
+private:
+    std::string folder_;
+    std::vector<Entry> entries_;
+};
