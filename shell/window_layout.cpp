@@ -90,9 +90,12 @@ void layOutMainWindow(HWND window) {
     int paneBottom = buttonsTop - pixels(window, 0, kAboveButtons).y;
     place(IDC_REPORT, list.x, y, width - 2 * list.x, paneBottom > y ? paneBottom - y : 0);
     int rowTop = paneBottom + pixels(window, 0, kBelowPane).y;
-    int half = (width - 2 * list.x) / 2;
-    place(IDC_STATUS, list.x, rowTop, half - list.x / 2, pixels(window, 0, kStatusHeight).y);
-    place(IDC_PROGRESS, list.x + half, rowTop, width - 2 * list.x - half, pixels(window, 0, kBarHeight).y);
+    // The status line takes most of the row: its longest text ("Repairing
+    // track 99 of 99: 654,321,098 of 654,321,098 bytes") whole at the
+    // smallest size; the bar shows as much in less.
+    int statusWidth = (width - 2 * list.x) * 7 / 10;
+    place(IDC_STATUS, list.x, rowTop, statusWidth - list.x / 2, pixels(window, 0, kStatusHeight).y);
+    place(IDC_PROGRESS, list.x + statusWidth, rowTop, width - 2 * list.x - statusWidth, pixels(window, 0, kBarHeight).y);
     int rowWidth = 0;
     for (const ButtonPlace& button : kButtons) rowWidth += pixels(window, button.width + kButtonGap, 0).x;
     rowWidth -= pixels(window, kButtonGap, 0).x;

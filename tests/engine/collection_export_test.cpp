@@ -50,7 +50,7 @@ protected:
     static std::map<std::string, std::string> filesUnder(const std::string& root) {
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) files[entry.path().string().substr(root.size())] = readBytes(entry.path());
+            if (entry.is_regular_file()) files[entry.path().string().substr(root.size())] = readBytes(entry.path().string());
         }
         return files;
     }

@@ -874,6 +874,10 @@ TEST_F(MainWindow, EveryTextFitsAtThisDpiAndThePaneGrowsWithTheWindow) {
     chooseTitle(26);
     expectWordsFit(item(IDC_INSTRUCTIONS), "the instructions");
     expectWordsFit(item(IDC_NOTE), "the note");
+    // The status line's longest text, whole at the smallest size.
+    SetWindowTextA(item(IDC_STATUS), "Repairing track 99 of 99: 654,321,098 of 654,321,098 bytes");
+    expectWordsFit(item(IDC_STATUS), "the status line");
+    SetWindowTextA(item(IDC_STATUS), "");
     auto placeOf = [&](int id) {
         RECT place;
         GetWindowRect(item(id), &place);
