@@ -7,8 +7,6 @@
 // round's ratio to the library run.
 //
 // Usage: collection_bench TRACKMEND [ROUNDS]
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +15,9 @@
 #include <vector>
 
 #include "bench/process_timing.h"
+#include "bench/random_tracks.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "repair/wave_header.h"
 
 namespace {
 
@@ -38,14 +36,7 @@ void writeSet(int row, const std::string& folder) {
         const TrackSpec& track = titleTable[row].tracks[k];
         char name[32];
         std::snprintf(name, sizeof name, "/Track-%02u.%s", k + 1, track.isAudio ? "wav" : "iso");
-        std::string path = folder + name;
-        std::system(("head -c " + std::to_string(track.byteSize) + " /dev/urandom > '" + path + "'").c_str());
-        if (!track.isAudio) continue;
-        int fd = open(path.c_str(), O_WRONLY);
-        uint8_t header[kWaveHeaderSize];
-        canonicalWaveHeader(track.byteSize - kWaveHeaderSize, header);
-        if (pwrite(fd, header, sizeof header, 0) != sizeof header) std::perror("pwrite");
-        close(fd);
+        writeRandomTrack(folder + name, track);
     }
 }
 

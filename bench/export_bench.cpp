@@ -7,8 +7,6 @@
 // timed with `sync` of the copied file after it: the same bytes, as durable.
 //
 // Usage: export_bench TRACKMEND [ROUNDS]
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,9 +16,9 @@
 #include <vector>
 
 #include "bench/process_timing.h"
+#include "bench/random_tracks.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "repair/wave_header.h"
 
 namespace {
 
@@ -42,14 +40,8 @@ int main(int argc, char** argv) {
     uint64_t exported = 0;
     for (uint32_t k = 0; k < summarizeTitle(kRow).trackCount; ++k) {
         const TrackSpec& track = titleTable[kRow].tracks[k];
-        std::string path = set + (track.isAudio ? "/Track-01.wav" : "/Track-02.iso");
-        std::system(("head -c " + std::to_string(track.byteSize) + " /dev/urandom > '" + path + "'").c_str());
+        writeRandomTrack(set + (track.isAudio ? "/Track-01.wav" : "/Track-02.iso"), track);
         if (track.isAudio) {
-            int fd = open(path.c_str(), O_WRONLY);
-            uint8_t header[kWaveHeaderSize];
-            canonicalWaveHeader(track.byteSize - kWaveHeaderSize, header);
-            if (pwrite(fd, header, sizeof header, 0) != sizeof header) std::perror("pwrite");
-            close(fd);
             exported += track.byteSize - 44 + 150 * 2352ull * (k > 0);
         } else {
             exported += track.byteSize / 2048 * 2352ull + (k > 0 ? 225 * 2352ull : 0);

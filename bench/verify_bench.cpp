@@ -7,8 +7,6 @@
 // both of its passes (the CRC-32 of every pregap form, then the SHA-1).
 //
 // Usage: verify_bench TRACKMEND [ROUNDS]
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +15,9 @@
 #include <vector>
 
 #include "bench/process_timing.h"
+#include "bench/random_tracks.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "repair/wave_header.h"
 
 namespace {
 
@@ -50,14 +48,7 @@ int main(int argc, char** argv) {
     std::system(("mkdir -p '" + set + "'").c_str());
     for (uint32_t k = 0; k < summarizeTitle(kRow).trackCount; ++k) {
         const TrackSpec& track = titleTable[kRow].tracks[k];
-        std::string path = set + (track.isAudio ? "/Track-01.wav" : "/Track-02.iso");
-        std::system(("head -c " + std::to_string(track.byteSize) + " /dev/urandom > '" + path + "'").c_str());
-        if (!track.isAudio) continue;
-        int fd = open(path.c_str(), O_WRONLY);
-        uint8_t header[kWaveHeaderSize];
-        canonicalWaveHeader(track.byteSize - kWaveHeaderSize, header);
-        if (pwrite(fd, header, sizeof header, 0) != sizeof header) std::perror("pwrite");
-        close(fd);
+        writeRandomTrack(set + (track.isAudio ? "/Track-01.wav" : "/Track-02.iso"), track);
     }
     std::string trackmend = argv[1];
     std::system((trackmend + " export 74 '" + set + "' --format bin --out '" + out + "' >/dev/null").c_str());

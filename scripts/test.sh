@@ -20,7 +20,9 @@ nice -n 19 "$root/scripts/windows-decoders.sh" >"$root/build/windows-decoders.lo
 decoders=$!
 step "the native build and its tests"
 "$root/scripts/build.sh" native || exit 1
-(cd "$root/build/native" && ctest --output-on-failure -j "$(nproc)") || failed=1
+# The tests wait on their processes and files as much as they compute: one
+# more at a time than there are processors keeps them all busy.
+(cd "$root/build/native" && ctest --output-on-failure -j "$(($(nproc) + 1))") || failed=1
 # The g++ build has run every test, every warning an error; clang's build
 # makes the engine's tests with its own warnings as errors and
 # ThreadSanitizer in every object, and decodes tracks side by side under it,

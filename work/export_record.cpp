@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/whole_file.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -11,8 +12,10 @@ constexpr uint32_t kLargestRecord = 64 * 1024 * 1024;
 const char kHeading[] = "# trackmend exports: set folder, device, file under the export folder, size\n";
 
 // A path in a field: a TAB or a line break in it (and so the backslash)
-// written as an escape.
+// written as an escape where names may hold them; Windows names hold none of
+// the three but the separator, which stays as it is.
 std::string escaped(const std::string& text) {
+    if (kPathSeparator == '\\') return text;
     std::string out;
     for (char c : text) {
         out += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : std::string(1, c);
@@ -21,6 +24,7 @@ std::string escaped(const std::string& text) {
 }
 
 std::string unescaped(const std::string& text) {
+    if (kPathSeparator == '\\') return text;
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {

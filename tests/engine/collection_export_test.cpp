@@ -11,6 +11,7 @@
 
 #include "decode/compressed_tracks.h"
 #include "export/device_layouts.h"
+#include "platform/text.h"
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int kRow = 33;  // an audio track, then a data track
-const char kGame[] = "Bomberman '94 Taikenban (J)/";
+const std::string kGame = std::string("Bomberman '94 Taikenban (J)") + kPathSeparator;
 
 class CollectionExportSweep : public ::testing::Test {
 protected:
@@ -86,7 +87,7 @@ TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
         std::string names;
         for (const auto& [name, bytes] : files) names += name + " " + std::to_string(bytes.size()) + "\n";
         EXPECT_TRUE(files == reference) << "the files differ from a run never stopped:\n" << names;
-        EXPECT_NE(record.find(std::string(kGame) + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
+        EXPECT_NE(record.find(kGame + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
         if (HasFailure() || n > calls) break;
     }
     EXPECT_GE(calls, 20);

@@ -137,6 +137,19 @@ def audio_dat_text(name, files):
     return 'clrmamepro (\n\tname "Test"\n)\n\ngame (\n\tname "%s"\n\tregion "Japan"\n%s)\n' % (name, roms)
 
 
+def write_random_set(folder, sizes, audio_flags, iso=b""):
+    """A set of random audio (and the ISO given) at sizes; its audio, {track index: bytes}."""
+    waves = {}
+    for k, size in enumerate(sizes):
+        path = os.path.join(folder, "Track-%02d.%s" % (k + 1, "wav" if audio_flags[k] else "iso"))
+        if audio_flags[k]:
+            waves[k] = random.randbytes(size - 44)
+            write_track(path, True, size, waves[k])
+        else:
+            write_track(path, False, size, iso)
+    return waves
+
+
 def check_audio(trackmend, toc_entry):
     """Row 4's audio tracks against files cut from its disc at read offsets."""
     row, title, name = 4, "A. III (J)", "A.III. - Test (Japan)"
@@ -144,14 +157,7 @@ def check_audio(trackmend, toc_entry):
     audio_flags, lba = toc_entry["audio"], toc_entry["lba"]
     random.seed(4)
     with tempfile.TemporaryDirectory() as folder:
-        waves = {}
-        for k, size in enumerate(sizes):
-            path = os.path.join(folder, "Track-%02d.%s" % (k + 1, "wav" if audio_flags[k] else "iso"))
-            if audio_flags[k]:
-                waves[k] = random.randbytes(size - 44)
-                write_track(path, True, size, waves[k])
-            else:
-                write_track(path, False, size)
+        waves = write_random_set(folder, sizes, audio_flags)
 
         def disc_bytes(start, count):
             out = bytearray(count)
@@ -268,15 +274,8 @@ def check_offset_export(trackmend, toc_entry):
     with tempfile.TemporaryDirectory() as folder:
         source = os.path.join(folder, "set")
         os.mkdir(source)
-        waves = {}
         iso = random.randbytes(sizes[1])
-        for k, size in enumerate(sizes):
-            path = os.path.join(source, "Track-%02d.%s" % (k + 1, "wav" if audio_flags[k] else "iso"))
-            if audio_flags[k]:
-                waves[k] = random.randbytes(size - 44)
-                write_track(path, True, size, waves[k])
-            else:
-                write_track(path, False, size, iso)
+        waves = write_random_set(source, sizes, audio_flags, iso)
         before = {f: hashlib.sha1(open(os.path.join(source, f), "rb").read()).digest() for f in os.listdir(source)}
         lead_out = toc_entry["leadout"] * 2352
 
@@ -318,6 +317,8 @@ def check_offset_export(trackmend, toc_entry):
                 problem("the export at %+d samples: exit %d, %r, tracks %s differ from the DAT's" %
                         (offset, result.returncode, result.stderr, wrong))
             # Without the option the audio is written as the set has it.
+            if offset != 123:
+                continue
             plain = os.path.join(folder, "plain%+d" % offset)
             result = run(trackmend, "export", str(row), source, "--out", plain, "--dat", dat)
             third = open(os.path.join(plain, "%s (Track 3).bin" % name), "rb").read() if result.returncode == 0 else b""

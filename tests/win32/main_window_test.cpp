@@ -1118,10 +1118,7 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
         deviceToChoose = -1;  // no entry: the dialog's answer is then no export
         SetTimer(nullptr, 0, 100, answerExportDialog);
         SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
-        while (backgroundWorkRunning()) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            pumpMessages();
-        }
+        waitForWork();
         ASSERT_EQ(deviceEntriesSeen.size(), chdman ? 8u : 7u);
         EXPECT_EQ(deviceEntriesSeen.front(), "redump - redump's own layout (DAT managers, most emulators)");
         EXPECT_EQ(deviceEntriesSeen.back().substr(0, 4), chdman ? "mame" : "libr");
@@ -1134,10 +1131,7 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
     exportFolderToType = set.file("For libretro");
     SetTimer(nullptr, 0, 100, answerExportDialog);
     SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
-    while (backgroundWorkRunning()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        pumpMessages();
-    }
+    waitForWork();
     EXPECT_EQ(deviceRuleSeen, "CUE with BINARY tracks");
     EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 Taikenban (J).cue")) > 0, true);
     SetCurrentDirectoryA(folder.path().c_str());
@@ -1201,10 +1195,7 @@ TEST_F(MainWindow, TheExportDialogsBrowseButtonPicksTheFolder) {
     folderAfterBrowse.clear();
     SetTimer(nullptr, 0, 100, browseInExportDialog);
     SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
-    while (backgroundWorkRunning()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        pumpMessages();
-    }
+    waitForWork();
     EXPECT_FALSE(folderPickerCaption.empty()) << "no folder picker opened";
     EXPECT_EQ(folderAfterBrowse, set.file("Picked"));
     EXPECT_EQ(textOf(item(IDC_REPORT)).find("Exported"), std::string::npos) << "Cancel exports nothing";
