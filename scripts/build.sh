@@ -2,9 +2,9 @@
 # Configures and builds one build of the project into build/KIND:
 #   cli      the command-line program alone (no tests), with the system's compiler
 #   gui      the Windows programs alone (no tests), with mingw-w64
-#   native   the command-line program, the benchmarks and the Linux tests (g++,
-#            every warning an error)
-#   clang    the same but the benchmarks, with clang, every warning an error, and
+#   native   the command-line program and the Linux tests (g++, every warning an
+#            error); the benchmarks with the target benches
+#   clang    the same, with clang, every warning an error, and
 #            ThreadSanitizer in every object (the checks against Mednafen and
 #            chdman run in the native build only)
 #   windows  both Windows programs and the Windows tests, which run through Wine

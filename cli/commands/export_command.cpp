@@ -173,10 +173,11 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
     SetOptions check{options.repair ? SetWork::kRepair : SetWork::kCheck, kDefaultWaveResizeSeconds * kBytesPerSecond,
                      DataCuts::kRefused};
     auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
-        TerminalProgress progress;
+        // The library's own progress line counts the sets and the bytes: a
+        // set's tracks have none of their own.
         TextReport report;
-        CommandRun run(report, &progress);
-        QuietRun quiet(&progress);
+        CommandRun run(report);
+        QuietRun quiet(nullptr);
         SetResult result = workOnSet(quiet.context(), SetJob{row, folder.c_str(), check, &identity->listing});
         if (result.status != SetStatus::kExact && result.status != SetStatus::kRepaired) {
             return LibrarySet{statusName(result.status), setDetail(result, check.work), nlohmann::json::array(),
@@ -188,7 +189,9 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
         DeviceExportRequest request{set, row, device, target, entries, ExistingFiles::kKept, ToolOutput::kKeptForErrors,
                                     options.correctOffset};
         CollectionExport done = exportToCollection(run.context(), request, &record, options.force);
-        return collectedLine(done, report.text(), target);
+        LibrarySet line = collectedLine(done, report.text(), target);
+        line.bytesWritten = done.bytes;
+        return line;
     };
     return runOverLibrary("export", root, check.limitBytes, output,
                           options.repair ? SetAccess::kChange : SetAccess::kRead, work);

@@ -1,6 +1,7 @@
 #include "cli/library/library_run.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -22,6 +23,7 @@
 #include "work/library_visit.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "report/grouped_number.h"
 
 namespace {
 
@@ -65,15 +67,23 @@ std::string lineSafe(const std::string& text) {
 }
 
 // The walk hands on each set as it reads its folder, so how many are still
-// to come is not known. The cursor goes back to the line's start, so that a
-// set's own line, on the same terminal, writes over the count.
-void showProgress(size_t k) {
-    if (standardErrorIsTerminal()) std::fprintf(stderr, "Set %zu\r", k);
+// to come is not known; an export adds the bytes written so far. The cursor
+// goes back to the line's start, so that a set's own line, on the same
+// terminal, writes over the count. Returns the line's length.
+int showProgress(size_t k, uint64_t bytes) {
+    if (!standardErrorIsTerminal()) return 0;
+    char grouped[kGroupedNumberSize];
+    formatGrouped(bytes, grouped);
+    char line[96];
+    int length = bytes == 0 ? std::snprintf(line, sizeof line, "Set %zu", k)
+                            : std::snprintf(line, sizeof line, "Set %zu, %s bytes written", k, grouped);
+    std::fprintf(stderr, "%s\r", line);
+    return length;
 }
 
-void clearProgress(size_t count) {
-    if (count == 0 || !standardErrorIsTerminal()) return;
-    std::fprintf(stderr, "%*s\r", std::snprintf(nullptr, 0, "Set %zu", count), "");
+void clearProgress(int longest) {
+    if (longest == 0 || !standardErrorIsTerminal()) return;
+    std::fprintf(stderr, "%*s\r", longest, "");
 }
 
 // The words of a set that no one title was chosen for.
@@ -105,12 +115,14 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     std::map<std::string, int> counts;
     int worst = kExitOk;
     size_t done = 0;
+    uint64_t written = 0;
+    int longest = 0;
     // A set's report has no place among the one-line results; a run that
     // waits for another says so on standard error.
     StandardErrorReport notices;
     CommandRun run(notices);
     visitLibrary(run.context(), absoluteRoot, limitBytes, access, [&](LibraryVisit& visit) {
-        showProgress(++done);
+        longest = std::max(longest, showProgress(++done, written));
         const std::string& folder = visit.folder.path;
         int row = visit.row;
         LibrarySet set{statusName(visit.status), "", nlohmann::json::array(), exitCodeOf(visit.status, SetWork::kCheck)};
@@ -122,6 +134,7 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
             set.detail = whyUnidentified(*visit.identity);
         }
         ++counts[set.status];
+        written += set.bytesWritten;
         if (rankOf(set.exitCode) > rankOf(worst)) worst = set.exitCode;
         if (json) {
             nlohmann::json record = {{"folder", systemTextAsUtf8(folder.c_str())},
@@ -136,7 +149,7 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
                         lineSafe(folder).c_str(), set.detail.c_str());
         }
     });
-    clearProgress(done);
+    clearProgress(longest);
     if (json) {
         std::printf("%s,\n  \"summary\": %s", done == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
         if (finish) finish();

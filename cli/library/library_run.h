@@ -25,6 +25,7 @@ struct LibrarySet {
     std::string detail;
     nlohmann::json tracks;
     int exitCode;
+    uint64_t bytesWritten = 0;  // by an export, for the progress line
 };
 
 // The work on one set, given its identification (whose listing it may take),

@@ -307,3 +307,30 @@ TEST(Library, AProgressLineOnATerminalCountsTheSets) {
     std::string screen = fileBytes(log);
     EXPECT_NE(screen.find("Set 1\rSet 2\r     \r"), std::string::npos) << screen;
 }
+
+// An export's progress line adds the bytes written so far.
+TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
+    SetFolder root({});
+    ASSERT_EQ(std::system(("mkdir " + root.path + "/a " + root.path + "/b").c_str()), 0);
+    writeTrack(root.path + "/a/Bikini.iso", false, 9205760);
+    writeDamagedSet(root.path + "/b", 33);
+    std::string log = root.path + "/terminal.log", out = root.path + "/out";
+    std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " export --library " + root.path + "/a --out " + out +
+                 " >/dev/null' " + log)
+                    .c_str());
+    std::string bin = out + "/Bikini Girls (USA) (Unl).bin", cue = out + "/Bikini Girls (USA) (Unl).cue";
+    std::string screen = fileBytes(log);
+    EXPECT_NE(screen.find("Set 1\r     \r"), std::string::npos) << screen;
+    std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " export --library " + root.path + " --out " + out +
+                 " --force >/dev/null' " + log)
+                    .c_str());
+    screen = fileBytes(log);
+    struct stat binStatus, cueStatus;
+    ASSERT_EQ(stat(bin.c_str(), &binStatus), 0);
+    ASSERT_EQ(stat(cue.c_str(), &cueStatus), 0);
+    // Grouped by threes, as the program writes numbers.
+    std::string grouped = std::to_string(binStatus.st_size + cueStatus.st_size);
+    for (size_t at = grouped.size(); at > 3; at -= 3) grouped.insert(at - 3, ",");
+    std::string second = "Set 2, " + grouped + " bytes written\r";
+    EXPECT_NE(screen.find("Set 1\r" + second), std::string::npos) << screen;
+}
