@@ -525,6 +525,15 @@ def report(rows, lead_ins, discs, all_tracks, results):
         if disc not in with_audio:
             print("no audio tracks\t%s\tno folder of that name with one file a track of row %d" %
                   (disc["name"], row))
+    # Rows no disc maps to: the unmapped discs that fit them, else why none does.
+    rows_with_dump = {row for _, row, _ in mapped}
+    for number, title, tracks in rows:
+        if number in rows_with_dump:
+            continue
+        fitting = [disc["name"] for disc, row, _, why in results
+                   if row is None and why.startswith("fits rows alike") and str(number) in why.split(": ")[1].split(", ")]
+        print("row without a dump\t%d\t%s\t%s" % (number, title, "an edition of " + "; ".join(fitting) if fitting
+                                                      else "no disc of redump's DAT has its sizes and name"))
     dat_names = {disc["name"] for disc in discs}
     for name in sheets:
         if name in forms and not forms[name][5]:
