@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build's tests with g++
-# (every warning an error), the engine's tests again with clang (its warnings
-# errors too) and the decoding threads under ThreadSanitizer, a bounded
+# (every warning an error), the engine again with clang (its warnings errors
+# too) and the decoding threads under ThreadSanitizer, a bounded
 # fuzzing run, the Windows build's tests through Wine (its window tests on a
 # virtual X display), and the packages a user installs.
 set -uo pipefail
@@ -24,14 +24,13 @@ step "the native build and its tests"
 # more at a time than there are processors keeps them all busy.
 (cd "$root/build/native" && ctest --output-on-failure -j "$(($(nproc) + 1))") || failed=1
 # The g++ build has run every test, every warning an error; clang's build
-# makes the engine's tests with its own warnings as errors and
-# ThreadSanitizer in every object, and decodes tracks side by side under it,
-# again and again, since a race shows only when two threads meet.
+# makes the engine with its own warnings as errors and ThreadSanitizer in
+# every object, and decodes tracks side by side under it, again and again,
+# since a race shows only when two threads meet.
 step "the clang build and the decoding threads under ThreadSanitizer"
-"$root/scripts/build.sh" clang engine_tests || exit 1
+"$root/scripts/build.sh" clang thread_tests || exit 1
 (cd "$root/build/clang" && ctest --output-on-failure -R '^encoded_tracks$' >/dev/null &&
-  TSAN_OPTIONS=halt_on_error=1 ./tests/engine_tests --gtest_filter='ParallelDecode.*' --gtest_repeat=8 \
-    --gtest_brief=1) || failed=1
+  TSAN_OPTIONS=halt_on_error=1 ./tests/thread_tests --gtest_repeat=8 --gtest_brief=1) || failed=1
 
 step "the fuzz target and the Windows build"
 # The virtual display and Wine's prefix (its services start with the display
@@ -49,7 +48,7 @@ rm -f "$display_file"
 prefix=$!
 # The audio track repair against arbitrary bytes, under the address and
 # undefined behaviour sanitizers, for a bounded time.
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON \
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DTRACKMEND_FUZZ=ON -DTRACKMEND_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1" >/dev/null &&
   cmake --build "$root/build/fuzz" -j "$(nproc)" --target wave_header_fuzz >/dev/null || exit 1
 wait "$decoders" || { cat "$root/build/windows-decoders.log"; exit 1; }
