@@ -59,6 +59,10 @@ mkdir -p "$root/build/fuzz/corpus"
 "$root/build/fuzz/wave_header_fuzz" -max_total_time=30 -print_final_stats=0 "$root/build/fuzz/corpus" \
   >"$root/build/fuzz/last-run.log" 2>&1 &
 fuzzer=$!
+# The packages of the builds just made are checked beside the Windows tests
+# too: a package holds what the install rules name, tests or not.
+"$root/tests/packages/check_packages.sh" native windows >"$root/build/packages.log" 2>&1 &
+packages=$!
 
 step "the Windows tests"
 wait "$prefix"
@@ -76,9 +80,8 @@ else
 fi
 
 step "the packages"
-# The packages of the builds just tested: a package holds what the install
-# rules name, tests or not.
-"$root/tests/packages/check_packages.sh" native windows 2>&1 || failed=1
+wait "$packages" || failed=1
+cat "$root/build/packages.log"
 
 step "done"
 if [ "$failed" -ne 0 ]; then
