@@ -93,27 +93,6 @@ bool holdsCompressedTracks(const SetListing& set) {
     return false;
 }
 
-// An export's events with those of files that are there already held back,
-// for the window to ask about.
-class ExistingFilesHeld : public Events {
-public:
-    explicit ExistingFilesHeld(Events& events) : events_(events) {}
-    void tell(const Event& event) override {
-        if (event.kind == EventKind::kExistsAlready) {
-            events.emplace_back(event);
-        } else {
-            events_.tell(event);
-        }
-    }
-    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
-    void advance(const ProgressStep& step) override { events_.advance(step); }
-
-    std::vector<RecordedEvent> events;
-
-private:
-    Events& events_;
-};
-
 // The button a user goes on with after a scan: the dialog manager that would
 // put the focus back is not this window's, and a disabled button loses it.
 void focusNextStep(WindowHandle mainWindow, bool repairOn) {

@@ -9,27 +9,6 @@
 
 namespace {
 
-// What an export tells of the files it found there, held back: whether they
-// may be replaced is decided here.
-class ExistingHeld : public Events {
-public:
-    explicit ExistingHeld(Events& events) : events_(events) {}
-    void tell(const Event& event) override {
-        if (event.kind == EventKind::kExistsAlready) {
-            paths.push_back(event.name);
-            return;
-        }
-        events_.tell(event);
-    }
-    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
-    void advance(const ProgressStep& step) override { events_.advance(step); }
-
-    std::vector<std::string> paths;
-
-private:
-    Events& events_;
-};
-
 std::string under(const std::string& folder, const std::string& path) {
     return path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
 }
@@ -108,12 +87,12 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     }
     // First without replacing anything: the files of its name that are
     // there already are then known, and whose they are.
-    ExistingHeld held(run.events);
+    ExistingFilesHeld held(run.events);
     request.existing = ExistingFiles::kKept;
     done.outcome = exportForDevice(RunContext{system, held}, request);
-    if (done.outcome.refusal == ExportRefusal::kFailed && !held.paths.empty()) {
-        for (const std::string& path : held.paths) {
-            const ExportRecord::Entry* owner = record->ownerOf(under(folder, path), set, device);
+    if (done.outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
+        for (const RecordedEvent& found : held.events) {
+            const ExportRecord::Entry* owner = record->ownerOf(under(folder, found.name), set, device);
             if (owner != nullptr) {
                 done.as = CollectedAs::kNameTaken;
                 done.otherSet = owner->set;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event_record.h"
 #include "core/run_context.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
@@ -59,3 +60,26 @@ struct DeviceExportOutcome {
 // own where it wants one, one BIN a track or one for the disc, or a CHD. An
 // export that fails takes back the folders it made.
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request);
+
+// An export's events with those of files of its names that are there
+// already held back, for the caller to decide whether they may be replaced
+// (the window asks its user; a collection's export asks its record); the
+// rest go on to events.
+class ExistingFilesHeld : public Events {
+public:
+    explicit ExistingFilesHeld(Events& events) : events_(events) {}
+    void tell(const Event& event) override {
+        if (event.kind == EventKind::kExistsAlready) {
+            events.emplace_back(event);
+        } else {
+            events_.tell(event);
+        }
+    }
+    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
+    void advance(const ProgressStep& step) override { events_.advance(step); }
+
+    std::vector<RecordedEvent> events;
+
+private:
+    Events& events_;
+};

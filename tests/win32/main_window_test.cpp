@@ -144,15 +144,10 @@ void CALLBACK answerExportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
-// How many pixels of the face of a drop-down list, left of its arrow and
-// inside its border and focus frame, are not of its background colour: its
-// prompt or its title, as drawn on the screen.
-int textPixelsOnTheFace(HWND list) {
-    RECT face;
-    GetClientRect(list, &face);
-    face.right -= GetSystemMetrics(SM_CXVSCROLL) + 4;
-    int width = face.right, height = face.bottom;
-    HDC screen = GetDC(list);
+// What the screen shows of control's client area from its corner, width by
+// height pixels, each as 0x00RRGGBB.
+std::vector<uint32_t> pixelsOf(HWND control, int width, int height) {
+    HDC screen = GetDC(control);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO format{};
     format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -161,7 +156,23 @@ int textPixelsOnTheFace(HWND list) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     GdiFlush();
-    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(control, screen);
+    return pixels;
+}
+
+// How many pixels of the face of a drop-down list, left of its arrow and
+// inside its border and focus frame, are not of its background colour: its
+// prompt or its title, as drawn on the screen.
+int textPixelsOnTheFace(HWND list) {
+    RECT face;
+    GetClientRect(list, &face);
+    face.right -= GetSystemMetrics(SM_CXVSCROLL) + 4;
+    int width = face.right, height = face.bottom;
+    std::vector<uint32_t> pixels = pixelsOf(list, width, height);
     constexpr int kMargin = 4;
     std::map<uint32_t, int> colours;
     for (int y = kMargin; y < height - kMargin; ++y) {
@@ -172,12 +183,7 @@ int textPixelsOnTheFace(HWND list) {
         count += seen;
         background = seen > background ? seen : background;
     }
-    count -= background;
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(list, screen);
-    return count;
+    return count - background;
 }
 
 // Saves what the screen shows of window as a BMP file in the build's
@@ -1296,22 +1302,7 @@ std::vector<uint32_t> clientPixels(HWND window) {
     }
     RECT client;
     GetClientRect(window, &client);
-    int width = client.right, height = client.bottom;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO format{};
-    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    return pixels;
+    return pixelsOf(window, client.right, client.bottom);
 }
 
 }  // namespace
