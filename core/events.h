@@ -27,6 +27,7 @@ enum class EventKind : uint16_t {
     kWaveFormatWarning,      // a WAV file that is no CD audio was among the failures
     kNoChangesMade,
     kRepairSucceeded,
+    kRepairStopped,          // numbers: the tracks done, the track count; the report's summary
 
     // An audio track's file.
     kWaveVerified,
@@ -95,6 +96,7 @@ enum class EventKind : uint16_t {
     kDecoded,                        // name: the file, other: its WAV file; numbers: its audio bytes, the track's
     kNoGaplessInformation,           // name: the file
     kDecodingEnded,                  // the tracks' part of the report ends
+    kDecodingStopped,                // numbers: the tracks decoded, the compressed tracks; the summary
 
     // Exporting a set.
     kCannotOpenTrack,              // name: the track's file; errorCode
@@ -115,6 +117,7 @@ enum class EventKind : uint16_t {
     kCannotWriteIntoWorkFolder,    // name: the work folder; errorCode
     kCannotMakeExportFolder,       // name: the folder; errorCode
     kExportNeedsSizes,             // the files are not at their title's sizes
+    kExportStopped,                // before a track: what was written is taken back
     kAudioShifted,                 // name: the dump's disc; numbers: the samples (signed 32-bit)
     kAudioOffsetUnverified,        // the audio matches no dump at one offset: it is not shifted
     kChdmanCouldNotRun,            // numbers: the ChdmanStep; errorCode

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "core/events.h"
 #include "platform/system_calls.h"
 
@@ -21,12 +23,19 @@ struct Attempt {
 };
 
 // What every operation of the engine is handed for one run: the calls it
-// makes to the system (the platform's own, or a test's fake) and where it
-// tells what happens. It keeps neither after it returns.
+// makes to the system (the platform's own, or a test's fake), where it
+// tells what happens, and, where the front end lets its user stop long
+// work, the flag that asks for it. It keeps none of them after it returns.
 struct RunContext {
     const SystemCalls& system;
     Events& events;
+    // Long work looks at it between tracks, where every file is whole and
+    // what was left can be said: set, the work ends there.
+    const std::atomic<bool>* stop = nullptr;
 
     void tell(const Event& event) const { events.tell(event); }
     void advance(const ProgressStep& step) const { events.advance(step); }
+    bool stopAsked() const { return stop != nullptr && stop->load(); }
+    // The same run heard by other events: the stop goes with it.
+    RunContext heardBy(Events& other) const { return RunContext{system, other, stop}; }
 };

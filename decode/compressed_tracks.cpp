@@ -58,13 +58,16 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
     std::vector<EventRecord> records(count, EventRecord(&shared));
     std::vector<std::array<char, kMaxPath>> waves(count);
     std::vector<char> decoded(count, 0);  // not vector<bool>: its elements share bytes across threads
+    std::vector<char> begun(count, 0);
     bool alone = threads <= 1 || count <= 1;
     // One track's decoding; side by side each tells its own record, which
     // the run hears in track order as soon as the tracks before it have
     // ended too: a front end shows each track's lines as it can.
     auto decodeOne = [&](uint32_t j) {
+        if (run.stopAsked()) return;
+        begun[j] = 1;
         TrackFile& file = set->files[jobs[j]];
-        RunContext into{run.system, alone ? run.events : records[j]};
+        RunContext into = run.heardBy(alone ? run.events : records[j]);
         if (tracks[jobs[j]].isAudio == 0) {
             into.tell({EventKind::kCompressedInDataTrackPlace, file.name});
             return;
@@ -93,8 +96,12 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         }
         for (std::thread& worker : workers) worker.join();
     }
-    uint32_t failures = 0;
+    uint32_t failures = 0, notReached = 0;
     for (uint32_t j = 0; j < count; ++j) {
+        if (!begun[j]) {
+            ++notReached;
+            continue;
+        }
         if (!decoded[j]) {
             ++failures;
             continue;
@@ -104,5 +111,5 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         file.size = tracks[jobs[j]].byteSize;
     }
     if (count > 0) run.tell({EventKind::kDecodingEnded});
-    return DecodeOutcome{count - failures, failures};
+    return DecodeOutcome{count - failures - notReached, failures, notReached};
 }

@@ -11,6 +11,7 @@ const CompressedTracks* compressedTracks();
 struct DecodeOutcome {
     uint32_t decoded;
     uint32_t failures;  // tracks that could not be decoded
+    uint32_t notReached;  // tracks left as they were: a stop was asked before they began
 };
 
 // The threads tracks are decoded on: one a processor, at most

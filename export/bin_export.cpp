@@ -39,6 +39,11 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
     Attempt ok;
     for (uint32_t k = first; ok && k <= last; ++k) {
+        if (run.stopAsked()) {
+            run.tell({EventKind::kExportStopped});
+            system.closeFile(out);
+            return false;
+        }
         const TrackSpan& span = job.layout.spans[k];
         uint32_t total = span.fileEnd - span.fileStart;
         for (uint32_t done = 0; ok && done < total;) {

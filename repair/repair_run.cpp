@@ -128,7 +128,7 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
     uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
     tally->outcome.changedFiles = true;
     TrackEvents events(run.events);
-    RunContext trackRun{run.system, events};
+    RunContext trackRun = run.heardBy(events);
     bool repaired = track.isAudio != 0
                         ? repairAudioTrack(trackRun, set.folder, file.name, track.byteSize, request.waveLimitBytes)
                         : repairDataTrack(trackRun, set, k, track.byteSize, request);
@@ -154,9 +154,15 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
     }
 }
 
-void repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCount, const RepairRequest& request,
+// False where a stop was asked before the last track: the tracks from there
+// on are left as they were.
+bool repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCount, const RepairRequest& request,
                   RepairTally* tally) {
     for (uint32_t k = 0; k < trackCount; ++k) {
+        if (run.stopAsked()) {
+            run.tell({EventKind::kRepairStopped, nullptr, nullptr, {k, trackCount}});
+            return false;
+        }
         ProgressStep step{Work::kRepairing, k + 1, trackCount, set.files[k].name, 0,
                           titleTable[request.titleRow].tracks[k].byteSize};
         run.advance(step);
@@ -164,6 +170,7 @@ void repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCo
         step.done = step.total;
         run.advance(step);
     }
+    return true;
 }
 
 }  // namespace
@@ -175,7 +182,7 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
     char cueName[kMaxPath];
     sheetNameOf(request.titleRow, cueName);
 
-    RepairTally tally{{0, 0, false, false, cueName, {}}, 0, false};
+    RepairTally tally{{0, 0, false, false, false, cueName, {}}, 0, false};
     for (uint32_t k = 0; k < trackCount; ++k) {
         const TrackFile& file = set.files[k];
         tally.outcome.tracks.push_back(TrackRepair{file.name, file.size,
@@ -189,7 +196,11 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
         return tally.outcome;
     }
 
-    repairTracks(run, set, trackCount, request, &tally);
+    if (!repairTracks(run, set, trackCount, request, &tally)) {
+        // No sheet for a set whose tracks are not all at their sizes.
+        tally.outcome.stopped = true;
+        return tally.outcome;
+    }
     if (writeCueSheet(run, set, request.titleRow, cueName)) {
         run.tell({EventKind::kSheetWritten, cueName});
     } else {

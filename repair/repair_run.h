@@ -54,6 +54,7 @@ struct RepairOutcome {
     uint32_t refusedDataCuts;   // data tracks left alone because a cut would lose data
     bool changedFiles;          // some track file was resized
     bool reportedSuccess;       // no failure and something changed: the sheet is worth a look
+    bool stopped;               // stopped as asked between tracks: the rest were not reached
     std::string sheetName;      // the CUE sheet's name in the set's folder
     std::vector<TrackRepair> tracks;
 };

@@ -19,6 +19,9 @@ inline constexpr char kErrorDecodingFailedBecause[] =
     "Error:\tDecoding '%s' into '%s' failed: %s. Nothing was written.\r\n";
 inline constexpr char kErrorDecodingFailed[] = "Error:\tDecoding '%s' into '%s' failed; nothing was written : ";
 inline constexpr char kActionDecoded[] = "Action:\tDecoded '%s' into '%s': %s bytes of audio for the track's %s.\r\n";
+inline constexpr char kDecodingStopped[] =
+    "Stopped as asked: %u of %u compressed tracks were decoded; the rest are as they were. Repair the\r\n"
+    "set again to finish it.\r\n";
 inline constexpr char kWarningNoGaplessInformation[] =
     "Warning:\t'%s' carries no gapless information: its start was aligned by the usual 1,105\r\n"
     "\tsamples of encoder and decoder delay.\r\n";

@@ -12,6 +12,7 @@ inline constexpr char kExportedTo[] = "Exported %s to %s\r\n";
 inline constexpr char kErrorExportNeedsSizes[] =
     "Error:\tThe files are not at their title's sizes: Browse and Repair the set before exporting it. "
     "Nothing was written.\r\n";
+inline constexpr char kExportStopped[] = "Stopped as asked: nothing of the export was left behind.\r\n";
 inline constexpr char kErrorExportNeedsRepair[] =
     "Error:\tThe files are not at their title's sizes: 'trackmend repair' brings them there first. "
     "Nothing was written.\r\n";

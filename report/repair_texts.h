@@ -40,6 +40,9 @@ inline constexpr char kErrorCannotOpenForUpdating[] = "Error:\tCannot open for u
 inline constexpr char kFailureErrorsOccured[] = "Failure:\t%u error(s) occured!!\r\n";
 inline constexpr char kNoChangesMade[] = "Your track files are already correctly sized. No changes were made.\r\n";
 inline constexpr char kRepairSucceeded[] = "Success! Your repaired image is now ready for testing!\r\n";
+inline constexpr char kRepairStopped[] =
+    "Stopped as asked: %u of %u tracks were brought to their sizes; the rest are as they were, and no\r\n"
+    "sheet was written. Repair the set again to finish it.\r\n";
 inline constexpr char kRepairTrackFile[] = "File:\t%s\r\n";
 inline constexpr char kActionNoneSizeCorrect[] = "Action:\tNone, the file size is correct (%s bytes).\r\n\r\n";
 inline constexpr char kActionSizeCorrectAgain[] = "Action:\tThe file size is correct again (%s bytes).\r\n\r\n";

@@ -49,6 +49,7 @@ void ReportPresenter::tell(const Event& event) {
         case EventKind::kWaveFormatWarning:
         case EventKind::kNoChangesMade:
         case EventKind::kRepairSucceeded:
+        case EventKind::kRepairStopped:
             tellRepair(event);
             return;
         case EventKind::kCompressedInDataTrackPlace:
@@ -61,6 +62,7 @@ void ReportPresenter::tell(const Event& event) {
         case EventKind::kDecoded:
         case EventKind::kNoGaplessInformation:
         case EventKind::kDecodingEnded:
+        case EventKind::kDecodingStopped:
             tellDecoding(event);
             return;
         default:
@@ -117,6 +119,9 @@ void ReportPresenter::tellRepair(const Event& event) {
             return;
         case EventKind::kNoChangesMade:
             appendReport(report, kNoChangesMade);
+            return;
+        case EventKind::kRepairStopped:
+            appendReport(report, kRepairStopped, u32(n[0]), u32(n[1]));
             return;
         default:
             appendReport(report, kRepairSucceeded);
@@ -323,6 +328,9 @@ void ReportPresenter::tellDecoding(const Event& event) {
         case EventKind::kNoGaplessInformation:
             appendReport(report, kWarningNoGaplessInformation, event.name);
             return;
+        case EventKind::kDecodingStopped:
+            appendReport(report, kDecodingStopped, u32(n[0]), u32(n[1]));
+            return;
         default:
             appendReport(report, kEmptyLine);
             return;
@@ -398,6 +406,9 @@ void ReportPresenter::tellExport(const Event& event) {
         }
         case EventKind::kAudioOffsetUnverified:
             appendReport(report, kErrorAudioOffsetUnverified);
+            return;
+        case EventKind::kExportStopped:
+            appendReport(report, kExportStopped);
             return;
         case EventKind::kExportNeedsSizes:
             appendReport(report, controls_ == Controls::kWindow ? kErrorExportNeedsSizes : kErrorExportNeedsRepair);

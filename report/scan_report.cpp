@@ -30,6 +30,9 @@ constexpr char kUndecodableVerdict[] =
 constexpr char kNotAFileText[] =
     "Error: '%s' is %s, not a track file. Every track must be a regular file: move it out of the folder, or put "
     "the track's file in its place, and try again.\r\n";
+constexpr char kScanStoppedText[] =
+    "Stopped as asked: the set's compressed tracks were not all measured, and nothing was changed. Scan the "
+    "set again to see it.\r\n";
 
 }  // namespace
 
@@ -134,6 +137,8 @@ void reportListingError(const SetListing& set, ReportSink& report) {
         appendReport(report, kNameLostText, set.entryName.c_str());
     } else if (set.error == ListingError::kNotAFile) {
         appendReport(report, kNotAFileText, set.entryName.c_str(), entryKindWords(set.entryKind));
+    } else if (set.error == ListingError::kStopped) {
+        appendReport(report, kScanStoppedText);
     } else {
         reportErrorCode(report, set.errorCode, "Error: Wildcard search for %s file(s) in the selected folder failed : ",
                         "*.ISO");

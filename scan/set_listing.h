@@ -22,6 +22,7 @@ enum class ListingError {
     kNoRoom,        // the list could not be allocated
     kNameLost,      // a track file's name came only with characters replaced: it cannot be opened
     kNotAFile,      // a track file's name stands for no regular file (entryKind says what)
+    kStopped,       // a stop was asked while compressed tracks were measured
 };
 
 // The track files of one set's folder in track order, as a scan found them:

@@ -110,6 +110,10 @@ void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
             set.entryKind = entry.kind;
             return;
         }
+        if (isCompressed && listing->run.stopAsked()) {
+            set.error = ListingError::kStopped;
+            return;
+        }
         bool taken = takeEntry(*listing, entry, isCompressed, &size, &length);
         if (isCompressed) {
             ++listing->measured;

@@ -22,7 +22,9 @@ constexpr int kBarSteps = 1000;
 // the work tells: a decoder tells after every block of samples.
 constexpr UINT kViewMilliseconds = 100;
 constexpr UINT_PTR kViewTimer = 1;
-constexpr int kControlsOffWhileRunning[] = {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_EXPORT, IDC_ABOUT, IDC_EXIT};
+// Exit stays on while work runs, as the button that stops it.
+constexpr int kControlsOffWhileRunning[] = {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_EXPORT, IDC_ABOUT};
+constexpr char kStopCaption[] = "&Stop";
 
 enum class WorkKind { kScan, kRepair, kExport };
 
@@ -119,25 +121,28 @@ HANDLE workThread = nullptr;
 Running running;
 SetProgress progress;
 bool closeWhenEnded = false;
+// Set on the window's thread, read by the work between tracks.
+std::atomic<bool> stopAsked{false};
+char exitCaption[32] = "";
 
-uint32_t runWork(HWND window, Progress* told) {
+uint32_t runWork(HWND window, WorkWatch watch) {
     switch (running.kind) {
         case WorkKind::kScan:
-            running.scanned = listScannedFolder(running.folder, told);
+            running.scanned = listScannedFolder(running.folder, watch);
             return 0;
         case WorkKind::kExport:
-            return exportScannedSet(window, running.target, told);
+            return exportScannedSet(window, running.target, watch);
         case WorkKind::kRepair:
             break;
     }
-    return repairScannedSet(window, DataCuts::kRefused, told);
+    return repairScannedSet(window, DataCuts::kRefused, watch);
 }
 
 DWORD WINAPI workOnItsThread(LPVOID parameter) {
     HWND window = static_cast<HWND>(parameter);
     // Opening the sheet in the editor may go through the shell's COM objects.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    uint32_t failures = runWork(window, &progress);
+    uint32_t failures = runWork(window, WorkWatch{&progress, &stopAsked});
     if (SUCCEEDED(com)) CoUninitialize();
     PostMessageA(window, kWorkEnded, failures, 0);
     return 0;
@@ -145,6 +150,10 @@ DWORD WINAPI workOnItsThread(LPVOID parameter) {
 
 void showWork(HWND window, bool shown) {
     for (int id : kControlsOffWhileRunning) EnableWindow(GetDlgItem(window, id), shown ? FALSE : TRUE);
+    HWND exit = GetDlgItem(window, IDC_EXIT);
+    if (shown) GetWindowTextA(exit, exitCaption, sizeof exitCaption);
+    SetWindowTextA(exit, shown ? kStopCaption : exitCaption);
+    EnableWindow(exit, TRUE);
     ShowWindow(GetDlgItem(window, IDC_STATUS), shown ? SW_SHOW : SW_HIDE);
     ShowWindow(GetDlgItem(window, IDC_PROGRESS), shown ? SW_SHOW : SW_HIDE);
 }
@@ -153,6 +162,7 @@ void showWork(HWND window, bool shown) {
 void startWork(HWND window, WorkKind kind) {
     running.kind = kind;
     running.repairWasOn = IsWindowEnabled(GetDlgItem(window, IDC_REPAIR)) != FALSE;
+    stopAsked = false;
     progress.start(appState.selectedTitle >= 0 ? summarizeTitle(appState.selectedTitle).totalSize : 0);
     SetDlgItemTextA(window, IDC_STATUS, "");
     SendDlgItemMessageA(window, IDC_PROGRESS, PBM_SETRANGE32, 0, kBarSteps);
@@ -162,7 +172,7 @@ void startWork(HWND window, WorkKind kind) {
     workThread = CreateThread(nullptr, 0, workOnItsThread, window, 0, nullptr);
     if (workThread == nullptr) {
         // No thread to spare: the work runs here, as it always could.
-        finishBackgroundWork(window, runWork(window, nullptr));
+        finishBackgroundWork(window, runWork(window, WorkWatch{}));
     }
 }
 
@@ -230,6 +240,13 @@ void finishBackgroundWork(HWND window, uint32_t failures) {
 }
 
 bool backgroundWorkRunning() { return workThread != nullptr; }
+
+void stopWorkAtNextTrack(HWND window) {
+    if (workThread == nullptr) return;
+    stopAsked = true;
+    // Asked once: the button waits, off, for the work to reach its next track.
+    EnableWindow(GetDlgItem(window, IDC_EXIT), FALSE);
+}
 
 void closeWhenWorkEnds() {
     if (workThread != nullptr) closeWhenEnded = true;

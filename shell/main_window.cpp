@@ -35,8 +35,9 @@ const char kNote[] =
 const char kTitlePrompt[] = "Click the dropdown arrow to your right to select a game for repair.";
 
 const char kCloseQuestion[] = "Close Trackmend? The report in the window will be lost.";
-const char kCloseWhenDoneQuestion[] =
-    "Trackmend is still at work on the set. Close it when this work has ended? Nothing is left half done.";
+const char kStopAndCloseQuestion[] =
+    "Trackmend is still at work on the set. Stop after this track and close?\r\n\r\nChoose No to close when "
+    "the work is done. Nothing is left half done either way.";
 
 // Whether this window saw Escape go down: only then does its release close
 // the program. The release of an Escape that closed the file dialog reaches
@@ -58,13 +59,15 @@ bool askedYes(HWND window, const char* question) {
 
 // One rule for every way of closing but Exit (Escape, wherever the focus
 // is; the close box; Alt+F4): a report that would be lost is asked about
-// first, and work under way is never left half done: the window closes when
-// it has ended, if the user wants that. A question answered after the work
-// ended still closes.
+// first, and work under way is never left half done: the window closes at
+// the work's next track or at its end, as the user answers. A question
+// answered after the work ended still closes.
 void askToClose(HWND window) {
     if (backgroundWorkRunning()) {
-        if (!askedYes(window, kCloseWhenDoneQuestion)) return;
+        int answer = MessageBoxA(window, kStopAndCloseQuestion, "Trackmend", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL) return;
         if (backgroundWorkRunning()) {
+            if (answer == IDYES) stopWorkAtNextTrack(window);
             closeWhenWorkEnds();
             return;
         }
@@ -217,7 +220,12 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     askToClose(window);
                     return 0;
                 case IDC_EXIT:
-                    if (!backgroundWorkRunning()) DestroyWindow(window);
+                    // While work runs, the button stops it.
+                    if (backgroundWorkRunning()) {
+                        stopWorkAtNextTrack(window);
+                    } else {
+                        DestroyWindow(window);
+                    }
                     return 0;
                 case IDC_TITLES:
                     if (HIWORD(wParam) != CBN_SELCHANGE) break;

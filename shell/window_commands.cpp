@@ -93,6 +93,20 @@ bool holdsCompressedTracks(const SetListing& set) {
     return false;
 }
 
+// A repair that stopped or failed part of the way changed some files: the
+// next one starts from their sizes as they are, not as the scan found them,
+// or it would say it cut a file it only left as it was. A compressed track
+// keeps the size it decodes to.
+void takeSizesAsTheyAreNow(SetListing* set) {
+    for (uint32_t k = 0; k < set->count; ++k) {
+        if (isCompressedKind(trackKindOf(set->files[k].name))) continue;
+        FileStatus status;
+        if (appState.system->fileStatus(set->pathOf(k).c_str(), &status) && status.kind == FileKind::kRegular) {
+            set->files[k].size = status.size;
+        }
+    }
+}
+
 // The button a user goes on with after a scan: the dialog manager that would
 // put the focus back is not this window's, and a disabled button loses it.
 void focusNextStep(WindowHandle mainWindow, bool repairOn) {
@@ -122,8 +136,8 @@ int farthestBeyondLimit(const SetListing& set, int row, uint32_t limit, uint64_t
 
 void PaneReport::write(const char* text) { appendPaneText(appState.reportPane, text); }
 
-WindowRun::WindowRun(Progress* progress)
-    : presenter_(Controls::kWindow, pane_, progress), context_{*appState.system, presenter_} {}
+WindowRun::WindowRun(WorkWatch watch)
+    : presenter_(Controls::kWindow, pane_, watch.progress), context_{*appState.system, presenter_, watch.stop} {}
 
 void showTitleSpecification(WindowHandle mainWindow) {
     // The list always reports a selection after a change; should it ever not,
@@ -193,18 +207,19 @@ bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     return true;
 }
 
-ScannedFolder listScannedFolder(const char* folder, Progress* progress) {
+ScannedFolder listScannedFolder(const char* folder, WorkWatch watch) {
     ScannedFolder scanned;
-    ListingEvents events(scanned.told, progress);
-    scanned.set = listTrackFiles(RunContext{*appState.system, events}, folder, compressedTracks());
+    ListingEvents events(scanned.told, watch.progress);
+    scanned.set = listTrackFiles(RunContext{*appState.system, events, watch.stop}, folder, compressedTracks());
     return scanned;
 }
 
 ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
     SetListing& set = scanned.set;
     // Files dropped before a title was chosen: the title they fit, as if
-    // chosen in the list, or why the user must choose.
-    if (appState.selectedTitle < 0) {
+    // chosen in the list, or why the user must choose. A scan the user
+    // stopped says only that.
+    if (appState.selectedTitle < 0 && set.error != ListingError::kStopped) {
         int found = set.error == ListingError::kNone ? titleTheFilesFit(&set) : -1;
         if (found < 0) {
             PaneReport report;
@@ -270,7 +285,7 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
     return outcome;
 }
 
-uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* progress) {
+uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, WorkWatch watch) {
     // A change beyond the limit is the user's to allow, this once: the
     // setting stays as it is.
     uint32_t limit = appState.waveResizeLimitBytes;
@@ -285,13 +300,16 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, Progress* prog
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
-    WindowRun run(progress);
+    WindowRun run(watch);
     // The decoded tracks' WAV files take their places in the scanned set.
     SetListing& set = appState.scanned;
     SetResult result = repairSet(run.context(), appState.selectedTitle, &set,
                                  SetOptions{SetWork::kRepair, limit, cuts});
-    uint32_t failures = result.findings.undecodable + result.findings.failures;
-    if (failures > 0) return failures;
+    uint32_t failures = result.findings.undecodable + result.findings.failures + (result.findings.stopped ? 1 : 0);
+    if (failures > 0) {
+        takeSizesAsTheyAreNow(&set);
+        return failures;
+    }
     if (result.reportedSuccess) openInTextEditor(mainWindow, result.sheetName.c_str(), set.folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, true);
@@ -313,11 +331,11 @@ bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
     return true;
 }
 
-uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, Progress* progress) {
+uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, WorkWatch watch) {
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
-    WindowRun run(progress);
+    WindowRun run(watch);
     int row = appState.selectedTitle;
     // The files as they are now: a repair since the scan changed them.
     SetListing set = listTrackFiles(run.context(), appState.scanned.folder.c_str(), compressedTracks());
@@ -327,7 +345,7 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, P
     // Files of the export's names that are there already: the window asks
     // whether to replace them, where the command line takes --force.
     ExistingFilesHeld held(run.context().events);
-    DeviceExportOutcome outcome = exportForDevice(RunContext{run.context().system, held}, request);
+    DeviceExportOutcome outcome = exportForDevice(run.context().heardBy(held), request);
     if (outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
         char question[kMessageBufferSize];
         formatText(question, sizeof question, kReplaceQuestion, held.events.front().name.c_str());

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "core/limits.h"
 #include "core/event_record.h"
 #include "core/progress.h"
@@ -16,6 +18,14 @@
 // The title list's selection changed: record the row, show its
 // track list, turn Repair off and Browse on.
 void showTitleSpecification(WindowHandle mainWindow);
+
+// What the work thread hands a piece of long work: where its progress goes,
+// and the flag its user sets to stop it at the next track; neither where a
+// test runs the work straight.
+struct WorkWatch {
+    Progress* progress = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+};
 
 // A folder's track files as a scan lists them, and what the listing told on
 // its way (a compressed track that cannot be decoded), kept to be shown with
@@ -44,8 +54,9 @@ FileChoice chooseTrackFolder(WindowHandle mainWindow, char* path);
 // path then holds the set's folder.
 bool beginScan(WindowHandle mainWindow, FileChoice choice, char* path);
 // The listing, on any thread: it touches neither the window nor the state
-// record but for the system calls; progress hears each compressed track measured.
-ScannedFolder listScannedFolder(const char* folder, Progress* progress = nullptr);
+// record but for the system calls; progress hears each compressed track
+// measured; a stop ends it before the next one (the listing's error says so).
+ScannedFolder listScannedFolder(const char* folder, WorkWatch watch = {});
 // The scan's end, on the window's thread: the report, the question of
 // another title that the files fit, the buttons and the last path. A set
 // whose repair would write a path longer than the system calls take is said
@@ -55,8 +66,10 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned);
 // The Repair command, on the set of the last scan; returns the number of
 // failures. The window never lets a data track lose data (cuts), which the
 // tests drive both ways.
-// progress, where given, is told as each track starts and ends.
-uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts = DataCuts::kRefused, Progress* progress = nullptr);
+// watch's progress, where given, is told as each track starts and ends; a
+// stop ends the repair before the next track, which counts as a failure:
+// the set still needs its repair.
+uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts = DataCuts::kRefused, WorkWatch watch = {});
 
 // Where the user asked a set to be exported: a device of kDeviceLayouts and
 // a folder.
@@ -71,9 +84,10 @@ struct ExportTarget {
 bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target);
 
 // Exports the set of the last scan, as its files are now, for the target's
-// device through the engine; returns the number of failures. progress, where
-// given, hears how far each track is.
-uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, Progress* progress = nullptr);
+// device through the engine; returns the number of failures. watch's
+// progress, where given, hears how far each track is; a stop before a track
+// takes the export back.
+uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, WorkWatch watch = {});
 
 // What the engine reports, added to the pane as it comes.
 class PaneReport : public ReportSink {
@@ -85,7 +99,7 @@ public:
 // window's words in the pane, its progress to the bar where given.
 class WindowRun {
 public:
-    explicit WindowRun(Progress* progress = nullptr);
+    explicit WindowRun(WorkWatch watch = {});
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
     const RunContext& context() const { return context_; }

@@ -89,7 +89,7 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     // there already are then known, and whose they are.
     ExistingFilesHeld held(run.events);
     request.existing = ExistingFiles::kKept;
-    done.outcome = exportForDevice(RunContext{system, held}, request);
+    done.outcome = exportForDevice(run.heardBy(held), request);
     if (done.outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
         for (const RecordedEvent& found : held.events) {
             const ExportRecord::Entry* owner = record->ownerOf(under(folder, found.name), set, device);

@@ -89,6 +89,13 @@ SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOp
         run.tell({EventKind::kRepairFailed, nullptr, nullptr, {decoded.failures}});
         return result;
     }
+    if (decoded.notReached > 0) {
+        findings.stopped = true;
+        findings.changed = decoded.decoded > 0;
+        result.status = SetStatus::kNeedsRepair;
+        run.tell({EventKind::kDecodingStopped, nullptr, nullptr, {decoded.decoded, decoded.decoded + decoded.notReached}});
+        return result;
+    }
     RepairRequest request{row, options.limitBytes, options.dataCuts, decoded.decoded > 0};
     RepairOutcome repaired = runRepair(run, request, *set);
     result.refusedDataCuts = repaired.refusedDataCuts;
@@ -98,6 +105,12 @@ SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOp
         result.tracks[k].fault = repaired.tracks[k].fault;
     }
     findings.failures = repaired.failures;
+    if (repaired.stopped) {
+        findings.stopped = true;
+        findings.changed = repaired.changedFiles || decoded.decoded > 0;
+        result.status = findings.failures > 0 ? SetStatus::kFailed : SetStatus::kNeedsRepair;
+        return result;
+    }
     // The repair leaves a WAV file of the right size as it is unless its
     // audio only stands behind other chunks; one that is no CD audio is
     // still no track.

@@ -38,6 +38,7 @@ struct SetFindings {
     uint32_t undecodable;  // compressed tracks that could not be decoded
     uint32_t failures;     // of the repair, read-back included
     bool changed;          // the repair (or its decoding) changed files
+    bool stopped;          // the repair was stopped as asked before its end: the set still needs one
 };
 
 struct SetResult {

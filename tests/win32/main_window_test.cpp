@@ -4,12 +4,14 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "shell/app_state.h"
 #include "shell/background_work.h"
@@ -955,7 +957,9 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     appState.system = &slow.calls();
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning()) << "Repair did not return before the repair ended";
-    for (int id : {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_ABOUT, IDC_EXIT}) EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+    for (int id : {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_ABOUT}) EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_EXIT)));
+    EXPECT_EQ(textOf(item(IDC_EXIT)), "&Stop");
     EXPECT_TRUE(IsWindowVisible(item(IDC_PROGRESS)));
     // Another thread asks the window something while the repair runs.
     struct Ask {
@@ -982,13 +986,14 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
         }
     };
     watch(true);
-    // Closing asks whether to close once the work has ended; a no goes on.
-    answerToGive = IDNO;
+    // Closing asks whether to stop after this track, or close at the end;
+    // Cancel goes on.
+    answerToGive = IDCANCEL;
     questionSeen.clear();
     SetTimer(nullptr, 0, 100, answerMessageBox);
     SendMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(questionSeen, "Trackmend is still at work on the set. Close it when this work has ended? Nothing is "
-                            "left half done.");
+    EXPECT_EQ(questionSeen, "Trackmend is still at work on the set. Stop after this track and close?\r\n\r\nChoose "
+                            "No to close when the work is done. Nothing is left half done either way.");
     EXPECT_TRUE(IsWindow(window));
     saveScreenshot(window, "repair-running");
     watch(false);
@@ -999,6 +1004,7 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     EXPECT_GT(positions.size(), 2u) << "the bar did not move";
     EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
     for (int id : {IDC_TITLES, IDC_BROWSE, IDC_ABOUT, IDC_EXIT}) EXPECT_TRUE(IsWindowEnabled(item(id))) << id;
+    EXPECT_EQ(textOf(item(IDC_EXIT)), "E&xit");
     std::string pane = textOf(item(IDC_REPORT));
     std::string ending = "Success! Your repaired image is now ready for testing!\r\n";
     ASSERT_GE(pane.size(), ending.size());
@@ -1006,6 +1012,83 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     EXPECT_EQ(sizeOf(set.file("Track-02.iso")), static_cast<uint64_t>(titleTable[61].tracks[1].byteSize));
     HWND notepad = waitForNotepad();
     if (notepad != nullptr) PostMessageA(notepad, WM_CLOSE, 0, 0);
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// Exit stops work at its next track: the tracks before it are at their
+// sizes, those after it as they were, the report ends saying so, and Repair
+// finishes the set. Closing during work and answering Yes stops it the same
+// way, then closes.
+TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
+    TemporaryFolder set;
+    std::vector<int64_t> delta(99, 2352 * 10);
+    writeTitleSet(set, 61, delta);
+    open();
+    chooseTitle(61);
+    browseTo(set.file("Track-02.iso"));
+    FakeSystemScope slow;
+    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    appState.system = &slow.calls();
+    auto tracksAtTheirSizes = [&] {
+        uint32_t count = 0;
+        for (uint32_t slot = 0; slot < summarizeTitle(61).trackCount; ++slot) {
+            bool audio = titleTable[61].tracks[slot].isAudio != 0;
+            count += sizeOf(set.file(trackFileName(slot, audio))) == trackSize(61, slot) ? 1 : 0;
+        }
+        return count;
+    };
+    auto waitForTracks = [&](const char* line, size_t tracks) {
+        for (int i = 0; i < 500 && backgroundWorkRunning(); ++i) {
+            pumpMessages();
+            std::string pane = textOf(item(IDC_REPORT));
+            size_t seen = 0;
+            for (size_t at = pane.find(line); at != std::string::npos; at = pane.find(line, at + 1)) ++seen;
+            if (seen >= tracks) return;
+            Sleep(10);
+        }
+    };
+    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    waitForTracks("Action:\t", 3);
+    SendMessageA(window, WM_COMMAND, IDC_EXIT, 0);
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_EXIT))) << "Stop is asked once";
+    EXPECT_TRUE(IsWindow(window));
+    waitForWork();
+    EXPECT_EQ(textOf(item(IDC_EXIT)), "E&xit");
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_EXIT)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR))) << "the set still needs its repair";
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT)));
+    std::string pane = textOf(item(IDC_REPORT));
+    size_t at = pane.find("Stopped as asked: ");
+    ASSERT_NE(at, std::string::npos) << pane;
+    unsigned done = 0, of = 0;
+    ASSERT_EQ(std::sscanf(pane.c_str() + at, "Stopped as asked: %u of %u tracks", &done, &of), 2);
+    EXPECT_EQ(of, summarizeTitle(61).trackCount);
+    EXPECT_GE(done, 3u);
+    EXPECT_LT(done, of);
+    EXPECT_EQ(pane.substr(at), "Stopped as asked: " + std::to_string(done) + " of " + std::to_string(of) +
+                                   " tracks were brought to their sizes; the rest are as they were, and no\r\n"
+                                   "sheet was written. Repair the set again to finish it.\r\n");
+    EXPECT_EQ(tracksAtTheirSizes(), done);
+    // Repair again, and close: Yes stops at the next track, then closes. The
+    // pane is emptied here, so that only the new report's lines are counted.
+    SetWindowTextA(item(IDC_REPORT), "");
+    SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
+    waitForTracks("Action:\t", done + 2);
+    // The tracks the stopped repair finished are taken as they are now.
+    EXPECT_NE(textOf(item(IDC_REPORT)).find("File:\tTrack-01.wav\r\nAction:\tNone, the file size is correct ("),
+              std::string::npos);
+    answerToGive = IDYES;
+    SetTimer(nullptr, 0, 100, answerMessageBox);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 500 && IsWindow(window); ++i) {
+        pumpMessages();
+        Sleep(10);
+    }
+    appState.system = &kNativeSystemCalls;
+    EXPECT_FALSE(IsWindow(window)) << "the window did not close once the work stopped";
+    uint32_t after = tracksAtTheirSizes();
+    EXPECT_GT(after, done);
+    EXPECT_LT(after, summarizeTitle(61).trackCount) << "the work was not stopped: it ran to its end";
     SetCurrentDirectoryA(folder.path().c_str());
 }
 

@@ -161,7 +161,7 @@ TEST_F(RepairCommand, ProgressHearsEachTrackStartAndEnd) {
     } progress;
     makeSet(kImplode, {2048 * 3});
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    EXPECT_EQ(repairScannedSet(nullptr, DataCuts::kRefused, &progress), 0u);
+    EXPECT_EQ(repairScannedSet(nullptr, DataCuts::kRefused, WorkWatch{&progress}), 0u);
     std::string expected;
     for (uint32_t k = 0; k < 10; ++k) {
         std::string name = trackFileName(k, k > 0);
