@@ -4,13 +4,26 @@
 
 #include "cli/arguments/options.h"
 
+namespace {
+
+constexpr std::chrono::milliseconds kShownEvery{100};
+
+}  // namespace
+
 void TerminalProgress::advance(const ProgressStep& step) {
     if (!standardErrorIsTerminal()) return;
+    if (step.work != shownWork_) {
+        shownWork_ = step.work;
+        shownTrack_ = 0;
+    }
     int percent = step.total == 0 ? 100 : static_cast<int>(step.done * 100 / step.total);
     if (step.track == shownTrack_ && percent == shownPercent_) return;
+    bool ended = step.done >= step.total;
+    auto now = std::chrono::steady_clock::now();
+    if (!ended && step.track <= shownTrack_ && now - shownAt_ < kShownEvery) return;
     shownTrack_ = step.track;
     shownPercent_ = percent;
-    bool ended = step.done >= step.total;
+    shownAt_ = now;
     if (step.work == Work::kMeasuring) {
         std::fprintf(stderr, "\rMeasuring compressed track %u of %u: %s%s", step.track, step.tracks, step.name,
                      ended ? "\n" : "");

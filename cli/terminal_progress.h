@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 #include "core/progress.h"
@@ -7,13 +8,19 @@
 // where someone watches (a terminal): "Decoding track 2 of 5: NAME  40%",
 // "Exporting track 2 of 5:  40%", "Verifying track 2 of 5:  40%", "Measuring
 // compressed track 2 of 5: NAME" while a scan decodes them for their length. The line
-// is written again only when the percentage changes; a decoded or verified
-// track ends its line, an export its last track's.
+// is written again when a later track begins, when a track ends (a decoded or
+// verified track ends its line, an export its last track's), and otherwise
+// when its percentage has changed, at most ten times a second (each kind of
+// work counts its tracks anew): tracks
+// decoded side by side tell in turns, and a line for each block of samples
+// made a repair under Wine forty times slower.
 class TerminalProgress : public Progress {
 public:
     void advance(const ProgressStep& step) override;
 
 private:
+    Work shownWork_ = Work::kMeasuring;
     uint32_t shownTrack_ = 0;
     int shownPercent_ = -1;
+    std::chrono::steady_clock::time_point shownAt_;
 };
