@@ -41,6 +41,9 @@ struct FileStatus {
     uint64_t size;
     uint64_t device;
     uint64_t identity;
+    // When its bytes last changed, in the system's own units: only ever
+    // compared with another reading of the same file.
+    uint64_t modified = 0;
 };
 
 // What a call to the system came to: done, or the system's code for why

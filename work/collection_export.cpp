@@ -6,6 +6,7 @@
 #include "catalogue/title_summary.h"
 #include "export/cue_sheet.h"
 #include "platform/folders.h"
+#include "work/file_checksum.h"
 
 namespace {
 
@@ -13,7 +14,45 @@ std::string under(const std::string& folder, const std::string& path) {
     return path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
 }
 
-// The files an export that ended wrote, under folder, with their sizes.
+// The set's track files as they are: their names, sizes and times, folded
+// into one number (FNV-1a). Any of them written since the export, even at
+// its size (a better dump of the same title has the same sizes), changes it.
+uint64_t setStampOf(const SystemCalls& system, const SetListing& set) {
+    uint64_t stamp = 14695981039346656037ull;
+    auto fold = [&stamp](const void* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            stamp = (stamp ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+        }
+    };
+    for (uint32_t k = 0; k < set.count; ++k) {
+        FileStatus status{FileKind::kMissing, 0, 0, 0};
+        (void)system.fileStatus(set.pathOf(k).c_str(), &status);
+        fold(set.files[k].name, std::char_traits<char>::length(set.files[k].name) + 1);
+        fold(&status.size, sizeof status.size);
+        fold(&status.modified, sizeof status.modified);
+    }
+    return stamp == 0 ? 1 : stamp;  // 0 is a record's "not known"
+}
+
+// What became of one file of an export that ended: there as written, changed
+// (by its size or, when its time changed, by its CRC-32), or missing. A file
+// whose time alone changed is there as written, with its new time.
+enum class FileNow { kAsWritten, kChanged, kMissing };
+
+FileNow fileNow(const SystemCalls& system, const std::string& folder, ExportRecord::File* file) {
+    FileStatus status;
+    std::string path = folder + file->path;
+    if (!system.fileStatus(path.c_str(), &status) || status.kind == FileKind::kMissing) return FileNow::kMissing;
+    if (status.size != file->size) return FileNow::kChanged;
+    if (!file->checksummed || status.modified == file->modified) return FileNow::kAsWritten;
+    uint32_t crc = 0;
+    if (!crc32OfFile(system, path, &crc) || crc != file->crc) return FileNow::kChanged;
+    file->modified = status.modified;
+    return FileNow::kAsWritten;
+}
+
+// The files an export that ended wrote, under folder, with their sizes,
+// times and CRC-32s (each file read back once).
 std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const DeviceExportRequest& request,
                                              const DeviceExportOutcome& outcome, const std::string& folder) {
     std::vector<std::string> paths;
@@ -29,9 +68,11 @@ std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const De
     }
     std::vector<ExportRecord::File> files;
     for (const std::string& path : paths) {
-        FileStatus status;
-        uint64_t size = system.fileStatus(path.c_str(), &status) ? status.size : 0;
-        files.push_back(ExportRecord::File{under(folder, path), size});
+        FileStatus status{FileKind::kMissing, 0, 0, 0};
+        (void)system.fileStatus(path.c_str(), &status);
+        ExportRecord::File file{under(folder, path), status.size, status.modified};
+        file.checksummed = crc32OfFile(system, path, &file.crc).done;
+        files.push_back(file);
     }
     return files;
 }
@@ -47,22 +88,47 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     const ExportRecord::Entry* entry = record->find(set, device);
     // Files the record says are this set's export may be written over.
     bool ours = entry != nullptr;
+    uint64_t setStamp = setStampOf(system, request.set);
     if (entry != nullptr && entry->ended) {
+        ExportRecord::Entry now = *entry;
         bool changed = false, missing = false;
-        for (const ExportRecord::File& file : entry->files) {
-            FileStatus status;
-            if (!system.fileStatus((folder + file.path).c_str(), &status) || status.kind == FileKind::kMissing) {
-                missing = true;
-            } else if (status.size != file.size) {
-                changed = true;
-            }
+        for (ExportRecord::File& file : now.files) {
+            FileNow found = fileNow(system, folder, &file);
+            changed = changed || found == FileNow::kChanged;
+            missing = missing || found == FileNow::kMissing;
         }
-        if (!changed && !missing && !force) {
+        // An entry of an earlier version knows no stamp, nor its files' sums:
+        // they are taken as they are, once their sizes are.
+        bool setChanged = now.setStamp != 0 && now.setStamp != setStamp;
+        if (!changed && !missing && !setChanged && !force) {
             done.as = CollectedAs::kAlreadyThere;
+            bool upgraded = now.setStamp == 0;
+            for (ExportRecord::File& file : now.files) {
+                if (file.checksummed) continue;
+                FileStatus status{FileKind::kMissing, 0, 0, 0};
+                (void)system.fileStatus((folder + file.path).c_str(), &status);
+                file.modified = status.modified;
+                file.checksummed = crc32OfFile(system, folder + file.path, &file.crc).done;
+            }
+            now.setStamp = setStamp;
+            // Times that changed with the bytes as they were are kept, so
+            // that the files are not read again next time.
+            bool retimed = upgraded;
+            for (size_t k = 0; k < now.files.size(); ++k) {
+                retimed = retimed || now.files[k].modified != entry->files[k].modified;
+            }
+            if (retimed) {
+                record->put(now);
+                Attempt saved = record->save(system);
+                if (!saved) {
+                    done.as = CollectedAs::kRecordUnwritable;
+                    done.errorCode = saved.errorCode;
+                }
+            }
             return done;
         }
-        if (changed && !force) {
-            done.as = CollectedAs::kChangedSince;
+        if ((changed || setChanged) && !force) {
+            done.as = changed ? CollectedAs::kChangedSince : CollectedAs::kSetChangedSince;
             return done;
         }
     }
@@ -117,7 +183,7 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     }
     std::vector<ExportRecord::File> files = filesWritten(system, request, done.outcome, folder);
     for (const ExportRecord::File& file : files) done.bytes += file.size;
-    record->put(ExportRecord::Entry{set, device, true, std::move(files)});
+    record->put(ExportRecord::Entry{set, device, true, std::move(files), setStamp});
     Attempt saved = record->save(system);
     if (!saved) {
         done.as = CollectedAs::kRecordUnwritable;

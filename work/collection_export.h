@@ -11,7 +11,8 @@
 enum class CollectedAs {
     kExported,
     kAlreadyThere,     // the record's files of the set are there, each at its size: nothing written
-    kChangedSince,     // one of them has another size now: written again only when forced
+    kChangedSince,     // one of them has other bytes now: written again only when forced
+    kSetChangedSince,  // the set's own files were written since it was exported: again only when forced
     kNameTaken,        // another set's export has that name: never written over
     kExistsAlready,    // files of that name that no record knows are there: replaced only when forced
     kRefused,          // the export refused the set (the outcome's refusal says why; events too)
@@ -28,7 +29,9 @@ struct CollectionExport {
 };
 
 // Exports the set unless the record shows it exported already, as
-// exportForDevice does (request.existing is set here). Before the first file
+// exportForDevice does (request.existing is set here). The record's files
+// are what this run would write when each is there at its size, with its
+// CRC-32 where its time changed, and the set's files are as they were then. Before the first file
 // is written the record marks the export begun; once it has ended, its
 // files and sizes; an export stopped between is finished by the next run.
 // force writes a changed export again and replaces files no record knows,

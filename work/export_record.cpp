@@ -1,5 +1,6 @@
 #include "work/export_record.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/whole_file.h"
@@ -9,7 +10,8 @@ namespace {
 
 // A record of tens of thousands of sets stays far below this.
 constexpr uint32_t kLargestRecord = 64 * 1024 * 1024;
-const char kHeading[] = "# trackmend exports: set folder, device, file under the export folder, size\n";
+const char kHeading[] =
+    "# trackmend exports: set folder, device, file under the export folder, size, time, CRC-32, set stamp\n";
 
 // A path in a field: a TAB or a line break in it (and so the backslash)
 // written as an escape where names may hold them; Windows names hold none of
@@ -64,7 +66,7 @@ Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder)
         from = end + 1;
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> fields = fieldsOf(line);
-        if (fields.size() != 4) return Attempt{false, 0};
+        if (fields.size() != 4 && fields.size() != 7) return Attempt{false, 0};
         Entry* entry = const_cast<Entry*>(find(fields[0], fields[1]));
         if (entry == nullptr) {
             entries_.push_back(Entry{fields[0], fields[1], false, {}});
@@ -72,7 +74,14 @@ Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder)
         }
         if (!fields[2].empty()) {
             entry->ended = true;
-            entry->files.push_back(File{fields[2], std::strtoull(fields[3].c_str(), nullptr, 10)});
+            File file{fields[2], std::strtoull(fields[3].c_str(), nullptr, 10)};
+            if (fields.size() == 7) {
+                file.modified = std::strtoull(fields[4].c_str(), nullptr, 10);
+                file.crc = static_cast<uint32_t>(std::strtoul(fields[5].c_str(), nullptr, 16));
+                file.checksummed = true;
+                entry->setStamp = std::strtoull(fields[6].c_str(), nullptr, 16);
+            }
+            entry->files.push_back(file);
         }
     }
     return read;
@@ -82,8 +91,14 @@ Attempt ExportRecord::save(const SystemCalls& system) const {
     std::string text = kHeading;
     for (const Entry& entry : entries_) {
         std::string head = escaped(entry.set) + "\t" + escaped(entry.device) + "\t";
-        if (!entry.ended) text += head + "\t0\n";
-        for (const File& file : entry.files) text += head + escaped(file.path) + "\t" + std::to_string(file.size) + "\n";
+        if (!entry.ended) text += head + "\t0\t0\t0\t0\n";
+        for (const File& file : entry.files) {
+            char crc[9], stamp[17];
+            std::snprintf(crc, sizeof crc, "%08x", file.crc);
+            std::snprintf(stamp, sizeof stamp, "%016llx", static_cast<unsigned long long>(entry.setStamp));
+            text += head + escaped(file.path) + "\t" + std::to_string(file.size) + "\t" +
+                    std::to_string(file.modified) + "\t" + crc + "\t" + stamp + "\n";
+        }
     }
     return replaceFileWith(system, folder_ + kFileName, text);
 }

@@ -8,10 +8,13 @@
 // What a collection export keeps of the exports it made into a folder, in
 // one file at the folder's top (never inside a game's folder, where some
 // loaders count the files): for each set and device, the files its export
-// wrote, by their paths under the folder, with their sizes. A set whose
-// export has begun and not ended is marked so, before a file is written.
-// TAB-separated lines: the set's folder, the device, the file (empty while
-// the export has not ended), its size.
+// wrote, by their paths under the folder, with their sizes, CRC-32s and
+// when they were written, and a stamp of the set's own files as they were
+// exported. A set whose export has begun and not ended is marked so, before
+// a file is written. TAB-separated lines: the set's folder, the device, the
+// file (empty while the export has not ended), its size, its time, its
+// CRC-32 in hexadecimal, the set's stamp. A record of an earlier version has
+// the first four alone.
 class ExportRecord {
 public:
     static constexpr const char* kFileName = "trackmend-exports.tsv";
@@ -19,12 +22,16 @@ public:
     struct File {
         std::string path;  // under the export folder
         uint64_t size;
+        uint64_t modified = 0;  // as the system gave it once the file was written
+        uint32_t crc = 0;
+        bool checksummed = false;  // false in a record of an earlier version
     };
     struct Entry {
         std::string set;  // the set's folder
         std::string device;
         bool ended;
         std::vector<File> files;
+        uint64_t setStamp = 0;  // 0 in a record of an earlier version
     };
 
     // The record of folder (ending in the path separator); none yet is an

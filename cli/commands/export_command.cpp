@@ -76,8 +76,10 @@ const char kHelp[] =
     "                    (its own folder where the device wants one); one line a\n"
     "                    set: exported, already-exported (its files in DIR as the\n"
     "                    record at DIR's top, trackmend-exports.tsv, has them: not\n"
-    "                    written again), changed (one of them changed since:\n"
-    "                    --force writes it again), name-taken (another set's export\n"
+    "                    written again), changed (one of them changed since, by\n"
+    "                    its size or its CRC-32: --force writes it again),\n"
+    "                    set-changed (the set's own files were written since:\n"
+    "                    --force exports it again), name-taken (another set's export\n"
     "                    has its name: never written over), exists (files of its\n"
     "                    name no record knows: --force replaces them), failed, or\n"
     "                    why the set was left alone (needs-repair, unfit, ...);\n"
@@ -130,6 +132,9 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
         case CollectedAs::kChangedSince:
             return LibrarySet{"changed", "its files in " + folder + " changed since they were written; --force "
                               "writes them again", nlohmann::json::array(), kExitSizesWrong};
+        case CollectedAs::kSetChangedSince:
+            return LibrarySet{"set-changed", "its files changed since it was exported into " + folder + "; --force "
+                              "exports it again", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kNameTaken:
             return LibrarySet{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
                               nlohmann::json::array(), kExitSizesWrong};

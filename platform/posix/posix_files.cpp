@@ -293,7 +293,8 @@ SystemResult fileStatus(const char* name, FileStatus* status) {
         return done();
     }
     *status = FileStatus{kindOfMode(info.st_mode), static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
-                         static_cast<uint64_t>(info.st_ino)};
+                         static_cast<uint64_t>(info.st_ino),
+                         static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec)};
     return done();
 }
 

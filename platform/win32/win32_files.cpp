@@ -152,7 +152,9 @@ SystemResult fileStatus(const char* name, FileStatus* status) {
     *status = FileStatus{disk ? FileKind::kRegular : FileKind::kOther,
                          (static_cast<uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow,
                          information.dwVolumeSerialNumber,
-                         (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+                         (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+                         (static_cast<uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+                             information.ftLastWriteTime.dwLowDateTime};
     return done();
 }
 

@@ -9,8 +9,9 @@ export would take the first's name), a set that needs a repair, one whose
 audio is a FLAC file still to decode, and one that fits no title. Each run's
 lines and exit code are compared with what the record at the folder's top
 leaves to do: exported, already-exported, name-taken, needs-repair, unfit,
-changed (a file of an export changed since), exists (files of its name no
-record knows). With --repair the two sets that need it are repaired and
+changed (a file of an export changed since, at its size too), set-changed
+(the set's own files written since), exists (files of its name no record
+knows); the record's sizes and CRC-32s are read again with Python's zlib. With --repair the two sets that need it are repaired and
 exported. A second device's export goes into another folder. Then runs are
 killed at random moments and run again: the last one ends with every file
 byte for byte as a run never stopped wrote it, and no draft left behind.
@@ -24,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from track_files import write_track  # noqa: E402
@@ -85,6 +87,25 @@ def make_library(root):
     write_track(os.path.join(root, "other", "Bikini.iso"), False, 9205760 - 2048)
 
 
+def check_record(record, out):
+    """Each file line of the record: the file's size and CRC-32 as Python's
+    zlib reads them from the disk, after the heading the record starts with."""
+    text = open(record, encoding="utf-8").read()
+    heading = "# trackmend exports: set folder, device, file under the export folder, size, time, CRC-32, " \
+              "set stamp\n"
+    if not text.startswith(heading):
+        problem("the record's heading: %r" % text[:120])
+    for line in text[len(heading):].splitlines():
+        fields = line.split("\t")
+        if len(fields) != 7 or not fields[2]:
+            problem("a record line: %r" % line)
+            continue
+        path = os.path.join(out, fields[2])
+        data = open(path, "rb").read()
+        if fields[3] != str(len(data)) or fields[5] != "%08x" % zlib.crc32(data) or len(fields[6]) != 16:
+            problem("the record's line for %s: %r" % (fields[2], line))
+
+
 def expect(result, root, code, wanted, what):
     sets, summary = lines_of(result, root)
     got = {name: status for name, (status, _) in sets.items()}
@@ -120,6 +141,15 @@ def main():
         if files_under(out) != before:
             problem("a run again changed the exported files")
 
+        # A record an earlier version wrote (sizes alone) is taken, and
+        # written again with its files' times, CRC-32s and the set's stamp.
+        lines = open(record, encoding="utf-8").read().splitlines()[1:]
+        with open(record, "w", encoding="utf-8") as earlier:
+            earlier.write("# trackmend exports: set folder, device, file under the export folder, size\n")
+            earlier.writelines("\t".join(line.split("\t")[:4]) + "\n" for line in lines)
+        expect(run(trackmend, root, "--for", "mister", "--out", out), root, 1, states, "an earlier record")
+        check_record(record, out)
+
         # An exported file changed: refused, then written again with --force.
         with open(bin_path, "ab") as changed:
             changed.write(b"x")
@@ -129,6 +159,37 @@ def main():
         expect(run(trackmend, root, "--for", "mister", "--out", out, "--force"), root, 1, states, "with --force")
         if os.path.getsize(bin_path) != 10572240:
             problem("--force did not write the changed file again")
+        check_record(record, out)
+
+        # A byte changed at the file's size is a change too; a file written
+        # again with its own bytes (its time alone changed) is none; a set
+        # whose own file was written since, at its size, is exported again
+        # only when forced.
+        written = open(bin_path, "rb").read()
+        with open(bin_path, "r+b") as changed:
+            changed.seek(5000000)
+            changed.write(bytes([written[5000000] ^ 1]))
+        states["good"] = "changed"
+        expect(run(trackmend, root, "--for", "mister", "--out", out), root, 1, states, "a byte changed")
+        with open(bin_path, "wb") as again:
+            again.write(written)
+        os.utime(bin_path, (time.time() + 5, time.time() + 5))
+        states["good"] = "already-exported"
+        expect(run(trackmend, root, "--for", "mister", "--out", out), root, 1, states, "the same bytes again")
+        check_record(record, out)
+        source = os.path.join(root, "good", "Bikini.iso")
+        with open(source, "r+b") as dump:
+            dump.seek(100000)
+            dump.write(b"another dump of the same size")
+        states["good"] = "set-changed"
+        sets, _ = expect(run(trackmend, root, "--for", "mister", "--out", out), root, 1, states, "the set changed")
+        if sets.get("good", ("", ""))[1] != "its files changed since it was exported into %s/; --force exports it " \
+                                            "again" % out:
+            problem("the changed set's line: %r" % (sets.get("good"),))
+        states["good"] = "exported"
+        expect(run(trackmend, root, "--for", "mister", "--out", out, "--force"), root, 1, states, "set, --force")
+        if open(bin_path, "rb").read() == written:
+            problem("--force did not export the changed set again")
 
         # --repair: the set that needs it and the FLAC set are repaired, then exported.
         states.update({"good": "already-exported", "short": "exported", "flac": "exported"})
