@@ -1,6 +1,5 @@
 #include "work/collection_export.h"
 
-#include <memory>
 #include <vector>
 
 #include "catalogue/title_summary.h"
@@ -85,12 +84,12 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     std::string folder = asFolderPath(request.outFolder);
     std::string set = request.set.folder, device = request.device.name;
     CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", ""}, "", 0, 0};
-    const ExportRecord::Entry* entry = record->find(set, device);
+    ExportRecord::Entry entry;
     // Files the record says are this set's export may be written over.
-    bool ours = entry != nullptr;
+    bool ours = record->find(set, device, &entry);
     uint64_t setStamp = setStampOf(system, request.set);
-    if (entry != nullptr && entry->ended) {
-        ExportRecord::Entry now = *entry;
+    if (ours && entry.ended) {
+        ExportRecord::Entry now = entry;
         bool changed = false, missing = false;
         for (ExportRecord::File& file : now.files) {
             FileNow found = fileNow(system, folder, &file);
@@ -115,11 +114,10 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
             // that the files are not read again next time.
             bool retimed = upgraded;
             for (size_t k = 0; k < now.files.size(); ++k) {
-                retimed = retimed || now.files[k].modified != entry->files[k].modified;
+                retimed = retimed || now.files[k].modified != entry.files[k].modified;
             }
             if (retimed) {
-                record->put(now);
-                Attempt saved = record->save(system);
+                Attempt saved = record->put(system, now);
                 if (!saved) {
                     done.as = CollectedAs::kRecordUnwritable;
                     done.errorCode = saved.errorCode;
@@ -135,17 +133,8 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     // Marked begun first: a run stopped among the writes leaves files the
     // next one knows for this set's. An export that writes nothing puts the
     // record back as it was.
-    std::unique_ptr<ExportRecord::Entry> before(entry != nullptr ? new ExportRecord::Entry(*entry) : nullptr);
-    auto putBack = [&] {
-        if (before != nullptr) {
-            record->put(*before);
-        } else {
-            record->erase(set, device);
-        }
-        (void)record->save(system);
-    };
-    record->put(ExportRecord::Entry{set, device, false, {}});
-    Attempt marked = record->save(system);
+    auto putBack = [&] { (void)(ours ? record->put(system, entry) : record->erase(system, set, device)); };
+    Attempt marked = record->put(system, ExportRecord::Entry{set, device, false, {}});
     if (!marked) {
         done.as = CollectedAs::kRecordUnwritable;
         done.errorCode = marked.errorCode;
@@ -158,10 +147,10 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     done.outcome = exportForDevice(run.heardBy(held), request);
     if (done.outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
         for (const RecordedEvent& found : held.events) {
-            const ExportRecord::Entry* owner = record->ownerOf(under(folder, found.name), set, device);
-            if (owner != nullptr) {
+            std::string owner = record->ownerOf(under(folder, found.name), set, device);
+            if (!owner.empty()) {
                 done.as = CollectedAs::kNameTaken;
-                done.otherSet = owner->set;
+                done.otherSet = owner;
                 putBack();
                 return done;
             }
@@ -183,8 +172,7 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     }
     std::vector<ExportRecord::File> files = filesWritten(system, request, done.outcome, folder);
     for (const ExportRecord::File& file : files) done.bytes += file.size;
-    record->put(ExportRecord::Entry{set, device, true, std::move(files), setStamp});
-    Attempt saved = record->save(system);
+    Attempt saved = record->put(system, ExportRecord::Entry{set, device, true, std::move(files), setStamp});
     if (!saved) {
         done.as = CollectedAs::kRecordUnwritable;
         done.errorCode = saved.errorCode;

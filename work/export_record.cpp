@@ -67,7 +67,7 @@ Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder)
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> fields = fieldsOf(line);
         if (fields.size() != 4 && fields.size() != 7) return Attempt{false, 0};
-        Entry* entry = const_cast<Entry*>(find(fields[0], fields[1]));
+        Entry* entry = entryOf(fields[0], fields[1]);
         if (entry == nullptr) {
             entries_.push_back(Entry{fields[0], fields[1], false, {}});
             entry = &entries_.back();
@@ -103,39 +103,53 @@ Attempt ExportRecord::save(const SystemCalls& system) const {
     return replaceFileWith(system, folder_ + kFileName, text);
 }
 
-const ExportRecord::Entry* ExportRecord::find(const std::string& set, const std::string& device) const {
-    for (const Entry& entry : entries_) {
+ExportRecord::Entry* ExportRecord::entryOf(const std::string& set, const std::string& device) {
+    for (Entry& entry : entries_) {
         if (entry.set == set && entry.device == device) return &entry;
     }
     return nullptr;
 }
 
-const ExportRecord::Entry* ExportRecord::ownerOf(const std::string& path, const std::string& set,
-                                                 const std::string& device) const {
+bool ExportRecord::find(const std::string& set, const std::string& device, Entry* entry) const {
+    std::lock_guard<std::mutex> held(lock_);
+    for (const Entry& known : entries_) {
+        if (known.set == set && known.device == device) {
+            *entry = known;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ExportRecord::ownerOf(const std::string& path, const std::string& set, const std::string& device) const {
+    std::lock_guard<std::mutex> held(lock_);
     for (const Entry& entry : entries_) {
         if (entry.set == set && entry.device == device) continue;
         for (const File& file : entry.files) {
-            if (file.path == path) return &entry;
+            if (file.path == path) return entry.set;
         }
     }
-    return nullptr;
+    return "";
 }
 
-void ExportRecord::put(Entry entry) {
-    for (Entry& existing : entries_) {
-        if (existing.set == entry.set && existing.device == entry.device) {
-            existing = std::move(entry);
-            return;
-        }
+Attempt ExportRecord::put(const SystemCalls& system, Entry entry) {
+    std::lock_guard<std::mutex> held(lock_);
+    Entry* existing = entryOf(entry.set, entry.device);
+    if (existing != nullptr) {
+        *existing = std::move(entry);
+    } else {
+        entries_.push_back(std::move(entry));
     }
-    entries_.push_back(std::move(entry));
+    return save(system);
 }
 
-void ExportRecord::erase(const std::string& set, const std::string& device) {
+Attempt ExportRecord::erase(const SystemCalls& system, const std::string& set, const std::string& device) {
+    std::lock_guard<std::mutex> held(lock_);
     for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
         if (entry->set == set && entry->device == device) {
             entries_.erase(entry);
-            return;
+            break;
         }
     }
+    return save(system);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,23 @@ public:
     // The record of folder (ending in the path separator); none yet is an
     // empty one. False for a record that cannot be read, or is no record.
     Attempt load(const SystemCalls& system, const std::string& folder);
-    // Writes the record whole in its place, or leaves the one there.
-    Attempt save(const SystemCalls& system) const;
 
-    const Entry* find(const std::string& set, const std::string& device) const;
-    // The entry (of another set or device) whose export wrote path; null for none.
-    const Entry* ownerOf(const std::string& path, const std::string& set, const std::string& device) const;
-    void put(Entry entry);
-    void erase(const std::string& set, const std::string& device);
+    // Exports side by side share one record: each call below is whole
+    // before another begins, and what it hands out is a copy.
+    bool find(const std::string& set, const std::string& device, Entry* entry) const;
+    // The set (another, or another device's export) whose export wrote
+    // path; empty for none.
+    std::string ownerOf(const std::string& path, const std::string& set, const std::string& device) const;
+    // The entry put in place of the set's and device's (or taken out), and
+    // the record written whole in its place, or the one there left.
+    Attempt put(const SystemCalls& system, Entry entry);
+    Attempt erase(const SystemCalls& system, const std::string& set, const std::string& device);
 
 private:
+    Entry* entryOf(const std::string& set, const std::string& device);
+    Attempt save(const SystemCalls& system) const;
+
     std::string folder_;
     std::vector<Entry> entries_;
+    mutable std::mutex lock_;
 };
