@@ -153,6 +153,8 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
     return LibrarySet{"failed", firstError(report), nlohmann::json::array(), kExitSizesWrong};
 }
 
+constexpr uint32_t kSetsSideBySide = 2;
+
 // export --library: every set under root checked (repaired first where
 // asked), and each at its sizes exported into out, as the record there
 // leaves it to do.
@@ -198,8 +200,10 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
         line.bytesWritten = done.bytes;
         return line;
     };
+    // Two sets at a time: one's reading and flushing overlaps the other's
+    // writing (bench/collection_bench measures it against one at a time).
     return runOverLibrary("export", root, check.limitBytes, output,
-                          options.repair ? SetAccess::kChange : SetAccess::kRead, work);
+                          options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/set_result.h"
 #include "cli/identify/identity_report.h"
+#include "cli/library/sets_side_by_side.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "decode/compressed_tracks.h"
@@ -67,24 +69,34 @@ std::string lineSafe(const std::string& text) {
 }
 
 // The walk hands on each set as it reads its folder, so how many are still
-// to come is not known; an export adds the bytes written so far. The cursor
-// goes back to the line's start, so that a set's own line, on the same
-// terminal, writes over the count. Returns the line's length.
-int showProgress(size_t k, uint64_t bytes) {
-    if (!standardErrorIsTerminal()) return 0;
-    char grouped[kGroupedNumberSize];
-    formatGrouped(bytes, grouped);
-    char line[96];
-    int length = bytes == 0 ? std::snprintf(line, sizeof line, "Set %zu", k)
-                            : std::snprintf(line, sizeof line, "Set %zu, %s bytes written", k, grouped);
-    std::fprintf(stderr, "%s\r", line);
-    return length;
-}
+// to come is not known; an export adds the bytes written so far, as each set
+// ends. The cursor goes back to the line's start, so that a set's own line,
+// on the same terminal, writes over the count. A line is written when it
+// changes.
+class ProgressLine {
+public:
+    void show(size_t k, uint64_t bytes) {
+        if (!standardErrorIsTerminal()) return;
+        char grouped[kGroupedNumberSize];
+        formatGrouped(bytes, grouped);
+        char line[96];
+        int length = bytes == 0 ? std::snprintf(line, sizeof line, "Set %zu", k)
+                                : std::snprintf(line, sizeof line, "Set %zu, %s bytes written", k, grouped);
+        if (shown_ == line) return;
+        shown_ = line;
+        longest_ = std::max(longest_, length);
+        std::fprintf(stderr, "%s\r", line);
+    }
 
-void clearProgress(int longest) {
-    if (longest == 0 || !standardErrorIsTerminal()) return;
-    std::fprintf(stderr, "%*s\r", longest, "");
-}
+    void clear() {
+        if (longest_ == 0 || !standardErrorIsTerminal()) return;
+        std::fprintf(stderr, "%*s\r", longest_, "");
+    }
+
+private:
+    std::string shown_;
+    int longest_ = 0;
+};
 
 // The words of a set that no one title was chosen for.
 std::string whyUnidentified(const FolderIdentity& identity) {
@@ -100,7 +112,7 @@ int rankOf(int exitCode) {
 }  // namespace
 
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
-                   const LibraryWork& work, const std::function<void()>& finish) {
+                   const LibraryWork& work, const std::function<void()>& finish, uint32_t sideBySide) {
     bool json = output == Output::kJson;
     std::string absoluteRoot = absolutePath(root);
     if (!isFolder(kNativeSystemCalls, root) || absoluteRoot.empty()) {
@@ -114,27 +126,15 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     }
     std::map<std::string, int> counts;
     int worst = kExitOk;
-    size_t done = 0;
+    size_t visited = 0, printed = 0;
     uint64_t written = 0;
-    int longest = 0;
-    // A set's report has no place among the one-line results; a run that
-    // waits for another says so on standard error.
-    StandardErrorReport notices;
-    CommandRun run(notices);
-    visitLibrary(run.context(), absoluteRoot, limitBytes, access, [&](LibraryVisit& visit) {
-        longest = std::max(longest, showProgress(++done, written));
-        const std::string& folder = visit.folder.path;
-        int row = visit.row;
-        LibrarySet set{statusName(visit.status), "", nlohmann::json::array(), exitCodeOf(visit.status, SetWork::kCheck)};
-        if (visit.identity == nullptr) {
-            set.detail = whyUnreadable(visit.folder);
-        } else if (row >= 0) {
-            set = work(visit.identity, row, folder);
-        } else {
-            set.detail = whyUnidentified(*visit.identity);
-        }
+    ProgressLine progress;
+    // Each set's line, in the walk's order.
+    auto print = [&](const std::string& folder, int row, LibrarySet& set) {
+        ++printed;
         ++counts[set.status];
         written += set.bytesWritten;
+        if (set.bytesWritten > 0) progress.show(visited, written);
         if (rankOf(set.exitCode) > rankOf(worst)) worst = set.exitCode;
         if (json) {
             nlohmann::json record = {{"folder", systemTextAsUtf8(folder.c_str())},
@@ -143,13 +143,47 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
                                      {"status", set.status},
                                      {"detail", set.detail},
                                      {"tracks", set.tracks}};
-            std::printf("%s\n    %s", done > 1 ? "," : "", jsonText(record, 2).c_str());
+            std::printf("%s\n    %s", printed > 1 ? "," : "", jsonText(record, 2).c_str());
         } else {
             std::printf("%s\t%s\t%s\t%s\n", set.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
                         lineSafe(folder).c_str(), set.detail.c_str());
         }
-    });
-    clearProgress(longest);
+    };
+    // A set's report has no place among the one-line results; a run that
+    // waits for another says so on standard error.
+    StandardErrorReport notices;
+    CommandRun run(notices);
+    {
+        // A run that changes its sets works on each while the walk holds its
+        // folder's lock: one at a time.
+        std::unique_ptr<SetsSideBySide> pool;
+        if (sideBySide > 1 && access == SetAccess::kRead) pool.reset(new SetsSideBySide(sideBySide, work, print));
+        visitLibrary(run.context(), absoluteRoot, limitBytes, access, [&](LibraryVisit& visit) {
+            const std::string& folder = visit.folder.path;
+            int row = visit.row;
+            LibrarySet set{statusName(visit.status), "", nlohmann::json::array(),
+                           exitCodeOf(visit.status, SetWork::kCheck)};
+            if (visit.identity == nullptr) {
+                set.detail = whyUnreadable(visit.folder);
+            } else if (row < 0) {
+                set.detail = whyUnidentified(*visit.identity);
+            }
+            if (pool == nullptr) {
+                progress.show(++visited, written);
+                if (visit.identity != nullptr && row >= 0) set = work(visit.identity, row, folder);
+                print(folder, row, set);
+            } else {
+                pool->whileHeld([&] { progress.show(++visited, written); });
+                if (visit.identity != nullptr && row >= 0) {
+                    pool->add(folder, row, std::make_unique<FolderIdentity>(std::move(*visit.identity)));
+                } else {
+                    pool->add(folder, row, std::move(set));
+                }
+            }
+        });
+    }
+    size_t done = printed;
+    progress.clear();
     if (json) {
         std::printf("%s,\n  \"summary\": %s", done == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
         if (finish) finish();

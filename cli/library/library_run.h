@@ -41,5 +41,7 @@ using LibraryWork = std::function<LibrarySet(FolderIdentity* identity, int row, 
 // read again under the lock, before the set is listed.
 // finish, where given, adds to the end: lines after the summary, or members
 // after the JSON document's "summary" (each begun with ",\n  ").
+// sideBySide sets are worked on at once where the run only reads them (work
+// must then be safe on several threads); the lines keep the walk's order.
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
-                   const LibraryWork& work, const std::function<void()>& finish = {});
+                   const LibraryWork& work, const std::function<void()>& finish = {}, uint32_t sideBySide = 1);

@@ -308,7 +308,7 @@ TEST(Library, AProgressLineOnATerminalCountsTheSets) {
     EXPECT_NE(screen.find("Set 1\rSet 2\r     \r"), std::string::npos) << screen;
 }
 
-// An export's progress line adds the bytes written so far.
+// An export's progress line adds the bytes written so far, as each set ends.
 TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
     SetFolder root({});
     ASSERT_EQ(std::system(("mkdir " + root.path + "/a " + root.path + "/b").c_str()), 0);
@@ -320,7 +320,11 @@ TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
                     .c_str());
     std::string bin = out + "/Bikini Girls (USA) (Unl).bin", cue = out + "/Bikini Girls (USA) (Unl).cue";
     std::string screen = fileBytes(log);
-    EXPECT_NE(screen.find("Set 1\r     \r"), std::string::npos) << screen;
+    // The count as the set begins, its bytes once it has ended, then blanks
+    // as long as the longest.
+    std::string ended = "Set 1, 10,572,330 bytes written";
+    EXPECT_NE(screen.find("Set 1\r" + ended + "\r" + std::string(ended.size(), ' ') + "\r"), std::string::npos)
+        << screen;
     std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " export --library " + root.path + " --out " + out +
                  " --force >/dev/null' " + log)
                     .c_str());
@@ -331,6 +335,7 @@ TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
     // Grouped by threes, as the program writes numbers.
     std::string grouped = std::to_string(binStatus.st_size + cueStatus.st_size);
     for (size_t at = grouped.size(); at > 3; at -= 3) grouped.insert(at - 3, ",");
-    std::string second = "Set 2, " + grouped + " bytes written\r";
-    EXPECT_NE(screen.find("Set 1\r" + second), std::string::npos) << screen;
+    // Sets exported side by side: the second may begin before the first ends.
+    EXPECT_NE(screen.find("Set 1\r"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\rSet 2, " + grouped + " bytes written\r"), std::string::npos) << screen;
 }

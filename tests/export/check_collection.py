@@ -121,7 +121,12 @@ def main():
         make_library(root)
         states = {"good": "exported", "same-title": "name-taken", "short": "needs-repair", "flac": "needs-repair",
                   "other": "unfit"}
-        sets, summary = expect(run(trackmend, root, "--for", "mister", "--out", out), root, 1, states, "first run")
+        first = run(trackmend, root, "--for", "mister", "--out", out)
+        sets, summary = expect(first, root, 1, states, "first run")
+        # Sets exported side by side still have their lines in the walk's order.
+        order = [os.path.basename(line.split("\t")[2].rstrip("/")) for line in first.stdout.splitlines()[:-1]]
+        if order != sorted(states):
+            problem("the lines are not in the walk's order: %r" % order)
         if sets.get("flac", ("", ""))[1] != "'Track-03.flac' is compressed: a repair decodes it into its WAV file first.":
             problem("the FLAC set's line: %r" % (sets.get("flac"),))
         if sets.get("same-title", ("", ""))[1] != "the export of %s/ has its name; it is not written over" % \

@@ -1,0 +1,80 @@
+#include "cli/library/sets_side_by_side.h"
+
+#include <algorithm>
+
+SetsSideBySide::SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn)
+    : work_(work), handOn_(std::move(handOn)), mostPending_(size_t(threads) * 2 + 1) {
+    for (uint32_t t = 0; t < threads; ++t) threads_.emplace_back([this] { workOn(); });
+}
+
+SetsSideBySide::~SetsSideBySide() {
+    {
+        std::lock_guard<std::mutex> held(lock_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+void SetsSideBySide::waitForRoom(std::unique_lock<std::mutex>& held) {
+    changed_.wait(held, [this] { return slots_.size() < mostPending_; });
+}
+
+void SetsSideBySide::add(const std::string& folder, int row, LibrarySet set) {
+    std::unique_lock<std::mutex> held(lock_);
+    waitForRoom(held);
+    slots_.push_back(Slot{folder, row, std::move(set), true, nullptr, true});
+    handOnReady();
+}
+
+void SetsSideBySide::add(const std::string& folder, int row, std::unique_ptr<FolderIdentity> identity) {
+    std::unique_lock<std::mutex> held(lock_);
+    waitForRoom(held);
+    slots_.push_back(Slot{folder, row, LibrarySet{}, false, std::move(identity), false});
+    changed_.notify_all();
+}
+
+void SetsSideBySide::whileHeld(const std::function<void()>& f) {
+    std::lock_guard<std::mutex> held(lock_);
+    f();
+}
+
+void SetsSideBySide::handOnReady() {
+    bool handed = false;
+    while (!slots_.empty() && slots_.front().ready) {
+        handOn_(slots_.front().folder, slots_.front().row, slots_.front().set);
+        slots_.pop_front();
+        handed = true;
+    }
+    if (handed) changed_.notify_all();
+}
+
+void SetsSideBySide::workOn() {
+    std::unique_lock<std::mutex> held(lock_);
+    for (;;) {
+        Slot* next = nullptr;
+        changed_.wait(held, [this, &next] {
+            for (Slot& slot : slots_) {
+                if (slot.taken || std::find(busyRows_.begin(), busyRows_.end(), slot.row) != busyRows_.end()) {
+                    continue;
+                }
+                next = &slot;
+                return true;
+            }
+            return ending_;
+        });
+        if (next == nullptr) return;
+        next->taken = true;
+        busyRows_.push_back(next->row);
+        std::unique_ptr<FolderIdentity> identity = std::move(next->identity);
+        held.unlock();
+        LibrarySet set = work_(identity.get(), next->row, next->folder);
+        identity.reset();
+        held.lock();
+        busyRows_.erase(std::find(busyRows_.begin(), busyRows_.end(), next->row));
+        next->set = std::move(set);
+        next->ready = true;
+        handOnReady();
+        changed_.notify_all();
+    }
+}

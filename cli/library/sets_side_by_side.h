@@ -1,0 +1,62 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/library/library_run.h"
+
+// A library's sets worked on by a few threads at once, each set's line
+// handed on in the order the walk found the sets, as one thread would have:
+// two exports overlap one's writing with the other's reading and flushing.
+// Two sets of one title are never worked on at once, since their exports
+// would take one name. The walk waits while a few sets are pending, so that
+// a library of thousands is never held at once.
+class SetsSideBySide {
+public:
+    // handOn hears each set's line in the walk's order, under the pool's
+    // lock: never two at once.
+    using HandOn = std::function<void(const std::string& folder, int row, LibrarySet& set)>;
+
+    SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn);
+    SetsSideBySide(const SetsSideBySide&) = delete;
+    SetsSideBySide& operator=(const SetsSideBySide&) = delete;
+    // Waits for every set, each handed on.
+    ~SetsSideBySide();
+
+    // A set whose line is known without work.
+    void add(const std::string& folder, int row, LibrarySet set);
+    // A set to work on, with its identification.
+    void add(const std::string& folder, int row, std::unique_ptr<FolderIdentity> identity);
+    // Runs f under the pool's lock, beside the hand-ons.
+    void whileHeld(const std::function<void()>& f);
+
+private:
+    struct Slot {
+        std::string folder;
+        int row;
+        LibrarySet set;
+        bool ready;
+        std::unique_ptr<FolderIdentity> identity;  // while it waits for a thread
+        bool taken;
+    };
+
+    void waitForRoom(std::unique_lock<std::mutex>& held);
+    void handOnReady();
+    void workOn();
+
+    LibraryWork work_;
+    HandOn handOn_;
+    size_t mostPending_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<Slot> slots_;  // from the oldest not handed on; references stay valid
+    std::vector<int> busyRows_;
+    bool ending_ = false;
+    std::vector<std::thread> threads_;
+};
