@@ -3,8 +3,13 @@
 #include <vector>
 
 #include "catalogue/title_summary.h"
+#include "core/limits.h"
+#include "decode/compressed_tracks.h"
+#include "disc/cd_audio.h"
 #include "export/cue_sheet.h"
 #include "platform/folders.h"
+#include "scan/track_scan.h"
+#include "verify/redump_entry.h"
 #include "work/file_checksum.h"
 
 namespace {
@@ -178,4 +183,21 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         done.errorCode = saved.errorCode;
     }
     return done;
+}
+
+CollectedSet collectSet(const RunContext& checkRun, const RunContext& exportRun, FolderIdentity* identity, int row,
+                        const std::string& folder, const CollectionJob& job, ExportRecord* record) {
+    SetOptions options{job.repair ? SetWork::kRepair : SetWork::kCheck, kDefaultWaveResizeSeconds * kBytesPerSecond,
+                       DataCuts::kRefused};
+    CollectedSet collected{workOnSet(checkRun, SetJob{row, folder.c_str(), options, &identity->listing}), false, {}};
+    SetStatus status = collected.checked.status;
+    if (status != SetStatus::kExact && status != SetStatus::kRepaired) return collected;
+    // The set as the check or the repair left it.
+    SetListing set = listTrackFiles(exportRun, folder.c_str(), compressedTracks());
+    std::vector<RedumpEntry> entries = job.fromDat != nullptr ? *job.fromDat : builtInRedumpEntries(row);
+    DeviceExportRequest request{set, row, job.device, job.target, entries, ExistingFiles::kKept,
+                                ToolOutput::kKeptForErrors, job.correctOffset};
+    collected.exportTried = true;
+    collected.exported = exportToCollection(exportRun, request, record, job.force);
+    return collected;
 }

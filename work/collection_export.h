@@ -2,9 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "core/run_context.h"
+#include "identify/folder_identity.h"
 #include "work/device_export.h"
 #include "work/export_record.h"
+#include "work/set_work.h"
 
 // One set's export into a collection's folder: the request's outFolder,
 // whose record says what earlier runs exported there.
@@ -38,3 +42,31 @@ struct CollectionExport {
 // never another set's.
 CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest request, ExportRecord* record,
                                     bool force);
+
+// What every set of a collection's export is asked: the device, the folder
+// written into (ending in the separator), the DAT's entries (null: the
+// built-in ones), and whether a set that needs it is repaired first,
+// existing files replaced, the audio's offset corrected.
+struct CollectionJob {
+    const DeviceLayout& device;
+    std::string target;
+    const std::vector<RedumpEntry>* fromDat;
+    bool repair;
+    bool force;
+    bool correctOffset;
+};
+
+// What became of one identified set of a library: the check's (or the
+// repair's) result, and where that left it at its sizes, its export.
+struct CollectedSet {
+    SetResult checked;
+    bool exportTried;
+    CollectionExport exported;
+};
+
+// One set of a library (its identification's listing, the title chosen for
+// it) checked, or repaired where the job asks, as check --library does, and
+// exported into the job's folder when it is then at its sizes. The check
+// tells checkRun, the export exportRun; both stop where exportRun asks.
+CollectedSet collectSet(const RunContext& checkRun, const RunContext& exportRun, FolderIdentity* identity, int row,
+                        const std::string& folder, const CollectionJob& job, ExportRecord* record);

@@ -177,32 +177,27 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
                  loaded.errorCode != 0 ? errorReason(loaded.errorCode).c_str() : "");
         return kExitUsage;
     }
-    SetOptions check{options.repair ? SetWork::kRepair : SetWork::kCheck, kDefaultWaveResizeSeconds * kBytesPerSecond,
-                     DataCuts::kRefused};
+    CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset};
+    SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
     auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
         // The library's own progress line counts the sets and the bytes: a
         // set's tracks have none of their own.
         TextReport report;
         CommandRun run(report);
         QuietRun quiet(nullptr);
-        SetResult result = workOnSet(quiet.context(), SetJob{row, folder.c_str(), check, &identity->listing});
-        if (result.status != SetStatus::kExact && result.status != SetStatus::kRepaired) {
-            return LibrarySet{statusName(result.status), setDetail(result, check.work), nlohmann::json::array(),
-                              exitCodeOf(result.status, check.work)};
+        CollectedSet collected = collectSet(quiet.context(), run.context(), identity, row, folder, job, &record);
+        if (!collected.exportTried) {
+            SetResult& result = collected.checked;
+            return LibrarySet{statusName(result.status), setDetail(result, checked), nlohmann::json::array(),
+                              exitCodeOf(result.status, checked)};
         }
-        // The set as the check or the repair left it.
-        SetListing set = listTrackFiles(run.context(), folder.c_str(), compressedTracks());
-        std::vector<RedumpEntry> entries = fromDat != nullptr ? *fromDat : builtInRedumpEntries(row);
-        DeviceExportRequest request{set, row, device, target, entries, ExistingFiles::kKept, ToolOutput::kKeptForErrors,
-                                    options.correctOffset};
-        CollectionExport done = exportToCollection(run.context(), request, &record, options.force);
-        LibrarySet line = collectedLine(done, report.text(), target);
-        line.bytesWritten = done.bytes;
+        LibrarySet line = collectedLine(collected.exported, report.text(), target);
+        line.bytesWritten = collected.exported.bytes;
         return line;
     };
     // Two sets at a time: one's reading and flushing overlaps the other's
     // writing (bench/collection_bench measures it against one at a time).
-    return runOverLibrary("export", root, check.limitBytes, output,
+    return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
                           options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide);
 }
 
