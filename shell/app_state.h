@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/limits.h"
 #include "platform/system_calls.h"
@@ -18,6 +19,9 @@ struct AppState {
     const SystemCalls* system = &kNativeSystemCalls;
     int32_t selectedTitle = -1;  // none yet
     SetListing scanned;  // the last scan that got past its file dialog; its folder is the working folder
+    // The last scan's folder where it held no set itself but sets under it:
+    // Export for... exports them all. Empty otherwise.
+    std::string libraryRoot;
     bool reportShown;    // the pane holds a scan's or a repair's report, not a title's track list
     uint32_t waveResizeLimitBytes;
     InstanceHandle appInstance;

@@ -22,7 +22,12 @@
 #include "repair/repair_paths.h"
 #include "shell/settings.h"
 #include "shell/window.h"
+#include "library/library_walk.h"
+#include "platform/folders.h"
+#include "report/collection_words.h"
+#include "work/collection_export.h"
 #include "work/device_export.h"
+#include "work/library_visit.h"
 #include "work/set_work.h"
 
 namespace {
@@ -152,6 +157,7 @@ void showTitleSpecification(WindowHandle mainWindow) {
     }
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, false);
+    appState.libraryRoot.clear();
     appState.selectedTitle = row;
     appState.reportShown = false;
     TextReport trackList;
@@ -182,6 +188,7 @@ bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     if (choice == FileChoice::kCancelled) return false;
     appState.reportShown = true;
     appState.scanned = SetListing{};
+    appState.libraryRoot.clear();
     setPaneText(mainWindow, "");
     if (choice != FileChoice::kChosen) {
         PaneReport report;
@@ -211,11 +218,27 @@ ScannedFolder listScannedFolder(const char* folder, WorkWatch watch) {
     ScannedFolder scanned;
     ListingEvents events(scanned.told, watch.progress);
     scanned.set = listTrackFiles(RunContext{*appState.system, events, watch.stop}, folder, compressedTracks());
+    // A folder of set folders is a library, which Export for... takes whole.
+    if (scanned.set.error == ListingError::kNoTrackFiles) {
+        walkLibrary(*appState.system, folder, [&scanned](const LibraryFolder& found) {
+            if (found.readable) ++scanned.librarySets;
+        });
+    }
     return scanned;
 }
 
 ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
     SetListing& set = scanned.set;
+    if (scanned.librarySets > 0) {
+        PaneReport report;
+        appendReport(report, kLibraryFound, set.folder.c_str(), scanned.librarySets);
+        appState.libraryRoot = set.folder;
+        enableButton(mainWindow, Button::kRepair, false);
+        enableButton(mainWindow, Button::kExport, true);
+        focusButton(mainWindow, Button::kExport);
+        appState.scanned = SetListing{};
+        return ScanOutcome::kFailed;
+    }
     // Files dropped before a title was chosen: the title they fit, as if
     // chosen in the list, or why the user must choose. A scan the user
     // stopped says only that.
@@ -323,7 +346,8 @@ bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
     const DeviceLayout* last = readSetting("ExportDevice", device, sizeof device) > 0 ? deviceLayoutNamed(device) : nullptr;
     target->device = last != nullptr ? static_cast<int>(last - kDeviceLayouts) : 0;
     if (readSetting("ExportFolder", target->folder, sizeof target->folder) == 0) {
-        formatText(target->folder, sizeof target->folder, "%sExport", appState.scanned.folder.c_str());
+        const std::string& scanned = appState.libraryRoot.empty() ? appState.scanned.folder : appState.libraryRoot;
+        formatText(target->folder, sizeof target->folder, "%sExport", scanned.c_str());
     }
     if (!chooseExport(mainWindow, &target->device, target->folder)) return false;
     writeSetting("ExportDevice", kDeviceLayouts[target->device].name);
@@ -331,10 +355,70 @@ bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
     return true;
 }
 
+namespace {
+
+// Export for... on a library: each set as export --library takes it, one
+// at a time (the window's bar shows one export's tracks), its result in the
+// pane as it ends.
+uint32_t exportScannedLibrary(const ExportTarget& target, WorkWatch watch) {
+    const SystemCalls& system = *appState.system;
+    const DeviceLayout& device = kDeviceLayouts[target.device];
+    std::string out = asFolderPath(target.folder), root = appState.libraryRoot;
+    PaneReport pane;
+    appendReport(pane, kLibraryExportHeading, root.c_str(), device.name, out.c_str());
+    ExportRecord record;
+    SystemResult made = makeFolders(system, out);
+    Attempt loaded = made ? record.load(system, out) : Attempt{false, made.code};
+    if (!loaded) {
+        std::string path = out + ExportRecord::kFileName;
+        if (loaded.errorCode != 0) {
+            reportErrorCode(pane, loaded.errorCode, kLibraryRecordUnreadableBecause, path.c_str());
+        } else {
+            appendReport(pane, kLibraryRecordUnreadable, path.c_str());
+        }
+        return 1;
+    }
+    CollectionJob job{device, out, nullptr, false, false, false};
+    uint32_t sets = 0, exported = 0, before = 0, failed = 0;
+    bool stopped = false;
+    UnheardEvents unheard;
+    visitLibrary(RunContext{system, unheard}, root, appState.waveResizeLimitBytes, SetAccess::kRead,
+                 [&](LibraryVisit& visit) {
+        stopped = stopped || (watch.stop != nullptr && watch.stop->load());
+        if (stopped) return;
+        ++sets;
+        std::string words, title = visit.row >= 0 ? shownTitle(visit.row) : "-";
+        if (visit.identity == nullptr || visit.row < 0) {
+            words = unidentifiedSetWords(visit.status);
+        } else {
+            TextReport told;
+            ReportPresenter presenter(Controls::kWindow, told, watch.progress);
+            RunContext exportRun{system, presenter, watch.stop};
+            CollectedSet collected = collectSet(RunContext{system, unheard}, exportRun, visit.identity, visit.row,
+                                                visit.folder.path, job, &record);
+            CollectedAs as = collected.exported.as;
+            // A stop between its tracks took its export back: no failure.
+            stopped = collected.exportTried && as == CollectedAs::kFailed && watch.stop != nullptr && watch.stop->load();
+            words = stopped ? kLibrarySetStopped : collectedSetWords(collected, told.text());
+            exported += collected.exportTried && as == CollectedAs::kExported ? 1 : 0;
+            before += collected.exportTried && as == CollectedAs::kAlreadyThere ? 1 : 0;
+            failed += !stopped && collected.exportTried &&
+                      (as == CollectedAs::kFailed || as == CollectedAs::kRecordUnwritable);
+        }
+        appendReport(pane, kLibrarySetLine, visit.folder.path.c_str(), title.c_str(), words.c_str());
+    });
+    appendReport(pane, kLibrarySummary, sets, exported, before, sets - exported - before - failed, failed);
+    if (stopped) appendReport(pane, kLibraryStopped);
+    return failed;
+}
+
+}  // namespace
+
 uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, WorkWatch watch) {
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
+    if (!appState.libraryRoot.empty()) return exportScannedLibrary(target, watch);
     WindowRun run(watch);
     int row = appState.selectedTitle;
     // The files as they are now: a repair since the scan changed them.

@@ -33,6 +33,8 @@ struct WorkWatch {
 struct ScannedFolder {
     SetListing set;
     EventRecord told;
+    // A folder without track files of its own: the folders of sets under it.
+    uint32_t librarySets = 0;
 };
 
 // The Browse command: asks for any file of a set (the dialog opens in the
@@ -84,7 +86,10 @@ struct ExportTarget {
 bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target);
 
 // Exports the set of the last scan, as its files are now, for the target's
-// device through the engine; returns the number of failures. watch's
+// device through the engine (or, where the scan found a library, each of
+// its sets that fits its title and is at its sizes, into one folder with the
+// record of what was exported there, as export --library does); returns the
+// number of failures. watch's
 // progress, where given, hears how far each track is; a stop before a track
 // takes the export back.
 uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, WorkWatch watch = {});

@@ -16,6 +16,7 @@
 #include "export/bin_export.h"
 #include "export/chd_export.h"
 #include "export/device_layouts.h"
+#include "report/collection_words.h"
 #include "report/device_words.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
@@ -113,15 +114,6 @@ struct CollectionOptions {
     bool correctOffset;
 };
 
-// A set's line when the collection export left it alone or failed: the
-// first error the export told, without its tab.
-std::string firstError(const std::string& report) {
-    size_t at = report.find("Error:\t");
-    if (at == std::string::npos) return "";
-    size_t end = report.find("\r\n", at);
-    return report.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
-}
-
 LibrarySet collectedLine(const CollectionExport& done, const std::string& report, const std::string& folder) {
     switch (done.as) {
         case CollectedAs::kExported:
@@ -146,11 +138,11 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
                               errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRefused:
             // Still compressed, or a WAV file in another layout: a repair first.
-            return LibrarySet{"needs-repair", firstError(report), nlohmann::json::array(), kExitSizesWrong};
+            return LibrarySet{"needs-repair", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kFailed:
             break;
     }
-    return LibrarySet{"failed", firstError(report), nlohmann::json::array(), kExitSizesWrong};
+    return LibrarySet{"failed", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
 }
 
 constexpr uint32_t kSetsSideBySide = 2;

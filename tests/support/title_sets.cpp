@@ -15,10 +15,14 @@ std::string trackFileName(uint32_t slot, bool audio) {
 }
 
 void writeTitleSet(const TemporaryFolder& folder, int row, const std::vector<int64_t>& delta) {
+    writeTitleSet(folder.path(), row, delta);
+}
+
+void writeTitleSet(const std::string& folder, int row, const std::vector<int64_t>& delta) {
     for (uint32_t slot = 0; slot < summarizeTitle(row).trackCount; ++slot) {
         bool audio = titleTable[row].tracks[slot].isAudio != 0;
         uint64_t size = trackSize(row, slot) + (slot < delta.size() ? delta[slot] : 0);
-        std::string path = folder.file(trackFileName(slot, audio));
+        std::string path = folder + trackFileName(slot, audio);
         audio ? writeWaveFile(path, size) : writeSizedFile(path, size);
     }
 }

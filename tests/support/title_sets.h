@@ -12,3 +12,5 @@ std::string trackFileName(uint32_t slot, bool audio);
 // The title's track files in folder, each off by delta[slot] bytes; WAV files
 // get a header that agrees with their length, as a decoder writes it.
 void writeTitleSet(const TemporaryFolder& folder, int row, const std::vector<int64_t>& delta = {});
+// The same into folder, a path ending in the separator.
+void writeTitleSet(const std::string& folder, int row, const std::vector<int64_t>& delta = {});

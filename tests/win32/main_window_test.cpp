@@ -309,6 +309,20 @@ protected:
         }
     }
 
+    // A file or a folder dragged from the shell and dropped on the window.
+    void dropOnWindow(const std::string& path) {
+        std::wstring wide(path.begin(), path.end());
+        size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GHND, bytes);
+        auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+        files->pFiles = sizeof(DROPFILES);
+        files->fWide = TRUE;
+        std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), wide.c_str(), wide.size() * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        waitForWork();
+    }
+
     // Hands one key message to the window as the program's message loop does.
     void pressThroughTheLoop(HWND target, UINT message, WPARAM key) {
         PostMessageA(target, message, key, message == WM_SYSKEYDOWN ? (1 << 29) : 0);
@@ -832,18 +846,7 @@ TEST_F(MainWindow, BrowseSaysWhyAPathCannotBeOpened) {
 TEST_F(MainWindow, DroppingAFileOrAFolderScansTheSet) {
     TemporaryFolder set;
     writeSizedFile(set.file("Bikini.iso"), 9205760);
-    auto drop = [&](const std::string& path) {
-        std::wstring wide(path.begin(), path.end());
-        size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
-        HGLOBAL memory = GlobalAlloc(GHND, bytes);
-        auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
-        files->pFiles = sizeof(DROPFILES);
-        files->fWide = TRUE;
-        std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), wide.c_str(), wide.size() * sizeof(wchar_t));
-        GlobalUnlock(memory);
-        SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
-        waitForWork();
-    };
+    auto drop = [&](const std::string& path) { dropOnWindow(path); };
     open();
     EXPECT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
     // No title chosen yet: the one the files fit is chosen, and the set
@@ -1089,6 +1092,39 @@ TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     uint32_t after = tracksAtTheirSizes();
     EXPECT_GT(after, done);
     EXPECT_LT(after, summarizeTitle(61).trackCount) << "the work was not stopped: it ran to its end";
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// A folder of set folders dropped on the window is a library: Export for...
+// exports each set that fits its title and is at its sizes on the work
+// thread, its result in the pane as it ends.
+TEST_F(MainWindow, ALibraryDroppedOnTheWindowIsExportedSetBySet) {
+    TemporaryFolder root, out;
+    CreateDirectoryA(root.file("good").c_str(), nullptr);
+    CreateDirectoryA(root.file("short").c_str(), nullptr);
+    writeTitleSet(root.file("good") + "\\", 33);
+    writeTitleSet(root.file("short") + "\\", 33, {-2352 * 10});
+    open();
+    dropOnWindow(root.path().substr(0, root.path().size() - 1));
+    std::string found = "Working Folder:\t" + root.path() +
+                        "\r\n\r\nThis folder holds no track files itself, but 2 folder(s) of sets under it.";
+    EXPECT_EQ(textOf(item(IDC_REPORT)).substr(0, found.size()), found);
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    deviceToChoose = 1;  // mister: a folder for each game
+    exportFolderToType = out.file("device");
+    SetTimer(nullptr, 0, 100, answerExportDialog);
+    SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
+    waitForWork();
+    std::string pane = textOf(item(IDC_REPORT));
+    std::string summary = "2 set(s): 1 exported, 0 exported before, 1 left as they were, 0 failed.\r\n";
+    ASSERT_GE(pane.size(), summary.size()) << pane;
+    EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;
+    std::string game = out.file("device") + "\\Bomberman '94 Taikenban (J)\\";
+    EXPECT_NE(pane.find("Result:\tExported to " + game + "\r\n"), std::string::npos) << pane;
+    EXPECT_TRUE(fileExists(game + "Bomberman '94 Taikenban (J).cue"));
+    EXPECT_TRUE(fileExists(out.file("device") + "\\trackmend-exports.tsv"));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT))) << "the library can be exported again";
     SetCurrentDirectoryA(folder.path().c_str());
 }
 

@@ -2,6 +2,7 @@
 // its files are now through the engine, the report in the pane.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -98,4 +99,59 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
                                "exporting it. Nothing was written.\r\n");
     EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kName + " (Track 1).bin"));
     appState.scanned = SetListing{};
+}
+
+// A folder of set folders: the window says it is a library, and Export
+// for... exports each set that fits its title and is at its sizes, with the
+// record of the exports at the folder's top, and says what became of each;
+// again, it writes nothing.
+TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
+    appState = AppState{};
+    resetFakeWindow();
+    fakeSettings.clear();
+    TemporaryFolder root, out;
+    for (const char* name : {"good", "other", "short"}) std::filesystem::create_directory(root.file(name));
+    writeTitleSet(root.file("good") + kPathSeparator, kRow);
+    writeTitleSet(root.file("short") + kPathSeparator, kRow, {-2352 * 10});
+    writeSizedFile(root.file("other") + kPathSeparator + "Bikini.iso", 9205760 - 2048);
+
+    appState.waveResizeLimitBytes = 3 * 176400;  // the settings' default
+    fakeWindow.chosenPath = root.path();
+    scanTrackFolder(nullptr);
+    EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + root.path() +
+                                   "\r\n\r\nThis folder holds no track files itself, but 3 folder(s) of sets under "
+                                   "it. Export for... exports each set that fits its title, at its sizes, into one "
+                                   "folder for a device, and says what became of each; a set exported there before "
+                                   "is not written again.\r\n");
+    EXPECT_TRUE(buttonEnabled(Button::kExport));
+    EXPECT_FALSE(buttonEnabled(Button::kRepair));
+
+    ExportTarget target{1, {}};  // mister: a folder for each game
+    std::strcpy(target.folder, (out.path() + "device").c_str());
+    std::string device = out.path() + "device" + kPathSeparator;
+    auto setLine = [&](const char* set, const char* title, const std::string& result) {
+        return "Set:\t" + root.path() + set + kPathSeparator + "\r\nTitle:\t" + title + "\r\nResult:\t" + result +
+               "\r\n\r\n";
+    };
+    std::string heading = "Library:\t" + root.path() + "\r\nDevice:\t\tmister\r\nExport Folder:\t" + device + "\r\n\r\n";
+    std::string leftAlone = setLine("other", "-", "Left as it was: no title fits it.") +
+                            setLine("short", kName,
+                                    "Left as it was: its files are not at their sizes. Drop its folder on the "
+                                    "window to repair it.");
+    fakeWindow.pane.clear();
+    EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
+    EXPECT_EQ(fakeWindow.pane, heading +
+                                   setLine("good", kName,
+                                           "Exported to " + device + kName + kPathSeparator) +
+                                   leftAlone + "3 set(s): 1 exported, 0 exported before, 2 left as they were, 0 failed.\r\n");
+    EXPECT_EQ(readBytes(device + kName + kPathSeparator + kName + ".cue").substr(0, 57),
+              "FILE \"Bomberman '94 Taikenban (J) (Track 1).bin\" BINARY\r\n");
+    EXPECT_TRUE(fileExists(device + "trackmend-exports.tsv"));
+
+    fakeWindow.pane.clear();
+    EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
+    EXPECT_EQ(fakeWindow.pane, heading +
+                                   setLine("good", kName, "Exported before: its files there are as they were written.") +
+                                   leftAlone + "3 set(s): 0 exported, 1 exported before, 2 left as they were, 0 failed.\r\n");
+    appState = AppState{};
 }
