@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/encoded_set.h"
 #include "bench/process_timing.h"
 #include "catalogue/title_summary.h"
-#include "catalogue/title_table.h"
 
 namespace {
 
@@ -41,35 +41,9 @@ int main(int argc, char** argv) {
     if (mkdtemp(base) == nullptr) return 1;
     std::string folder = std::string(base) + "/set", source = std::string(base) + "/source";
 
-    // One encoded track per audio slot, each of its slot's length (a tone
-    // over noise, so that the encoder has work to do).
-    shell("mkdir -p '" + source + "'");
-    std::vector<std::string> mp3s, datas;
-    TitleSummary summary = summarizeTitle(kRow);
-    double seconds = 0;
-    for (uint32_t k = 0; k < summary.trackCount; ++k) {
-        const TrackSpec& track = titleTable[kRow].tracks[k];
-        char name[32];
-        std::snprintf(name, sizeof name, "Track-%02u.%s", k + 1, track.isAudio ? "mp3" : "iso");
-        if (!track.isAudio) {
-            datas.push_back(std::string(name) + ":" + std::to_string(track.byteSize));
-            continue;
-        }
-        double length = (track.byteSize - 44) / 176400.0;
-        seconds += length;
-        shell("ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:duration=" + std::to_string(length) +
-              "' -f lavfi -i 'anoisesrc=a=0.05:duration=" + std::to_string(length) +
-              "' -filter_complex amix=inputs=2 -ac 2 -ar 44100 -c:a libmp3lame -b:a 192k '" + source + "/" + name +
-              "'");
-        mp3s.push_back(name);
-    }
-    auto restore = [&]() {
-        shell("rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + source + "'/*.mp3 '" + folder + "'");
-        for (const std::string& data : datas) {
-            size_t colon = data.find(':');
-            shell("truncate -s " + data.substr(colon + 1) + " '" + folder + "/" + data.substr(0, colon) + "'");
-        }
-    };
+    EncodedSet encoded(kRow, source, "mp3", "libmp3lame -b:a 192k");
+    const std::vector<std::string>& mp3s = encoded.compressed();
+    auto restore = [&]() { encoded.restoreInto(folder); };
     std::string repair = trackmend + " repair " + std::to_string(kRow) + " '" + folder + "' --limit 24000";
     std::string check = trackmend + " check " + std::to_string(kRow) + " '" + folder + "' --limit 24000";
     std::string earlierCheck = earlier + " check " + std::to_string(kRow) + " '" + folder + "' --limit 24000";
@@ -99,7 +73,7 @@ int main(int argc, char** argv) {
     }
     restore();
     long kib = peakMemoryKib(repair);
-    std::printf("%zu MP3 tracks, %.1f minutes of audio, %d rounds\n", mp3s.size(), seconds / 60, pairs);
+    std::printf("%zu MP3 tracks, %.1f minutes of audio, %d rounds\n", mp3s.size(), encoded.seconds() / 60, pairs);
     std::printf("  trackmend repair              median %8.3f s   peak memory %ld KiB\n", median(times[0]), kib);
     std::printf("  mpg123 -w, one after another  median %8.3f s\n", median(times[1]));
     std::printf("  mpg123 -w, two at a time      median %8.3f s\n", median(times[2]));

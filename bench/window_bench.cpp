@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/encoded_set.h"
 #include "bench/process_timing.h"
 #include "catalogue/title_summary.h"
-#include "catalogue/title_table.h"
 
 namespace {
 
@@ -46,34 +46,8 @@ int main(int argc, char** argv) {
     if (mkdtemp(base) == nullptr) return 1;
     std::string folder = std::string(base) + "/set", source = std::string(base) + "/source";
 
-    // One Ogg Vorbis file per audio slot, each of its slot's length, and the
-    // data tracks at their sizes.
-    shell("mkdir -p '" + source + "'");
-    std::vector<std::string> datas;
-    TitleSummary summary = summarizeTitle(kRow);
-    double seconds = 0;
-    for (uint32_t k = 0; k < summary.trackCount; ++k) {
-        const TrackSpec& track = titleTable[kRow].tracks[k];
-        char name[32];
-        std::snprintf(name, sizeof name, "Track-%02u.%s", k + 1, track.isAudio ? "ogg" : "iso");
-        if (!track.isAudio) {
-            datas.push_back(std::string(name) + ":" + std::to_string(track.byteSize));
-            continue;
-        }
-        uint32_t samples = (track.byteSize - 44) / 4;
-        seconds += samples / 44100.0;
-        shell("ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=" +
-              std::to_string(samples / 44100 + 1) + "' -f lavfi -i 'anoisesrc=a=0.05:r=44100:duration=" +
-              std::to_string(samples / 44100 + 1) + "' -filter_complex 'amix=inputs=2,atrim=end_sample=" +
-              std::to_string(samples) + "' -ac 2 -ar 44100 -c:a libvorbis -q:a 5 '" + source + "/" + name + "'");
-    }
-    auto restore = [&]() {
-        shell("rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + source + "'/*.ogg '" + folder + "'");
-        for (const std::string& data : datas) {
-            size_t colon = data.find(':');
-            shell("truncate -s " + data.substr(colon + 1) + " '" + folder + "/" + data.substr(0, colon) + "'");
-        }
-    };
+    EncodedSet encoded(kRow, source, "ogg", "libvorbis -q:a 5");
+    auto restore = [&]() { encoded.restoreInto(folder); };
     std::string set = underWine(folder);
     std::vector<std::string> commands = {
         "wine '" + window + "' " + std::to_string(kRow) + " '" + set + "'",
@@ -98,7 +72,8 @@ int main(int argc, char** argv) {
         }
         ratios.push_back(round[0] / round[1]);
     }
-    std::printf("%u tracks, %.1f minutes of Ogg Vorbis audio, %d rounds\n", summary.trackCount, seconds / 60, pairs);
+    std::printf("%u tracks, %.1f minutes of Ogg Vorbis audio, %d rounds\n", summarizeTitle(kRow).trackCount,
+                encoded.seconds() / 60, pairs);
     std::printf("  the window's repair            median %8.3f s\n", median(times[0]));
     std::printf("  trackmend.exe repair           median %8.3f s\n", median(times[1]));
     std::printf("  window to command line         median ratio %.3f\n", median(ratios));
