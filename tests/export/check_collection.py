@@ -6,7 +6,8 @@ Usage: check_collection.py TRACKMEND
 
 The library holds a set at its sizes, a second set of the same title (its
 export would take the first's name), a set that needs a repair, one whose
-audio is a FLAC file still to decode, and one that fits no title. Each run's
+audio is a FLAC file still to decode, one that fits no title, one that fits
+two editions alike, and one deeper than a path reaches. Each run's
 lines and exit code are compared with what the record at the folder's top
 leaves to do: exported, already-exported, name-taken, needs-repair, unfit,
 changed (a file of an export changed since, at its size too), set-changed
@@ -31,6 +32,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from track_files import write_track  # noqa: E402
 
 ROW4 = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]  # A. III (J): A D A A A A
+ROW361 = next(line.split("\t")[2] for line in open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                                   "catalogue", "titles.tsv"))
+              if line.split("\t")[0] == "361")
 problems = []
 
 
@@ -85,6 +89,20 @@ def make_library(root):
     os.remove(os.path.join(flac, "Track-03.wav"))
     os.makedirs(os.path.join(root, "other"))
     write_track(os.path.join(root, "other", "Bikini.iso"), False, 9205760 - 2048)
+    # Shape Shifter (U) with its audio tracks off by a few samples: it fits
+    # two editions alike.
+    ambiguous = os.path.join(root, "ambiguous")
+    os.makedirs(ambiguous)
+    for k, track in enumerate(ROW361.split()):
+        audio, size = track[0] == "A", int(track[1:])
+        delta = ((k * 7919 + 361) % 400 + 50) * 4 * (1 if k % 2 else -1) if audio else 0
+        write_track(os.path.join(ambiguous, "Track-%02d.%s" % (k + 1, "wav" if audio else "iso")), audio, size + delta)
+    # A set deeper than a path of 259 characters reaches.
+    deep = root
+    while len(deep) < 300:
+        deep = os.path.join(deep, "deep")
+    os.makedirs(deep)
+    write_track(os.path.join(deep, "Bikini.iso"), False, 9205760)
 
 
 def check_record(record, out):
@@ -120,7 +138,7 @@ def main():
         root, out, out2 = (os.path.join(work, name) for name in ("root", "out", "out2"))
         make_library(root)
         states = {"good": "exported", "same-title": "name-taken", "short": "needs-repair", "flac": "needs-repair",
-                  "other": "unfit"}
+                  "other": "unfit", "ambiguous": "ambiguous", "deep": "unreadable"}
         first = run(trackmend, root, "--for", "mister", "--out", out)
         sets, summary = expect(first, root, 1, states, "first run")
         # Sets exported side by side still have their lines in the walk's order.
@@ -132,7 +150,7 @@ def main():
         if sets.get("same-title", ("", ""))[1] != "the export of %s/ has its name; it is not written over" % \
                 os.path.join(root, "good"):
             problem("the second set of one title: %r" % (sets.get("same-title"),))
-        if summary != "5 set(s): 1 exported 1 name-taken 2 needs-repair 1 unfit":
+        if summary != "7 set(s): 1 ambiguous 1 exported 1 name-taken 2 needs-repair 1 unfit 1 unreadable":
             problem("the summary: %r" % summary)
         record = os.path.join(out, "trackmend-exports.tsv")
         bin_path = os.path.join(out, "Bikini Girls (USA) (Unl)", "Bikini Girls (USA) (Unl).bin")
@@ -208,7 +226,7 @@ def main():
         with open(os.path.join(out2, "Bikini Girls (USA) (Unl).cue"), "w") as foreign:
             foreign.write("a sheet of someone else's\n")
         exported = {"good": "exists", "same-title": "exists", "short": "exported", "flac": "exported",
-                    "other": "unfit"}
+                    "other": "unfit", "ambiguous": "ambiguous", "deep": "unreadable"}
         expect(run(trackmend, root, "--for", "redump", "--out", out2), root, 1, exported, "the redump layout")
         if open(os.path.join(out2, "Bikini Girls (USA) (Unl).cue")).read() != "a sheet of someone else's\n":
             problem("a file no record knows was replaced without --force")
@@ -227,7 +245,7 @@ def main():
         sets, _ = lines_of(final, root)
         done = {name: status for name, (status, _) in sets.items()}
         if any(status not in ("exported", "already-exported") for name, status in done.items()
-               if name not in ("same-title", "other")) or final.returncode != 1:
+               if name not in ("same-title", "other", "ambiguous", "deep")) or final.returncode != 1:
             problem("after kills: exit %d, %r" % (final.returncode, done))
         mine, reference = files_under(out3), files_under(out)
         mine.pop("trackmend-exports.tsv", None)

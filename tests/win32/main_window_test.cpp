@@ -1354,8 +1354,8 @@ TEST_F(MainWindow, AScanOfCompressedTracksLeavesTheWindowAnswering) {
 
 // One rule for closing, wherever the focus is: Escape in the report pane
 // and Alt+F4 on the title list ask before a report is lost, and close at
-// once when there is none; a close asked for during work closes once the
-// work has ended.
+// once when there is none; a close asked for during work and answered No
+// (not to stop after this track) closes once the work has ended.
 TEST_F(MainWindow, EveryCloseAsksBeforeAReportIsLostAndWaitsForTheWork) {
     TemporaryFolder set;
     writeSizedFile(set.file("Bikini.iso"), 9205760);
@@ -1393,7 +1393,7 @@ TEST_F(MainWindow, EveryCloseAsksBeforeAReportIsLostAndWaitsForTheWork) {
     browseTo(big.file("Track-02.iso"));
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning());
-    answerToGive = IDYES;
+    answerToGive = IDNO;
     SetTimer(nullptr, 0, 100, answerMessageBox);
     SendMessageA(window, WM_CLOSE, 0, 0);
     if (IsWindow(window)) {

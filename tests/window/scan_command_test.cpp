@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -450,3 +451,26 @@ TEST_F(TrackScan, CompressedTracksAreNotOfferedAnExport) {
     EXPECT_FALSE(buttonEnabled(Button::kExport));
 }
 #endif
+
+// A scan stopped while it measures compressed tracks says so and offers
+// nothing, whether a title was chosen or not (then no title is asked for).
+TEST_F(TrackScan, AStoppedScanSaysSoAndOffersNothing) {
+    makeSet(kImplode);
+    std::filesystem::remove(folder.file("Track-02.wav"));
+    writeBytes(folder.file("Track-02.flac"), "fLaC");
+    for (int row : {kImplode, -1}) {
+        SCOPED_TRACE(row);
+        resetFakeWindow();
+        fakeWindow.buttons[Button::kRepair] = true;
+        fakeWindow.buttons[Button::kExport] = true;
+        appState.selectedTitle = row;
+        std::atomic<bool> stop{true};
+        ScannedFolder scanned = listScannedFolder(folder.path().c_str(), WorkWatch{nullptr, &stop});
+        EXPECT_EQ(scanned.set.error, ListingError::kStopped);
+        EXPECT_EQ(finishScan(nullptr, std::move(scanned)), ScanOutcome::kFailed);
+        EXPECT_EQ(fakeWindow.pane, "Stopped as asked: the set's compressed tracks were not all measured, and nothing "
+                                   "was changed. Scan the set again to see it.\r\n");
+        EXPECT_FALSE(buttonEnabled(Button::kRepair));
+        EXPECT_FALSE(buttonEnabled(Button::kExport));
+    }
+}
