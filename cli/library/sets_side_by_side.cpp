@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+#include "identify/set_identification.h"
+
+namespace {
+
+// Whether two sets may take one export's name: a set is named as the dump
+// it matches, and only titles with one track list match one dump.
+bool mayShareAName(int a, int b) { return a == b || (a >= 0 && b >= 0 && sameTrackList(a, b)); }
+
+}  // namespace
+
 SetsSideBySide::SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn)
     : work_(work), handOn_(std::move(handOn)), mostPending_(size_t(threads) * 2 + 1) {
     for (uint32_t t = 0; t < threads; ++t) threads_.emplace_back([this] { workOn(); });
@@ -55,7 +65,8 @@ void SetsSideBySide::workOn() {
         Slot* next = nullptr;
         changed_.wait(held, [this, &next] {
             for (Slot& slot : slots_) {
-                if (slot.taken || std::find(busyRows_.begin(), busyRows_.end(), slot.row) != busyRows_.end()) {
+                if (slot.taken || std::any_of(busyRows_.begin(), busyRows_.end(),
+                                              [&slot](int busy) { return mayShareAName(busy, slot.row); })) {
                     continue;
                 }
                 next = &slot;

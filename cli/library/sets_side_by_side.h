@@ -14,7 +14,8 @@
 // A library's sets worked on by a few threads at once, each set's line
 // handed on in the order the walk found the sets, as one thread would have:
 // two exports overlap one's writing with the other's reading and flushing.
-// Two sets of one title are never worked on at once, since their exports
+// Two sets of one title (or of editions with one track list, which a DAT's
+// dump may name alike) are never worked on at once, since their exports
 // would take one name. The walk waits while a few sets are pending, so that
 // a library of thousands is never held at once.
 class SetsSideBySide {
