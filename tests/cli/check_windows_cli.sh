@@ -46,6 +46,24 @@ esac
 [ "$code" -eq 0 ] || { echo "check --library: exit $code, expected 0"; exit 1; }
 echo "trackmend.exe: check --library walks the folders"
 
+# A collection's export: two sets side by side on Windows' threads, their
+# lines in the folders' order, the record at the folder's top.
+mkdir "$set_folder/second"
+truncate -s 2406400 "$set_folder/second/Hawaiian.iso"
+out_folder=$(mktemp -d)
+set +e
+listing=$(wine "$trackmend" export --library "$(winepath -w "$set_folder")" --for mister \
+  --out "$(winepath -w "$out_folder")" 2>/dev/null)
+code=$?
+set -e
+case "$listing" in
+  "exported"$'\t'"Bikini Girls (U)"$'\t'*"nested\\"$'\t'"to "*"exported"$'\t'"Hawiian Island Girls (U)"$'\t'*"second\\"*"2 set(s): 2 exported"*) ;;
+  *) echo "export --library did not export both sets in order:"; echo "$listing"; exit 1 ;;
+esac
+[ "$code" -eq 0 ] && [ -s "$out_folder/trackmend-exports.tsv" ] || { echo "export --library: exit $code, or no record"; exit 1; }
+rm -rf "$out_folder" "$set_folder/second"
+echo "trackmend.exe: export --library exports two sets at a time, in order, with its record"
+
 # The sheet names the file as it is stored: a sheet in capitals would not
 # load where names tell letter case apart.
 (cd "$set_folder/nested" && wine "$trackmend" repair 26 . >/dev/null 2>&1) || { echo "repair 26 failed"; exit 1; }
