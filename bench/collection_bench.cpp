@@ -1,12 +1,12 @@
-// Exports a collection of small sets (the 20 titles with the fewest bytes,
-// real random bytes, 1.3 GB) four ways, whole processes, taking turns: with
+// Exports a collection of small sets (the SETS titles with the fewest bytes,
+// real random bytes: 1.3 GB for 20, 4.6 GB for 40) four ways, whole processes, taking turns: with
 // `trackmend export --library`; with a shell loop of the single-set export,
 // one set after another; with the same loop two sets at a time (`xargs -P
 // 2`); and as a copy of the bytes it writes (`cp -r` of an earlier export,
 // then `sync`), the floor. It prints the medians and the median of each
 // round's ratio to the library run.
 //
-// Usage: collection_bench TRACKMEND [ROUNDS]
+// Usage: collection_bench TRACKMEND [ROUNDS] [SETS]
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kSets = 20;
+constexpr uint32_t kDefaultSets = 20;
 
 uint64_t titleBytes(int row) {
     uint64_t bytes = 0;
@@ -44,18 +44,19 @@ void writeSet(int row, const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: collection_bench TRACKMEND [ROUNDS]\n");
+        std::fprintf(stderr, "usage: collection_bench TRACKMEND [ROUNDS] [SETS]\n");
         return 2;
     }
     std::string trackmend = argv[1];
     int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    uint32_t sets = argc > 3 ? static_cast<uint32_t>(std::atoi(argv[3])) : kDefaultSets;
     char base[] = "/tmp/trackmend-collection-XXXXXX";
     if (mkdtemp(base) == nullptr) return 1;
     std::string root = std::string(base) + "/root", out = std::string(base) + "/out";
     std::vector<int> rows;
     for (int row = 0; row < static_cast<int>(kTitleCount); ++row) rows.push_back(row);
     std::sort(rows.begin(), rows.end(), [](int a, int b) { return titleBytes(a) < titleBytes(b); });
-    rows.resize(kSets);
+    rows.resize(std::min<size_t>(sets, rows.size()));
     std::string list;
     for (int row : rows) {
         std::string folder = root + "/" + std::to_string(row);
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
             ratios[i].push_back(took[i] / took[0]);
         }
     }
-    std::printf("%u sets of the smallest titles, %d rounds\n", kSets, rounds);
+    std::printf("%zu sets of the smallest titles, %d rounds\n", rows.size(), rounds);
     const char* names[4] = {"export --library", "a loop of single exports", "the loop two at a time",
                             "cp -r of its files, then sync"};
     for (int i = 0; i < 4; ++i) {
