@@ -71,15 +71,11 @@ int main(int argc, char** argv) {
     std::string reference = std::string(base) + "/reference";
     std::system((library.substr(0, library.find(" --out")) + " --out '" + reference + "' > /dev/null").c_str());
     std::string copy = "cp -r '" + reference + "' '" + out + "' && sync";
-    const std::string* commands[4] = {&library, &loop, &pairs, &copy};
+    const std::vector<std::string> commands = {library, loop, pairs, copy};
     std::vector<double> times[4], ratios[4];
     for (int round = 0; round < rounds; ++round) {
-        double took[4];
-        for (int i = 0; i < 4; ++i) {
-            int which = (i + round) % 4;
-            std::system(("rm -rf '" + out + "' && sync").c_str());
-            took[which] = timedCommand(*commands[which]);
-        }
+        std::vector<double> took =
+            timedRound(commands, round, [&] { std::system(("rm -rf '" + out + "' && sync").c_str()); });
         for (int i = 0; i < 4; ++i) {
             times[i].push_back(took[i]);
             ratios[i].push_back(took[i] / took[0]);

@@ -60,13 +60,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> times(commands.size());
     std::vector<double> toSerial, toPairwise, toEarlier;
     for (int pair = 0; pair < pairs; ++pair) {
-        std::vector<double> round(commands.size());
-        for (size_t i = 0; i < commands.size(); ++i) {
-            size_t c = (i + size_t(pair)) % commands.size();
-            restore();
-            round[c] = timedCommand(commands[c]);
-            times[c].push_back(round[c]);
-        }
+        std::vector<double> round = timedRound(commands, pair, restore);
+        for (size_t c = 0; c < commands.size(); ++c) times[c].push_back(round[c]);
         toSerial.push_back(round[0] / round[1]);
         toPairwise.push_back(round[0] / round[2]);
         if (!earlier.empty()) toEarlier.push_back(round[3] / round[4]);

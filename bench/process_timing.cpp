@@ -21,6 +21,17 @@ double timedCommand(const std::string& command) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+std::vector<double> timedRound(const std::vector<std::string>& commands, int round,
+                               const std::function<void()>& before) {
+    std::vector<double> times(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        size_t c = (i + size_t(round)) % commands.size();
+        before();
+        times[c] = timedCommand(commands[c]);
+    }
+    return times;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t n = values.size();

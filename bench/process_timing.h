@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,13 @@
 double timedCommand(const std::string& command);
 
 double median(std::vector<double> values);
+
+// One round of whole-process runs: each command timed once (timedCommand),
+// before() run ahead of each, in an order that turns with the round's
+// number, so that no command always comes first after the same other.
+// The times come in the commands' order.
+std::vector<double> timedRound(const std::vector<std::string>& commands, int round,
+                               const std::function<void()>& before);
 
 // The peak memory of a shell command run as a whole process, in KiB, as GNU
 // time measures it; -1 when it could not be measured.

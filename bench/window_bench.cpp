@@ -63,13 +63,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> times(commands.size());
     std::vector<double> ratios;
     for (int pair = 0; pair < pairs; ++pair) {
-        std::vector<double> round(commands.size());
-        for (size_t i = 0; i < commands.size(); ++i) {
-            size_t c = (i + size_t(pair)) % commands.size();
-            restore();
-            round[c] = timedCommand(commands[c]);
-            times[c].push_back(round[c]);
-        }
+        std::vector<double> round = timedRound(commands, pair, restore);
+        for (size_t c = 0; c < commands.size(); ++c) times[c].push_back(round[c]);
         ratios.push_back(round[0] / round[1]);
     }
     std::printf("%u tracks, %.1f minutes of Ogg Vorbis audio, %d rounds\n", summarizeTitle(kRow).trackCount,
