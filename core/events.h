@@ -194,6 +194,9 @@ public:
     virtual void scanned(const SetListing& set, int row) = 0;
     // How far long work is.
     virtual void advance(const ProgressStep& step) = 0;
+    // Whether advance may be called from several threads at once; see
+    // Progress::takesStepsFromAnyThread.
+    virtual bool takesStepsFromAnyThread() const { return false; }
 };
 
 // Events no one hears: a run whose record is all its caller wants.

@@ -23,4 +23,8 @@ class Progress {
 public:
     virtual ~Progress() = default;
     virtual void advance(const ProgressStep& step) = 0;
+    // Whether advance may be called from several threads at once (it keeps
+    // counters that need no lock): tracks decoded side by side then tell it
+    // without waiting for each other.
+    virtual bool takesStepsFromAnyThread() const { return false; }
 };

@@ -18,19 +18,25 @@ const char* const kPatterns[] = {"*.MP3", "*.OGG", "*.FLAC", nullptr};
 
 bool isCompressed(const char* name) { return isCompressedKind(trackKindOf(name)); }
 
-// Tracks decoded side by side tell the run's progress one at a time.
+// Tracks decoded side by side tell the run's progress one at a time, unless
+// it takes steps from any thread: then none waits for another.
 class SharedProgress : public Events {
 public:
-    explicit SharedProgress(Events& events) : events_(events) {}
+    explicit SharedProgress(Events& events) : events_(events), alone_(!events.takesStepsFromAnyThread()) {}
     void tell(const Event& event) override { events_.tell(event); }
     void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
     void advance(const ProgressStep& step) override {
+        if (!alone_) {
+            events_.advance(step);
+            return;
+        }
         std::lock_guard<std::mutex> lock(lock_);
         events_.advance(step);
     }
 
 private:
     Events& events_;
+    bool alone_;  // steps are told one at a time
     std::mutex lock_;
 };
 

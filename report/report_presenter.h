@@ -15,6 +15,10 @@ public:
     void tell(const Event& event) override;
     void scanned(const SetListing& set, int row) override;
     void advance(const ProgressStep& step) override;
+    // Steps go on to the front end's progress alone.
+    bool takesStepsFromAnyThread() const override {
+        return progress_ == nullptr || progress_->takesStepsFromAnyThread();
+    }
 
 private:
     void tellRepair(const Event& event);

@@ -41,6 +41,8 @@ public:
         for (uint32_t k = 0; k < kMaxTracks; ++k) done_[k] = total_[k] = 0;
     }
 
+    bool takesStepsFromAnyThread() const override { return true; }
+
     void advance(const ProgressStep& step) override {
         if (step.track == 0 || step.track > kMaxTracks) return;
         int work = static_cast<int>(step.work);

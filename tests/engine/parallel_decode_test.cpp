@@ -4,8 +4,12 @@
 // buffer, a cache or a counter that two threads reach at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "decode/compressed_tracks.h"
 #include "platform/text.h"
@@ -52,5 +56,54 @@ TEST(ParallelDecode, TracksDecodedSideBySideEachGetTheirOwnBytes) {
         size_t kept = std::min<size_t>(audio.size(), size - 44);
         EXPECT_TRUE(wave.compare(44, kept, audio, 0, kept) == 0) << "the audio is not its own";
         EXPECT_EQ(wave.find_first_not_of('\0', 44 + kept), std::string::npos) << "no silence after it";
+    }
+}
+
+// The decoding threads tell a progress that takes steps from any thread
+// (the window's counters) without waiting for each other, and one that does
+// not (the command line's line on a terminal) one at a time.
+TEST(ParallelDecode, ProgressWaitsOnALockOnlyWhereItNeedsOne) {
+    std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac";
+    std::string flac = readBytes(encoded);
+    for (bool fromAnyThread : {true, false}) {
+        SCOPED_TRACE(fromAnyThread);
+        TemporaryFolder set;
+        writeTitleSet(set, kRow);
+        for (uint32_t slot : kDecoded) {
+            std::string wave = set.file(trackFileName(slot, true));
+            std::filesystem::remove(wave);
+            writeBytes(wave.substr(0, wave.size() - 4) + ".flac", flac);
+        }
+        TestRun listed;
+        SetListing listing = listTrackFiles(listed, set.path().c_str(), compressedTracks());
+        // Counts the threads inside advance at once; the first step waits
+        // a while for a second thread to come in beside it.
+        class Steps : public UnheardEvents {
+        public:
+            explicit Steps(bool fromAnyThread) : fromAnyThread_(fromAnyThread) {}
+            bool takesStepsFromAnyThread() const override { return fromAnyThread_; }
+            void advance(const ProgressStep& step) override {
+                if (step.work != Work::kDecoding) return;
+                int now = ++inside;
+                most = std::max(most.load(), now);
+                if (!waited.exchange(true)) {
+                    for (int i = 0; i < 40 && inside < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                --inside;
+            }
+            std::atomic<int> inside{0}, most{0};
+            std::atomic<bool> waited{false};
+
+        private:
+            bool fromAnyThread_;
+        } steps(fromAnyThread);
+        DecodeOutcome outcome = decodeCompressedTracks(RunContext{kNativeSystemCalls, steps}, &listing, kRow,
+                                                       3 * 176400, 3);
+        EXPECT_EQ(outcome.decoded, 3u);
+        if (fromAnyThread) {
+            EXPECT_GE(steps.most.load(), 2) << "the threads waited for each other";
+        } else {
+            EXPECT_EQ(steps.most.load(), 1) << "two threads were inside at once";
+        }
     }
 }
