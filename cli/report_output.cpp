@@ -39,9 +39,3 @@ void writeReportTo(FILE* stream, const std::string& text) {
     if (heldReturn) std::fputc('\r', stream);
 }
 
-std::string errorReason(uint32_t code) {
-    char text[kMessageBufferSize];
-    std::string reason(text, systemErrorText(code, text, sizeof text));
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
-    return reason;
-}

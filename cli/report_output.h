@@ -23,10 +23,6 @@ private:
 // POSIX, as it is on Windows.
 void writeReportTo(FILE* stream, const std::string& text);
 
-// The system's words for an error code, on one line, for a message of the
-// command line's own; empty when the system has none.
-std::string errorReason(uint32_t code);
-
 // A command's run of the engine: the platform's calls, and its events in the
 // command line's words into a report (standard output, or a text for JSON or
 // standard error), its progress on the terminal's line where given.

@@ -22,11 +22,11 @@ bool isCompressed(const char* name) { return isCompressedKind(trackKindOf(name))
 // it takes steps from any thread: then none waits for another.
 class SharedProgress : public Events {
 public:
-    explicit SharedProgress(Events& events) : events_(events), alone_(!events.takesStepsFromAnyThread()) {}
+    explicit SharedProgress(Events& events) : events_(events), oneAtATime_(!events.takesStepsFromAnyThread()) {}
     void tell(const Event& event) override { events_.tell(event); }
     void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
     void advance(const ProgressStep& step) override {
-        if (!alone_) {
+        if (!oneAtATime_) {
             events_.advance(step);
             return;
         }
@@ -36,7 +36,7 @@ public:
 
 private:
     Events& events_;
-    bool alone_;  // steps are told one at a time
+    bool oneAtATime_;
     std::mutex lock_;
 };
 

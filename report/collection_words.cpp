@@ -1,7 +1,6 @@
 #include "report/collection_words.h"
 
-#include "core/limits.h"
-#include "platform/errors.h"
+#include "report/report_log.h"
 
 std::string firstErrorOf(const std::string& report) {
     size_t at = report.find("Error:\t");
@@ -36,12 +35,8 @@ std::string collectedSetWords(const CollectedSet& set, const std::string& report
             return "Left as it was: files of its name that no export of Trackmend wrote are there.";
         case CollectedAs::kRefused:
             return "Left as it was: " + firstErrorOf(report);
-        case CollectedAs::kRecordUnwritable: {
-            char reason[kMessageBufferSize];
-            std::string words(reason, systemErrorText(done.errorCode, reason, sizeof reason));
-            while (!words.empty() && (words.back() == '\n' || words.back() == '\r')) words.pop_back();
-            return "Failed: the export folder's record cannot be written: " + words;
-        }
+        case CollectedAs::kRecordUnwritable:
+            return "Failed: the export folder's record cannot be written: " + errorReason(done.errorCode);
         case CollectedAs::kFailed:
             break;
     }

@@ -59,3 +59,10 @@ void formatErrorText(char* buffer, uint32_t code, const char* format, va_list ar
     uint32_t length = assembleErrorText(buffer, code, format, arguments);
     buffer[length >= 2 ? length - 2 : 0] = '\0';
 }
+
+std::string errorReason(uint32_t code) {
+    char text[kMessageBufferSize];
+    std::string reason(text, systemErrorText(code, text, sizeof text));
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    return reason;
+}

@@ -44,3 +44,7 @@ void reportErrorCode(ReportSink& report, uint32_t code, const char* format, ...)
 // The text reportError would write for code, without its line end, in buffer
 // (kMessageBufferSize bytes): for an error box, before any report exists.
 void formatErrorText(char* buffer, uint32_t code, const char* format, va_list arguments) TRACKMEND_PRINTF(3, 0);
+
+// The system's words for an error code, on one line, for a message of a
+// program's own; empty when the system has none.
+std::string errorReason(uint32_t code);

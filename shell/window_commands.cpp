@@ -367,8 +367,7 @@ uint32_t exportScannedLibrary(const ExportTarget& target, WorkWatch watch) {
     PaneReport pane;
     appendReport(pane, kLibraryExportHeading, root.c_str(), device.name, out.c_str());
     ExportRecord record;
-    SystemResult made = makeFolders(system, out);
-    Attempt loaded = made ? record.load(system, out) : Attempt{false, made.code};
+    Attempt loaded = record.load(system, out);
     if (!loaded) {
         std::string path = out + ExportRecord::kFileName;
         if (loaded.errorCode != 0) {

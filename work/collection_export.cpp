@@ -55,8 +55,17 @@ FileNow fileNow(const SystemCalls& system, const std::string& folder, ExportReco
     return FileNow::kAsWritten;
 }
 
-// The files an export that ended wrote, under folder, with their sizes,
-// times and CRC-32s (each file read back once).
+// The record of a file under folder as it is: its size, time and CRC-32
+// (the file read once).
+ExportRecord::File recordedFile(const SystemCalls& system, const std::string& folder, const std::string& path) {
+    FileStatus status{FileKind::kMissing, 0, 0, 0};
+    (void)system.fileStatus((folder + path).c_str(), &status);
+    ExportRecord::File file{path, status.size, status.modified};
+    file.checksummed = crc32OfFile(system, folder + path, &file.crc).done;
+    return file;
+}
+
+// The files an export that ended wrote, under folder, as recorded.
 std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const DeviceExportRequest& request,
                                              const DeviceExportOutcome& outcome, const std::string& folder) {
     std::vector<std::string> paths;
@@ -71,13 +80,7 @@ std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const De
         paths.push_back(place + outcome.name + ".cue");
     }
     std::vector<ExportRecord::File> files;
-    for (const std::string& path : paths) {
-        FileStatus status{FileKind::kMissing, 0, 0, 0};
-        (void)system.fileStatus(path.c_str(), &status);
-        ExportRecord::File file{under(folder, path), status.size, status.modified};
-        file.checksummed = crc32OfFile(system, path, &file.crc).done;
-        files.push_back(file);
-    }
+    for (const std::string& path : paths) files.push_back(recordedFile(system, folder, under(folder, path)));
     return files;
 }
 
@@ -94,39 +97,32 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     bool ours = record->find(set, device, &entry);
     uint64_t setStamp = setStampOf(system, request.set);
     if (ours && entry.ended) {
+        // An entry of an earlier version knows no stamp, nor its files' sums:
+        // they are taken as they are, once their sizes are.
         ExportRecord::Entry now = entry;
-        bool changed = false, missing = false;
+        bool changed = false, missing = false, refreshed = entry.setStamp == 0;
         for (ExportRecord::File& file : now.files) {
+            uint64_t recordedTime = file.modified;
             FileNow found = fileNow(system, folder, &file);
             changed = changed || found == FileNow::kChanged;
             missing = missing || found == FileNow::kMissing;
+            refreshed = refreshed || file.modified != recordedTime;
         }
-        // An entry of an earlier version knows no stamp, nor its files' sums:
-        // they are taken as they are, once their sizes are.
-        bool setChanged = now.setStamp != 0 && now.setStamp != setStamp;
+        bool setChanged = entry.setStamp != 0 && entry.setStamp != setStamp;
         if (!changed && !missing && !setChanged && !force) {
             done.as = CollectedAs::kAlreadyThere;
-            bool upgraded = now.setStamp == 0;
+            if (!refreshed) return done;
+            // The sums an earlier version's entry lacks, and times that
+            // changed with the bytes as they were: the files are not read
+            // again next time.
             for (ExportRecord::File& file : now.files) {
-                if (file.checksummed) continue;
-                FileStatus status{FileKind::kMissing, 0, 0, 0};
-                (void)system.fileStatus((folder + file.path).c_str(), &status);
-                file.modified = status.modified;
-                file.checksummed = crc32OfFile(system, folder + file.path, &file.crc).done;
+                if (!file.checksummed) file = recordedFile(system, folder, file.path);
             }
             now.setStamp = setStamp;
-            // Times that changed with the bytes as they were are kept, so
-            // that the files are not read again next time.
-            bool retimed = upgraded;
-            for (size_t k = 0; k < now.files.size(); ++k) {
-                retimed = retimed || now.files[k].modified != entry.files[k].modified;
-            }
-            if (retimed) {
-                Attempt saved = record->put(system, now);
-                if (!saved) {
-                    done.as = CollectedAs::kRecordUnwritable;
-                    done.errorCode = saved.errorCode;
-                }
+            Attempt saved = record->put(system, now);
+            if (!saved) {
+                done.as = CollectedAs::kRecordUnwritable;
+                done.errorCode = saved.errorCode;
             }
             return done;
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/whole_file.h"
+#include "platform/folders.h"
 #include "platform/text.h"
 
 namespace {
@@ -55,6 +56,8 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder) {
     folder_ = folder;
     entries_.clear();
+    SystemResult made = makeFolders(system, folder);
+    if (!made) return Attempt::of(made);
     std::string text;
     bool missing = false;
     Attempt read = readSmallFile(system, folder + kFileName, kLargestRecord, &text, &missing);

@@ -35,8 +35,9 @@ public:
         uint64_t setStamp = 0;  // 0 in a record of an earlier version
     };
 
-    // The record of folder (ending in the path separator); none yet is an
-    // empty one. False for a record that cannot be read, or is no record.
+    // The record of folder (ending in the path separator), the folder made
+    // where it is missing; none yet is an empty one. False for a folder that
+    // cannot be made, a record that cannot be read, or one that is no record.
     Attempt load(const SystemCalls& system, const std::string& folder);
 
     // Exports side by side share one record: each call below is whole

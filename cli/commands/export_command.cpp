@@ -26,8 +26,6 @@
 #include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
 #include "core/limits.h"
-#include "decode/compressed_tracks.h"
-#include "scan/track_scan.h"
 #include "work/collection_export.h"
 #include "work/device_export.h"
 #include "work/set_work.h"
@@ -160,9 +158,8 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
         return kExitUsage;
     }
     target = asFolderPath(target);
-    SystemResult made = makeFolders(kNativeSystemCalls, target);
     ExportRecord record;
-    Attempt loaded = made ? record.load(kNativeSystemCalls, target) : Attempt{false, made.code};
+    Attempt loaded = record.load(kNativeSystemCalls, target);
     if (!loaded) {
         sayError("export", "cannot read '%s%s'%s%s", target.c_str(), ExportRecord::kFileName,
                  loaded.errorCode != 0 ? ": " : ", which is no export record",

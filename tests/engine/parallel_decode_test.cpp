@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -32,12 +32,7 @@ TEST(ParallelDecode, TracksDecodedSideBySideEachGetTheirOwnBytes) {
     std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac";
     std::string flac = readBytes(encoded), audio = readBytes(encoded + ".raw");
     TemporaryFolder set;
-    writeTitleSet(set, kRow);
-    for (uint32_t slot : kDecoded) {
-        std::string wave = set.file(trackFileName(slot, true));
-        std::filesystem::remove(wave);
-        writeBytes(wave.substr(0, wave.size() - 4) + ".flac", flac);
-    }
+    writeSetWithFlacTracks(set, kRow, {std::begin(kDecoded), std::end(kDecoded)}, flac);
     TestRun listed;
     SetListing listing = listTrackFiles(listed, set.path().c_str(), compressedTracks());
     // Events no one hears: a listener's lock would order the threads, and
@@ -68,12 +63,7 @@ TEST(ParallelDecode, ProgressWaitsOnALockOnlyWhereItNeedsOne) {
     for (bool fromAnyThread : {true, false}) {
         SCOPED_TRACE(fromAnyThread);
         TemporaryFolder set;
-        writeTitleSet(set, kRow);
-        for (uint32_t slot : kDecoded) {
-            std::string wave = set.file(trackFileName(slot, true));
-            std::filesystem::remove(wave);
-            writeBytes(wave.substr(0, wave.size() - 4) + ".flac", flac);
-        }
+        writeSetWithFlacTracks(set, kRow, {std::begin(kDecoded), std::end(kDecoded)}, flac);
         TestRun listed;
         SetListing listing = listTrackFiles(listed, set.path().c_str(), compressedTracks());
         // Counts the threads inside advance at once; the first step waits

@@ -56,14 +56,9 @@ private:
 
 // The set's folder with the FLAC file of the test signal in the places of
 // tracks slots.
-void putFlacTracks(const TemporaryFolder& set, int row, std::initializer_list<uint32_t> slots) {
-    std::string flac = readBytes(std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac");
-    writeTitleSet(set, row);
-    for (uint32_t slot : slots) {
-        std::string wave = set.file(trackFileName(slot, true));
-        std::filesystem::remove(wave);
-        writeBytes(wave.substr(0, wave.size() - 4) + ".flac", flac);
-    }
+void putFlacTracks(const TemporaryFolder& set, int row, const std::vector<uint32_t>& slots) {
+    writeSetWithFlacTracks(set, row, slots,
+                           readBytes(std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac"));
 }
 
 }  // namespace

@@ -26,3 +26,13 @@ void writeTitleSet(const std::string& folder, int row, const std::vector<int64_t
         audio ? writeWaveFile(path, size) : writeSizedFile(path, size);
     }
 }
+
+void writeSetWithFlacTracks(const TemporaryFolder& folder, int row, const std::vector<uint32_t>& slots,
+                            const std::string& flac) {
+    writeTitleSet(folder, row);
+    for (uint32_t slot : slots) {
+        std::string wave = folder.file(trackFileName(slot, true));
+        std::remove(wave.c_str());
+        writeBytes(wave.substr(0, wave.size() - 4) + ".flac", flac);
+    }
+}

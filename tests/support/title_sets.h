@@ -14,3 +14,7 @@ std::string trackFileName(uint32_t slot, bool audio);
 void writeTitleSet(const TemporaryFolder& folder, int row, const std::vector<int64_t>& delta = {});
 // The same into folder, a path ending in the separator.
 void writeTitleSet(const std::string& folder, int row, const std::vector<int64_t>& delta = {});
+// The title's set at its sizes with a FLAC file of flac's bytes in the place
+// of each audio track of slots.
+void writeSetWithFlacTracks(const TemporaryFolder& folder, int row, const std::vector<uint32_t>& slots,
+                            const std::string& flac);

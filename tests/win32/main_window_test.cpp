@@ -309,6 +309,15 @@ protected:
         }
     }
 
+    // Cosmic Fantasy (J), 99 tracks, each longer by delta bytes, in set: a
+    // new window, the title chosen, the set scanned.
+    void browseToCosmicFantasy(const TemporaryFolder& set, int64_t delta) {
+        writeTitleSet(set, 61, std::vector<int64_t>(99, delta));
+        open();
+        chooseTitle(61);
+        browseTo(set.file("Track-02.iso"));
+    }
+
     // A file or a folder dragged from the shell and dropped on the window.
     void dropOnWindow(const std::string& path) {
         std::wstring wide(path.begin(), path.end());
@@ -642,11 +651,7 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
 // window first asks whether to repair beyond the limit, and no keeps it.
 TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     TemporaryFolder set;
-    std::vector<int64_t> delta(99, 2352 * 400);
-    writeTitleSet(set, 61, delta);
-    open();
-    chooseTitle(61);
-    browseTo(set.file("Track-02.iso"));
+    browseToCosmicFantasy(set, 2352 * 400);
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     answerToGive = IDNO;
     questionSeen.clear();
@@ -948,11 +953,7 @@ TEST_F(MainWindow, EveryTextFitsAtThisDpiAndThePaneGrowsWithTheWindow) {
 // the files change, the bar moves, and the report is whole at the end.
 TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     TemporaryFolder set;
-    std::vector<int64_t> delta(99, 2352 * 10);  // within the limit: every track is resized
-    writeTitleSet(set, 61, delta);
-    open();
-    chooseTitle(61);
-    browseTo(set.file("Track-02.iso"));
+    browseToCosmicFantasy(set, 2352 * 10);  // within the limit: every track is resized
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     // A slow disk, so that the repair lasts long enough to be watched.
     FakeSystemScope slow;
@@ -1024,11 +1025,7 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
 // way, then closes.
 TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     TemporaryFolder set;
-    std::vector<int64_t> delta(99, 2352 * 10);
-    writeTitleSet(set, 61, delta);
-    open();
-    chooseTitle(61);
-    browseTo(set.file("Track-02.iso"));
+    browseToCosmicFantasy(set, 2352 * 10);
     FakeSystemScope slow;
     slow.fake.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
@@ -1387,10 +1384,7 @@ TEST_F(MainWindow, EveryCloseAsksBeforeAReportIsLostAndWaitsForTheWork) {
     EXPECT_EQ(takeQuitMessage(), 0);
 
     TemporaryFolder big;
-    writeTitleSet(big, 61, std::vector<int64_t>(99, 2352 * 10));
-    open();
-    chooseTitle(61);
-    browseTo(big.file("Track-02.iso"));
+    browseToCosmicFantasy(big, 2352 * 10);
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning());
     answerToGive = IDNO;
