@@ -1,5 +1,7 @@
 #include "export/bin_export.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -23,30 +25,40 @@ constexpr uint32_t kBlockSectors = 512;
 // hundred tracks is a few kilobytes.
 constexpr uint32_t kLongestOwnSheet = 64 * 1024;
 
+struct ExportNames {
+    char path[kMaxTracks + 1][kMaxPath];  // the tracks', then the sheet's
+    char draft[kMaxTracks + 1][kMaxPath];
+};
+
 // Tracks first to last of the disc, their sectors as the layout places them,
-// into the draft of path, flushed and closed; the disk is handed what is
-// written as the work goes on, so it need not wait for the end.
+// into the draft of path, left open in *out, and the CRC-32 of the bytes
+// written; the disk is handed what is written as the work goes on, and the
+// draft is flushed with the others once all are written (closeDrafts), so
+// that the next file is written while the disk takes this one.
 bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, uint32_t first, uint32_t last,
-                 const char* draft, const char* path) {
+                 const char* draft, const char* path, FileHandle* out, uint32_t* crc) {
     const SystemCalls& system = run.system;
-    FileHandle out = kNoFile;
-    SystemResult created = system.createOrReplace(draft, &out);
+    SystemResult created = system.createOrReplace(draft, out);
     if (!created) {
         run.tell({EventKind::kCannotCreate, path, nullptr, {}, created.code});
         return false;
     }
+    auto fail = [&system, out] {
+        system.closeFile(*out);
+        *out = kNoFile;
+        return false;
+    };
     std::vector<uint8_t> block(size_t(kBlockSectors) * kRawSectorSize);
+    uLong sum = crc32(0, Z_NULL, 0);
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
-    Attempt ok;
-    for (uint32_t k = first; ok && k <= last; ++k) {
+    for (uint32_t k = first; k <= last; ++k) {
         if (run.stopAsked()) {
             run.tell({EventKind::kExportStopped});
-            system.closeFile(out);
-            return false;
+            return fail();
         }
         const TrackSpan& span = job.layout.spans[k];
         uint32_t total = span.fileEnd - span.fileStart;
-        for (uint32_t done = 0; ok && done < total;) {
+        for (uint32_t done = 0; done < total;) {
             uint32_t count = std::min(kBlockSectors, total - done), got = 0, bytes = count * kRawSectorSize;
             if (!image.read(span.fileStart + done, count, block.data())) {
                 const char* name = job.set.files[image.failedTrack - 1].name;
@@ -55,19 +67,37 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
                 } else {
                     run.tell({EventKind::kCannotOpenTrack, name, nullptr, {}, image.errorCode});
                 }
-                system.closeFile(out);
-                return false;
+                return fail();
             }
-            ok = Attempt::moved(system.writeFile(out, block.data(), bytes, &got), &got, bytes);
-            if (ok) system.flushAhead(out);
+            Attempt ok = Attempt::moved(system.writeFile(*out, block.data(), bytes, &got), &got, bytes);
+            if (!ok) {
+                run.tell({EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
+                return fail();
+            }
+            system.flushAhead(*out);
+            sum = crc32(sum, block.data(), bytes);
             done += count;
-            if (ok) run.advance(ProgressStep{Work::kExporting, k + 1, tracks, job.set.files[k].name, done, total});
+            run.advance(ProgressStep{Work::kExporting, k + 1, tracks, job.set.files[k].name, done, total});
         }
     }
-    if (ok) ok = Attempt::of(system.flushFile(out));
-    if (!ok) run.tell({EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
-    system.closeFile(out);
-    return ok.done;
+    *crc = static_cast<uint32_t>(sum);
+    return true;
+}
+
+// Every open draft closed, each flushed first where all were written; false
+// when they were not, or one cannot be flushed (told).
+bool closeDrafts(const RunContext& run, std::vector<FileHandle>& drafts, const ExportNames& names, bool flush) {
+    for (size_t k = 0; k < drafts.size(); ++k) {
+        if (drafts[k] == kNoFile) continue;
+        if (flush) {
+            SystemResult flushed = run.system.flushFile(drafts[k]);
+            if (!flushed) run.tell({EventKind::kWritingFailed, names.path[k], nullptr, {}, flushed.code});
+            flush = bool(flushed);
+        }
+        run.system.closeFile(drafts[k]);
+        drafts[k] = kNoFile;
+    }
+    return flush;
 }
 
 bool writeSheet(const RunContext& run, const char* draft, const char* path, const char* sheet, uint32_t length) {
@@ -102,11 +132,6 @@ bool namesOnly(const SystemCalls& system, const char* path, const std::vector<st
     return true;
 }
 
-struct ExportNames {
-    char path[kMaxTracks + 1][kMaxPath];  // the tracks', then the sheet's
-    char draft[kMaxTracks + 1][kMaxPath];
-};
-
 }  // namespace
 
 // A compressed track or a WAV file of another layout is the repair's to bring
@@ -134,7 +159,7 @@ bool setIsExportable(const RunContext& run, const SetListing& set, int row) {
     return refused == 0;
 }
 
-uint32_t exportBinCue(const RunContext& run, const ExportJob& job) {
+uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs) {
     const SystemCalls& system = run.system;
     const char* folder = job.folder;
     const char* name = job.name;
@@ -176,17 +201,22 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job) {
         }
     }
     DiscImage image(system, job.set, layout, job.shiftSamples);
+    std::vector<uint32_t> sums(bins + 1);
+    std::vector<FileHandle> drafts(bins, kNoFile);
     bool written = true;
     if (bins == 1) {
-        written = writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0]);
+        written = writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0], &drafts[0], &sums[0]);
     } else {
         for (uint32_t k = 0; written && k < count; ++k) {
-            written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k]);
+            written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k], &drafts[k], &sums[k]);
         }
     }
+    written = closeDrafts(run, drafts, names, written);
     std::string sheet = cueSheetText(layout, binNames, job.catalogLine);
     written = written && writeSheet(run, names.draft[bins], names.path[bins], sheet.data(),
                                     static_cast<uint32_t>(sheet.size()));
+    sums[bins] = static_cast<uint32_t>(
+        crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(sheet.data()), static_cast<uInt>(sheet.size())));
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
         for (uint32_t k = 0; k < bins + (unfinished ? 0 : 1); ++k) (void)system.removeFile(names.draft[k]);
@@ -199,5 +229,6 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job) {
             return 1;
         }
     }
+    if (crcs != nullptr) *crcs = std::move(sums);
     return 0;
 }

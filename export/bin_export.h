@@ -38,8 +38,10 @@ struct ExportJob {
 // replaced unless that is allowed, or an earlier export of the same name was
 // stopped before it ended; even then a sheet of that name that names any file
 // this export does not write (the set's own sheet, say) is never replaced. Every file is written beside its place and renamed
-// into it once all are written. Returns the number of failures (0 or 1).
-uint32_t exportBinCue(const RunContext& run, const ExportJob& job);
+// into it once all are written. Returns the number of failures (0 or 1);
+// crcs, where given, takes the CRC-32 of each file as it was written: the
+// BIN files in binFileNames' order, then the sheet.
+uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs = nullptr);
 
 // Whether every track file of the set is what its slot needs, as it
 // is: an ISO for a data track, a WAV file of CD audio in the canonical layout

@@ -80,9 +80,9 @@ struct SystemCalls {
     SystemResult (*flushFile)(FileHandle file);
     // Starts putting what was written to the file on the disk and returns
     // without waiting, so a long write and the disk work side by side (a
-    // flush already under way takes the place of a new one). flushFile and
-    // closeFile wait for it. Only a hint: where the system has no use for it,
-    // nothing happens.
+    // flush already under way takes the place of a new one). Closing the
+    // file waits for a flush of it; flushFile flushes whatever is left. Only
+    // a hint: where the system has no use for it, nothing happens.
     void (*flushAhead)(FileHandle file);
     void (*closeFile)(FileHandle file);
 

@@ -55,13 +55,19 @@ FileNow fileNow(const SystemCalls& system, const std::string& folder, ExportReco
     return FileNow::kAsWritten;
 }
 
-// The record of a file under folder as it is: its size, time and CRC-32
-// (the file read once).
-ExportRecord::File recordedFile(const SystemCalls& system, const std::string& folder, const std::string& path) {
+// The record of a file under folder as it is: its size, time and CRC-32,
+// the sum as it was written where known, else read from the file.
+ExportRecord::File recordedFile(const SystemCalls& system, const std::string& folder, const std::string& path,
+                                const uint32_t* writtenCrc = nullptr) {
     FileStatus status{FileKind::kMissing, 0, 0, 0};
     (void)system.fileStatus((folder + path).c_str(), &status);
     ExportRecord::File file{path, status.size, status.modified};
-    file.checksummed = crc32OfFile(system, folder + path, &file.crc).done;
+    if (writtenCrc != nullptr) {
+        file.crc = *writtenCrc;
+        file.checksummed = true;
+    } else {
+        file.checksummed = crc32OfFile(system, folder + path, &file.crc).done;
+    }
     return file;
 }
 
@@ -79,8 +85,11 @@ std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const De
         }
         paths.push_back(place + outcome.name + ".cue");
     }
+    bool summed = outcome.fileCrcs.size() == paths.size();
     std::vector<ExportRecord::File> files;
-    for (const std::string& path : paths) files.push_back(recordedFile(system, folder, under(folder, path)));
+    for (size_t k = 0; k < paths.size(); ++k) {
+        files.push_back(recordedFile(system, folder, under(folder, paths[k]), summed ? &outcome.fileCrcs[k] : nullptr));
+    }
     return files;
 }
 
@@ -91,7 +100,7 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     const SystemCalls& system = run.system;
     std::string folder = asFolderPath(request.outFolder);
     std::string set = request.set.folder, device = request.device.name;
-    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", ""}, "", 0, 0};
+    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}}, "", 0, 0};
     ExportRecord::Entry entry;
     // Files the record says are this set's export may be written over.
     bool ours = record->find(set, device, &entry);

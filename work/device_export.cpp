@@ -57,7 +57,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     const SystemCalls& system = run.system;
     const RedumpDisc* disc = titleDisc(request.row);
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
-                                asFolderPath(request.outFolder)};
+                                asFolderPath(request.outFolder), 0, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
         run.tell({EventKind::kExportNeedsSizes});
         outcome.refusal = ExportRefusal::kNotAtSizes;
@@ -142,7 +142,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         failures = exportChd(run, job, request.toolOutput);
         outcome.place += outcome.name + ".chd";
     } else {
-        failures = exportBinCue(run, job);
+        failures = exportBinCue(run, job, &outcome.fileCrcs);
     }
     if (failures > 0) {
         removeFolders(system, made);

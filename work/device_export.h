@@ -44,6 +44,9 @@ struct DeviceExportOutcome {
     std::string name;   // of the files (and of the game's folder)
     std::string place;  // the folder written into, or the CHD's path
     int32_t shiftedSamples = 0;  // how far the audio was shifted
+    // A BIN/CUE export's CRC-32 of each file as written (as exportBinCue
+    // gives them); none for a CHD, which its tool writes.
+    std::vector<uint32_t> fileCrcs;
 };
 
 // The export of a set as it is: at its title's sizes, every track an ISO or

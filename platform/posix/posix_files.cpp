@@ -19,8 +19,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -218,7 +218,10 @@ SystemResult setFileLength(FileHandle file, uint64_t length) {
 
 // One flush at a time runs on a thread of its own, on a duplicate of the
 // file's descriptor, so the caller goes on writing meanwhile; handing the disk
-// the data early is what lets the last flush be short. The state lives on the
+// the data early is what lets the last flush be short. flushFile need not
+// wait for it (fsync covers what it has not yet written); closeFile waits
+// for a flush of its own file, since the duplicate shares the file's lock,
+// which the caller expects gone with the close. The state lives on the
 // heap, made by the first flush ahead (a program that never asks for one
 // pays nothing), and is never freed, so no exit tears it down under a
 // running flush. Files are closed on every thread that decodes, so the
@@ -226,18 +229,10 @@ SystemResult setFileLength(FileHandle file, uint64_t length) {
 struct BackgroundFlush {
     std::mutex lock;
     std::condition_variable ended;
-    bool running = false;
+    int file = -1;  // the descriptor whose flush runs, if any
 };
 
 std::atomic<BackgroundFlush*> backgroundFlush{nullptr};
-
-void waitForBackgroundFlush() {
-    BackgroundFlush* made = backgroundFlush.load(std::memory_order_acquire);
-    if (made == nullptr) return;
-    BackgroundFlush& state = *made;
-    std::unique_lock<std::mutex> hold(state.lock);
-    state.ended.wait(hold, [&state] { return !state.running; });
-}
 
 void flushAhead(FileHandle file) {
     BackgroundFlush* made = backgroundFlush.load(std::memory_order_acquire);
@@ -249,8 +244,8 @@ void flushAhead(FileHandle file) {
     BackgroundFlush& state = *made;
     {
         std::lock_guard<std::mutex> hold(state.lock);
-        if (state.running) return;
-        state.running = true;
+        if (state.file >= 0) return;
+        state.file = static_cast<int>(file);
     }
     int copy = fcntl(static_cast<int>(file), F_DUPFD_CLOEXEC, 0);
     bool started = false;
@@ -260,7 +255,7 @@ void flushAhead(FileHandle file) {
                 fdatasync(copy);
                 close(copy);
                 std::lock_guard<std::mutex> hold(state.lock);
-                state.running = false;
+                state.file = -1;
                 state.ended.notify_all();
             }).detach();
             started = true;
@@ -270,17 +265,17 @@ void flushAhead(FileHandle file) {
     }
     if (!started) {
         std::lock_guard<std::mutex> hold(state.lock);
-        state.running = false;
+        state.file = -1;
     }
 }
 
-SystemResult flushFile(FileHandle file) {
-    waitForBackgroundFlush();
-    return fsync(static_cast<int>(file)) == 0 ? done() : failed();
-}
+SystemResult flushFile(FileHandle file) { return fsync(static_cast<int>(file)) == 0 ? done() : failed(); }
 
 void closeFile(FileHandle file) {
-    waitForBackgroundFlush();
+    if (BackgroundFlush* made = backgroundFlush.load(std::memory_order_acquire)) {
+        std::unique_lock<std::mutex> hold(made->lock);
+        made->ended.wait(hold, [made, file] { return made->file != static_cast<int>(file); });
+    }
     forgetSize(file);
     close(static_cast<int>(file));
 }

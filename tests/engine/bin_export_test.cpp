@@ -5,6 +5,7 @@
 // replaced unless asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,6 +170,30 @@ TEST_F(BinExport, OneBinForTheDiscHoldsEveryTrackAndSurvivesEveryStop) {
     EXPECT_TRUE(reference[0] == perTrack) << "the BIN is not the tracks' files one after another";
     sweep(&FakeSystem::stopFrom, "stopped");
     sweep(&FakeSystem::failOnly, "failed");
+}
+
+// Every file is on the disk before any takes its name, so a crash never
+// leaves a named file short; and the BIN files are flushed together after the
+// last is written, so that the disk takes one while the next is written.
+TEST_F(BinExport, EveryFileIsFlushedBeforeAnyIsNamedTheBinsTogether) {
+    for (BinFiles layoutFiles : {BinFiles::kOnePerTrack, BinFiles::kOneForTheDisc}) {
+        if (layoutFiles == BinFiles::kOneForTheDisc) useOneBin();
+        SCOPED_TRACE(names()[0]);
+        std::filesystem::remove_all(target());
+        std::filesystem::create_directory(target());
+        std::vector<Call> calls;
+        {
+            FakeSystemScope scope;
+            scope.fake.beforeCall = [&calls](Call call, int) { calls.push_back(call); };
+            TestRun run(scope.calls());
+            ASSERT_EQ(exportTo(run, target(), ExistingFiles::kKept), 0u) << run.text();
+        }
+        auto firstRename = std::find(calls.begin(), calls.end(), Call::kRenameReplacing);
+        EXPECT_EQ(std::count(calls.begin(), firstRename, Call::kFlushFile), static_cast<long>(names().size()));
+        auto firstFlush = std::find(calls.begin(), calls.end(), Call::kFlushFile);
+        EXPECT_EQ(std::count(firstFlush, firstRename, Call::kWriteFile), 1) << "only the sheet is written after a flush";
+        expectExported();
+    }
 }
 
 TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
