@@ -1,7 +1,5 @@
 #include "export/bin_export.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "core/text_format.h"
 #include "export/cue_sheet.h"
 #include "export/disc_image.h"
+#include "platform/crc32.h"
 #include "repair/draft_name.h"
 #include "repair/wave_track_check.h"
 #include "scan/track_kind.h"
@@ -49,7 +48,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
         return false;
     };
     std::vector<uint8_t> block(size_t(kBlockSectors) * kRawSectorSize);
-    uLong sum = crc32(0, Z_NULL, 0);
+    uint32_t sum = 0;
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
     for (uint32_t k = first; k <= last; ++k) {
         if (run.stopAsked()) {
@@ -75,12 +74,12 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
                 return fail();
             }
             system.flushAhead(*out);
-            sum = crc32(sum, block.data(), bytes);
+            sum = crc32Continued(sum, block.data(), bytes);
             done += count;
             run.advance(ProgressStep{Work::kExporting, k + 1, tracks, job.set.files[k].name, done, total});
         }
     }
-    *crc = static_cast<uint32_t>(sum);
+    *crc = sum;
     return true;
 }
 
@@ -215,8 +214,7 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     std::string sheet = cueSheetText(layout, binNames, job.catalogLine);
     written = written && writeSheet(run, names.draft[bins], names.path[bins], sheet.data(),
                                     static_cast<uint32_t>(sheet.size()));
-    sums[bins] = static_cast<uint32_t>(
-        crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(sheet.data()), static_cast<uInt>(sheet.size())));
+    sums[bins] = crc32Continued(0, sheet.data(), sheet.size());
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
         for (uint32_t k = 0; k < bins + (unfinished ? 0 : 1); ++k) (void)system.removeFile(names.draft[k]);

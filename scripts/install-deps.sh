@@ -7,7 +7,7 @@
 #   install-deps.sh test   everything the tests use: both builds, clang, GoogleTest,
 #                          a virtual X display and its tools, dpkg tools
 set -euo pipefail
-cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev nlohmann-json3-dev zlib1g-dev nettle-dev)
+cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev nlohmann-json3-dev zlib1g-dev libdeflate-dev nettle-dev)
 gui=("${cli[@]}" mingw-w64 libz-mingw-w64-dev wine wine64 dpkg-dev)
 test=("${gui[@]}" googletest clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils zip unzip
       man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools)

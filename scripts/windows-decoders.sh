@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the decoder libraries the Windows programs link in (libogg,
-# libvorbis, libFLAC, libmpg123) from Debian's own source packages, patches
-# applied, into build/windows-decoders/prefix. Done once: a later call finds
+# libvorbis, libFLAC, libmpg123), and libdeflate for its CRC-32, from
+# Debian's own source packages, patches applied, into
+# build/windows-decoders/prefix. Done once: a later call finds
 # the prefix complete and returns at once. The libraries are kept in the
 # user's cache too, under the hash of this script (its recipe), so that
 # another clone on the same machine copies them instead of building them
@@ -33,7 +34,7 @@ EOF
 apt=(apt-get -q -o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
      -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o APT::Sandbox::User="$(id -un)")
 "${apt[@]}" update >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
-packages=(libogg libvorbis flac mpg123)
+packages=(libogg libvorbis flac mpg123 libdeflate)
 # The mirrors lack the upstream signature (.asc) mpg123's package lists, so
 # apt reports a failure although every file it verifies arrived; the
 # unpacking below needs each package's files and stops on a missing one.
@@ -68,8 +69,16 @@ build flac "$work/sources/flac" FLAC -DWITH_OGG=OFF -DBUILD_CXXLIBS=OFF -DBUILD_
 flac=$!
 build mpg123 "$work/sources/mpg123/ports/cmake" "libmpg123 libsyn123" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF &
 mpg123=$!
+# libdeflate's own Makefile knows mingw-w64 (this version has no CMake files);
+# only its static library is made.
+{ make -C "$work/sources/libdeflate" -j "$(nproc)" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar \
+    libdeflatestatic.lib >"$work/libdeflate.log" 2>&1 &&
+  install -D -m644 "$work/sources/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a" &&
+  install -D -m644 "$work/sources/libdeflate/libdeflate.h" "$prefix/include/libdeflate.h"; } ||
+  { echo "Building libdeflate for Windows failed:"; tail -n 40 "$work/libdeflate.log"; exit 1; } &
+deflate=$!
 failed=0
-for job in $vorbis $flac $mpg123; do wait "$job" || failed=1; done
+for job in $vorbis $flac $mpg123 $deflate; do wait "$job" || failed=1; done
 [ "$failed" -eq 0 ] || exit 1
 touch "$prefix/complete"
 # Into the cache beside a draft renamed at the end, so that a stopped copy

@@ -11,6 +11,7 @@
 #include "catalogue/title_summary.h"
 #include "disc/cd_sector.h"
 #include "export/disc_audio.h"
+#include "platform/crc32.h"
 #include "platform/sha1.h"
 
 namespace {
@@ -52,8 +53,8 @@ bool rollingCrcs(DiscAudio& audio, const DumpTrack& track, const ProgressStep& s
                  std::vector<uint32_t>* crcs) {
     uint64_t length = track.entry->size;
     int64_t first = track.start - kSlackBytes;
-    uLong crc = crc32(0, Z_NULL, 0);
-    auto sum = [&crc](const uint8_t* bytes, uint32_t count) { crc = crc32(crc, bytes, count); };
+    uLong crc = 0;
+    auto sum = [&crc](const uint8_t* bytes, uint32_t count) { crc = crc32Continued(uint32_t(crc), bytes, count); };
     if (!readRange(audio, first, length, step, run, sum)) return false;
     std::vector<uint8_t> leaving(2 * kSlackBytes), entering(2 * kSlackBytes);
     if (!audio.read(first, uint32_t(leaving.size()), leaving.data()) ||

@@ -9,6 +9,7 @@
 #include "disc/disc_layout.h"
 #include "catalogue/title_summary.h"
 #include "disc/cd_sector.h"
+#include "platform/crc32.h"
 #include "platform/sha1.h"
 
 namespace {
@@ -81,9 +82,9 @@ TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, 
     if (candidates.empty()) return verdict;
     verdict.kind = TrackVerdictKind::kNoMatch;
     std::string path = set.pathOf(k);
-    uLong dataCrc = crc32(0, Z_NULL, 0);
+    uLong dataCrc = 0;
     uint64_t dataBytes = uint64_t(sectors) * kRawSectorSize;
-    auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32(dataCrc, bytes, count); };
+    auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32Continued(uint32_t(dataCrc), bytes, count); };
     Attempt read = encodeDataSectors(run, path, start, sectors, k + 1, tracks, sum);
     // A track of a CD is under 1 GiB: z_off_t holds its length everywhere
     // (it is 32 bits on Windows).

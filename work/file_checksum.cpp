@@ -1,8 +1,8 @@
 #include "work/file_checksum.h"
 
-#include <zlib.h>
-
 #include <vector>
+
+#include "platform/crc32.h"
 
 namespace {
 
@@ -13,13 +13,13 @@ constexpr uint32_t kBlockBytes = 1 << 20;
 Attempt crc32OfFile(const SystemCalls& system, const std::string& path, uint32_t* crc) {
     FileHandle file = kNoFile;
     Attempt done = Attempt::of(system.openForReading(path.c_str(), &file));
-    uLong sum = crc32(0, Z_NULL, 0);
+    uint32_t sum = 0;
     std::vector<unsigned char> block(kBlockBytes);
     for (uint32_t got = kBlockBytes; done && got == kBlockBytes;) {
         done = Attempt::of(system.readFile(file, block.data(), kBlockBytes, &got));
-        if (done) sum = crc32(sum, block.data(), got);
+        if (done) sum = crc32Continued(sum, block.data(), got);
     }
     if (file != kNoFile) system.closeFile(file);
-    *crc = static_cast<uint32_t>(sum);
+    *crc = sum;
     return done;
 }
