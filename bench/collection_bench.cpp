@@ -6,7 +6,13 @@
 // then `sync`), the floor. It prints the medians and the median of each
 // round's ratio to the library run.
 //
-// Usage: collection_bench TRACKMEND [ROUNDS] [SETS]
+// With sparse, every byte of the sets after a WAV header is a hole, and the
+// copy's source is an earlier export's tree with every file a hole of its
+// size (copied with --sparse=never): both read zeros the disk does not hold
+// and write every byte, so that 200 sets (56 GB written) need room for one
+// export only.
+//
+// Usage: collection_bench TRACKMEND [ROUNDS] [SETS] [sparse]
 
 #include <algorithm>
 #include <cstdio>
@@ -29,14 +35,18 @@ uint64_t titleBytes(int row) {
     return bytes;
 }
 
-// The set of row at its sizes in folder, every byte random.
-void writeSet(int row, const std::string& folder) {
+// The set of row at its sizes in folder, every byte random, or holes.
+void writeSet(int row, const std::string& folder, bool sparse) {
     std::system(("mkdir -p '" + folder + "'").c_str());
     for (uint32_t k = 0; k < summarizeTitle(row).trackCount; ++k) {
         const TrackSpec& track = titleTable[row].tracks[k];
         char name[32];
         std::snprintf(name, sizeof name, "/Track-%02u.%s", k + 1, track.isAudio ? "wav" : "iso");
-        writeRandomTrack(folder + name, track);
+        if (sparse) {
+            writeSparseTrack(folder + name, track);
+        } else {
+            writeRandomTrack(folder + name, track);
+        }
     }
 }
 
@@ -44,12 +54,17 @@ void writeSet(int row, const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: collection_bench TRACKMEND [ROUNDS] [SETS]\n");
+        std::fprintf(stderr, "usage: collection_bench TRACKMEND [ROUNDS] [SETS] [sparse]\n");
         return 2;
     }
     std::string trackmend = argv[1];
     int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (rounds < 1) {
+        std::fprintf(stderr, "collection_bench: ROUNDS is at least 1\n");
+        return 2;
+    }
     uint32_t sets = argc > 3 ? static_cast<uint32_t>(std::atoi(argv[3])) : kDefaultSets;
+    bool sparse = argc > 4 && std::string(argv[4]) == "sparse";
     char base[] = "/tmp/trackmend-collection-XXXXXX";
     if (mkdtemp(base) == nullptr) return 1;
     std::string root = std::string(base) + "/root", out = std::string(base) + "/out";
@@ -60,7 +75,7 @@ int main(int argc, char** argv) {
     std::string list;
     for (int row : rows) {
         std::string folder = root + "/" + std::to_string(row);
-        writeSet(row, folder);
+        writeSet(row, folder, sparse);
         list += std::to_string(row) + " '" + folder + "' ";
     }
     std::string library = trackmend + " export --library '" + root + "' --out '" + out + "'";
@@ -70,7 +85,11 @@ int main(int argc, char** argv) {
                         " export \"$0\" \"$1\" --out \"" + out + "\"'";
     std::string reference = std::string(base) + "/reference";
     std::system((library.substr(0, library.find(" --out")) + " --out '" + reference + "' > /dev/null").c_str());
-    std::string copy = "cp -r '" + reference + "' '" + out + "' && sync";
+    if (sparse) {
+        std::system(("find '" + reference + "' -type f -exec sh -c 'for f; do s=$(stat -c %s \"$f\"); : > \"$f\"; "
+                     "truncate -s \"$s\" \"$f\"; done' sh {} + && sync").c_str());
+    }
+    std::string copy = "cp -r " + std::string(sparse ? "--sparse=never " : "") + "'" + reference + "' '" + out + "' && sync";
     const std::vector<std::string> commands = {library, loop, pairs, copy};
     std::vector<double> times[4], ratios[4];
     for (int round = 0; round < rounds; ++round) {
@@ -81,7 +100,7 @@ int main(int argc, char** argv) {
             ratios[i].push_back(took[i] / took[0]);
         }
     }
-    std::printf("%zu sets of the smallest titles, %d rounds\n", rows.size(), rounds);
+    std::printf("%zu sets of the smallest titles%s, %d rounds\n", rows.size(), sparse ? " (holes)" : "", rounds);
     const char* names[4] = {"export --library", "a loop of single exports", "the loop two at a time",
                             "cp -r of its files, then sync"};
     for (int i = 0; i < 4; ++i) {
