@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         std::system(("find '" + reference + "' -type f -exec sh -c 'for f; do s=$(stat -c %s \"$f\"); : > \"$f\"; "
                      "truncate -s \"$s\" \"$f\"; done' sh {} + && sync").c_str());
     }
-    std::string copy = "cp -r " + std::string(sparse ? "--sparse=never " : "") + "'" + reference + "' '" + out + "' && sync";
+    std::string copy =
+        "cp -r " + std::string(sparse ? "--sparse=never " : "") + "'" + reference + "' '" + out + "' && sync";
     const std::vector<std::string> commands = {library, loop, pairs, copy};
     std::vector<double> times[4], ratios[4];
     for (int round = 0; round < rounds; ++round) {

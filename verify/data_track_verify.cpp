@@ -82,9 +82,9 @@ TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, 
     if (candidates.empty()) return verdict;
     verdict.kind = TrackVerdictKind::kNoMatch;
     std::string path = set.pathOf(k);
-    uLong dataCrc = 0;
+    uint32_t dataCrc = 0;
     uint64_t dataBytes = uint64_t(sectors) * kRawSectorSize;
-    auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32Continued(uint32_t(dataCrc), bytes, count); };
+    auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32Continued(dataCrc, bytes, count); };
     Attempt read = encodeDataSectors(run, path, start, sectors, k + 1, tracks, sum);
     // A track of a CD is under 1 GiB: z_off_t holds its length everywhere
     // (it is 32 bits on Windows).
@@ -94,8 +94,7 @@ TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, 
         for (PregapForm form : {PregapForm::kMode1, PregapForm::kSilenceThenMode1, PregapForm::kMode0}) {
             if (form == PregapForm::kSilenceThenMode1 && pregap <= kMode1PregapEnd) continue;
             std::vector<Sector> gap = pregapSectors(start, pregap, form);
-            uLong pregapCrc = crc32(0, Z_NULL, 0);
-            if (!gap.empty()) pregapCrc = crc32(pregapCrc, gap[0].bytes, static_cast<uInt>(gap.size() * kRawSectorSize));
+            uint32_t pregapCrc = gap.empty() ? 0 : crc32Continued(0, gap[0].bytes, gap.size() * kRawSectorSize);
             uLong whole = crc32_combine(pregapCrc, dataCrc, static_cast<z_off_t>(dataBytes));
             if (whole != entry.crc32) continue;
             if (sha1Matches(run, gap, path, start, sectors, k + 1, tracks, entry.sha1, &read)) {

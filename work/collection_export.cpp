@@ -88,7 +88,8 @@ std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const De
     bool summed = outcome.fileCrcs.size() == paths.size();
     std::vector<ExportRecord::File> files;
     for (size_t k = 0; k < paths.size(); ++k) {
-        files.push_back(recordedFile(system, folder, under(folder, paths[k]), summed ? &outcome.fileCrcs[k] : nullptr));
+        const uint32_t* written = summed ? &outcome.fileCrcs[k] : nullptr;
+        files.push_back(recordedFile(system, folder, under(folder, paths[k]), written));
     }
     return files;
 }

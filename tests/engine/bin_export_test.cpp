@@ -191,7 +191,8 @@ TEST_F(BinExport, EveryFileIsFlushedBeforeAnyIsNamedTheBinsTogether) {
         auto firstRename = std::find(calls.begin(), calls.end(), Call::kRenameReplacing);
         EXPECT_EQ(std::count(calls.begin(), firstRename, Call::kFlushFile), static_cast<long>(names().size()));
         auto firstFlush = std::find(calls.begin(), calls.end(), Call::kFlushFile);
-        EXPECT_EQ(std::count(firstFlush, firstRename, Call::kWriteFile), 1) << "only the sheet is written after a flush";
+        EXPECT_EQ(std::count(firstFlush, firstRename, Call::kWriteFile), 1)
+            << "only the sheet is written after a flush";
         expectExported();
     }
 }
