@@ -61,8 +61,22 @@ case "$listing" in
   *) echo "export --library did not export both sets in order:"; echo "$listing"; exit 1 ;;
 esac
 [ "$code" -eq 0 ] && [ -s "$out_folder/trackmend-exports.tsv" ] || { echo "export --library: exit $code, or no record"; exit 1; }
+# Each recorded file's size and CRC-32 (summed as the Windows build wrote it)
+# as Python's zlib reads the file.
+python3 - "$out_folder" <<'CHECK' || exit 1
+import os, sys, zlib
+out = sys.argv[1]
+lines = [line.split("\t") for line in open(os.path.join(out, "trackmend-exports.tsv"), encoding="utf-8")
+         if not line.startswith("#")]
+for fields in lines:
+    data = open(os.path.join(out, fields[2].replace("\\", "/")), "rb").read()
+    if fields[3] != str(len(data)) or fields[5] != "%08x" % zlib.crc32(data):
+        sys.exit("the record's line for %s: %r" % (fields[2], fields))
+if len(lines) != 4:
+    sys.exit("the record holds %d files, not each set's BIN and sheet" % len(lines))
+CHECK
 rm -rf "$out_folder" "$set_folder/second"
-echo "trackmend.exe: export --library exports two sets at a time, in order, with its record"
+echo "trackmend.exe: export --library exports two sets at a time, in order, with its record's sizes and CRC-32s"
 
 # The sheet names the file as it is stored: a sheet in capitals would not
 # load where names tell letter case apart.
