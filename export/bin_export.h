@@ -37,8 +37,9 @@ struct ExportJob {
 // lies inside its track's file under INDEX 00. No file that exists is
 // replaced unless that is allowed, or an earlier export of the same name was
 // stopped before it ended; even then a sheet of that name that names any file
-// this export does not write (the set's own sheet, say) is never replaced. Every file is written beside its place and renamed
-// into it once all are written. Returns the number of failures (0 or 1);
+// this export does not write (the set's own sheet, say) is never replaced.
+// Every file is written beside its place and renamed into it once all are
+// written. Returns the number of failures (0 or 1);
 // crcs, where given, takes the CRC-32 of each file as it was written: the
 // BIN files in binFileNames' order, then the sheet.
 uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs = nullptr);

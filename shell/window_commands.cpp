@@ -381,9 +381,12 @@ uint32_t exportScannedLibrary(const ExportTarget& target, WorkWatch watch) {
     uint32_t sets = 0, exported = 0, before = 0, failed = 0;
     bool stopped = false;
     UnheardEvents unheard;
+    // The walk and each set's check run to their ends; the stop is looked at
+    // between sets and heard by each export.
+    RunContext watched{system, unheard, watch.stop};
     visitLibrary(RunContext{system, unheard}, root, appState.waveResizeLimitBytes, SetAccess::kRead,
                  [&](LibraryVisit& visit) {
-        stopped = stopped || (watch.stop != nullptr && watch.stop->load());
+        stopped = stopped || watched.stopAsked();
         if (stopped) return;
         ++sets;
         std::string words, title = visit.row >= 0 ? shownTitle(visit.row) : "-";
@@ -392,12 +395,11 @@ uint32_t exportScannedLibrary(const ExportTarget& target, WorkWatch watch) {
         } else {
             TextReport told;
             ReportPresenter presenter(Controls::kWindow, told, watch.progress);
-            RunContext exportRun{system, presenter, watch.stop};
-            CollectedSet collected = collectSet(RunContext{system, unheard}, exportRun, visit.identity, visit.row,
-                                                visit.folder.path, job, &record);
+            CollectedSet collected = collectSet(RunContext{system, unheard}, watched.heardBy(presenter), visit.identity,
+                                                visit.row, visit.folder.path, job, &record);
             CollectedAs as = collected.exported.as;
             // A stop between its tracks took its export back: no failure.
-            stopped = collected.exportTried && as == CollectedAs::kFailed && watch.stop != nullptr && watch.stop->load();
+            stopped = collected.exportTried && as == CollectedAs::kFailed && watched.stopAsked();
             words = stopped ? kLibrarySetStopped : collectedSetWords(collected, told.text());
             exported += collected.exportTried && as == CollectedAs::kExported ? 1 : 0;
             before += collected.exportTried && as == CollectedAs::kAlreadyThere ? 1 : 0;

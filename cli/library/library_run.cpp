@@ -182,14 +182,13 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
             }
         });
     }
-    size_t done = printed;
     progress.clear();
     if (json) {
-        std::printf("%s,\n  \"summary\": %s", done == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
+        std::printf("%s,\n  \"summary\": %s", printed == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
         if (finish) finish();
         std::printf("\n}\n");
     } else {
-        std::printf("%zu set(s):", done);
+        std::printf("%zu set(s):", printed);
         for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
         std::printf("\n");
         if (finish) finish();
