@@ -31,9 +31,10 @@ struct ExportNames {
 
 // Tracks first to last of the disc, their sectors as the layout places them,
 // into the draft of path, left open in *out, and the CRC-32 of the bytes
-// written; the disk is handed what is written as the work goes on, and the
-// draft is flushed with the others once all are written (closeDrafts), so
-// that the next file is written while the disk takes this one.
+// written. Placed now, the disk is handed what is written as the work goes
+// on, and the draft is flushed with the others once all are written
+// (closeDrafts), so that the next file is written while the disk takes this
+// one; placed by the caller, the system writes it out when it will.
 bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, uint32_t first, uint32_t last,
                  const char* draft, const char* path, FileHandle* out, uint32_t* crc) {
     const SystemCalls& system = run.system;
@@ -73,7 +74,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
                 run.tell({EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
                 return fail();
             }
-            system.flushAhead(*out);
+            if (job.placing == Placing::kNow) system.flushAhead(*out);
             sum = crc32Continued(sum, block.data(), bytes);
             done += count;
             run.advance(ProgressStep{Work::kExporting, k + 1, tracks, job.set.files[k].name, done, total});
@@ -83,29 +84,31 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     return true;
 }
 
-// Every open draft closed, each flushed first where all were written; false
-// when they were not, or one cannot be flushed (told).
-bool closeDrafts(const RunContext& run, std::vector<FileHandle>& drafts, const ExportNames& names, bool flush) {
+// Every open draft closed, each flushed first where all were written and
+// flush asks it; false when they were not, or one cannot be flushed (told).
+bool closeDrafts(const RunContext& run, std::vector<FileHandle>& drafts, const ExportNames& names, bool written,
+                 bool flush) {
     for (size_t k = 0; k < drafts.size(); ++k) {
         if (drafts[k] == kNoFile) continue;
-        if (flush) {
+        if (written && flush) {
             SystemResult flushed = run.system.flushFile(drafts[k]);
             if (!flushed) run.tell({EventKind::kWritingFailed, names.path[k], nullptr, {}, flushed.code});
-            flush = bool(flushed);
+            written = bool(flushed);
         }
         run.system.closeFile(drafts[k]);
         drafts[k] = kNoFile;
     }
-    return flush;
+    return written;
 }
 
-bool writeSheet(const RunContext& run, const char* draft, const char* path, const char* sheet, uint32_t length) {
+bool writeSheet(const RunContext& run, const char* draft, const char* path, const char* sheet, uint32_t length,
+                bool flush) {
     const SystemCalls& system = run.system;
     FileHandle file = kNoFile;
     uint32_t moved = 0;
     Attempt ok = Attempt::of(system.createOrReplace(draft, &file));
     if (ok) ok = Attempt::moved(system.writeFile(file, sheet, length, &moved), &moved, length);
-    if (ok) ok = Attempt::of(system.flushFile(file));
+    if (ok && flush) ok = Attempt::of(system.flushFile(file));
     if (file != kNoFile) system.closeFile(file);
     if (!ok) run.tell({EventKind::kCannotWriteSheet, path, nullptr, {}, ok.errorCode});
     return ok.done;
@@ -158,7 +161,8 @@ bool setIsExportable(const RunContext& run, const SetListing& set, int row) {
     return refused == 0;
 }
 
-uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs) {
+uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs,
+                      std::vector<DraftFile>* toPlace) {
     const SystemCalls& system = run.system;
     const char* folder = job.folder;
     const char* name = job.name;
@@ -182,6 +186,12 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     // the sheet's draft still there means an earlier export was stopped among
     // its renames, and the files of that name are its own to replace.
     FileStatus status;
+    for (uint32_t k = 0; job.takenByThisRun && k <= bins; ++k) {
+        if (job.takenByThisRun(names.path[k])) {
+            run.tell({EventKind::kExistsAlready, names.path[k]});
+            return 1;
+        }
+    }
     bool unfinished = system.fileStatus(names.draft[bins], &status) && status.kind == FileKind::kRegular;
     for (uint32_t k = 0; !unfinished && k <= bins; ++k) {
         SystemResult looked = system.fileStatus(names.path[k], &status);
@@ -210,15 +220,23 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
             written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k], &drafts[k], &sums[k]);
         }
     }
-    written = closeDrafts(run, drafts, names, written);
+    bool placeNow = job.placing == Placing::kNow;
+    written = closeDrafts(run, drafts, names, written, placeNow);
     std::string sheet = cueSheetText(layout, binNames, job.catalogLine);
     written = written && writeSheet(run, names.draft[bins], names.path[bins], sheet.data(),
-                                    static_cast<uint32_t>(sheet.size()));
+                                    static_cast<uint32_t>(sheet.size()), placeNow);
     sums[bins] = crc32Continued(0, sheet.data(), sheet.size());
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
         for (uint32_t k = 0; k < bins + (unfinished ? 0 : 1); ++k) (void)system.removeFile(names.draft[k]);
         return 1;
+    }
+    if (crcs != nullptr) *crcs = std::move(sums);
+    if (!placeNow) {
+        if (toPlace != nullptr) {
+            for (uint32_t k = 0; k <= bins; ++k) toPlace->push_back(DraftFile{names.draft[k], names.path[k]});
+        }
+        return 0;
     }
     for (uint32_t k = 0; k <= bins; ++k) {
         SystemResult renamed = system.renameReplacing(names.draft[k], names.path[k]);
@@ -227,6 +245,16 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
             return 1;
         }
     }
-    if (crcs != nullptr) *crcs = std::move(sums);
+    return 0;
+}
+
+uint32_t placeDrafts(const RunContext& run, const std::vector<DraftFile>& files) {
+    for (const DraftFile& file : files) {
+        SystemResult renamed = run.system.renameUnflushed(file.draft.c_str(), file.path.c_str());
+        if (!renamed) {
+            run.tell({EventKind::kCannotPutInPlace, file.path.c_str(), nullptr, {}, renamed.code});
+            return 1;
+        }
+    }
     return 0;
 }

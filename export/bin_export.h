@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include <vector>
 
@@ -10,6 +12,17 @@
 
 // Whether files of the export's names that exist already may be replaced.
 enum class ExistingFiles { kKept, kReplaced };
+
+// When an export's files take their names: at once, each flushed to the disk
+// before it is named; or when the caller puts them in place (placeDrafts),
+// unflushed, so that the files of many sets reach the disk in one flush.
+enum class Placing { kNow, kByTheCaller };
+
+// A file written under its draft's name, and the name it is to take.
+struct DraftFile {
+    std::string draft;
+    std::string path;
+};
 
 // What an export writes and where: the set of the title of row, which a scan
 // found to fit it, laid out as layout has it (with the audio shifted by
@@ -25,6 +38,10 @@ struct ExportJob {
     BinFiles files = BinFiles::kOnePerTrack;
     int32_t shiftSamples = 0;
     bool catalogLine = false;  // the sheet begins as redump's sheet of the disc does
+    Placing placing = Placing::kNow;
+    // Names that files of another export of this run are still to take
+    // (placed by the caller): they count as files that are there.
+    std::function<bool(const std::string& path)> takenByThisRun = nullptr;
 };
 
 // Writes the set, every file at its table size and exportable as it is (see
@@ -41,8 +58,17 @@ struct ExportJob {
 // Every file is written beside its place and renamed into it once all are
 // written. Returns the number of failures (0 or 1);
 // crcs, where given, takes the CRC-32 of each file as it was written: the
-// BIN files in binFileNames' order, then the sheet.
-uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs = nullptr);
+// BIN files in binFileNames' order, then the sheet. With placing
+// kByTheCaller, nothing is flushed or renamed: toPlace takes the files in
+// that order, for placeDrafts.
+uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs = nullptr,
+                      std::vector<DraftFile>* toPlace = nullptr);
+
+// The drafts renamed into their places in order (an export's sheet last, so
+// that its draft there says the export was stopped among its renames), the
+// names left for a flushWritten to put on the disk. Returns the number of
+// failures (0 or 1, told).
+uint32_t placeDrafts(const RunContext& run, const std::vector<DraftFile>& files);
 
 // Whether every track file of the set is what its slot needs, as it
 // is: an ISO for a data track, a WAV file of CD audio in the canonical layout

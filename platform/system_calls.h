@@ -90,6 +90,14 @@ struct SystemCalls {
     // Replaces to with from in one step: a reader sees the old file or the
     // new one, never a mix; a link named to is replaced, not followed.
     SystemResult (*renameReplacing)(const char* from, const char* to);
+    // As renameReplacing, but the new name may reach the disk only with a
+    // later flushWritten: many files put in place for one wait on the disk.
+    SystemResult (*renameUnflushed)(const char* from, const char* to);
+    // Returns once each file named (paths), its data and the folder entry
+    // that names it, is on the disk, however it was written: on systems
+    // that can, with one flush of each file system they lie on, where a
+    // flush of each file would wait for the disk once a file.
+    SystemResult (*flushWritten)(const char* const* files, uint32_t count);
     SystemResult (*removeFile)(const char* name);
     // Bytes the file system that holds folder can still take.
     SystemResult (*freeSpace)(const char* folder, uint64_t* bytes);

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "scan/track_scan.h"
 #include "verify/redump_entry.h"
+#include "work/export_batch.h"
 #include "work/file_checksum.h"
 
 namespace {
@@ -55,12 +56,13 @@ FileNow fileNow(const SystemCalls& system, const std::string& folder, ExportReco
     return FileNow::kAsWritten;
 }
 
-// The record of a file under folder as it is: its size, time and CRC-32,
-// the sum as it was written where known, else read from the file.
+// The record of a file under folder as it is (or as its draft is, where it
+// is one still): its size, time and CRC-32, the sum as it was written where
+// known, else read from the file.
 ExportRecord::File recordedFile(const SystemCalls& system, const std::string& folder, const std::string& path,
-                                const uint32_t* writtenCrc = nullptr) {
+                                const uint32_t* writtenCrc = nullptr, const std::string* draft = nullptr) {
     FileStatus status{FileKind::kMissing, 0, 0, 0};
-    (void)system.fileStatus((folder + path).c_str(), &status);
+    (void)system.fileStatus(draft != nullptr ? draft->c_str() : (folder + path).c_str(), &status);
     ExportRecord::File file{path, status.size, status.modified};
     if (writtenCrc != nullptr) {
         file.crc = *writtenCrc;
@@ -71,7 +73,8 @@ ExportRecord::File recordedFile(const SystemCalls& system, const std::string& fo
     return file;
 }
 
-// The files an export that ended wrote, under folder, as recorded.
+// The files an export that ended wrote (or left as drafts, in the same
+// order), under folder, as recorded.
 std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const DeviceExportRequest& request,
                                              const DeviceExportOutcome& outcome, const std::string& folder) {
     std::vector<std::string> paths;
@@ -86,10 +89,12 @@ std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const De
         paths.push_back(place + outcome.name + ".cue");
     }
     bool summed = outcome.fileCrcs.size() == paths.size();
+    bool drafts = outcome.drafts.size() == paths.size();
     std::vector<ExportRecord::File> files;
     for (size_t k = 0; k < paths.size(); ++k) {
         const uint32_t* written = summed ? &outcome.fileCrcs[k] : nullptr;
-        files.push_back(recordedFile(system, folder, under(folder, paths[k]), written));
+        files.push_back(recordedFile(system, folder, under(folder, paths[k]), written,
+                                     drafts ? &outcome.drafts[k].draft : nullptr));
     }
     return files;
 }
@@ -97,11 +102,11 @@ std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const De
 }  // namespace
 
 CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest request, ExportRecord* record,
-                                    bool force) {
+                                    bool force, ExportBatch* batch) {
     const SystemCalls& system = run.system;
     std::string folder = asFolderPath(request.outFolder);
     std::string set = request.set.folder, device = request.device.name;
-    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}}, "", 0, 0};
+    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}, {}}, "", 0, 0};
     ExportRecord::Entry entry;
     // Files the record says are this set's export may be written over.
     bool ours = record->find(set, device, &entry);
@@ -144,9 +149,17 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     // Marked begun first: a run stopped among the writes leaves files the
     // next one knows for this set's. An export that writes nothing puts the
     // record back as it was.
+    // In a batch the mark is written with the batch's, before any of its
+    // files takes its name: until then the set's files are drafts only.
     auto putBack = [&] { (void)(ours ? record->put(system, entry) : record->erase(system, set, device)); };
-    Attempt marked = record->put(system, ExportRecord::Entry{set, device, false, {}});
-    if (!marked) {
+    ExportRecord::Entry begun{set, device, false, {}};
+    if (batch != nullptr) {
+        record->note(begun);
+        request.placing = Placing::kByTheCaller;
+        request.takenByThisRun = [record, &folder](const std::string& path) {
+            return record->awaitsPlace(under(folder, path));
+        };
+    } else if (Attempt marked = record->put(system, begun); !marked) {
         done.as = CollectedAs::kRecordUnwritable;
         done.errorCode = marked.errorCode;
         return done;
@@ -183,7 +196,13 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     }
     std::vector<ExportRecord::File> files = filesWritten(system, request, done.outcome, folder);
     for (const ExportRecord::File& file : files) done.bytes += file.size;
-    Attempt saved = record->put(system, ExportRecord::Entry{set, device, true, std::move(files), setStamp});
+    ExportRecord::Entry ended{set, device, true, std::move(files), setStamp};
+    if (!done.outcome.drafts.empty()) {
+        batch->add(std::move(ended), std::move(done.outcome.drafts));
+        done.awaitingPlace = true;
+        return done;
+    }
+    Attempt saved = record->put(system, std::move(ended));
     if (!saved) {
         done.as = CollectedAs::kRecordUnwritable;
         done.errorCode = saved.errorCode;
@@ -204,6 +223,6 @@ CollectedSet collectSet(const RunContext& checkRun, const RunContext& exportRun,
     DeviceExportRequest request{set, row, job.device, job.target, entries, ExistingFiles::kKept,
                                 ToolOutput::kKeptForErrors, job.correctOffset};
     collected.exportTried = true;
-    collected.exported = exportToCollection(exportRun, request, record, job.force);
+    collected.exported = exportToCollection(exportRun, request, record, job.force, job.batch);
     return collected;
 }

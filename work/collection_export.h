@@ -10,6 +10,8 @@
 #include "work/export_record.h"
 #include "work/set_work.h"
 
+class ExportBatch;
+
 // One set's export into a collection's folder: the request's outFolder,
 // whose record says what earlier runs exported there.
 enum class CollectedAs {
@@ -30,6 +32,9 @@ struct CollectionExport {
     std::string otherSet;  // kNameTaken: whose export has the name
     uint64_t bytes;        // written
     uint32_t errorCode;
+    // kExported as drafts into a batch: the set's export ends when the
+    // batch puts them in place.
+    bool awaitingPlace = false;
 };
 
 // Exports the set unless the record shows it exported already, as
@@ -39,14 +44,17 @@ struct CollectionExport {
 // is written the record marks the export begun; once it has ended, its
 // files and sizes; an export stopped between is finished by the next run.
 // force writes a changed export again and replaces files no record knows,
-// never another set's.
+// never another set's. With a batch, a BIN/CUE export's files are left as
+// drafts in it, the record's mark noted and written when the batch puts
+// them in place.
 CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest request, ExportRecord* record,
-                                    bool force);
+                                    bool force, ExportBatch* batch = nullptr);
 
 // What every set of a collection's export is asked: the device, the folder
 // written into (ending in the separator), the DAT's entries (null: the
 // built-in ones), and whether a set that needs it is repaired first,
-// existing files replaced, the audio's offset corrected.
+// existing files replaced, the audio's offset corrected, and the batch
+// that puts the files in place (null: each set's at once).
 struct CollectionJob {
     const DeviceLayout& device;
     std::string target;
@@ -54,6 +62,7 @@ struct CollectionJob {
     bool repair;
     bool force;
     bool correctOffset;
+    ExportBatch* batch = nullptr;
 };
 
 // What became of one identified set of a library: the check's (or the

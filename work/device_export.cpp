@@ -57,7 +57,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     const SystemCalls& system = run.system;
     const RedumpDisc* disc = titleDisc(request.row);
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
-                                asFolderPath(request.outFolder), 0, {}};
+                                asFolderPath(request.outFolder), 0, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
         run.tell({EventKind::kExportNeedsSizes});
         outcome.refusal = ExportRefusal::kNotAtSizes;
@@ -136,13 +136,14 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     }
     ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing,
                   binFilesFor(request.device, summarizeTitle(request.row).trackCount), outcome.shiftedSamples,
-                  request.device.redumpsSheet && disc != nullptr && disc->catalogLine};
+                  request.device.redumpsSheet && disc != nullptr && disc->catalogLine, request.placing,
+                  request.takenByThisRun};
     uint32_t failures = 0;
     if (request.device.format == ImageFormat::kChd) {
         failures = exportChd(run, job, request.toolOutput);
         outcome.place += outcome.name + ".chd";
     } else {
-        failures = exportBinCue(run, job, &outcome.fileCrcs);
+        failures = exportBinCue(run, job, &outcome.fileCrcs, &outcome.drafts);
     }
     if (failures > 0) {
         removeFolders(system, made);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct DeviceExportRequest {
     // shifted by that offset, the samples then missing at the disc's ends
     // silence, as a drive that corrects its offset reads them.
     bool correctOffset = false;
+    // A BIN/CUE export's files left as drafts for the caller to put in
+    // place (a CHD, which its tool writes, is always placed at once), and
+    // the names other exports of the run are still to take.
+    Placing placing = Placing::kNow;
+    std::function<bool(const std::string& path)> takenByThisRun = nullptr;
 };
 
 // Why an export wrote nothing.
@@ -47,6 +53,7 @@ struct DeviceExportOutcome {
     // A BIN/CUE export's CRC-32 of each file as written (as exportBinCue
     // gives them); none for a CHD, which its tool writes.
     std::vector<uint32_t> fileCrcs;
+    std::vector<DraftFile> drafts;  // placed by the caller: the files to put in place, in order
 };
 
 // The export of a set as it is: at its title's sizes, every track an ISO or

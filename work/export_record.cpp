@@ -91,10 +91,18 @@ Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder)
 }
 
 Attempt ExportRecord::save(const SystemCalls& system) const {
+    std::lock_guard<std::mutex> held(lock_);
+    return saveHeld(system);
+}
+
+Attempt ExportRecord::saveHeld(const SystemCalls& system) const {
     std::string text = kHeading;
     for (const Entry& entry : entries_) {
         std::string head = escaped(entry.set) + "\t" + escaped(entry.device) + "\t";
-        if (!entry.ended) text += head + "\t0\t0\t0\t0\n";
+        if (!entry.ended || entry.awaitingPlace) {
+            text += head + "\t0\t0\t0\t0\n";
+            continue;
+        }
         for (const File& file : entry.files) {
             char crc[9], stamp[17];
             std::snprintf(crc, sizeof crc, "%08x", file.crc);
@@ -135,15 +143,35 @@ std::string ExportRecord::ownerOf(const std::string& path, const std::string& se
     return "";
 }
 
-Attempt ExportRecord::put(const SystemCalls& system, Entry entry) {
-    std::lock_guard<std::mutex> held(lock_);
+void ExportRecord::replace(Entry entry) {
     Entry* existing = entryOf(entry.set, entry.device);
     if (existing != nullptr) {
         *existing = std::move(entry);
     } else {
         entries_.push_back(std::move(entry));
     }
-    return save(system);
+}
+
+Attempt ExportRecord::put(const SystemCalls& system, Entry entry) {
+    std::lock_guard<std::mutex> held(lock_);
+    replace(std::move(entry));
+    return saveHeld(system);
+}
+
+void ExportRecord::note(Entry entry) {
+    std::lock_guard<std::mutex> held(lock_);
+    replace(std::move(entry));
+}
+
+bool ExportRecord::awaitsPlace(const std::string& path) const {
+    std::lock_guard<std::mutex> held(lock_);
+    for (const Entry& entry : entries_) {
+        if (!entry.awaitingPlace) continue;
+        for (const File& file : entry.files) {
+            if (file.path == path) return true;
+        }
+    }
+    return false;
 }
 
 Attempt ExportRecord::erase(const SystemCalls& system, const std::string& set, const std::string& device) {
@@ -154,5 +182,5 @@ Attempt ExportRecord::erase(const SystemCalls& system, const std::string& set, c
             break;
         }
     }
-    return save(system);
+    return saveHeld(system);
 }

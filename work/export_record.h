@@ -33,6 +33,9 @@ public:
         bool ended;
         std::vector<File> files;
         uint64_t setStamp = 0;  // 0 in a record of an earlier version
+        // Its files written as drafts by this run and not yet put in place
+        // and on the disk: written into the record as begun.
+        bool awaitingPlace = false;
     };
 
     // The record of folder (ending in the path separator), the folder made
@@ -50,10 +53,16 @@ public:
     // the record written whole in its place, or the one there left.
     Attempt put(const SystemCalls& system, Entry entry);
     Attempt erase(const SystemCalls& system, const std::string& set, const std::string& device);
+    // As put, the record left unwritten until the next put, erase or save.
+    void note(Entry entry);
+    Attempt save(const SystemCalls& system) const;
+    // Whether path is a file of an entry still awaiting its place.
+    bool awaitsPlace(const std::string& path) const;
 
 private:
     Entry* entryOf(const std::string& set, const std::string& device);
-    Attempt save(const SystemCalls& system) const;
+    void replace(Entry entry);
+    Attempt saveHeld(const SystemCalls& system) const;
 
     std::string folder_;
     std::vector<Entry> entries_;

@@ -28,6 +28,7 @@
 #include "core/limits.h"
 #include "work/collection_export.h"
 #include "work/device_export.h"
+#include "work/export_batch.h"
 #include "work/set_work.h"
 
 namespace {
@@ -144,6 +145,11 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
 }
 
 constexpr uint32_t kSetsSideBySide = 2;
+// How much a batch of sets holds before it is put in place: a flush of the
+// disk for every few gigabytes (bench/collection_bench measures it), and a
+// run stopped loses no more than that much work.
+constexpr uint64_t kBatchBytes = uint64_t(4) << 30;
+constexpr uint32_t kBatchSets = 64;
 
 // export --library: every set under root checked (repaired first where
 // asked), and each at its sizes exported into out, as the record there
@@ -166,7 +172,11 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
                  loaded.errorCode != 0 ? errorReason(loaded.errorCode).c_str() : "");
         return kExitUsage;
     }
-    CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset};
+    // Sets worked on side by side leave their files in a batch, put in place
+    // and on the disk together; a repair works on one set at a time.
+    ExportBatch batch(&record);
+    CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset,
+                      options.repair ? nullptr : &batch};
     SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
     auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
         // The library's own progress line counts the sets and the bytes: a
@@ -182,12 +192,31 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
         }
         LibrarySet line = collectedLine(collected.exported, report.text(), target);
         line.bytesWritten = collected.exported.bytes;
+        line.awaitingPlace = collected.exported.awaitingPlace;
         return line;
     };
+    // A set's line says it was exported only once its files are in place
+    // and on the disk.
+    LibrarySettling settling{[&](std::vector<std::pair<std::string, LibrarySet*>>& sets) {
+        std::vector<std::string> folders;
+        for (const auto& [folder, line] : sets) folders.push_back(asFolderPath(folder));
+        std::vector<ExportBatch::Placed> placed = batch.place(kNativeSystemCalls, folders);
+        for (size_t k = 0; k < sets.size(); ++k) {
+            for (const ExportBatch::Placed& set : placed) {
+                if (set.set != folders[k] || set.as == CollectedAs::kExported) continue;
+                TextReport report;
+                CommandRun run(report);
+                set.told.replayTo(run.context().events);
+                *sets[k].second = collectedLine(CollectionExport{set.as, {}, "", 0, set.errorCode}, report.text(),
+                                                target);
+            }
+        }
+    }, kBatchBytes, kBatchSets};
     // Two sets at a time: one's reading and flushing overlaps the other's
     // writing (bench/collection_bench measures it against one at a time).
     return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
-                          options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide);
+                          options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
+                          &settling);
 }
 
 }  // namespace

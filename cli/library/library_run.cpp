@@ -112,7 +112,8 @@ int rankOf(int exitCode) {
 }  // namespace
 
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
-                   const LibraryWork& work, const std::function<void()>& finish, uint32_t sideBySide) {
+                   const LibraryWork& work, const std::function<void()>& finish, uint32_t sideBySide,
+                   const LibrarySettling* settling) {
     bool json = output == Output::kJson;
     std::string absoluteRoot = absolutePath(root);
     if (!isFolder(kNativeSystemCalls, root) || absoluteRoot.empty()) {
@@ -157,7 +158,9 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
         // A run that changes its sets works on each while the walk holds its
         // folder's lock: one at a time.
         std::unique_ptr<SetsSideBySide> pool;
-        if (sideBySide > 1 && access == SetAccess::kRead) pool.reset(new SetsSideBySide(sideBySide, work, print));
+        if (sideBySide > 1 && access == SetAccess::kRead) {
+            pool.reset(new SetsSideBySide(sideBySide, work, print, settling));
+        }
         visitLibrary(run.context(), absoluteRoot, limitBytes, access, [&](LibraryVisit& visit) {
             const std::string& folder = visit.folder.path;
             int row = visit.row;
@@ -171,6 +174,10 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
             if (pool == nullptr) {
                 progress.show(++visited, written);
                 if (visit.identity != nullptr && row >= 0) set = work(visit.identity, row, folder);
+                if (set.awaitingPlace && settling != nullptr) {
+                    std::vector<std::pair<std::string, LibrarySet*>> one{{folder, &set}};
+                    settling->settle(one);
+                }
                 print(folder, row, set);
             } else {
                 pool->whileHeld([&] { progress.show(++visited, written); });

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/set_result.h"
@@ -26,6 +28,18 @@ struct LibrarySet {
     nlohmann::json tracks;
     int exitCode;
     uint64_t bytesWritten = 0;  // by an export, for the progress line
+    // Its work is done, its line to be settled later, with others' (an
+    // export's files put in place in a batch).
+    bool awaitingPlace = false;
+};
+
+// The sets whose lines await their place, in the walk's order, each given
+// its line: settled once the sets awaiting hold mostBytes or mostSets, and
+// at the end.
+struct LibrarySettling {
+    std::function<void(std::vector<std::pair<std::string, LibrarySet*>>& sets)> settle;
+    uint64_t mostBytes;
+    uint32_t mostSets;
 };
 
 // The work on one set, given its identification (whose listing it may take),
@@ -43,5 +57,8 @@ using LibraryWork = std::function<LibrarySet(FolderIdentity* identity, int row, 
 // after the JSON document's "summary" (each begun with ",\n  ").
 // sideBySide sets are worked on at once where the run only reads them (work
 // must then be safe on several threads); the lines keep the walk's order.
+// settling, where given, settles the lines of sets whose work leaves them
+// awaiting their place; without it a set's line is its work's.
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
-                   const LibraryWork& work, const std::function<void()>& finish = {}, uint32_t sideBySide = 1);
+                   const LibraryWork& work, const std::function<void()>& finish = {}, uint32_t sideBySide = 1,
+                   const LibrarySettling* settling = nullptr);

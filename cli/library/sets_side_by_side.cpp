@@ -12,8 +12,12 @@ bool mayShareAName(int a, int b) { return a == b || (a >= 0 && b >= 0 && sameTra
 
 }  // namespace
 
-SetsSideBySide::SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn)
-    : work_(work), handOn_(std::move(handOn)), mostPending_(size_t(threads) * 2 + 1) {
+SetsSideBySide::SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn,
+                               const LibrarySettling* settling)
+    : work_(work),
+      handOn_(std::move(handOn)),
+      settling_(settling),
+      mostPending_(size_t(threads) * 2 + 1 + (settling != nullptr ? settling->mostSets : 0)) {
     for (uint32_t t = 0; t < threads; ++t) threads_.emplace_back([this] { workOn(); });
 }
 
@@ -24,6 +28,42 @@ SetsSideBySide::~SetsSideBySide() {
     }
     changed_.notify_all();
     for (std::thread& thread : threads_) thread.join();
+    std::unique_lock<std::mutex> held(lock_);
+    if (awaitingSets_ > 0) settle(held);
+}
+
+void SetsSideBySide::settleIfDue(std::unique_lock<std::mutex>& held) {
+    // Full, the walk waits for room that only a settling can make.
+    if (awaitingSets_ > 0 && !settlingNow_ &&
+        (awaitingBytes_ >= settling_->mostBytes || awaitingSets_ >= settling_->mostSets ||
+         slots_.size() >= mostPending_)) {
+        settle(held);
+    }
+}
+
+void SetsSideBySide::settle(std::unique_lock<std::mutex>& held) {
+    settlingNow_ = true;
+    std::vector<std::pair<std::string, LibrarySet*>> sets;
+    std::vector<Slot*> settled;
+    for (Slot& slot : slots_) {
+        if (slot.awaiting && !slot.settling) {
+            slot.settling = true;
+            sets.emplace_back(slot.folder, &slot.set);
+            settled.push_back(&slot);
+        }
+    }
+    awaitingBytes_ = 0;
+    awaitingSets_ = 0;
+    held.unlock();
+    // Slots stay where they are while they await (the deque moves none), and
+    // no other thread looks at their lines meanwhile.
+    settling_->settle(sets);
+    held.lock();
+    for (Slot* slot : settled) slot->awaiting = false;
+    settlingNow_ = false;
+    handOnReady();
+    // Sets that ended meanwhile may be due already.
+    settleIfDue(held);
 }
 
 void SetsSideBySide::waitForRoom(std::unique_lock<std::mutex>& held) {
@@ -34,6 +74,7 @@ void SetsSideBySide::add(const std::string& folder, int row, LibrarySet set) {
     std::unique_lock<std::mutex> held(lock_);
     waitForRoom(held);
     slots_.push_back(Slot{folder, row, std::move(set), true, nullptr, true});
+    settleIfDue(held);
     handOnReady();
 }
 
@@ -51,7 +92,7 @@ void SetsSideBySide::whileHeld(const std::function<void()>& f) {
 
 void SetsSideBySide::handOnReady() {
     bool handed = false;
-    while (!slots_.empty() && slots_.front().ready) {
+    while (!slots_.empty() && slots_.front().ready && !slots_.front().awaiting) {
         handOn_(slots_.front().folder, slots_.front().row, slots_.front().set);
         slots_.pop_front();
         handed = true;
@@ -85,6 +126,12 @@ void SetsSideBySide::workOn() {
         busyRows_.erase(std::find(busyRows_.begin(), busyRows_.end(), next->row));
         next->set = std::move(set);
         next->ready = true;
+        next->awaiting = settling_ != nullptr && next->set.awaitingPlace;
+        if (next->awaiting) {
+            awaitingBytes_ += next->set.bytesWritten;
+            ++awaitingSets_;
+        }
+        settleIfDue(held);
         handOnReady();
         changed_.notify_all();
     }

@@ -17,14 +17,18 @@
 // Two sets of one title (or of editions with one track list, which a DAT's
 // dump may name alike) are never worked on at once, since their exports
 // would take one name. The walk waits while a few sets are pending, so that
-// a library of thousands is never held at once.
+// a library of thousands is never held at once. With settling, sets whose
+// work leaves their lines awaiting their place wait, and the lines after
+// them, until the thread that ends the set that makes them enough settles
+// them all (or the pool, at its end).
 class SetsSideBySide {
 public:
     // handOn hears each set's line in the walk's order, under the pool's
     // lock: never two at once.
     using HandOn = std::function<void(const std::string& folder, int row, LibrarySet& set)>;
 
-    SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn);
+    SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn,
+                   const LibrarySettling* settling = nullptr);
     SetsSideBySide(const SetsSideBySide&) = delete;
     SetsSideBySide& operator=(const SetsSideBySide&) = delete;
     // Waits for every set, each handed on.
@@ -45,15 +49,25 @@ private:
         bool ready;
         std::unique_ptr<FolderIdentity> identity;  // while it waits for a thread
         bool taken;
+        bool awaiting = false;  // its line awaits its place
+        bool settling = false;  // in the settling under way
     };
 
     void waitForRoom(std::unique_lock<std::mutex>& held);
     void handOnReady();
     void workOn();
+    // Settles every set awaiting its place, outside the lock: once they
+    // are enough, or the slots are full.
+    void settleIfDue(std::unique_lock<std::mutex>& held);
+    void settle(std::unique_lock<std::mutex>& held);
 
     LibraryWork work_;
     HandOn handOn_;
+    const LibrarySettling* settling_;
     size_t mostPending_;
+    uint64_t awaitingBytes_ = 0;
+    uint32_t awaitingSets_ = 0;
+    bool settlingNow_ = false;
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<Slot> slots_;  // from the oldest not handed on; references stay valid

@@ -306,6 +306,31 @@ SystemResult renameReplacing(const char* from, const char* to) {
     return done();
 }
 
+SystemResult renameUnflushed(const char* from, const char* to) { return rename(from, to) == 0 ? done() : failed(); }
+
+// syncfs writes every dirty file of the file system and waits for the disk
+// once, where an fsync of each waits once a file (a virtual machine's disk
+// drains its host's cache at each of them). Since Linux 5.8 it also says
+// when an earlier write back of the file system failed.
+SystemResult flushWritten(const char* const* files, uint32_t count) {
+    std::vector<dev_t> flushed;
+    for (uint32_t k = 0; k < count; ++k) {
+        struct stat info;
+        if (stat(files[k], &info) != 0) return failed();
+        bool seen = false;
+        for (dev_t device : flushed) seen = seen || device == info.st_dev;
+        if (seen) continue;
+        int file = open(files[k], O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (file < 0) return failed();
+        bool synced = syncfs(file) == 0;
+        int code = errno;
+        close(file);
+        if (!synced) return failed(code);
+        flushed.push_back(info.st_dev);
+    }
+    return done();
+}
+
 SystemResult removeFile(const char* name) { return unlink(name) == 0 ? done() : failed(); }
 
 SystemResult freeSpace(const char* folder, uint64_t* bytes) {
@@ -451,7 +476,7 @@ void release(void* block) { std::free(block); }
 const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, removeFile,      freeSpace,
+    fileStatus,     renameReplacing, renameUnflushed, flushWritten,   removeFile,      freeSpace,
     setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
     allocate,       release,
 };

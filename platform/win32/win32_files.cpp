@@ -162,6 +162,26 @@ SystemResult renameReplacing(const char* from, const char* to) {
     return doneIf(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
+SystemResult renameUnflushed(const char* from, const char* to) {
+    return doneIf(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING));
+}
+
+// Windows flushes a whole volume only for an administrator: each file is
+// flushed through a handle of its own, which puts its data and its entry in
+// the folder on the disk.
+SystemResult flushWritten(const char* const* files, uint32_t count) {
+    for (uint32_t k = 0; k < count; ++k) {
+        HANDLE file = CreateFileA(files[k], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return failed();
+        BOOL flushed = FlushFileBuffers(file);
+        DWORD code = GetLastError();
+        CloseHandle(file);
+        if (!flushed) return failed(code);
+    }
+    return done();
+}
+
 SystemResult removeFile(const char* name) { return doneIf(DeleteFileA(name)); }
 
 SystemResult freeSpace(const char* folder, uint64_t* bytes) {
@@ -313,7 +333,7 @@ void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 const SystemCalls kNativeSystemCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, removeFile,      freeSpace,
+    fileStatus,     renameReplacing, renameUnflushed, flushWritten,   removeFile,      freeSpace,
     setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
     allocate,       release,
 };

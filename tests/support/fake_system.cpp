@@ -122,6 +122,16 @@ SystemResult renameReplacing(const char* from, const char* to) {
     return real().renameReplacing(from, to);
 }
 
+SystemResult renameUnflushed(const char* from, const char* to) {
+    if (failsNow(Call::kRenameUnflushed)) return fail();
+    return real().renameUnflushed(from, to);
+}
+
+SystemResult flushWritten(const char* const* files, uint32_t count) {
+    if (failsNow(Call::kFlushWritten)) return fail();
+    return real().flushWritten(files, count);
+}
+
 SystemResult removeFile(const char* name) {
     if (failsNow(Call::kRemoveFile)) return fail();
     return real().removeFile(name);
@@ -197,7 +207,7 @@ void release(void* block) {
 const SystemCalls kFakeCalls = {
     openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
     writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, removeFile,      freeSpace,
+    fileStatus,     renameReplacing, renameUnflushed, flushWritten,   removeFile,      freeSpace,
     setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
     allocate,       release,
 };

@@ -25,6 +25,8 @@ enum class Call {
     kCloseFile,
     kFileStatus,
     kRenameReplacing,
+    kRenameUnflushed,
+    kFlushWritten,
     kRemoveFile,
     kFreeSpace,
     kSetCurrentFolder,
