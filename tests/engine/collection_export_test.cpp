@@ -1,7 +1,10 @@
 // A collection export stopped at any system call, then run again as the next
 // run of export --library would (its record read anew): it ends with the
 // files a run never stopped wrote, the record naming them, no draft left,
-// and a third run writes nothing.
+// and a third run writes nothing; each set's export on its own, or its files
+// left in a batch and put in place with it. A batch marks its sets begun on
+// the disk before any file takes its name, and ended only once all are
+// flushed: a loss of power anywhere leaves what the next run finishes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "support/title_sets.h"
 #include "verify/redump_entry.h"
 #include "work/collection_export.h"
+#include "work/export_batch.h"
 
 namespace {
 
@@ -39,13 +43,22 @@ protected:
         reference.erase(ExportRecord::kFileName);
     }
 
-    CollectionExport exportOnce(const SystemCalls& system, const std::string& target) {
+    // Batched, the set's result is the batch's once it has put it in place.
+    CollectionExport exportOnce(const SystemCalls& system, const std::string& target, bool batched = false) {
         ExportRecord record;
         EXPECT_TRUE(record.load(kNativeSystemCalls, target));
         TestRun run(system);
         DeviceExportRequest request{set, kRow, *deviceLayoutNamed("mister"), target, entries, ExistingFiles::kKept,
                                     ToolOutput::kKeptForErrors};
-        return exportToCollection(run, request, &record, false);
+        ExportBatch batch(&record);
+        CollectionExport done = exportToCollection(run, request, &record, false, batched ? &batch : nullptr);
+        EXPECT_EQ(done.awaitingPlace, batched && done.as == CollectedAs::kExported);
+        if (done.awaitingPlace) {
+            std::vector<ExportBatch::Placed> placed = batch.place(system, {set.folder});
+            EXPECT_EQ(placed.size(), 1u);
+            if (placed.size() == 1) done.as = placed[0].as;
+        }
+        return done;
     }
 
     static std::map<std::string, std::string> filesUnder(const std::string& root) {
@@ -65,22 +78,23 @@ protected:
 }  // namespace
 
 TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
+  for (bool batched : {false, true}) {
     std::string target = out.path() + "collection/";
     int calls = 0;
     for (int n = 1;; ++n) {
-        SCOPED_TRACE("stopped at call " + std::to_string(n));
+        SCOPED_TRACE(std::string(batched ? "batched, " : "") + "stopped at call " + std::to_string(n));
         std::filesystem::remove_all(target);
         std::filesystem::create_directory(target);
         CollectionExport first{};
         {
             FakeSystemScope system;
             system.fake.stopFrom(n, diskFullCode());
-            first = exportOnce(system.calls(), target);
+            first = exportOnce(system.calls(), target, batched);
             calls = system.fake.allCalls;
         }
-        CollectedAs next = exportOnce(kNativeSystemCalls, target).as;
+        CollectedAs next = exportOnce(kNativeSystemCalls, target, batched).as;
         EXPECT_EQ(next, first.as == CollectedAs::kExported ? CollectedAs::kAlreadyThere : CollectedAs::kExported);
-        EXPECT_EQ(exportOnce(kNativeSystemCalls, target).as, CollectedAs::kAlreadyThere);
+        EXPECT_EQ(exportOnce(kNativeSystemCalls, target, batched).as, CollectedAs::kAlreadyThere);
         std::map<std::string, std::string> files = filesUnder(target);
         std::string record = files[ExportRecord::kFileName];
         files.erase(ExportRecord::kFileName);
@@ -91,4 +105,31 @@ TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
         if (HasFailure() || n > calls) break;
     }
     EXPECT_GE(calls, 20);
+  }
+}
+
+TEST_F(CollectionExportSweep, ABatchNamesNoFileBeforeItsSetIsBegunOnTheDiskNorEndsItBeforeTheFlush) {
+    std::string target = out.path() + "batch/";
+    std::filesystem::create_directory(target);
+    std::string recordPath = target + ExportRecord::kFileName;
+    std::string begun = set.folder + "\tmister\t\t";
+    std::vector<std::string> seen;
+    {
+        FakeSystemScope system;
+        system.fake.beforeCall = [&](Call call, int) {
+            if (call != Call::kRenameUnflushed && call != Call::kFlushWritten) return;
+            std::string record = std::filesystem::exists(recordPath) ? readBytes(recordPath) : "";
+            bool markedBegun = record.find(set.folder + "\tmister\t\t0\t") != std::string::npos;
+            bool ended = record.find(".cue\t") != std::string::npos;
+            seen.push_back(std::string(call == Call::kFlushWritten ? "flush" : "rename") +
+                           (markedBegun ? " begun" : "") + (ended ? " ended" : ""));
+        };
+        EXPECT_EQ(exportOnce(system.calls(), target, true).as, CollectedAs::kExported);
+    }
+    // Two BIN files, then the sheet, then the flush; the record on the disk
+    // says begun at each, and ended after the last.
+    EXPECT_EQ(seen, (std::vector<std::string>{"rename begun", "rename begun", "rename begun", "flush begun"}));
+    std::string record = readBytes(recordPath);
+    EXPECT_NE(record.find(kGame + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
+    EXPECT_EQ(record.find(set.folder + "\tmister\t\t0\t"), std::string::npos) << record;
 }

@@ -1,6 +1,7 @@
 // Two sets exported into one folder at once, as export --library does, share
-// one record: each ends recorded with its own files and their CRC-32s, and
-// a run again finds both there. The test command runs it under
+// one record (and, batched, one batch that puts both in place): each ends
+// recorded with its own files and their CRC-32s, and a run again finds both
+// there. The test command runs it under
 // ThreadSanitizer too, which finds what the two reach without the record's
 // lock.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "support/title_sets.h"
 #include "verify/redump_entry.h"
 #include "work/collection_export.h"
+#include "work/export_batch.h"
 
 namespace {
 
@@ -42,11 +44,13 @@ TEST(SideBySideExport, TwoSetsExportedAtOnceShareOneRecord) {
         listings[k] = listTrackFiles(run, (sets[k].path() + kPathSeparator).c_str(), compressedTracks());
         entries[k] = builtInRedumpEntries(kRows[k]);
     }
-    std::string target = out.path() + kPathSeparator;
+  for (bool batched : {false, true}) {
+    std::string target = out.path() + kPathSeparator + (batched ? "batched" : "each") + kPathSeparator;
     for (CollectedAs expected : {CollectedAs::kExported, CollectedAs::kAlreadyThere}) {
-        SCOPED_TRACE(static_cast<int>(expected));
+        SCOPED_TRACE(std::string(batched ? "batched, " : "") + std::to_string(static_cast<int>(expected)));
         ExportRecord record;
         ASSERT_TRUE(record.load(kNativeSystemCalls, target));
+        ExportBatch batch(&record);
         CollectionExport done[2];
         std::vector<std::thread> exports;
         for (int k = 0; k < 2; ++k) {
@@ -54,12 +58,20 @@ TEST(SideBySideExport, TwoSetsExportedAtOnceShareOneRecord) {
                 UnheardEvents unheard;
                 DeviceExportRequest request{listings[k], kRows[k], *deviceLayoutNamed("mister"), target, entries[k],
                                             ExistingFiles::kKept, ToolOutput::kKeptForErrors};
-                done[k] = exportToCollection(RunContext{kNativeSystemCalls, unheard}, request, &record, false);
+                done[k] = exportToCollection(RunContext{kNativeSystemCalls, unheard}, request, &record, false,
+                                             batched ? &batch : nullptr);
             });
         }
         for (std::thread& thread : exports) thread.join();
+        if (batched && expected == CollectedAs::kExported) {
+            for (const ExportBatch::Placed& placed :
+                 batch.place(kNativeSystemCalls, {listings[1].folder, listings[0].folder})) {
+                EXPECT_EQ(placed.as, CollectedAs::kExported) << placed.set;
+            }
+        }
         for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(done[k].as, expected) << k;
+            EXPECT_EQ(done[k].awaitingPlace, batched && expected == CollectedAs::kExported) << k;
             ExportRecord::Entry entry;
             ASSERT_TRUE(record.find(listings[k].folder, "mister", &entry)) << k;
             EXPECT_TRUE(entry.ended);
@@ -72,4 +84,5 @@ TEST(SideBySideExport, TwoSetsExportedAtOnceShareOneRecord) {
             }
         }
     }
+  }
 }
