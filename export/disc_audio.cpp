@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/sparse_read.h"
 #include "disc/disc_layout.h"
 #include "repair/wave_header.h"
 
@@ -51,11 +52,8 @@ bool DiscAudio::read(int64_t position, uint32_t count, uint8_t* out) {
         int64_t from = std::max(position, piece.begin), to = std::min(position + int64_t(count), piece.end);
         if (from >= to) continue;
         if (piece.file == kNoFile && !open(piece)) return false;
-        uint64_t at = 0;
-        uint32_t wanted = uint32_t(to - from), got = 0;
-        uint64_t offset = kWaveHeaderSize + uint64_t(from - piece.begin);
-        Attempt read = Attempt::of(system_.seekFile(piece.file, int64_t(offset), SeekOrigin::kBegin, &at));
-        if (read) read = Attempt::moved(system_.readFile(piece.file, out + (from - position), wanted, &got), &got, wanted);
+        Attempt read = readSkippingHoles(system_, piece.file, kWaveHeaderSize + uint64_t(from - piece.begin),
+                                         out + (from - position), uint32_t(to - from));
         if (!read) return fail(piece, DiscAudioFault::kCannotRead, read.errorCode);
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/sparse_read.h"
+
 DiscImage::DiscImage(const SystemCalls& system, const SetListing& set, const DiscLayout& layout, int32_t shiftSamples)
     : system_(system), set_(set), layout_(layout), audio_(system, set, layout.row),
       shiftBytes_(int64_t(shiftSamples) * 4), isos_(layout.spans.size(), kNoFile) {}
@@ -16,10 +18,7 @@ bool DiscImage::readData(uint32_t k, uint32_t first, uint32_t count, uint8_t* us
     FileHandle& file = isos_[k];
     Attempt read;
     if (file == kNoFile) read = Attempt::of(system_.openForReading(set_.pathOf(k).c_str(), &file));
-    uint64_t offset = uint64_t(first) * kUserDataSize, at = 0;
-    uint32_t bytes = count * kUserDataSize, got = 0;
-    if (read) read = Attempt::of(system_.seekFile(file, int64_t(offset), SeekOrigin::kBegin, &at));
-    if (read) read = Attempt::moved(system_.readFile(file, userData, bytes, &got), &got, bytes);
+    if (read) read = readSkippingHoles(system_, file, uint64_t(first) * kUserDataSize, userData, count * kUserDataSize);
     if (read) return true;
     failedTrack = k + 1;
     errorCode = read.errorCode;

@@ -8,6 +8,7 @@
 
 #include "disc/disc_layout.h"
 #include "catalogue/title_summary.h"
+#include "core/sparse_read.h"
 #include "disc/cd_sector.h"
 #include "platform/crc32.h"
 #include "platform/sha1.h"
@@ -32,9 +33,8 @@ Attempt encodeDataSectors(const RunContext& run, const std::string& path, uint32
     auto block = std::make_unique<Block>();
     for (uint32_t done = 0; read && done < sectors;) {
         uint32_t count = std::min(kBlockSectors, sectors - done);
-        uint32_t got = 0;
-        uint32_t bytes = count * kUserDataSize;
-        read = Attempt::moved(run.system.readFile(file, block->userData, bytes, &got), &got, bytes);
+        read = readSkippingHoles(run.system, file, uint64_t(done) * kUserDataSize, block->userData,
+                                 count * kUserDataSize);
         if (read) {
             makeMode1Sectors(start + done, block->userData, count, block->sectors);
             take(block->sectors[0].bytes, count * kRawSectorSize);

@@ -148,12 +148,12 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     }
     // Marked begun first: a run stopped among the writes leaves files the
     // next one knows for this set's. An export that writes nothing puts the
-    // record back as it was.
-    // In a batch the mark is written with the batch's, before any of its
-    // files takes its name: until then the set's files are drafts only.
+    // record back as it was. In a batch the mark is written with the
+    // batch's, before any of its files takes its name: until then they are
+    // drafts only. A CHD, which its tool writes, takes its name at once.
     auto putBack = [&] { (void)(ours ? record->put(system, entry) : record->erase(system, set, device)); };
     ExportRecord::Entry begun{set, device, false, {}};
-    if (batch != nullptr) {
+    if (batch != nullptr && request.device.format != ImageFormat::kChd) {
         record->note(begun);
         request.placing = Placing::kByTheCaller;
         request.takenByThisRun = [record, &folder](const std::string& path) {

@@ -83,7 +83,10 @@ const char kHelp[] =
     "                    has its name: never written over), exists (files of its\n"
     "                    name no record knows: --force replaces them), failed, or\n"
     "                    why the set was left alone (needs-repair, unfit, ...);\n"
-    "                    then a summary; --json as the other library modes\n"
+    "                    then a summary; --json as the other library modes.\n"
+    "                    Without --repair, files are put in place and on the disk\n"
+    "                    a batch (16 GiB or 256 sets) at a time, each set's line\n"
+    "                    once its batch is; a run stopped is finished by the next\n"
     "  --repair          with --library, repair a set that needs it first, as\n"
     "                    repair --library would\n"
     "  -h, --help        show this help\n"
@@ -145,11 +148,13 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
 }
 
 constexpr uint32_t kSetsSideBySide = 2;
-// How much a batch of sets holds before it is put in place: a flush of the
-// disk for every few gigabytes (bench/collection_bench measures it), and a
-// run stopped loses no more than that much work.
-constexpr uint64_t kBatchBytes = uint64_t(4) << 30;
-constexpr uint32_t kBatchSets = 64;
+// How much a batch of sets holds before it is put in place: each flush of
+// the disk while others write stalls the work for seconds on a virtual
+// machine's disk (bench/collection_bench: 200 small sets took 1.3 times the
+// copy with batches of 4 GiB, 1.05 with 16), and a run stopped does no more
+// than a batch again.
+constexpr uint64_t kBatchBytes = uint64_t(16) << 30;
+constexpr uint32_t kBatchSets = 256;
 
 // export --library: every set under root checked (repaired first where
 // asked), and each at its sizes exported into out, as the record there

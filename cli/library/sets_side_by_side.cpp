@@ -17,8 +17,11 @@ SetsSideBySide::SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn
     : work_(work),
       handOn_(std::move(handOn)),
       settling_(settling),
-      mostPending_(size_t(threads) * 2 + 1 + (settling != nullptr ? settling->mostSets : 0)) {
+      // Room for a batch that settles and the next one, so that the work
+      // never waits for a settling.
+      mostPending_(size_t(threads) * 2 + 1 + (settling != nullptr ? size_t(settling->mostSets) * 2 : 0)) {
     for (uint32_t t = 0; t < threads; ++t) threads_.emplace_back([this] { workOn(); });
+    if (settling_ != nullptr) settler_ = std::thread([this] { settleOn(); });
 }
 
 SetsSideBySide::~SetsSideBySide() {
@@ -28,16 +31,38 @@ SetsSideBySide::~SetsSideBySide() {
     }
     changed_.notify_all();
     for (std::thread& thread : threads_) thread.join();
-    std::unique_lock<std::mutex> held(lock_);
-    if (awaitingSets_ > 0) settle(held);
+    if (!settler_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> held(lock_);
+        worked_ = true;
+    }
+    changed_.notify_all();
+    settler_.join();
 }
 
-void SetsSideBySide::settleIfDue(std::unique_lock<std::mutex>& held) {
+// Settling waits for the disk: on a thread of its own, the sets' work goes
+// on meanwhile.
+void SetsSideBySide::settleOn() {
+    std::unique_lock<std::mutex> held(lock_);
+    for (;;) {
+        changed_.wait(held, [this] { return settleWanted_ || worked_; });
+        if (settleWanted_) {
+            settleWanted_ = false;
+            settle(held);
+        } else {
+            if (awaitingSets_ > 0) settle(held);
+            return;
+        }
+    }
+}
+
+void SetsSideBySide::settleIfDue() {
     // Full, the walk waits for room that only a settling can make.
     if (awaitingSets_ > 0 && !settlingNow_ &&
         (awaitingBytes_ >= settling_->mostBytes || awaitingSets_ >= settling_->mostSets ||
          slots_.size() >= mostPending_)) {
-        settle(held);
+        settleWanted_ = true;
+        changed_.notify_all();
     }
 }
 
@@ -63,7 +88,7 @@ void SetsSideBySide::settle(std::unique_lock<std::mutex>& held) {
     settlingNow_ = false;
     handOnReady();
     // Sets that ended meanwhile may be due already.
-    settleIfDue(held);
+    settleIfDue();
 }
 
 void SetsSideBySide::waitForRoom(std::unique_lock<std::mutex>& held) {
@@ -74,7 +99,7 @@ void SetsSideBySide::add(const std::string& folder, int row, LibrarySet set) {
     std::unique_lock<std::mutex> held(lock_);
     waitForRoom(held);
     slots_.push_back(Slot{folder, row, std::move(set), true, nullptr, true});
-    settleIfDue(held);
+    settleIfDue();
     handOnReady();
 }
 
@@ -131,7 +156,7 @@ void SetsSideBySide::workOn() {
             awaitingBytes_ += next->set.bytesWritten;
             ++awaitingSets_;
         }
-        settleIfDue(held);
+        settleIfDue();
         handOnReady();
         changed_.notify_all();
     }

@@ -19,8 +19,8 @@
 // would take one name. The walk waits while a few sets are pending, so that
 // a library of thousands is never held at once. With settling, sets whose
 // work leaves their lines awaiting their place wait, and the lines after
-// them, until the thread that ends the set that makes them enough settles
-// them all (or the pool, at its end).
+// them, until a thread of the pool's own settles them all, once they are
+// enough and at the end, while the others' work goes on.
 class SetsSideBySide {
 public:
     // handOn hears each set's line in the walk's order, under the pool's
@@ -56,9 +56,10 @@ private:
     void waitForRoom(std::unique_lock<std::mutex>& held);
     void handOnReady();
     void workOn();
-    // Settles every set awaiting its place, outside the lock: once they
-    // are enough, or the slots are full.
-    void settleIfDue(std::unique_lock<std::mutex>& held);
+    // Asks the settler to settle every set awaiting its place once they are
+    // enough, or the slots are full.
+    void settleIfDue();
+    void settleOn();
     void settle(std::unique_lock<std::mutex>& held);
 
     LibraryWork work_;
@@ -68,10 +69,13 @@ private:
     uint64_t awaitingBytes_ = 0;
     uint32_t awaitingSets_ = 0;
     bool settlingNow_ = false;
+    bool settleWanted_ = false;
+    bool worked_ = false;  // every set has been worked on: the settler settles the rest and ends
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<Slot> slots_;  // from the oldest not handed on; references stay valid
     std::vector<int> busyRows_;
     bool ending_ = false;
     std::vector<std::thread> threads_;
+    std::thread settler_;
 };
