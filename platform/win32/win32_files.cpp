@@ -162,13 +162,12 @@ SystemResult renameReplacing(const char* from, const char* to) {
     return doneIf(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-SystemResult renameUnflushed(const char* from, const char* to) {
-    return doneIf(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING));
-}
+// A flush of a file is not known to put its new name on the disk: the name
+// is written through at once, as renameReplacing does.
+SystemResult renameUnflushed(const char* from, const char* to) { return renameReplacing(from, to); }
 
 // Windows flushes a whole volume only for an administrator: each file is
-// flushed through a handle of its own, which puts its data and its entry in
-// the folder on the disk.
+// flushed through a handle of its own.
 SystemResult flushWritten(const char* const* files, uint32_t count) {
     for (uint32_t k = 0; k < count; ++k) {
         HANDLE file = CreateFileA(files[k], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
