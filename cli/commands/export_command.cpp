@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -85,8 +86,9 @@ const char kHelp[] =
     "                    why the set was left alone (needs-repair, unfit, ...);\n"
     "                    then a summary; --json as the other library modes.\n"
     "                    Without --repair, files are put in place and on the disk\n"
-    "                    a batch (16 GiB or 256 sets) at a time, each set's line\n"
-    "                    once its batch is; a run stopped is finished by the next\n"
+    "                    a batch (16 GiB, 256 sets or 30 seconds) at a time, each\n"
+    "                    set's line once its batch is; a run stopped is finished\n"
+    "                    by the next\n"
     "  --repair          with --library, repair a set that needs it first, as\n"
     "                    repair --library would\n"
     "  -h, --help        show this help\n"
@@ -155,6 +157,8 @@ constexpr uint32_t kSetsSideBySide = 2;
 // than a batch again.
 constexpr uint64_t kBatchBytes = uint64_t(16) << 30;
 constexpr uint32_t kBatchSets = 256;
+// A slow card takes minutes for 16 GiB: lines wait no longer than this.
+constexpr std::chrono::seconds kBatchWait{30};
 
 // export --library: every set under root checked (repaired first where
 // asked), and each at its sizes exported into out, as the record there
@@ -216,7 +220,7 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
                                                 target);
             }
         }
-    }, kBatchBytes, kBatchSets};
+    }, kBatchBytes, kBatchSets, kBatchWait};
     // Two sets at a time: one's reading and flushing overlaps the other's
     // writing (bench/collection_bench measures it against one at a time).
     return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,12 +35,13 @@ struct LibrarySet {
 };
 
 // The sets whose lines await their place, in the walk's order, each given
-// its line: settled once the sets awaiting hold mostBytes or mostSets, and
-// at the end.
+// its line: settled once the sets awaiting hold mostBytes or mostSets, or
+// the first of them has waited mostWait, and at the end.
 struct LibrarySettling {
     std::function<void(std::vector<std::pair<std::string, LibrarySet*>>& sets)> settle;
     uint64_t mostBytes;
     uint32_t mostSets;
+    std::chrono::steady_clock::duration mostWait;
 };
 
 // The work on one set, given its identification (whose listing it may take),

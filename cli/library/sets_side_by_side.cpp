@@ -57,10 +57,12 @@ void SetsSideBySide::settleOn() {
 }
 
 void SetsSideBySide::settleIfDue() {
-    // Full, the walk waits for room that only a settling can make.
+    // Full, the walk waits for room that only a settling can make; on a slow
+    // disk the time bounds how long lines wait.
     if (awaitingSets_ > 0 && !settlingNow_ &&
         (awaitingBytes_ >= settling_->mostBytes || awaitingSets_ >= settling_->mostSets ||
-         slots_.size() >= mostPending_)) {
+         slots_.size() >= mostPending_ ||
+         std::chrono::steady_clock::now() - firstAwaiting_ >= settling_->mostWait)) {
         settleWanted_ = true;
         changed_.notify_all();
     }
@@ -153,6 +155,7 @@ void SetsSideBySide::workOn() {
         next->ready = true;
         next->awaiting = settling_ != nullptr && next->set.awaitingPlace;
         if (next->awaiting) {
+            if (awaitingSets_ == 0) firstAwaiting_ = std::chrono::steady_clock::now();
             awaitingBytes_ += next->set.bytesWritten;
             ++awaitingSets_;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -68,6 +69,7 @@ private:
     size_t mostPending_;
     uint64_t awaitingBytes_ = 0;
     uint32_t awaitingSets_ = 0;
+    std::chrono::steady_clock::time_point firstAwaiting_;
     bool settlingNow_ = false;
     bool settleWanted_ = false;
     bool worked_ = false;  // every set has been worked on: the settler settles the rest and ends

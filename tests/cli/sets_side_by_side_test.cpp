@@ -54,49 +54,59 @@ TEST(SetsSideBySide, LinesKeepTheirOrderAndOneNameIsNeverTakenTwiceAtOnce) {
 
 TEST(SetsSideBySide, LinesThatAwaitTheirPlaceAreSettledInBatchesAndStillKeepTheirOrder) {
     // Every third set's work leaves its line awaiting; a run of sets without
-    // work after the first fills the slots before a batch is full, which only
-    // a settling can empty.
-    std::vector<std::string> expected;
-    std::vector<bool> known;
-    for (int k = 0; k < 30; ++k) {
-        known.push_back(k >= 1 && k <= 12);
-        expected.push_back(std::to_string(k) + (known[k] ? " known" : k % 3 == 0 ? " placed" : " done"));
-    }
-    auto work = [](FolderIdentity*, int, const std::string& folder) {
-        LibrarySet set{"done", "", nlohmann::json::array(), 0, 100};
-        set.awaitingPlace = std::stoi(folder) % 3 == 0;
-        return set;
+    // work after the first fills the slots before a batch of four is full,
+    // which only a settling can empty. With room for all and no wait
+    // allowed, the time alone settles them before the end.
+    struct Bound {
+        uint32_t sets;
+        std::chrono::steady_clock::duration wait;
     };
-    std::mutex lock;
-    std::vector<size_t> batches;
-    std::vector<std::string> settled;
-    LibrarySettling settling{[&](std::vector<std::pair<std::string, LibrarySet*>>& sets) {
-        std::lock_guard<std::mutex> held(lock);
-        batches.push_back(sets.size());
-        for (auto& [folder, set] : sets) {
-            settled.push_back(folder);
-            *set = LibrarySet{"placed", "", nlohmann::json::array(), 0};
-        }
-    }, 1000000, 4};
-    std::vector<std::string> lines;
-    {
-        SetsSideBySide pool(2, work, [&](const std::string& folder, int, LibrarySet& set) {
-            EXPECT_FALSE(set.awaitingPlace) << folder;
-            lines.push_back(folder + " " + set.status);
-        }, &settling);
+    for (Bound bound : {Bound{4, std::chrono::hours(1)}, Bound{1000, std::chrono::seconds(0)}}) {
+        SCOPED_TRACE(bound.sets);
+        std::vector<std::string> expected;
+        std::vector<bool> known;
         for (int k = 0; k < 30; ++k) {
-            if (known[k]) {
-                pool.add(std::to_string(k), -1, LibrarySet{"known", "", nlohmann::json::array(), 0});
-            } else {
-                pool.add(std::to_string(k), 33 + k, std::make_unique<FolderIdentity>());
+            known.push_back(k >= 1 && k <= 12);
+            expected.push_back(std::to_string(k) + (known[k] ? " known" : k % 3 == 0 ? " placed" : " done"));
+        }
+        auto work = [](FolderIdentity*, int, const std::string& folder) {
+            // Long enough that a set ends after the settling before it began.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            LibrarySet set{"done", "", nlohmann::json::array(), 0, 100};
+            set.awaitingPlace = std::stoi(folder) % 3 == 0;
+            return set;
+        };
+        std::mutex lock;
+        std::vector<size_t> batches;
+        std::vector<std::string> settled;
+        LibrarySettling settling{[&](std::vector<std::pair<std::string, LibrarySet*>>& sets) {
+            std::lock_guard<std::mutex> held(lock);
+            batches.push_back(sets.size());
+            for (auto& [folder, set] : sets) {
+                settled.push_back(folder);
+                *set = LibrarySet{"placed", "", nlohmann::json::array(), 0};
+            }
+        }, 1000000, bound.sets, bound.wait};
+        std::vector<std::string> lines;
+        {
+            SetsSideBySide pool(2, work, [&](const std::string& folder, int, LibrarySet& set) {
+                EXPECT_FALSE(set.awaitingPlace) << folder;
+                lines.push_back(folder + " " + set.status);
+            }, &settling);
+            for (int k = 0; k < 30; ++k) {
+                if (known[k]) {
+                    pool.add(std::to_string(k), -1, LibrarySet{"known", "", nlohmann::json::array(), 0});
+                } else {
+                    pool.add(std::to_string(k), 33 + k, std::make_unique<FolderIdentity>());
+                }
             }
         }
+        EXPECT_EQ(lines, expected);
+        std::sort(settled.begin(), settled.end(), [](const std::string& a, const std::string& b) {
+            return std::stoi(a) < std::stoi(b);
+        });
+        EXPECT_EQ(settled, (std::vector<std::string>{"0", "15", "18", "21", "24", "27"}));
+        EXPECT_GE(batches.size(), 2u);
+        for (size_t size : batches) EXPECT_LE(size, bound.sets);
     }
-    EXPECT_EQ(lines, expected);
-    std::sort(settled.begin(), settled.end(), [](const std::string& a, const std::string& b) {
-        return std::stoi(a) < std::stoi(b);
-    });
-    EXPECT_EQ(settled, (std::vector<std::string>{"0", "15", "18", "21", "24", "27"}));
-    EXPECT_GE(batches.size(), 2u);
-    for (size_t size : batches) EXPECT_LE(size, 4u);
 }
