@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/sparse_read.h"
 #include "repair/track_resize.h"
 
 namespace {
@@ -20,14 +21,10 @@ Attempt countNonZero(const SystemCalls& system, FileHandle file, uint64_t offset
     uint8_t* block = owned.data();
     *nonZero = 0;
     while (offset < size) {
-        uint64_t dataStart = 0, dataEnd = 0, position = 0;
-        SystemResult sought = system.seekFile(file, static_cast<int64_t>(offset), SeekOrigin::kNextData, &dataStart);
-        if (!sought) return Attempt::of(sought);
+        uint64_t dataStart = 0, dataEnd = 0;
+        Attempt sought = nextDataRun(system, file, offset, size, &dataStart, &dataEnd);
+        if (!sought) return sought;
         if (dataStart >= size) return Attempt{};
-        sought = system.seekFile(file, static_cast<int64_t>(dataStart), SeekOrigin::kNextHole, &dataEnd);
-        if (sought) sought = system.seekFile(file, static_cast<int64_t>(dataStart), SeekOrigin::kBegin, &position);
-        if (!sought || position != dataStart) return Attempt::of(sought, false);
-        if (dataEnd > size) dataEnd = size;
         for (uint64_t at = dataStart; at < dataEnd;) {
             uint32_t wanted = static_cast<uint32_t>(dataEnd - at < kReadBlockSize ? dataEnd - at : kReadBlockSize);
             uint32_t got = 0;

@@ -152,8 +152,8 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
 constexpr uint32_t kSetsSideBySide = 2;
 // How much a batch of sets holds before it is put in place: each flush of
 // the disk while others write stalls the work for seconds on a virtual
-// machine's disk (bench/collection_bench: 200 small sets took 1.3 times the
-// copy with batches of 4 GiB, 1.05 with 16), and a run stopped does no more
+// machine's disk (bench/collection_bench: 200 small sets took 1.28 times the
+// copy with batches of 4 GiB, 1.14 with 16), and a run stopped does no more
 // than a batch again.
 constexpr uint64_t kBatchBytes = uint64_t(16) << 30;
 constexpr uint32_t kBatchSets = 256;
@@ -182,10 +182,12 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
         return kExitUsage;
     }
     // Sets worked on side by side leave their files in a batch, put in place
-    // and on the disk together; a repair works on one set at a time.
+    // and on the disk together; a repair works on one set at a time, each
+    // put in place as it ends.
     ExportBatch batch(&record);
+    bool batched = !options.repair;
     CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset,
-                      options.repair ? nullptr : &batch};
+                      batched ? &batch : nullptr};
     SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
     auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
         // The library's own progress line counts the sets and the bytes: a
@@ -225,7 +227,7 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
     // writing (bench/collection_bench measures it against one at a time).
     return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
                           options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
-                          &settling);
+                          batched ? &settling : nullptr);
 }
 
 }  // namespace

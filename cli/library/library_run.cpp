@@ -174,10 +174,6 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
             if (pool == nullptr) {
                 progress.show(++visited, written);
                 if (visit.identity != nullptr && row >= 0) set = work(visit.identity, row, folder);
-                if (set.awaitingPlace && settling != nullptr) {
-                    std::vector<std::pair<std::string, LibrarySet*>> one{{folder, &set}};
-                    settling->settle(one);
-                }
                 print(folder, row, set);
             } else {
                 pool->whileHeld([&] { progress.show(++visited, written); });

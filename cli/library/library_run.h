@@ -59,8 +59,9 @@ using LibraryWork = std::function<LibrarySet(FolderIdentity* identity, int row, 
 // after the JSON document's "summary" (each begun with ",\n  ").
 // sideBySide sets are worked on at once where the run only reads them (work
 // must then be safe on several threads); the lines keep the walk's order.
-// settling, where given, settles the lines of sets whose work leaves them
-// awaiting their place; without it a set's line is its work's.
+// settling, where given, settles the lines of sets worked on side by side
+// whose work leaves them awaiting their place; work that runs one set at a
+// time leaves none.
 int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
                    const LibraryWork& work, const std::function<void()>& finish = {}, uint32_t sideBySide = 1,
                    const LibrarySettling* settling = nullptr);
