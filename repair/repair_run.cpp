@@ -173,6 +173,23 @@ bool repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCo
     return true;
 }
 
+// The tracks changed in place are put on the disk together before the
+// sheet is written and before success is claimed: a sheet found after a
+// loss of power then speaks of tracks at their sizes.
+bool flushChangedTracks(const RunContext& run, const SetListing& set, const RepairOutcome& outcome) {
+    std::vector<std::string> paths;
+    for (uint32_t k = 0; k < outcome.tracks.size(); ++k) {
+        TrackAction action = outcome.tracks[k].action;
+        if (action != TrackAction::kNone && action != TrackAction::kNotReached) paths.push_back(set.pathOf(k));
+    }
+    std::vector<const char*> names;
+    for (const std::string& path : paths) names.push_back(path.c_str());
+    if (names.empty()) return true;
+    SystemResult flushed = run.system.flushWritten(names.data(), static_cast<uint32_t>(names.size()));
+    if (!flushed) run.tell({EventKind::kWritingFailed, set.folder.c_str(), nullptr, {}, flushed.code});
+    return bool(flushed);
+}
+
 }  // namespace
 
 RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, const SetListing& set) {
@@ -201,7 +218,9 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
         tally.outcome.stopped = true;
         return tally.outcome;
     }
-    if (writeCueSheet(run, set, request.titleRow, cueName)) {
+    if (!flushChangedTracks(run, set, tally.outcome)) {
+        ++tally.outcome.failures;
+    } else if (writeCueSheet(run, set, request.titleRow, cueName)) {
         run.tell({EventKind::kSheetWritten, cueName});
     } else {
         ++tally.outcome.failures;

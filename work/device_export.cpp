@@ -117,8 +117,12 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
+    // Made for an export placed now, the folders are on the disk before its
+    // files are put in them; for one placed by its caller, they reach it
+    // with the caller's flush.
+    bool flushFolders = request.placing == Placing::kNow;
     std::vector<std::string> made = missingFolders(system, outcome.place);
-    SystemResult folder = makeFolders(system, outcome.place);
+    SystemResult folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
         run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
         removeFolders(system, made);
@@ -128,7 +132,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
     std::vector<std::string> game = missingFolders(system, outcome.place);
     made.insert(made.end(), game.begin(), game.end());
-    folder = makeFolders(system, outcome.place);
+    folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
         run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
         removeFolders(system, made);

@@ -109,6 +109,9 @@ def check_record(record, out):
     """Each file line of the record: the file's size and CRC-32 as Python's
     zlib reads them from the disk, after the heading the record starts with."""
     text = open(record, encoding="utf-8").read()
+    copy = os.path.join(os.path.dirname(record), "trackmend-exports-copy.tsv")
+    if not os.path.exists(copy) or open(copy, encoding="utf-8").read() != text:
+        problem("the record's copy is not the record")
     heading = "# trackmend exports: set folder, device, file under the export folder, size, time, CRC-32, " \
               "set stamp\n"
     if not text.startswith(heading):
@@ -248,8 +251,9 @@ def main():
                if name not in ("same-title", "other", "ambiguous", "deep")) or final.returncode != 1:
             problem("after kills: exit %d, %r" % (final.returncode, done))
         mine, reference = files_under(out3), files_under(out)
-        mine.pop("trackmend-exports.tsv", None)
-        reference.pop("trackmend-exports.tsv", None)
+        for name in ("trackmend-exports.tsv", "trackmend-exports-copy.tsv"):
+            mine.pop(name, None)
+            reference.pop(name, None)
         if mine != reference:
             problem("after kills the files differ: %s" % sorted(set(mine) ^ set(reference)) or "contents")
         if any(".partial" in name for name in files_under(out3)):
