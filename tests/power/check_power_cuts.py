@@ -17,7 +17,6 @@ it) sees on the FAT image what Linux sees.
 KERNEL_ROOT is the linux-image package unpacked (scripts/install-deps.sh
 test does it). Prints one line a check and exits 1 when any failed."""
 
-import gzip
 import hashlib
 import os
 import random
@@ -237,7 +236,7 @@ class Machine:
                 unique.append(entry)
         self.base = cpio(unique)
         self.boots = 0
-        self.seconds = 0.0
+        self.seconds = []
 
     def boot(self, images, job, cuts):
         """Runs job in a fresh boot; with cuts, the power is cut once that
@@ -277,7 +276,7 @@ class Machine:
             problem("boot %d did not end within %d s: %s" % (self.boots, BOOT_SECONDS, lines[-5:]))
         if os.environ.get("TRACKMEND_VM_VERBOSE") == "1":
             print("\n".join("boot %d: %s" % (self.boots, line) for line in lines))
-        self.seconds += time.monotonic() - started
+        self.seconds.append(time.monotonic() - started)
         os.remove(initrd)
         if cuts and reached < cuts:
             problem("boot %d reached %d of its %d stops: %s" % (self.boots, reached, cuts, lines[-8:]))
@@ -448,10 +447,11 @@ def run(work, rows, rng, trackmend, shim, kernel_root):
     source = os.path.join(work, "source")
     # Each target its own copy of the library: runs side by side never read
     # one file at once (each run opens its tracks alone).
+    library = os.path.join(work, "lib")
     for name, row in LIBRARY.items():
-        make_set(os.path.join(source, "lib", name), rows[row], rng)
+        make_set(os.path.join(library, name), rows[row], rng)
     for kind in CARDS + JOURNALED:
-        shutil.copytree(os.path.join(source, "lib"), os.path.join(source, "lib-" + kind))
+        shutil.copytree(library, os.path.join(source, "lib-" + kind))
     repair_set = os.path.join(source, "repair")
     make_set(repair_set, rows[33], rng)
     make_listed_wave(os.path.join(repair_set, "Track-01.wav"), int(rows[33][0][1:]), rng)
@@ -464,17 +464,11 @@ def run(work, rows, rng, trackmend, shim, kernel_root):
     repaired = tree(os.path.join(clean, "repair"))
     if repaired == tree(repair_set):
         problem("the clean repair changed nothing")
-    reference = {}
-    for subset in ("abc", "abcd"):
-        library = os.path.join(clean, "lib" + subset)
-        for name in subset:
-            shutil.copytree(os.path.join(source, "lib", name), os.path.join(library, name), copy_function=os.link)
-        out = os.path.join(clean, "out" + subset)
-        subprocess.run([trackmend, "export", "--library", library, "--for", "mister", "--out", out],
-                       capture_output=True)
-        reference[subset] = without_records(tree(out))
-    if len(reference["abcd"]) < 8:
-        problem("the clean export wrote %d files" % len(reference["abcd"]))
+    out = os.path.join(clean, "out")
+    subprocess.run([trackmend, "export", "--library", library, "--for", "mister", "--out", out], capture_output=True)
+    reference = without_records(tree(out))
+    if len(reference) != 10:
+        problem("the clean export wrote %d files, not 10" % len(reference))
 
     images = []
     for kind in CARDS + JOURNALED:
@@ -508,9 +502,9 @@ def run(work, rows, rng, trackmend, shim, kernel_root):
     # either way, whatever was renamed by then is on the disk.
     job = "bind a b c\n"
     for kind in CARDS:
-        job += "cp -r /src/repair /t/%s/repair\n" % kind
-        job += tm("first-x-" + kind, "export --library /lib/%s --for mister --out /t/%s/X" % (kind, kind)) + "\n"
-    job += "sync\nbind d\n"
+        job += "(cp -r /src/repair /t/%s/repair; %s) &\n" % (
+            kind, tm("first-x-" + kind, "export --library /lib/%s --for mister --out /t/%s/X" % (kind, kind)))
+    job += "wait\nsync\nbind d\n"
     for kind in CARDS:
         job += "(%s; stop_here repair-%s) &\n" % (tm("repair-" + kind, "repair /t/%s/repair" % kind), kind)
     for kind in JOURNALED:
@@ -534,9 +528,10 @@ def run(work, rows, rng, trackmend, shim, kernel_root):
         job += "files %s /t/%s\n" % (kind, kind)
         job += tm("check-" + kind, "check /t/%s/repair" % kind) + "\n"
     for kind in JOURNALED:
-        job += "files %s-cut /t/%s/Z\n" % (kind, kind)
-        job += tm("next-z-" + kind, "export --library /lib/%s --for mister --out /t/%s/Z" % (kind, kind)) + "\n"
-        job += "files %s-next /t/%s/Z\n" % (kind, kind)
+        job += "(files %s-cut /t/%s/Z; %s; files %s-next /t/%s/Z) &\n" % (
+            kind, kind, tm("next-z-" + kind, "export --library /lib/%s --for mister --out /t/%s/Z" % (kind, kind)),
+            kind, kind)
+    job += "wait\n"
     for kind in CARDS:
         job += "(%s; %s) &\n" % (tm("over-x-" + kind, "export --library /lib/%s --for mister --out /t/%s/X" % (kind, kind)),
                                   tm("fresh-y-" + kind, "export --library /lib/%s --for mister --out /t/%s/Y" % (kind, kind),
@@ -558,9 +553,9 @@ def run(work, rows, rng, trackmend, shim, kernel_root):
         # where it was meant to, after the journal took what came before.
         if "trackmend-exports.tsv" not in cut:
             problem("%s: nothing of the export was on the disk after the cut" % kind)
-        final_names_hold_their_bytes("%s, cut before the first flush" % kind, cut, reference["abcd"])
+        final_names_hold_their_bytes("%s, cut before the first flush" % kind, cut, reference)
         expect_run(lines, "next-z-" + kind, "0 0", "the run after the cut")
-        if without_records(listed(lines, kind + "-next")) != reference["abcd"]:
+        if without_records(listed(lines, kind + "-next")) != reference:
             problem("%s: the run after the cut did not write what a clean run writes" % kind)
     seen_by_mtools = check_cards(image_of, "the cut during the exports")
 
@@ -571,9 +566,11 @@ def run(work, rows, rng, trackmend, shim, kernel_root):
     job = "bind a b c d\n"
     for kind in CARDS:
         job += "files %s /t/%s\n" % (kind, kind)
-        for folder in ("X", "Y"):
-            job += tm("after-%s-%s" % (folder, kind), "export --library /lib/%s --for mister --out /t/%s/%s" % (
-                kind, kind, folder)) + "\n"
+    for kind in CARDS:
+        job += "(%s; %s) &\n" % tuple(tm("after-%s-%s" % (folder, kind), "export --library /lib/%s --for mister "
+                                         "--out /t/%s/%s" % (kind, kind, folder)) for folder in ("X", "Y"))
+    job += "wait\n"
+    for kind in CARDS:
         job += "files %s-end /t/%s\n" % (kind, kind)
     job += "for place in /t/*; do umount $place; done\n"
     lines = machine.boot(images, job, 0)
@@ -582,20 +579,21 @@ def run(work, rows, rng, trackmend, shim, kernel_root):
         files = listed(lines, kind)
         for folder in ("X", "Y"):
             under = {path[2:]: value for path, value in files.items() if path.startswith(folder + "/")}
-            final_names_hold_their_bytes("%s, %s as the cut left it" % (kind, folder), under, reference["abcd"])
+            final_names_hold_their_bytes("%s, %s as the cut left it" % (kind, folder), under, reference)
             expect_run(lines, "after-%s-%s" % (folder, kind), "0 0", "the run into %s after the cut" % folder)
         end = listed(lines, kind + "-end")
         for folder in ("X", "Y"):
             under = {path[2:]: value for path, value in end.items() if path.startswith(folder + "/")}
-            if without_records(under) != reference["abcd"]:
+            if without_records(under) != reference:
                 problem("%s: %s after the next run is not the clean run's: %s" %
-                        (kind, folder, sorted(set(without_records(under)) ^ set(reference["abcd"]))))
+                        (kind, folder, sorted(set(without_records(under)) ^ set(reference))))
             if not {"trackmend-exports.tsv", "trackmend-exports-copy.tsv"} <= set(under):
                 problem("%s: %s has no record and copy after the next run" % (kind, folder))
     seen_by_mtools = check_cards(image_of, "the last run", every=True)
     check_linux_sees("vfat", lines, seen_by_mtools, "at the end", listing="vfat-end")
-    print("boots so far %d, %.0f s in the machine, %.0f s in all" % (machine.boots, machine.seconds,
-                                                                     time.monotonic() - started))
+    print("power cuts: %d boots (%s s), %.0f s in all, %s" % (
+        machine.boots, " + ".join("%.0f" % seconds for seconds in machine.seconds), time.monotonic() - started,
+        "%d problems" % len(problems) if problems else "every check held"))
     return 1 if problems else 0
 
 
