@@ -64,8 +64,9 @@ const Command kCommands[] = {
      runExportCommand},
     {"verify",
      "  verify [TITLE] PATH [--dat FILE] [--json]\n"
-     "                          tell whether the data tracks are good dumps: rebuilt as\n"
-     "                          redump dumps them and compared with redump's checksums\n",
+     "                          tell, track by track, whether the tracks are good dumps:\n"
+     "                          rebuilt as redump dumps them and compared with redump's\n"
+     "                          checksums\n",
      runVerifyCommand},
 };
 
@@ -91,6 +92,7 @@ const char kUsageEnd[] =
     "  3  check, repair: the files do not fit the title (name lengths or file count),\n"
     "     or no title fits them\n"
     "  4  the report could not be written to standard output\n"
+    "  5  verify: partial, every track with redump data matches but some have none\n"
     "\n"
     "Run 'trackmend COMMAND --help' for a command's own help.\n";
 

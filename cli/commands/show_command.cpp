@@ -16,12 +16,14 @@ const char kHelp[] =
     "\n"
     "Shows a title's total image size, its track count, the exact size of every\n"
     "track file (Track-01.iso, Track-02.wav, ...) and the names of redump's dumps\n"
-    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump).\n"
+    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump),\n"
+    "each saying where the built-in data lacks the checksums of its audio tracks.\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
     "\n"
     "  --json      one JSON document: row, title, size, tracks (number, kind,\n"
     "              file, size) and redump (name, track, pregap, size, crc32, sha1\n"
-    "              of each dump's data track)\n"
+    "              of each dump's data track, and everyTrack: whether the built-in\n"
+    "              data holds every track's checksums)\n"
     "  -h, --help  show this help\n"
     "\n"
     "Exit codes: 0 shown, 2 usage error or a TITLE that names no title or several.\n";
@@ -50,6 +52,11 @@ int runShowCommand(int argc, char** argv) {
     }
     StandardOutputReport report;
     reportTitleTrackList(row, report);
-    for (const RedumpDisc& disc : redumpDiscsOf(row)) appendReport(report, "Redump:\t%s\r\n", redumpNameOf(disc));
+    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
+        appendReport(report, holdsEveryTrack(disc) ? "Redump:\t%s\r\n"
+                                                   : "Redump:\t%s (its data track's checksums alone: redump's list "
+                                                     "of every track lacks the disc)\r\n",
+                     redumpNameOf(disc));
+    }
     return kExitOk;
 }

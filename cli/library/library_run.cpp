@@ -78,9 +78,14 @@ std::string whyUnidentified(const FolderIdentity& identity) {
     return identity.identification.fittingGroups > 1 ? "several titles fit; name one" : whyNothingFits(identity);
 }
 
-// The exit codes in the order a script must hear them.
+// The exit codes in the order a script must hear them: a set partly
+// verified is no failure, but no set that is all it should be either.
 int rankOf(int exitCode) {
-    return exitCode == kExitSizesWrong ? 3 : exitCode == kExitUsage ? 2 : exitCode == kExitSetUnfit ? 1 : 0;
+    return exitCode == kExitSizesWrong ? 4
+           : exitCode == kExitUsage    ? 3
+           : exitCode == kExitSetUnfit ? 2
+           : exitCode == kExitPartial  ? 1
+                                       : 0;
 }
 
 }  // namespace
