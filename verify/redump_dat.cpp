@@ -99,10 +99,13 @@ uint32_t trackOf(const std::string& rom) {
 // A rom's fields as both forms give them, each checked as it comes.
 class RomFields {
 public:
+    // whole: every field is kept for the DAT kept whole.
+    explicit RomFields(bool whole) : whole_(whole) {}
+
     // Takes one field; a key of no use here (md5, serial, ...) is only kept
     // with the rest. Returns what is wrong with the value, or nothing.
     DatError take(const std::string& key, const std::string& value) {
-        element_.fields.push_back(DatField{key, value});
+        if (whole_) element_.fields.push_back(DatField{key, value});
         if (key == "name") {
             name_ = value;
         } else if (key == "size") {
@@ -130,19 +133,19 @@ public:
     // A disc's track file: a rom whose name ends in ".bin".
     bool isTrack() const { return name_.size() > 4 && name_.compare(name_.size() - 4, 4, ".bin") == 0; }
 
-    RedumpEntry entryOf(const std::string& game, uint32_t ordinal) const {
+    // The track file's entry, but for its game, which the game's end gives.
+    RedumpEntry entry() const {
         RedumpEntry entry = entry_;
-        entry.name = game;
         entry.file = name_;
-        entry.game = ordinal;
         entry.track = trackOf(name_);
         return entry;
     }
 
     // The rom as its game keeps it: every field, in the DAT's order.
-    const DatElement& element() const { return element_; }
+    DatElement&& element() { return std::move(element_); }
 
 private:
+    bool whole_;
     std::string name_;
     DatElement element_{"rom", {}, ""};
     RedumpEntry entry_{};
@@ -163,28 +166,39 @@ bool readRom(Tokens* tokens, RomFields* rom) {
     return tokens->fail(DatErrorKind::kRomNotClosed);
 }
 
-bool readGame(Tokens* tokens, DatFile* dat, std::vector<RedumpEntry>* entries) {
+// The end of a game: its track files named after it, and the game kept (of
+// a DAT not kept whole, its name alone).
+void endGame(DatGame* game, std::vector<RedumpEntry>* tracks, DatFile* dat, std::vector<RedumpEntry>* entries) {
+    for (RedumpEntry& track : *tracks) {
+        track.name = game->name();
+        track.game = uint32_t(dat->games.size());
+        entries->push_back(std::move(track));
+    }
+    tracks->clear();
+    dat->games.push_back(std::move(*game));
+}
+
+bool readGame(Tokens* tokens, bool whole, DatFile* dat, std::vector<RedumpEntry>* entries) {
     Token key, value;
     DatGame game;
-    std::vector<RomFields> roms;
+    std::vector<RedumpEntry> tracks;
     while (tokens->next(&key)) {
         if (key.text == ")" && !key.quoted) {
             if (game.name().empty()) return tokens->fail(DatErrorKind::kGameWithoutName);
-            for (const RomFields& rom : roms) entries->push_back(rom.entryOf(game.name(), uint32_t(dat->games.size())));
-            dat->games.push_back(std::move(game));
+            endGame(&game, &tracks, dat, entries);
             return true;
         }
         if (!tokens->next(&value)) break;
         if (key.text == "rom" && value.text == "(" && !value.quoted) {
-            RomFields rom;
+            RomFields rom(whole);
             if (!readRom(tokens, &rom)) return false;
-            game.elements.push_back(rom.element());
-            if (rom.isTrack()) roms.push_back(rom);
+            if (rom.isTrack()) tracks.push_back(rom.entry());
+            if (whole) game.elements.push_back(rom.element());
         } else if (value.text == "(" && !value.quoted) {
             return tokens->fail(DatErrorKind::kGroupInGame, key.text);
         } else if (key.text == "name") {
             game.fields.push_back(DatField{"name", value.text});
-        } else {
+        } else if (whole) {
             game.elements.push_back(DatElement{key.text, {}, value.text});
         }
     }
@@ -193,7 +207,7 @@ bool readGame(Tokens* tokens, DatFile* dat, std::vector<RedumpEntry>* entries) {
 
 // The header group "clrmamepro ( name ... description ... )": what names the
 // DAT, kept for a fix DAT of it.
-bool readHeader(Tokens* tokens, DatFile* dat) {
+bool readHeader(Tokens* tokens, bool whole, DatFile* dat) {
     Token key, value;
     while (tokens->next(&key)) {
         if (key.text == "(" && !key.quoted) return tokens->fail(DatErrorKind::kGroupInHeader);
@@ -202,7 +216,7 @@ bool readHeader(Tokens* tokens, DatFile* dat) {
         if (value.text == "(" && !value.quoted) return tokens->fail(DatErrorKind::kGroupInHeader);
         // A last word without a value names nothing a fix DAT could keep.
         if (value.text == ")" && !value.quoted) return true;
-        dat->header.push_back(DatElement{key.text, {}, value.text});
+        if (whole) dat->header.push_back(DatElement{key.text, {}, value.text});
     }
     return tokens->fail(DatErrorKind::kHeaderNotClosed);
 }
@@ -218,18 +232,21 @@ bool readHeader(Tokens* tokens, DatFile* dat) {
 // text; what lies deeper inside them (the form has nothing there) is not.
 class XmlReading {
 public:
-    XmlReading(const std::string& text, size_t start) : text_(text), at_(start), lineAt_(start) {}
+    XmlReading(const std::string& text, size_t start, bool whole)
+        : text_(text), at_(start), lineAt_(start), whole_(whole) {}
 
     bool read(DatFile* dat, std::vector<RedumpEntry>* entries) {
         enum class In { kDatafile, kHeader, kGame } in = In::kDatafile;
         bool sawGame = false;
         DatGame game;
-        std::vector<RomFields> roms;
+        std::vector<RedumpEntry> tracks;
         // The element of the header or the game now open, and how deep in
-        // it the reading stands; its text runs from textFrom.
+        // it the reading stands; its text runs from textFrom. Its text is
+        // read whether or not it is kept, so that a DAT reads alike either way.
         uint32_t depth = 0;
         bool deeper = false;
         size_t textFrom = 0;
+        std::string tag, text;
         while (true) {
             size_t open = text_.find('<', at_);
             countLines(open == std::string::npos ? text_.size() : open);
@@ -256,29 +273,32 @@ public:
             std::vector<DatElement>* children = in == In::kGame ? &game.elements : &dat->header;
             if (in != In::kDatafile && depth > 0) {
                 // Inside an element of the header or of the game.
-                if (element.closing) {
-                    if (--depth == 0 && !deeper && !decodeText(text_.substr(textFrom, open - textFrom),
-                                                               &children->back().text)) {
-                        return fail(DatErrorKind::kUnknownEntityInText, "", children->back().tag);
+                if (element.closing && --depth == 0 && !deeper) {
+                    if (!decodeText(text_.substr(textFrom, open - textFrom), &text)) {
+                        return fail(DatErrorKind::kUnknownEntityInText, "", tag);
                     }
-                } else {
+                    if (whole_) children->back().text = std::move(text);
+                } else if (!element.closing) {
                     deeper = true;
                     depth += element.empty ? 0 : 1;
                 }
             } else if (element.name == "game" && element.closing) {
                 if (in != In::kGame) return fail(DatErrorKind::kClosingNoGame);
-                endGame(&game, roms, dat, entries);
+                endGame(&game, &tracks, dat, entries);
                 in = In::kDatafile;
             } else if (element.name == "game") {
                 if (in == In::kGame) return fail(DatErrorKind::kGameInGame);
                 if (in == In::kHeader) return fail(DatErrorKind::kHeaderNotClosed);
-                game = DatGame{element.attributes, {}};
+                game = DatGame{{}, {}};
+                for (DatField& field : element.attributes) {
+                    if (whole_ || field.key == "name") game.fields.push_back(std::move(field));
+                }
                 if (game.name().empty()) return fail(DatErrorKind::kGameWithoutName);
-                roms.clear();
+                tracks.clear();
                 sawGame = true;
                 in = In::kGame;
                 if (element.empty) {
-                    endGame(&game, roms, dat, entries);
+                    endGame(&game, &tracks, dat, entries);
                     in = In::kDatafile;
                 }
             } else if (element.name == "header" && in != In::kGame) {
@@ -287,15 +307,16 @@ public:
                 return fail(DatErrorKind::kRomOutsideGame);
             } else if (in != In::kDatafile && !element.closing) {
                 if (element.name == "rom") {
-                    RomFields rom;
+                    RomFields rom(false);  // its element is kept as the attributes give it
                     for (const DatField& field : element.attributes) {
                         DatError error = rom.take(field.key, field.value);
                         if (error.kind != DatErrorKind::kNone) return fail(error.kind, error.value);
                     }
                     if (!rom.whole()) return fail(DatErrorKind::kRomNotWhole);
-                    if (rom.isTrack()) roms.push_back(rom);
+                    if (rom.isTrack()) tracks.push_back(rom.entry());
                 }
-                children->push_back(DatElement{element.name, element.attributes, ""});
+                tag = element.name;
+                if (whole_) children->push_back(DatElement{element.name, std::move(element.attributes), ""});
                 depth = element.empty ? 0 : 1;
                 deeper = false;
                 textFrom = at_;
@@ -315,12 +336,6 @@ private:
         bool empty = false;    // <name ... />
         std::vector<DatField> attributes;
     };
-
-    static void endGame(DatGame* game, const std::vector<RomFields>& roms, DatFile* dat,
-                        std::vector<RedumpEntry>* entries) {
-        for (const RomFields& rom : roms) entries->push_back(rom.entryOf(game->name(), uint32_t(dat->games.size())));
-        dat->games.push_back(std::move(*game));
-    }
 
     bool startsWith(const char* prefix) const { return text_.compare(at_, std::strlen(prefix), prefix) == 0; }
 
@@ -483,11 +498,12 @@ private:
     const std::string& text_;
     size_t at_;
     size_t lineAt_;
+    bool whole_;
     uint32_t line_ = 1;
     DatError error_;
 };
 
-DatReading readClrmamepro(const std::string& text, size_t start) {
+DatReading readClrmamepro(const std::string& text, size_t start, bool whole) {
     DatReading reading;
     Tokens tokens(text, start);
     Token word, open;
@@ -497,9 +513,9 @@ DatReading readClrmamepro(const std::string& text, size_t start) {
             break;
         }
         if (word.text == "clrmamepro") {
-            if (!readHeader(&tokens, &reading.dat)) break;
+            if (!readHeader(&tokens, whole, &reading.dat)) break;
         } else if (word.text == "game") {
-            if (!readGame(&tokens, &reading.dat, &reading.entries)) break;
+            if (!readGame(&tokens, whole, &reading.dat, &reading.entries)) break;
         } else {
             tokens.fail(DatErrorKind::kNotAGame, word.text);
             break;
@@ -547,15 +563,16 @@ DatError wrappingOf(const std::string& text) {
 
 }  // namespace
 
-DatReading readRedumpDat(const std::string& text) {
+DatReading readRedumpDat(const std::string& text, DatKept kept) {
+    bool whole = kept == DatKept::kWhole;
     DatReading reading;
     reading.error = wrappingOf(text);
     if (reading.error.kind != DatErrorKind::kNone) return reading;
     // Editors on Windows often begin a UTF-8 text with its byte order mark.
     size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     size_t first = text.find_first_not_of(" \t\r\n", start);
-    if (first == std::string::npos || text[first] != '<') return readClrmamepro(text, start);
-    XmlReading xml(text, start);
+    if (first == std::string::npos || text[first] != '<') return readClrmamepro(text, start, whole);
+    XmlReading xml(text, start, whole);
     if (!xml.read(&reading.dat, &reading.entries)) {
         reading.entries.clear();
         reading.dat = DatFile{};

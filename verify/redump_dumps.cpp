@@ -61,8 +61,7 @@ std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& ent
     for (const RedumpEntry& entry : entries) games[entry.game].push_back(&entry);
     std::vector<RedumpDump> dumps;
     for (const auto& [game, files] : games) {
-        RedumpDump dump{files.front()->name, std::vector<const RedumpEntry*>(count, nullptr), titleLayout(row), false,
-                        false};
+        RedumpDump dump{files.front()->name, std::vector<const RedumpEntry*>(count, nullptr), {row, {}}, false, false};
         bool ofThisDisc = true;
         for (const RedumpEntry* entry : files) {
             if (entry->track < 1 || entry->track > count) {
@@ -93,6 +92,9 @@ std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& ent
         if (!namesOwnDisc(row, dump) && (!wholeDiscFits || namesAnyDisc(dump))) continue;
         dump.audioKnown = anyAudio && (wholeDiscFits || layoutOfDisc(row, known, &dump.layout));
         dump.dataKnown = wholeDiscFits || dump.audioKnown || (anyData && layoutOfDisc(row, dataOnly, &dump.layout));
+        // A dump of the disc by its name alone whose files fit nowhere: the
+        // disc as the title lays it out, none of its files compared.
+        if (!dump.dataKnown) dump.layout = titleLayout(row);
         bool listedBefore = std::any_of(dumps.begin(), dumps.end(), [&](const RedumpDump& d) { return sameDump(d, dump); });
         if (!listedBefore) dumps.push_back(std::move(dump));
     }

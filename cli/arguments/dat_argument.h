@@ -3,8 +3,8 @@
 
 #include "verify/redump_dat.h"
 
-// The redump DAT named by --dat, its entries and the whole of it; false,
-// with the line and what is wrong there (or what the file is instead of a
-// DAT's text: compressed, UTF-16) said on standard error under command's
-// name, when the file cannot be read whole.
-bool readDatArgument(const char* command, const char* path, DatReading* reading);
+// The redump DAT named by --dat: its entries, and as much of the DAT as kept
+// says; false, with the line and what is wrong there (or what the file is
+// instead of a DAT's text: compressed, UTF-16) said on standard error under
+// command's name, when the file cannot be read whole.
+bool readDatArgument(const char* command, const char* path, DatReading* reading, DatKept kept = DatKept::kNames);

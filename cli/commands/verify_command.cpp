@@ -578,7 +578,9 @@ int runVerifyCommand(int argc, char** argv) {
         if (option == '?') return kExitUsage;
     }
     DatReading reading;
-    if (dat != nullptr && !readDatArgument("verify", dat, &reading)) return kExitUsage;
+    // The DAT is kept whole only for a fix DAT made of it.
+    DatKept kept = fixDat != nullptr ? DatKept::kWhole : DatKept::kNames;
+    if (dat != nullptr && !readDatArgument("verify", dat, &reading, kept)) return kExitUsage;
     const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((missing || fixDat != nullptr) && library == nullptr) {
         return usageError("verify", "--missing and --fixdat go with --library");

@@ -49,7 +49,7 @@ TEST(RedumpDat, BothFormsGiveTheSameEntries) {
         "\trom ( name \"Disc.cue\" size 300 crc 89abcdef md5 x sha1 " + kSha1 + " )\n)\n"
         "game (\n\tname \"One (USA)\"\n\trom ( name \"One.bin\" size 11760 crc 0000000A sha1 " + kSha1 + " )\n)\n";
     for (const std::string& dat : {xml, "\xEF\xBB\xBF" + xml, text}) {
-        DatReading reading = readRedumpDat(dat);
+        DatReading reading = readRedumpDat(dat, DatKept::kWhole);
         ASSERT_EQ(reading.error.kind, DatErrorKind::kNone);
         ASSERT_EQ(reading.entries.size(), 3u) << "the sheet is no track";
         const RedumpEntry& second = reading.entries[1];
@@ -99,7 +99,7 @@ TEST(RedumpDat, XmlTextIsReadAsXmlHasIt) {
                       "</header>\n<game name=\"Caf&#233; &#x1F3AE; &#10;Line (Japan)\" id=\"7\">\n"
                       "<description><![CDATA[<Cafe> & ]]>more</description>\n" +
                       xmlRom("Caf (Track 1).bin", 2352) + "</game>\n</datafile>\n";
-    DatReading reading = readRedumpDat(dat);
+    DatReading reading = readRedumpDat(dat, DatKept::kWhole);
     ASSERT_EQ(reading.error.kind, DatErrorKind::kNone) << reading.error.line;
     ASSERT_EQ(reading.dat.header.size(), 2u);
     EXPECT_EQ(reading.dat.header[0].text, "Set & Co");
@@ -146,6 +146,8 @@ TEST(RedumpDat, ABadDatIsRefusedWithWhatAndWhere) {
         {"no game in the text form", "clrmamepro (\n\tname \"x\"\n)\n", DatErrorKind::kNoClrmameproGame, 0, ""},
         {"a reference to no character", xmlDat(xmlGame("G&#0;", xmlRom("G.bin", 2352))), DatErrorKind::kUnknownEntity,
          5, "name"},
+        {"an entity it cannot read in a text", xmlDat(xmlGame("G", "    <description>&eacute;</description>\n")),
+         DatErrorKind::kUnknownEntityInText, 7, ""},
         // What is no DAT's text is named for what it is, not read as one.
         {"a gzip file", std::string("\x1F\x8B\x08\x00\x00\x00", 6) + "x", DatErrorKind::kCompressed, 0, "gzip"},
         {"a zip file", "PK\x03\x04\x14", DatErrorKind::kCompressed, 0, "zip"},
