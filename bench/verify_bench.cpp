@@ -3,7 +3,7 @@
 // finds a match for every track and pays for every pass: row 74 (DE-JA: a
 // data track of 665 MB and an audio track), whose time is the data track's
 // (the CRC-32 of every pregap form, then the SHA-1), and row 0 (1552 Tenka
-// Tairan: 26 audio tracks of 560 MB and two data tracks), whose time is the
+// Tairan: 26 audio tracks of 569 MB and two data tracks), whose time is the
 // audio's search over every read offset (a rolling CRC-32 of each track,
 // then the SHA-1). Each is timed against `sha1sum` of the same files, whole
 // processes taking turns from the page cache, and, with an earlier build
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         int row;
         const char* what;
     } kSets[] = {{74, "verify of row 74 (a data track of 665 MB, an audio track), every track in the DAT"},
-                 {0, "verify of row 0 (26 audio tracks of 560 MB, two data tracks), every track in the DAT"}};
+                 {0, "verify of row 0 (26 audio tracks of 569 MB, two data tracks), every track in the DAT"}};
     int failed = 0;
     for (const auto& set : kSets) {
         std::string folder = std::string(base) + "/" + std::to_string(set.row);
