@@ -10,10 +10,8 @@ ImageToc readCueImage(const SystemCalls& system, const std::string& path) {
     ImageToc toc = parseCueSheet(text);
     toc.source = read.source;
     toc.folder = read.folder;
-    for (const ImageIssue& issue : toc.issues) {
-        if (blocksReading(issue.kind)) return toc;
-    }
+    if (!toc.readable()) return toc;
     placeImageFiles(system, &toc);
-    layImageTracks(&toc);
+    if (toc.readable()) layImageTracks(&toc);
     return toc;
 }
