@@ -3,8 +3,10 @@
 // put in place so that a stop at any call leaves the old file or the new one,
 // never a name without its bytes.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -50,8 +52,11 @@ TEST(FixDat, ItsTextHoldsEachGameWholeAndOnlyWhatXmlCanHold) {
                                                       "\xEF\xBF\xBF"}));
 }
 
+#ifndef _WIN32
 // Only a name where nothing stands, or a regular file of its own: never the
 // DAT it is made from (under any of its names), a link, or what is no file.
+// Links, pipes and devices as POSIX systems make them (a Windows reparse
+// point is a link by the same status, not made here).
 TEST(FixDat, ItIsWrittenOnlyWhereAFileOfItsOwnMayStand) {
     TemporaryFolder folder;
     std::string dat = folder.file("source.dat"), other = folder.file("other.dat");
@@ -91,6 +96,7 @@ TEST(FixDat, ItIsWrittenOnlyWhereAFileOfItsOwnMayStand) {
     ASSERT_EQ(lstat(folder.file("soft.dat").c_str(), &link), 0);
     EXPECT_TRUE(S_ISLNK(link.st_mode));
 }
+#endif
 
 // Stopped at any call, as if the process had died there, the file's name
 // holds the old file or the new one whole. The draft is flushed before it
