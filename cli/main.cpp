@@ -64,9 +64,9 @@ const Command kCommands[] = {
      runExportCommand},
     {"verify",
      "  verify [TITLE] PATH [--dat FILE] [--json]\n"
-     "                          tell, track by track, whether the tracks are good dumps:\n"
-     "                          rebuilt as redump dumps them and compared with redump's\n"
-     "                          checksums\n",
+     "                          tell, track by track, whether the tracks are good\n"
+     "                          dumps: rebuilt as redump dumps them and compared\n"
+     "                          with redump's checksums\n",
      runVerifyCommand},
 };
 
