@@ -293,7 +293,7 @@ int runExportCommand(int argc, char** argv) {
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
     if ((repair || output == Output::kJson) && library == nullptr) {
-        return usageError("export", "--repair and --json go with --library");
+        return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");

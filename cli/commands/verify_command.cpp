@@ -428,7 +428,7 @@ int runVerifyCommand(int argc, char** argv) {
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDatArgument("verify", dat, &fromDat)) return kExitUsage;
     if ((missing || fixDat != nullptr) && library == nullptr) {
-        return usageError("verify", "--missing and --fixdat go with --library");
+        return usageError("verify", "%s goes with --library", missing ? "--missing" : "--fixdat");
     }
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
