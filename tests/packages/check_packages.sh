@@ -24,12 +24,13 @@ check "the .deb holds the program and its manual page" \
 check "the .deb depends on the C library alone" "$(dpkg-deb -f "$deb" Depends | sed 's/ (.*//')" "libc6"
 dpkg -x "$deb" "$work/root"
 check "the installed trackmend lists 501 titles" "$("$work/root/usr/bin/trackmend" titles | wc -l)" 501
-# The commands the general help lists, each once (the library line names check again).
+# The commands the general help lists, each once (a command of several forms
+# has a line each); the manual's section of commands has one part each.
 listed=$("$work/root/usr/bin/trackmend" --help | sed -n '/^Commands:/,/^$/p' | grep -oP '^  \K[a-z]+(?= )' |
-  awk '!seen[$0]++' | tr 'a-z' 'A-Z' | tr '\n' ' ')
-check "the manual page opens and has a section for every command the help lists" \
-  "$(man -l "$work/root/usr/share/man/man1/trackmend.1" 2>/dev/null | grep -oP '^COMMAND: \K\S+' | tr '\n' ' ')" \
-  "$listed"
+  awk '!seen[$0]++' | tr '\n' ' ')
+check "the manual page opens and has a part for every command the help lists" \
+  "$(man -l "$work/root/usr/share/man/man1/trackmend.1" 2>/dev/null | sed -n '/^COMMANDS$/,/^[A-Z]/p' |
+     grep -oP '^   \K[a-z]+$' | tr '\n' ' ')" "$listed"
 
 "$root/scripts/build.sh" "$windows" >/dev/null
 (cd "$root/build/$windows" && rm -f ./*.zip && cpack >/dev/null)
