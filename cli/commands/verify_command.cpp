@@ -270,8 +270,13 @@ std::string verdictDetail(const SetVerification& found) {
     char detail[256];
     switch (found.status) {
         case VerifyStatus::kBad:
-            std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s%s", bad, withData,
-                          audioWords, lossy);
+            // Bad by its audio alone: its data tracks are told as good.
+            if (bad == 0) {
+                std::snprintf(detail, sizeof detail, "%u data track(s) match redump%s%s", withData, audioWords, lossy);
+            } else {
+                std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s%s", bad, withData,
+                              audioWords, lossy);
+            }
             break;
         case VerifyStatus::kNoData:
             std::snprintf(detail, sizeof detail, "no redump data for its tracks%s", lossy);

@@ -341,6 +341,12 @@ def check_offset_export(trackmend, toc_entry):
                 "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
                 "(verify tells which track differs).\nError:\tNothing was written.\n"):
             problem("a damaged set with --correct-offset: exit %d, %r" % (result.returncode, result.stderr))
+        # Its data track still matches: the set is bad by its audio alone.
+        result = run(trackmend, "verify", "--library", source, "--dat", dat)
+        if result.returncode != 1 or result.stdout.split("\n")[0] != (
+                "bad\t%s\t%s/\t1 data track(s) match redump; the audio tracks match no redump dump" %
+                ("A. III (J)", source)):
+            problem("a library's set bad by its audio: exit %d, %r" % (result.returncode, result.stdout))
 
 
 def check_redump_sheet(trackmend, toc_entry):
