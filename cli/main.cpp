@@ -39,8 +39,12 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {&kTitlesHelp, runTitlesCommand}, {&kShowHelp, runShowCommand},     {&kIdentifyHelp, runIdentifyCommand},
-    {&kCheckHelp, runCheckCommand},   {&kRepairHelp, runRepairCommand}, {&kVerifyHelp, runVerifyCommand},
+    {&kTitlesHelp, runTitlesCommand},
+    {&kShowHelp, runShowCommand},
+    {&kIdentifyHelp, runIdentifyCommand},
+    {&kCheckHelp, runCheckCommand},
+    {&kRepairHelp, runRepairCommand},
+    {&kVerifyHelp, runVerifyCommand},
     {&kExportHelp, runExportCommand},
 };
 
