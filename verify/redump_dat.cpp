@@ -59,8 +59,11 @@ public:
         return true;
     }
 
-    bool fail(DatErrorKind kind, const std::string& value = "") {
-        if (error_.kind == DatErrorKind::kNone) error_ = DatError{kind, line_, value, ""};
+    bool fail(DatErrorKind kind, const std::string& value = "") { return failAt(line_, kind, value); }
+    // A fault of a word read before: where that word stands, not where the
+    // reading has come to since.
+    bool failAt(uint32_t line, DatErrorKind kind, const std::string& value) {
+        if (error_.kind == DatErrorKind::kNone) error_ = DatError{kind, line, value, ""};
         return false;
     }
     bool fail(const DatError& error) { return fail(error.kind, error.value); }
@@ -509,7 +512,7 @@ DatReading readClrmamepro(const std::string& text, size_t start, bool whole) {
     Token word, open;
     while (tokens.next(&word)) {
         if (word.quoted || !tokens.next(&open) || open.text != "(" || open.quoted) {
-            tokens.fail(DatErrorKind::kNotAGame, word.text);
+            tokens.failAt(word.line, DatErrorKind::kNotAGame, word.text);
             break;
         }
         if (word.text == "clrmamepro") {
@@ -517,7 +520,7 @@ DatReading readClrmamepro(const std::string& text, size_t start, bool whole) {
         } else if (word.text == "game") {
             if (!readGame(&tokens, whole, &reading.dat, &reading.entries)) break;
         } else {
-            tokens.fail(DatErrorKind::kNotAGame, word.text);
+            tokens.failAt(word.line, DatErrorKind::kNotAGame, word.text);
             break;
         }
     }

@@ -10,6 +10,7 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/help/command_help.h"
 #include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
 #include "cli/report_output.h"
@@ -27,13 +28,11 @@
 #include "work/fix_dat.h"
 #include "work/set_verify.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend verify [TITLE] PATH [--dat FILE] [--json]\n"
-    "       trackmend verify --library ROOT [--dat FILE] [--missing]\n"
-    "                        [--fixdat FILE [--only-missing]] [--json]\n"
-    "\n"
+const CommandHelp kVerifyHelp = {
+    "verify",
+    {"[TITLE] PATH [--dat FILE] [--json]",
+     "--library ROOT [--dat FILE] [--missing] [--fixdat FILE [--only-missing]] [--json]"},
+    "are the data and audio tracks good dumps, by redump's checksums?",
     "Tells, track by track, whether a set's tracks are good dumps: the set is good\n"
     "only when every track matches one of redump's dumps of the title's disc. Each\n"
     "data track is rebuilt as redump dumps it (its pregap, then every sector as a\n"
@@ -58,44 +57,64 @@ const char kHelp[] =
     "them out. A track of which no dump gives a file that fits it (an audio file\n"
     "of one sector, say) has no redump data and is not verified: the set is then\n"
     "partial, never good. The set must be at its title's sizes as check finds it,\n"
-    "every track a WAV or ISO file: repair it first.\n"
-    "\n"
-    "  --dat FILE  redump's checksums from FILE (a redump DAT, Logiqx XML as redump\n"
-    "              gives it, or clrmamepro's text form, in UTF-8; a regular file of\n"
-    "              at most 64 MiB, not compressed) instead of the built-in ones\n"
+    "every track a WAV or ISO file: repair it first. On a terminal a progress line\n"
+    "shows the tracks compared.\n",
+    "  --dat FILE      redump's checksums from FILE (a redump DAT, Logiqx XML as\n"
+    "                  redump gives it, or clrmamepro's text form, in UTF-8; a\n"
+    "                  regular file of at most 64 MiB, not compressed) instead of\n"
+    "                  the built-in ones\n"
     "  --library ROOT  every set under ROOT, identified, then verified: one line a\n"
-    "              set (good, partial, bad, lossy, no-data, needs-repair, unfit,\n"
-    "              unknown, ambiguous or unreadable; title; folder; what was found)\n"
-    "              and a summary; then what the collection holds of the DAT's discs\n"
-    "              (the built-in data's without --dat): how many are there good,\n"
-    "              partial, bad, lossy and not yet at their sizes, how many are\n"
-    "              missing, and how many sets' discs could not be told among their\n"
-    "              title's dumps; with --json one document of root, sets, summary\n"
-    "              and collection\n"
-    "  --missing   with --library, list the DAT's discs no set in ROOT is\n"
-    "  --fixdat FILE  with --library, write FILE: a Logiqx DAT, the form ROM\n"
-    "              managers exchange, of every disc of the DAT the collection holds\n"
-    "              no good set of (missing, bad, lossy, partial, not yet at its\n"
-    "              sizes, or a disc a set whose disc could not be told may be), each\n"
-    "              game whole as the DAT gives it (every file, the sheet too, with\n"
-    "              every checksum, and the DAT's header), and list them; never the\n"
-    "              DAT read, a link, a device or a pipe\n"
+    "                  set (good, partial, bad, lossy, no-data, needs-repair, unfit,\n"
+    "                  unknown, ambiguous or unreadable; title; folder; what was\n"
+    "                  found) and a summary; then what the collection holds of the\n"
+    "                  DAT's discs (the built-in data's without --dat): how many are\n"
+    "                  there good, partial, bad, lossy and not yet at their sizes,\n"
+    "                  how many are missing, and how many sets' discs could not be\n"
+    "                  told among their title's dumps\n"
+    "  --missing       with --library, list the DAT's discs no set in ROOT is\n"
+    "  --fixdat FILE   with --library, write FILE: a Logiqx DAT, the form ROM\n"
+    "                  managers exchange, of every disc of the DAT the collection\n"
+    "                  holds no good set of (missing, bad, lossy, partial, not yet\n"
+    "                  at its sizes, or one a set whose disc could not be told may\n"
+    "                  be), each game whole as the DAT gives it (every file, the\n"
+    "                  sheet too, with every checksum, and the DAT's header), and\n"
+    "                  list them; never over the DAT read, a link, a device or a\n"
+    "                  pipe\n"
     "  --only-missing  with --fixdat, only the discs no set in ROOT is\n"
-    "  --json      one JSON document: folder, row, title, status (good, partial,\n"
-    "              bad, lossy, no-data, or why the set was not verified), detail and\n"
-    "              tracks (track, result: matches, no-match, no-data, lossy or\n"
-    "              unreadable; with a match its name, and a data track's pregap and\n"
-    "              form or an audio track's offset in samples; an audio track that\n"
-    "              does not match, the dump and offset it was compared at and\n"
-    "              aloneOffset where it alone matches; no-data why: no-dump,\n"
-    "              no-file or unfit-file with its size; a lossy one its source)\n"
-    "  -h, --help  show this help\n"
-    "\n"
-    "Exit codes: 0 good: every track matches; 1 a track does not, cannot be read\n"
-    "or is lossy, or the set needs a repair first; 2 usage error, or an unusable\n"
-    "TITLE, PATH or FILE; 3 no track has redump data, or the files do not fit the\n"
-    "title; 5 partial: every track with redump data matches, some have none.\n"
-    "With --library, the code of the worst set: 1, then 2, then 3, then 5.\n";
+    "  --json          one JSON document instead\n"
+    "  -h, --help      show this help\n",
+    "  {\"folder\", \"row\", \"title\", \"status\", \"detail\", \"tracks\": [{\"track\",\n"
+    "  \"result\", \"name\", \"pregap\", \"form\", \"offset\", \"aloneOffset\", \"why\",\n"
+    "  \"size\", \"source\"}]}: status is good, partial, bad, lossy, no-data, or why\n"
+    "  the set was not verified (needs-repair, unfit, unknown, ambiguous,\n"
+    "  unreadable); every track's own result: matches, no-match, no-data, lossy or\n"
+    "  unreadable; with a match the dump's name, and a data track's pregap in\n"
+    "  sectors and form (mode1, silence-then-mode1 or mode0) or an audio track's\n"
+    "  offset in samples; an audio track that does not match, the dump and offset\n"
+    "  it was compared at, and aloneOffset where it alone matches; a track without\n"
+    "  data why (no-dump, no-file, or unfit-file with the file's size); a lossy\n"
+    "  track's source, its lossy file.\n"
+    "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
+    "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}} as the sets are done, and\n"
+    "  \"collection\": {\"discs\", \"untold\", \"good\", \"partial\", \"bad\", \"lossy\",\n"
+    "  \"needs-repair\", \"missing\", \"fixdat\": {\"file\", \"written\", \"discs\":\n"
+    "  [{\"name\", \"state\"}], \"replaced\"}}: the DAT's disc count, the sets whose\n"
+    "  disc could not be told, the names of the discs in each state, with --missing\n"
+    "  the names of the discs no set is, and with --fixdat the discs written there\n"
+    "  with their states and the names whose characters XML cannot hold.\n",
+    "  Writes nothing; with --fixdat FILE, FILE, replaced whole: written beside it,\n"
+    "  then renamed into its place.\n",
+    "  0  good: every track matches\n"
+    "  1  a track does not match, cannot be read or is lossy, or the set needs a\n"
+    "     repair first\n"
+    "  2  usage error, or an unusable TITLE, PATH or FILE\n"
+    "  3  no track has redump data, or the files do not fit the title\n"
+    "  4  the report could not be written to standard output\n"
+    "  5  partial: every track with redump data matches, but some have none\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3, then 5.\n"};
+
+namespace {
+
 
 const char* formName(PregapForm form) {
     switch (form) {
@@ -566,7 +585,7 @@ int runVerifyCommand(int argc, char** argv) {
     Output output = Output::kText;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kVerifyHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'd') dat = optarg;
@@ -583,7 +602,7 @@ int runVerifyCommand(int argc, char** argv) {
     if (dat != nullptr && !readDatArgument("verify", dat, &reading, kept)) return kExitUsage;
     const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((missing || fixDat != nullptr) && library == nullptr) {
-        return usageError("verify", "--missing and --fixdat go with --library");
+        return usageError("verify", "%s goes with --library", missing ? "--missing" : "--fixdat");
     }
     if (onlyMissing && fixDat == nullptr) return usageError("verify", "--only-missing goes with --fixdat");
     if (library != nullptr) {

@@ -231,7 +231,7 @@ def check_collection(trackmend, toc):
         if open(dat, "rb").read() != before or not os.path.islink(link) or not os.path.exists(pipe):
             problem("a refused fixdat's place was changed")
         result = run(trackmend, "verify", "26", bad, "--fixdat", fixdat)
-        if result.returncode != 2 or "--missing and --fixdat go with --library" not in result.stderr:
+        if result.returncode != 2 or "trackmend verify: --fixdat goes with --library" not in result.stderr:
             problem("--fixdat without --library: exit %d, %r" % (result.returncode, result.stderr))
 
 

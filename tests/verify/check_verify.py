@@ -390,8 +390,10 @@ def check_offset_export(trackmend, toc_entry):
             out_folder = os.path.join(folder, "out%+d" % offset)
             result = run(trackmend, "export", str(row), source, "--for", "redump", "--out", out_folder, "--dat", dat,
                          "--correct-offset")
-            said = "The audio is written %d samples %s, as redump's %s has it: the set's own files are untouched.\n" \
-                % (abs(offset), "later" if offset > 0 else "earlier", name)
+            # The dump's files begin offset samples into the set's audio:
+            # every sample moves that much earlier.
+            said = "The audio stands at %+d samples against redump's %s, so it is written %d samples %s: the set's " \
+                "own files are untouched.\n" % (offset, name, abs(offset), "earlier" if offset > 0 else "later")
             written = {}
             for track in files:
                 path = os.path.join(out_folder, "%s (Track %d).bin" % (name, track))
@@ -424,6 +426,11 @@ def check_offset_export(trackmend, toc_entry):
                 "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
                 "(verify tells which track differs).\nError:\tNothing was written.\n"):
             problem("a damaged set with --correct-offset: exit %d, %r" % (result.returncode, result.stderr))
+        # Its data track still matches: the set is bad by its audio alone.
+        result = run(trackmend, "verify", "--library", source, "--dat", dat)
+        if result.returncode != 1 or result.stdout.split("\n")[0] != (
+                "bad\t%s\t%s/\tno redump dump matches track 05; 5 of 6 tracks match redump" % ("A. III (J)", source)):
+            problem("a library's set bad by its audio: exit %d, %r" % (result.returncode, result.stdout))
 
 
 def check_redump_sheet(trackmend, toc_entry):
@@ -464,6 +471,7 @@ def check_bad_dats(trackmend, folder, dat):
     bad_dats = {
         "cut short": (good[: len(good) - 30], "line 8: "),
         "another format": ('{"games": []}\n', "line 1: "),
+        "no DAT at all": ("junk\nmore\n", "line 1: expected 'game (' or 'clrmamepro (', found 'junk'"),
         "XML without a game": ('<?xml version="1.0"?>\n<datafile>\n</datafile>\n', "line 4: no game"),
         "XML with a rom outside a game": ('<datafile>\n<rom name="a.bin" size="2352" crc="00000000"/>\n',
                                           "line 2: a rom stands outside a game"),
