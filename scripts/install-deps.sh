@@ -46,7 +46,8 @@ if [ "${1:-}" = test ]; then
   root=$(cd "$(dirname "$0")/.." && pwd)
   kernel=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ {print $2; exit}')
   if [ -z "$kernel" ]; then
-    apt-get update -qq && kernel=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-[0-9]/ {print $2; exit}')
+    echo "install-deps.sh: apt knows no linux-image-amd64; as root run 'apt-get update', then this again" >&2
+    exit 1
   fi
   if [ ! -e "$root/build/vm-kernel/$kernel" ]; then
     echo "Unpacking $kernel for the power cuts"
