@@ -9,8 +9,8 @@ which then kills qemu: the power is cut. The next boot checks what the last
 cut left and makes the next. Each image is then checked with its own fsck,
 the next run's result is compared with a clean run's on this machine, no file
 stands under a final name without its bytes, the user's track is kept, the
-export record is read, and mtools (a reader of FAT as its specification has
-it) sees on the FAT image what Linux sees.
+export record is read, and mtools (a reader of FAT by FAT's own rules, which
+end a folder at its first free entry) sees on the FAT image what Linux sees.
 
     check_power_cuts.py TRACKMEND SHIM KERNEL_ROOT
 
