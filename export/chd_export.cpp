@@ -167,7 +167,7 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     std::string here = std::string(".") + kPathSeparator;
     std::string sheet = here + name + ".cue", chd = here + name + ".chd", madeChd = work + name + ".chd";
     ExportJob binCue{job.set, job.layout, work.c_str(), name, ExistingFiles::kReplaced, BinFiles::kOnePerTrack,
-                     job.shiftSamples};
+                     AudioFiles::kBinary, job.shiftSamples};
     bool done = exportBinCue(run, binCue) == 0 &&
                 runChdman(run, {"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
                           ChdmanStep::kMaking) &&

@@ -44,8 +44,9 @@ const char kHelp[] =
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read. --for DEVICE writes what that device's loader takes (see\n"
     "--list-devices): a folder named after the game where the device wants one,\n"
-    "one BIN a track or one for the whole disc, or a CHD. --format names the form\n"
-    "itself:\n"
+    "one BIN a track or one for the whole disc, WAV files for the audio where it\n"
+    "takes those, or a CHD; no PREGAP line, sheets the loader reads whole. --format\n"
+    "names the form itself:\n"
     "  bin  one .bin a track and a sheet, redump's layout: data tracks as Mode 1\n"
     "       sectors of 2352 bytes (sync, address, the ISO's data, EDC and ECC),\n"
     "       audio tracks as raw 2352-byte sectors, each pregap inside its track's\n"
@@ -60,8 +61,9 @@ const char kHelp[] =
     "how far it is.\n"
     "\n"
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
-    "                    pocket, duo, geargrafx, libretro or mame\n"
-    "  --list-devices    name each device and the layout it gets\n"
+    "                    pocket, duo, geargrafx, libretro, ares or mame\n"
+    "  --list-devices    each device in a line: the form a game gets, and what\n"
+    "                    its loader cannot take\n"
     "  --format bin|chd  what to write\n"
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
@@ -97,18 +99,14 @@ const char kHelp[] =
     "could not be corrected, or writing failed;\n"
     "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
 
+// A device a line: its name as --for takes it, the device, the form a game is
+// written in, and what its loader cannot take.
 void listDevices() {
     for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
         const DeviceLayout& device = kDeviceLayouts[d];
-        std::string layout = device.format == ImageFormat::kChd ? "one CHD"
-                             : device.files == BinFiles::kOneForTheDisc ? "one BIN for the disc and its sheet"
-                                                                         : "one BIN a track and a sheet";
-        if (device.largestFileCount != 0) {
-            layout += ", one BIN for a disc of more than " + std::to_string(device.largestFileCount - 1) + " tracks";
-        }
-        if (device.folderOfItsOwn) layout += ", in a folder named after the game";
         const DeviceWords& words = deviceWords(device);
-        std::printf("%-10s %s: %s (%s)\n", device.name, words.device, layout.c_str(), words.rule);
+        std::printf("%-10s %s: %s%s%s\n", device.name, words.device, words.form,
+                    words.cannotTake[0] != 0 ? "; it cannot take " : "", words.cannotTake);
     }
 }
 
