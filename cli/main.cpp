@@ -58,9 +58,10 @@ const Command kCommands[] = {
      "                          repaired; one line a set and a summary\n",
      runRepairCommand},
     {"export",
-     "  export [TITLE] PATH --format bin|chd --out DIR [--force]\n"
-     "                          write a set at its sizes as redump-style BIN/CUE, or as\n"
-     "                          a CHD made by chdman\n",
+     "  export [TITLE] PATH --for DEVICE|--format bin|chd --out DIR [--force]\n"
+     "                          write a set at its sizes as redump-style BIN/CUE, as\n"
+     "                          a CHD made by chdman, or as a device's loader takes it,\n"
+     "                          its System Card with it\n",
      runExportCommand},
     {"verify",
      "  verify [TITLE] PATH [--dat FILE] [--json]\n"

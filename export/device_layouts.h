@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "catalogue/system_cards.h"
 #include "catalogue/title_table.h"
 
 // What the loaders of the devices collectors play these discs on take, as
@@ -16,13 +17,6 @@ enum class BinFiles { kOnePerTrack, kOneForTheDisc };
 // How an audio track's file is written: its raw sectors (a BIN file), or the
 // same sectors behind the canonical 44-byte header of CD audio (a WAV file).
 enum class AudioFiles { kBinary, kWave };
-
-// Where a device reads its System Card from. kUnderTheGames: a file of the
-// device's name for each card in the folder the games are exported into (or
-// a folder under it), and where the device reads one game's own card, in
-// that game's folder. kElsewhere: the device's own settings or the
-// front end's folder, which an export does not know.
-enum class CardPlace { kNone, kUnderTheGames, kElsewhere };
 
 // The form of a US System Card a device reads. The card's chip hands the
 // console its bytes with the bits of each reversed, so a dump of a US card
@@ -49,9 +43,13 @@ struct DeviceLayout {
     // The loader takes a disc's region from its path: a US game's files
     // carry "(USA)" in their name, and no other game's path may.
     bool regionInPath;
-    CardPlace cards;
-    // The folder under the games' one that holds the shared card ("" for
-    // that folder itself), and whether one game's folder may hold its own.
+    // Where the device reads a System Card: the name it reads a card under
+    // (null for a card it reads under none), in the folder cardFolder names
+    // under the games' folder ("" for that folder itself), and where
+    // cardPerGame, in one game's own folder for that game. Null: it reads
+    // its cards from its own settings or its front end's folder, which an
+    // export does not know.
+    const char* (*cardName)(const KnownCard& card);
     const char* cardFolder;
     bool cardPerGame;
     UsCardForm usCard;

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "disc/cd_audio.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
@@ -19,6 +21,7 @@
 #include "export/device_layouts.h"
 #include "report/collection_words.h"
 #include "report/device_words.h"
+#include "report/system_card_words.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
@@ -31,14 +34,17 @@
 #include "work/device_export.h"
 #include "work/export_batch.h"
 #include "work/set_work.h"
+#include "work/system_cards.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--correct-offset] [--force]\n"
+    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--system-card FILE]... [--dat FILE]\n"
+    "                        [--correct-offset] [--force]\n"
     "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--correct-offset] [--force]\n"
     "       trackmend export --library ROOT --for DEVICE|--format bin|chd --out DIR\n"
-    "                        [--repair] [--dat FILE] [--force] [--json]\n"
+    "                        [--system-card FILE]... [--repair] [--dat FILE] [--force] [--json]\n"
+    "       trackmend export --for DEVICE --system-card FILE... --out DIR [--force]\n"
     "       trackmend export --list-devices\n"
     "\n"
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
@@ -73,6 +79,21 @@ const char kHelp[] =
     "                    shifted by that offset, in that dump's layout and name;\n"
     "                    the set's own files stay as they are; otherwise nothing\n"
     "                    is written\n"
+    "  --system-card FILE\n"
+    "                    a System Card image for the device, checked by its\n"
+    "                    CRC-32 against the known cards (a copier's 512-byte\n"
+    "                    header left out), said which it is, and put under the\n"
+    "                    name and in the folder the device reads it from\n"
+    "                    (MiSTer: cd_bios.rom in DIR; the Pocket: bios_3_0_usa.pce\n"
+    "                    and its like in DIR; the Duo: DIR/BIOS/): the highest\n"
+    "                    card given for every game, and a game's own where its\n"
+    "                    title needs the System Card 1.0 or the Games Express card\n"
+    "                    and the device reads one in the game's folder (MiSTer,\n"
+    "                    the Duo); again for more cards. Refused, nothing\n"
+    "                    written, for a card the device cannot take: MiSTer needs\n"
+    "                    a US card as dumped, the Pocket in the form emulators\n"
+    "                    keep it; other devices read theirs from their settings.\n"
+    "                    Without TITLE and PATH, only the cards are placed\n"
     "  --force           replace files that are there already\n"
     "  --library ROOT    every set under ROOT, identified and checked as check\n"
     "                    --library does; each at its sizes is exported into DIR\n"
@@ -96,8 +117,9 @@ const char kHelp[] =
     "  -h, --help        show this help\n"
     "\n"
     "Exit codes: 0 written; 1 the set needs a repair first, its audio's offset\n"
-    "could not be corrected, or writing failed;\n"
-    "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
+    "could not be corrected, the device could not read its sheet, or writing\n"
+    "failed; 2 usage error, or an unusable TITLE, PATH, DIR or System Card;\n"
+    "3 the files do not fit.\n";
 
 // A device a line: its name as --for takes it, the device, the form a game is
 // written in, and what its loader cannot take.
@@ -147,6 +169,54 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
     return LibrarySet{"failed", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
 }
 
+// The System Cards given, each read and found to fit the device, each one
+// that does not said with what to do; false then, and nothing is written.
+bool readCards(const std::vector<std::string>& files, const DeviceLayout& device, std::vector<CardReading>* cards) {
+    bool fit = true;
+    for (const std::string& file : files) {
+        cards->push_back(readSystemCard(kNativeSystemCalls, file));
+        std::string refusal = cardRefusalWords(device, cards->back());
+        if (!refusal.empty()) {
+            sayError("export", "%s. Nothing was written.", refusal.c_str());
+            fit = false;
+        }
+    }
+    return fit;
+}
+
+// The cards put where the device reads them for the games exported into
+// folder, what became of each said (on results, its problems on standard
+// error), and what a game still needs; the exit code that leaves.
+int placeCards(const DeviceLayout& device, const std::string& folder, const std::vector<CardReading>& cards,
+               std::vector<ExportedGame> games, bool replace, FILE* results) {
+    if (cards.empty()) return kExitOk;
+    QuietRun run;
+    SystemCardsOutcome outcome =
+        placeSystemCards(run.context(), SystemCardsRequest{device, folder, cards, std::move(games), replace});
+    for (const PlacedCard& placed : outcome.cards) {
+        bool problem = false;
+        std::string words = cardPlacedWords(cards[placed.plan.card], placed, &problem);
+        if (problem) {
+            sayError("export", "%s", words.c_str());
+        } else {
+            std::fprintf(results, "%s\n", words.c_str());
+        }
+    }
+    for (const GameWant& want : outcome.wants) std::fprintf(results, "Note: %s\n", gameWantWords(device, want).c_str());
+    return outcome.failed ? kExitSizesWrong : kExitOk;
+}
+
+// The folder a set's export in the record is in: its sheet's (or its CHD's).
+std::string exportFolderOf(const ExportRecord& record, const std::string& target, const std::string& set,
+                           const DeviceLayout& device) {
+    ExportRecord::Entry entry;
+    if (!record.find(asFolderPath(set), device.name, &entry) || !entry.ended || entry.files.empty()) return "";
+    std::string path = target + entry.files.back().path;
+    size_t cut = path.size();
+    while (cut > 0 && !isPathSeparator(path[cut - 1])) --cut;
+    return path.substr(0, cut);
+}
+
 constexpr uint32_t kSetsSideBySide = 2;
 // How much a batch of sets holds before it is put in place: each flush of
 // the disk while others write stalls the work for seconds on a virtual
@@ -162,7 +232,8 @@ constexpr std::chrono::seconds kBatchWait{30};
 // asked), and each at its sizes exported into out, as the record there
 // leaves it to do.
 int exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
-                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options, Output output) {
+                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options,
+                  const std::vector<CardReading>& cards, Output output) {
     std::string target = absolutePath(out.c_str());
     FileStatus status;
     if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
@@ -187,6 +258,9 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
     CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset,
                       batched ? &batch : nullptr};
     SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
+    // The sets whose export is in the folder, for the cards a game needs.
+    std::mutex exportedLock;
+    std::vector<std::pair<int, std::string>> exported;
     auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
         // The library's own progress line counts the sets and the bytes: a
         // set's tracks have none of their own.
@@ -202,6 +276,14 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
         LibrarySet line = collectedLine(collected.exported, report.text(), target);
         line.bytesWritten = collected.exported.bytes;
         line.awaitingPlace = collected.exported.awaitingPlace;
+        CollectedAs as = collected.exported.as;
+        if (as == CollectedAs::kExported && (titleTable[row].notes & device.reportedNoBoot) != 0) {
+            line.detail += std::string("; it is reported not to boot with ") + deviceWords(device).loader;
+        }
+        if (as == CollectedAs::kExported || as == CollectedAs::kAlreadyThere) {
+            std::lock_guard<std::mutex> hold(exportedLock);
+            exported.emplace_back(row, folder);
+        }
         return line;
     };
     // A set's line says it was exported only once its files are in place
@@ -223,9 +305,18 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
     }, kBatchBytes, kBatchSets, kBatchWait};
     // Two sets at a time: one's reading and flushing overlaps the other's
     // writing (bench/collection_bench measures it against one at a time).
-    return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
-                          options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
-                          batched ? &settling : nullptr);
+    int code = runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
+                              options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
+                              batched ? &settling : nullptr);
+    // Each set's export is in place now, with its record's entry.
+    std::vector<ExportedGame> games;
+    for (const auto& [row, folder] : exported) {
+        std::string place = exportFolderOf(record, target, folder, device);
+        if (!place.empty()) games.push_back({row, place});
+    }
+    int placed = placeCards(device, target, cards, std::move(games), options.force,
+                            output == Output::kJson ? stderr : stdout);
+    return code != kExitOk ? code : placed;
 }
 
 }  // namespace
@@ -241,6 +332,7 @@ int runExportCommand(int argc, char** argv) {
                                              {"library", required_argument, nullptr, 'L'},
                                              {"repair", no_argument, nullptr, 'R'},
                                              {"json", no_argument, nullptr, 'j'},
+                                             {"system-card", required_argument, nullptr, 'S'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out;
@@ -250,6 +342,7 @@ int runExportCommand(int argc, char** argv) {
     bool correctOffset = false, repair = false;
     const char* library = nullptr;
     Output output = Output::kText;
+    std::vector<std::string> cardFiles;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
@@ -268,6 +361,7 @@ int runExportCommand(int argc, char** argv) {
         if (option == 'L') library = optarg;
         if (option == 'R') repair = true;
         if (option == 'j') output = Output::kJson;
+        if (option == 'S') cardFiles.push_back(optarg);
         if (option == '?') return kExitUsage;
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
@@ -293,12 +387,24 @@ int runExportCommand(int argc, char** argv) {
     if ((repair || output == Output::kJson) && library == nullptr) {
         return usageError("export", "--repair and --json go with --library");
     }
+    std::vector<CardReading> cards;
+    if (!cardFiles.empty() && !readCards(cardFiles, *layout, &cards)) return kExitUsage;
+    bool replace = existing == ExistingFiles::kReplaced;
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");
         return exportLibrary(library, out, *layout, dat != nullptr ? &fromDat : nullptr,
-                             CollectionOptions{repair, existing == ExistingFiles::kReplaced, correctOffset}, output);
+                             CollectionOptions{repair, replace, correctOffset}, cards, output);
     }
     std::string target = absolutePath(out.c_str());
+    if (!cards.empty() && optind == argc) {
+        FileStatus status;
+        if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
+                               status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
+            sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
+            return kExitUsage;
+        }
+        return placeCards(*layout, asFolderPath(target), cards, {}, replace, stdout);
+    }
     NamedSet named;
     if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, Output::kText,
                     SetAccess::kRead, &named) ||
@@ -330,5 +436,7 @@ int runExportCommand(int argc, char** argv) {
     if (outcome.refusal == ExportRefusal::kFolderUnusable) return kExitUsage;
     if (outcome.refusal != ExportRefusal::kNone) return kExitSizesWrong;
     std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
-    return kExitOk;
+    std::vector<ExportedGame> games;
+    if (layout->folderOfItsOwn) games.push_back({row, outcome.place});
+    return placeCards(*layout, asFolderPath(target), cards, std::move(games), replace, stdout);
 }
