@@ -176,10 +176,14 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         done.outcome = exportForDevice(run, request);
     }
     if (done.outcome.refusal != ExportRefusal::kNone) {
-        done.as = done.outcome.refusal == ExportRefusal::kFailed ? CollectedAs::kFailed : CollectedAs::kRefused;
+        // A sheet the device's loader cannot read is no repair's to mend:
+        // the set fails, as one whose writing failed does.
+        bool failed = done.outcome.refusal == ExportRefusal::kFailed ||
+                      done.outcome.refusal == ExportRefusal::kDeviceCannotRead;
+        done.as = failed ? CollectedAs::kFailed : CollectedAs::kRefused;
         // A refused set wrote nothing; a failed export may have left files
         // the next run finishes, which the mark keeps this set's.
-        if (done.as == CollectedAs::kRefused) putBack();
+        if (done.as == CollectedAs::kRefused || done.outcome.refusal == ExportRefusal::kDeviceCannotRead) putBack();
         return done;
     }
     std::vector<ExportRecord::File> files = filesWritten(system, done.outcome, folder);

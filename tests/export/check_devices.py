@@ -207,6 +207,18 @@ def check_region(trackmend, work, titles):
     japanese = os.path.join(work, "out-ares-4")
     if "(usa)" in japanese.lower() or any("(usa)" in name.lower() for name in os.listdir(japanese)):
         problem("ares: a Japanese game's path holds (USA): %s" % os.listdir(japanese))
+    # A folder whose name holds it would make ares take the game for one of
+    # the USA: the set fails, its error whole in its line.
+    library, out = os.path.join(work, "library"), os.path.join(work, "Games (USA)")
+    os.mkdir(library)
+    shutil.copytree(os.path.join(work, "set-4"), os.path.join(library, "A3"))
+    run = subprocess.run([trackmend, "export", "--library", library, "--for", "ares", "--out", out],
+                         capture_output=True, text=True)
+    expected = ("failed\tA. III (J)\t%s/A3/\t'%s/A.III. - A Ressha de Ikou III (Japan)' holds \"(USA)\", which makes "
+                "ares take this game from Japan for one of the USA: export it into another folder.\n"
+                "1 set(s): 1 failed\n" % (library, out))
+    if run.returncode != 1 or run.stdout != expected:
+        problem("ares: a Japanese game into %s: exit %d, %r" % (out, run.returncode, run.stdout))
 
 
 def main():
