@@ -1206,7 +1206,7 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         pumpMessages();
     }
-    EXPECT_EQ(deviceRuleSeen, "BIN/CUE or CHD, each game in a folder of its own, not zipped");
+    EXPECT_EQ(deviceRuleSeen, "BIN/CUE, a folder a game; sheet lines of 127 characters at most");
     std::string game = set.file("For MiSTer\\Bomberman '94 Taikenban (J)\\");
     EXPECT_EQ(textOf(item(IDC_REPORT)), "Exported Bomberman '94 Taikenban (J) to " + game + "\r\n");
     EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 1).bin"), 7077168u);
