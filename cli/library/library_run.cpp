@@ -68,6 +68,18 @@ std::string lineSafe(const std::string& text) {
     return safe;
 }
 
+// The work a library run does to each set, as its progress line names it.
+const char* workOnSets(const char* command) {
+    static const struct {
+        const char* command;
+        const char* work;
+    } kWords[] = {{"check", "Checking"}, {"repair", "Repairing"}, {"verify", "Verifying"}, {"export", "Exporting"}};
+    for (const auto& words : kWords) {
+        if (std::strcmp(words.command, command) == 0) return words.work;
+    }
+    return "Working on";
+}
+
 // The walk hands on each set as it reads its folder, so how many are still
 // to come is not known; an export adds the bytes written so far, as each set
 // ends. The cursor goes back to the line's start, so that a set's own line,
@@ -75,13 +87,15 @@ std::string lineSafe(const std::string& text) {
 // changes.
 class ProgressLine {
 public:
+    explicit ProgressLine(const char* command) : work_(workOnSets(command)) {}
+
     void show(size_t k, uint64_t bytes) {
         if (!standardErrorIsTerminal()) return;
         char grouped[kGroupedNumberSize];
         formatGrouped(bytes, grouped);
         char line[96];
-        int length = bytes == 0 ? std::snprintf(line, sizeof line, "Set %zu", k)
-                                : std::snprintf(line, sizeof line, "Set %zu, %s bytes written", k, grouped);
+        int length = bytes == 0 ? std::snprintf(line, sizeof line, "%s set %zu", work_, k)
+                                : std::snprintf(line, sizeof line, "%s set %zu, %s bytes written", work_, k, grouped);
         if (shown_ == line) return;
         shown_ = line;
         longest_ = std::max(longest_, length);
@@ -94,6 +108,7 @@ public:
     }
 
 private:
+    const char* work_;
     std::string shown_;
     int longest_ = 0;
 };
@@ -129,7 +144,7 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     int worst = kExitOk;
     size_t visited = 0, printed = 0;
     uint64_t written = 0;
-    ProgressLine progress;
+    ProgressLine progress(command);
     // Each set's line, in the walk's order.
     auto print = [&](const std::string& folder, int row, LibrarySet& set) {
         ++printed;
