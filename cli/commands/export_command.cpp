@@ -404,8 +404,9 @@ int runExportCommand(int argc, char** argv) {
         sayError("export", "the chd format needs chdman; install the Debian package mame-tools");
         return kExitUsage;
     }
-    std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
+    DatReading reading;
+    if (dat != nullptr && !readDatArgument("export", dat, &reading)) return kExitUsage;
+    const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((repair || output == Output::kJson) && library == nullptr) {
         return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
