@@ -85,7 +85,7 @@ void tellToolOutput(const RunContext& run, const std::string& log) {
 // where a folder's name holds one. A failure to start it or an exit other
 // than 0 is reported with what chdman said.
 bool runChdman(const RunContext& run, std::vector<const char*> arguments, const std::string& work, ToolOutput output,
-               FileHandle lock, ChdmanStep what) {
+               FileHandle lock, ChdmanStep what, KeptFault* failure) {
     arguments.insert(arguments.begin(), "chdman");
     arguments.push_back(nullptr);
     int exitCode = -1;
@@ -94,12 +94,12 @@ bool runChdman(const RunContext& run, std::vector<const char*> arguments, const 
     uint64_t step = static_cast<uint64_t>(what);
     SystemResult ran = run.system.runProgram(arguments.data(), work.c_str(), logName, lock, &exitCode);
     if (!ran) {
-        run.tell({EventKind::kChdmanCouldNotRun, nullptr, nullptr, {step}, ran.code});
+        tellFault(run, failure, {EventKind::kChdmanCouldNotRun, nullptr, nullptr, {step}, ran.code});
         return false;
     }
     if (exitCode == 0) return true;
-    run.tell({EventKind::kChdmanFailed, nullptr, nullptr,
-              {step, static_cast<uint64_t>(int64_t(exitCode)), output == ToolOutput::kShown ? 1u : 0u}});
+    tellFault(run, failure, {EventKind::kChdmanFailed, nullptr, nullptr,
+                             {step, static_cast<uint64_t>(int64_t(exitCode)), output == ToolOutput::kShown ? 1u : 0u}});
     if (output == ToolOutput::kKeptForErrors) tellToolOutput(run, log);
     return false;
 }
@@ -123,17 +123,18 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
-        run.tell({EventKind::kChdPathTooLong, target.c_str()});
+        tellFault(run, job.failure, {EventKind::kChdPathTooLong, target.c_str()});
         return 1;
     }
     FileStatus status;
     SystemResult looked = system.fileStatus(target.c_str(), &status);
     if (!looked) {
-        run.tell({EventKind::kCannotTellWhetherExists, target.c_str(), nullptr, {}, looked.code});
+        tellFault(run, job.failure, {EventKind::kCannotTellWhetherExists, target.c_str(), nullptr, {}, looked.code});
         return 1;
     }
-    if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced) {
-        run.tell({EventKind::kExistsAlready, target.c_str()});
+    if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced &&
+        (job.existing != ExistingFiles::kAsked || !job.mayReplace({target}))) {
+        tellFault(run, job.failure, {EventKind::kExistsAlready, target.c_str()});
         return 1;
     }
     removeAbandonedWorkFolders(system, folder, prefix);
@@ -152,13 +153,13 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
         if (!system.fileStatus(candidate.c_str(), &status) || status.kind == FileKind::kMissing) break;
     }
     if (work.empty()) {
-        run.tell({EventKind::kCannotMakeWorkFolder, folder, nullptr, {}, made.code});
+        tellFault(run, job.failure, {EventKind::kCannotMakeWorkFolder, folder, nullptr, {}, made.code});
         return 1;
     }
     FileHandle lock = kNoFile;
     SystemResult locked = system.createOrReplace((work + kLockName).c_str(), &lock);
     if (!locked) {
-        run.tell({EventKind::kCannotWriteIntoWorkFolder, work.c_str(), nullptr, {}, locked.code});
+        tellFault(run, job.failure, {EventKind::kCannotWriteIntoWorkFolder, work.c_str(), nullptr, {}, locked.code});
         removeWorkFolder(system, work);
         return 1;
     }
@@ -168,16 +169,17 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     std::string sheet = here + name + ".cue", chd = here + name + ".chd", madeChd = work + name + ".chd";
     ExportJob binCue{job.set, job.layout, work.c_str(), name, ExistingFiles::kReplaced, BinFiles::kOnePerTrack,
                      job.shiftSamples};
+    binCue.failure = job.failure;
     bool done = exportBinCue(run, binCue) == 0 &&
                 runChdman(run, {"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, work, output, lock,
-                          ChdmanStep::kMaking) &&
+                          ChdmanStep::kMaking, job.failure) &&
                 runChdman(run, {"verify", "-i", chd.c_str()}, work, ToolOutput::kKeptForErrors, lock,
-                          ChdmanStep::kVerifying);
+                          ChdmanStep::kVerifying, job.failure);
     if (done) {
         Attempt placed = flushFileNamed(system, madeChd);
         if (placed) placed = Attempt::of(system.renameReplacing(madeChd.c_str(), target.c_str()));
         if (!placed) {
-            run.tell({EventKind::kCannotPutInPlace, target.c_str(), nullptr, {}, placed.errorCode});
+            tellFault(run, job.failure, {EventKind::kCannotPutInPlace, target.c_str(), nullptr, {}, placed.errorCode});
             done = false;
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 
 // How both programs name a device to its users, and the rule of its loader
 // that the layout follows.

@@ -57,13 +57,13 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     const SystemCalls& system = run.system;
     const RedumpDisc* disc = titleDisc(request.row);
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
-                                asFolderPath(request.outFolder), 0, {}, {}};
+                                asFolderPath(request.outFolder), 0, {}, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
-        run.tell({EventKind::kExportNeedsSizes});
+        tellFault(run, &outcome.failure, {EventKind::kExportNeedsSizes});
         outcome.refusal = ExportRefusal::kNotAtSizes;
         return outcome;
     }
-    if (!setIsExportable(run, request.set, request.row)) {
+    if (!setIsExportable(run, request.set, request.row, &outcome.failure)) {
         outcome.refusal = ExportRefusal::kNotExportable;
         return outcome;
     }
@@ -93,7 +93,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             if (audio.kind == AudioVerdictKind::kMatches && dump.name == audio.name) heard = &dump;
         }
         if (heard == nullptr || (matched != nullptr && matched != heard)) {
-            run.tell({EventKind::kAudioOffsetUnverified});
+            tellFault(run, &outcome.failure, {EventKind::kAudioOffsetUnverified});
             run.tell({EventKind::kNothingWritten});
             outcome.refusal = ExportRefusal::kOffsetUnverified;
             return outcome;
@@ -120,7 +120,8 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     std::vector<std::string> made = missingFolders(system, outcome.place);
     SystemResult folder = makeFolders(system, outcome.place);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
+                                          folder.code});
         removeFolders(system, made);
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
@@ -130,14 +131,15 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     made.insert(made.end(), game.begin(), game.end());
     folder = makeFolders(system, outcome.place);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
+                                          folder.code});
         removeFolders(system, made);
         return outcome;
     }
     ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing,
                   binFilesFor(request.device, summarizeTitle(request.row).trackCount), outcome.shiftedSamples,
                   request.device.redumpsSheet && disc != nullptr && disc->catalogLine, request.placing,
-                  request.takenByThisRun};
+                  request.takenByThisRun, request.mayReplace, &outcome.failure};
     uint32_t failures = 0;
     if (request.device.format == ImageFormat::kChd) {
         failures = exportChd(run, job, request.toolOutput);

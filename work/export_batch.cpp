@@ -23,7 +23,7 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
         }
     }
     std::vector<Placed> placed;
-    for (const Pending& pending : taken) placed.push_back(Placed{pending.entry.set, CollectedAs::kExported, 0, EventRecord()});
+    for (const Pending& pending : taken) placed.push_back(Placed{pending.entry.set, CollectedAs::kExported, 0, {}});
     // A set that is not put in place stays begun: what it left is the next
     // run's to replace.
     auto leaveBegun = [this](const Pending& pending) {
@@ -41,10 +41,13 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
         }
         return placed;
     }
+    // What goes wrong is each set's failure, its record's to say: a batch
+    // tells no one.
+    UnheardEvents unheard;
+    RunContext run{system, unheard};
     std::vector<const char*> names;
     for (size_t k = 0; k < taken.size(); ++k) {
-        RunContext run{system, placed[k].told};
-        if (placeDrafts(run, taken[k].drafts) != 0) {
+        if (placeDrafts(run, taken[k].drafts, &placed[k].failure) != 0) {
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
             continue;
@@ -55,8 +58,8 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
     for (size_t k = 0; k < taken.size(); ++k) {
         if (placed[k].as != CollectedAs::kExported) continue;
         if (!flushed) {
-            placed[k].told.tell({EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {},
-                                 flushed.code});
+            tellFault(run, &placed[k].failure,
+                      {EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {}, flushed.code});
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
             continue;

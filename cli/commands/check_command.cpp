@@ -32,4 +32,4 @@ const char kHelp[] =
 
 }  // namespace
 
-int runCheckCommand(int argc, char** argv) { return runSetCommand("check", argc, argv, kHelp, SetWork::kCheck); }
+CommandEnd runCheckCommand(int argc, char** argv) { return runSetCommand("check", argc, argv, kHelp, SetWork::kCheck); }

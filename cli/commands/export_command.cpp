@@ -1,36 +1,29 @@
-#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "disc/cd_audio.h"
+#include "catalogue/device_layouts.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/one_set.h"
+#include "cli/commands/set_result.h"
+#include "cli/library/library_run.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
-#include "identify/folder_identity.h"
-#include "export/bin_export.h"
-#include "export/chd_export.h"
-#include "export/device_layouts.h"
-#include "report/collection_words.h"
-#include "report/device_words.h"
-#include "platform/errors.h"
+#include "core/limits.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "cli/commands/set_result.h"
-#include "cli/library/library_run.h"
-#include "core/limits.h"
-#include "work/collection_export.h"
+#include "report/collection_words.h"
+#include "report/device_words.h"
 #include "work/device_export.h"
-#include "work/export_batch.h"
-#include "work/set_work.h"
+#include "work/library_run.h"
 
 namespace {
 
@@ -116,123 +109,78 @@ struct CollectionOptions {
     bool repair;
     bool force;
     bool correctOffset;
+    uint32_t limitBytes;
 };
 
-LibrarySet collectedLine(const CollectionExport& done, const std::string& report, const std::string& folder) {
+SetLine collectedLine(const CollectionExport& done, const std::string& folder) {
     switch (done.as) {
         case CollectedAs::kExported:
-            return LibrarySet{"exported", "to " + done.outcome.place, nlohmann::json::array(), kExitOk};
+            return SetLine{"exported", "to " + done.outcome.place, nlohmann::json::array(), kExitOk};
         case CollectedAs::kAlreadyThere:
-            return LibrarySet{"already-exported", "its files in " + folder + " are as they were written",
-                              nlohmann::json::array(), kExitOk};
+            return SetLine{"already-exported", "its files in " + folder + " are as they were written",
+                           nlohmann::json::array(), kExitOk};
         case CollectedAs::kChangedSince:
-            return LibrarySet{"changed", "its files in " + folder + " changed since they were written; --force "
-                              "writes them again", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"changed", "its files in " + folder + " changed since they were written; --force "
+                           "writes them again", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kSetChangedSince:
-            return LibrarySet{"set-changed", "its files changed since it was exported into " + folder + "; --force "
-                              "exports it again", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"set-changed", "its files changed since it was exported into " + folder + "; --force "
+                           "exports it again", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kNameTaken:
-            return LibrarySet{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
-                              nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
+                           nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kExistsAlready:
-            return LibrarySet{"exists", "files of its name that no export here wrote are there; --force replaces "
-                              "them", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"exists", "files of its name that no export here wrote are there; --force replaces "
+                           "them", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRecordUnwritable:
-            return LibrarySet{"failed", "the record in " + folder + " cannot be written: " +
-                              errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"failed", "the record in " + folder + " cannot be written: " +
+                           errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRefused:
-            // Still compressed, or a WAV file in another layout: a repair first.
-            return LibrarySet{"needs-repair", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"refused", exportFailureWords(done.outcome.failure), nlohmann::json::array(),
+                           kExitSizesWrong};
         case CollectedAs::kFailed:
             break;
     }
-    return LibrarySet{"failed", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
+    return SetLine{"failed", exportFailureWords(done.outcome.failure), nlohmann::json::array(), kExitSizesWrong};
 }
 
-constexpr uint32_t kSetsSideBySide = 2;
-// How much a batch of sets holds before it is put in place: each flush of
-// the disk while others write stalls the work for seconds on a virtual
-// machine's disk (bench/collection_bench: 200 small sets took 1.28 times the
-// copy with batches of 4 GiB, 1.14 with 16), and a run stopped does no more
-// than a batch again.
-constexpr uint64_t kBatchBytes = uint64_t(16) << 30;
-constexpr uint32_t kBatchSets = 256;
-// A slow card takes minutes for 16 GiB: lines wait no longer than this.
-constexpr std::chrono::seconds kBatchWait{30};
-
-// export --library: every set under root checked (repaired first where
-// asked), and each at its sizes exported into out, as the record there
-// leaves it to do.
-int exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
-                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options, Output output) {
+// export --library: every set under root opened (repaired first where
+// asked), and each exact exported into out, as the record there leaves it to
+// do.
+CommandEnd exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
+                         const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options, Output output) {
     std::string target = absolutePath(out.c_str());
     FileStatus status;
     if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
                            status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
-        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
     }
     target = asFolderPath(target);
-    ExportRecord record;
-    Attempt loaded = record.load(kNativeSystemCalls, target);
-    if (!loaded) {
-        sayError("export", "cannot read '%s%s'%s%s", target.c_str(), ExportRecord::kFileName,
-                 loaded.errorCode != 0 ? ": " : ", which is no export record",
-                 loaded.errorCode != 0 ? errorReason(loaded.errorCode).c_str() : "");
-        return kExitUsage;
-    }
-    // Sets worked on side by side leave their files in a batch, put in place
-    // and on the disk together; a repair works on one set at a time, each
-    // put in place as it ends.
-    ExportBatch batch(&record);
-    bool batched = !options.repair;
-    CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset,
-                      batched ? &batch : nullptr};
-    SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
-    auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
-        // The library's own progress line counts the sets and the bytes: a
-        // set's tracks have none of their own.
-        TextReport report;
-        CommandRun run(report);
-        QuietRun quiet(nullptr);
-        CollectedSet collected = collectSet(quiet.context(), run.context(), identity, row, folder, job, &record);
-        if (!collected.exportTried) {
-            SetResult& result = collected.checked;
-            return LibrarySet{statusName(result.status), setDetail(result, checked), nlohmann::json::array(),
-                              exitCodeOf(result.status, checked)};
+    LibraryJob job;
+    job.work = LibraryWork::kExport;
+    job.limitBytes = options.limitBytes;
+    job.fromDat = fromDat;
+    job.device = &device;
+    job.target = target;
+    job.repairFirst = options.repair;
+    job.force = options.force;
+    job.correctOffset = options.correctOffset;
+    return runLibraryCommand("export", root, job, output, [&target, output](const LibrarySet& set) {
+        // A repair first says what it did to each track, and why a set it
+        // could not bring to its sizes was left.
+        SetWork work = set.repaired ? SetWork::kRepair : SetWork::kCheck;
+        if (!set.exportTried) return checkedLine(set, work, output);
+        SetLine line = collectedLine(set.exported, target);
+        if (set.repaired) {
+            line.detail += "; repaired first: " + setDetail(set.set, SetWork::kRepair);
+            if (output == Output::kJson) line.tracks = tracksJson(set.set, SetWork::kRepair);
         }
-        LibrarySet line = collectedLine(collected.exported, report.text(), target);
-        line.bytesWritten = collected.exported.bytes;
-        line.awaitingPlace = collected.exported.awaitingPlace;
         return line;
-    };
-    // A set's line says it was exported only once its files are in place
-    // and on the disk.
-    LibrarySettling settling{[&](std::vector<std::pair<std::string, LibrarySet*>>& sets) {
-        std::vector<std::string> folders;
-        for (const auto& [folder, line] : sets) folders.push_back(asFolderPath(folder));
-        std::vector<ExportBatch::Placed> placed = batch.place(kNativeSystemCalls, folders);
-        for (size_t k = 0; k < sets.size(); ++k) {
-            for (const ExportBatch::Placed& set : placed) {
-                if (set.set != folders[k] || set.as == CollectedAs::kExported) continue;
-                TextReport report;
-                CommandRun run(report);
-                set.told.replayTo(run.context().events);
-                *sets[k].second = collectedLine(CollectionExport{set.as, {}, "", 0, set.errorCode}, report.text(),
-                                                target);
-            }
-        }
-    }, kBatchBytes, kBatchSets, kBatchWait};
-    // Two sets at a time: one's reading and flushing overlaps the other's
-    // writing (bench/collection_bench measures it against one at a time).
-    return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
-                          options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
-                          batched ? &settling : nullptr);
+    });
 }
 
 }  // namespace
 
-int runExportCommand(int argc, char** argv) {
+CommandEnd runExportCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"format", required_argument, nullptr, 'f'},
                                              {"for", required_argument, nullptr, 'D'},
                                              {"list-devices", no_argument, nullptr, 'l'},
@@ -242,17 +190,20 @@ int runExportCommand(int argc, char** argv) {
                                              {"correct-offset", no_argument, nullptr, 'c'},
                                              {"library", required_argument, nullptr, 'L'},
                                              {"repair", no_argument, nullptr, 'R'},
+                                             {"limit", required_argument, nullptr, 'm'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
-    std::string format, out;
+    std::string format, out, error;
     const char* dat = nullptr;
     const char* device = nullptr;
     ExistingFiles existing = ExistingFiles::kKept;
-    bool correctOffset = false, repair = false;
+    bool correctOffset = false, repair = false, limited = false;
+    uint32_t seconds = kDefaultWaveResizeSeconds;
     const char* library = nullptr;
     Output output = Output::kText;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
             return kExitOk;
@@ -269,8 +220,10 @@ int runExportCommand(int argc, char** argv) {
         if (option == 'c') correctOffset = true;
         if (option == 'L') library = optarg;
         if (option == 'R') repair = true;
+        if (option == 'm' && !parseLimit("export", optarg, &seconds, &error)) return CommandEnd(kExitUsage, error);
+        if (option == 'm') limited = true;
         if (option == 'j') output = Output::kJson;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
     // Without either, the export is redump's own layout, as the help says.
@@ -287,45 +240,43 @@ int runExportCommand(int argc, char** argv) {
     }
     if (out.empty()) return usageError("export", "--out DIR is needed");
     if (layout->format == ImageFormat::kChd && !programIsFound("chdman")) {
-        sayError("export", "the chd format needs chdman; install the Debian package mame-tools");
-        return kExitUsage;
+        return CommandEnd(kExitUsage,
+                          sayError("export", "the chd format needs chdman; install the Debian package mame-tools"));
     }
     std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
+    if (dat != nullptr && !readDatArgument("export", dat, &fromDat, &error)) return CommandEnd(kExitUsage, error);
     if ((repair || output == Output::kJson) && library == nullptr) {
         return usageError("export", "--repair and --json go with --library");
     }
+    if (limited && !repair) return usageError("export", "--limit goes with --library and --repair");
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");
         return exportLibrary(library, out, *layout, dat != nullptr ? &fromDat : nullptr,
-                             CollectionOptions{repair, existing == ExistingFiles::kReplaced, correctOffset}, output);
+                             CollectionOptions{repair, existing == ExistingFiles::kReplaced, correctOffset,
+                                               limitOfSeconds(seconds)},
+                             output);
     }
     std::string target = absolutePath(out.c_str());
-    NamedSet named;
-    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, Output::kText,
-                    SetAccess::kRead, &named) ||
-        !checkSetAtSizes("export", " Nothing was written.", Output::kText, &named)) {
-        return named.exitCode;
-    }
-    int row = named.row;
-    SetListing& set = named.listing;
+    CommandEnd end = kExitOk;
+    std::optional<OpenedSet> opened = openExactSet("export", " Nothing was written.", argc, argv, Output::kText, &end);
+    if (!opened) return end;
+    int row = opened->row;
     // The export makes the folder, and takes it back when it fails.
     if (target.empty()) {
-        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
     }
     FileStatus status;
     if (kNativeSystemCalls.fileStatus(target.c_str(), &status) && status.kind != FileKind::kMissing &&
         status.kind != FileKind::kFolder) {
-        sayError("export", "cannot use '%s' as the folder to write into: it is a file, not a folder", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into: it is a file, "
+                                                         "not a folder", out.c_str()));
     }
     TerminalProgress progress;
     TextReport report;
     CommandRun run(report, &progress);
     std::vector<RedumpEntry> entries = dat != nullptr ? fromDat : builtInRedumpEntries(row);
     DeviceExportOutcome outcome = exportForDevice(
-        run.context(), DeviceExportRequest{set, row, *layout, target, entries, existing,
+        run.context(), DeviceExportRequest{opened->listing(), row, *layout, target, entries, existing,
                                            standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
                                            correctOffset});
     writeReportTo(stderr, report.text());

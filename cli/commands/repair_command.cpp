@@ -51,4 +51,4 @@ const char kHelp[] =
 
 }  // namespace
 
-int runRepairCommand(int argc, char** argv) { return runSetCommand("repair", argc, argv, kHelp, SetWork::kRepair); }
+CommandEnd runRepairCommand(int argc, char** argv) { return runSetCommand("repair", argc, argv, kHelp, SetWork::kRepair); }

@@ -3,23 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "disc/cd_audio.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/one_set.h"
 #include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "identify/folder_identity.h"
+#include "core/whole_file.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
-#include "scan/size_comparison.h"
-#include "core/whole_file.h"
 #include "work/collection_report.h"
 #include "work/set_verify.h"
 
@@ -274,34 +271,6 @@ std::string verdictDetail(const SetVerification& found) {
     return detail;
 }
 
-// The names of the DAT's dumps that fit the disc of row.
-std::vector<std::string> titleDiscsOf(int row, const std::vector<RedumpEntry>& entries) {
-    std::vector<std::string> names;
-    for (const RedumpDump& dump : dumpsOfDisc(row, entries)) names.push_back(dump.name);
-    return names;
-}
-
-// What verifying one identified set of a library came to; the collection
-// hears of it.
-LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries,
-                            CollectionReport* collection) {
-    NamedSet named;
-    named.row = row;
-    std::snprintf(named.folder, sizeof named.folder, "%s", identity->listing.folder.c_str());
-    named.listing = std::move(identity->listing);
-    named.listed = true;
-    if (!checkSetAtSizes("verify", "", Output::kJson, &named)) {
-        if (named.exitCode == kExitSizesWrong) collection->addNotAtSizes(titleDiscsOf(row, entries));
-        return LibrarySet{named.status, named.detail, nlohmann::json::array(), named.exitCode};
-    }
-    TerminalProgress progress;
-    QuietRun run(&progress);
-    SetVerification found = verifySet(run.context(), named.listing, row, entries);
-    collection->addVerified(found, titleDiscsOf(row, entries));
-    return LibrarySet{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, row),
-                      verifyExitCode(found.status)};
-}
-
 const char* heldName(HeldState state) {
     switch (state) {
         case HeldState::kGood:
@@ -357,11 +326,11 @@ std::string fixDatText(const std::vector<const DatDisc*>& discs, const std::stri
 }
 
 // Writes text as the whole of path, or says why it could not.
-bool writeWholeFile(const char* path, const std::string& text) {
+bool writeWholeFile(const char* path, const std::string& text, std::string* error) {
     Attempt written = replaceFileWith(kNativeSystemCalls, path, text);
     if (!written) {
         std::string reason = written.errorCode != 0 ? errorReason(written.errorCode) : "it could not be written whole";
-        sayError("verify", "cannot write '%s': %s", path, reason.c_str());
+        *error = sayError("verify", "cannot write '%s': %s", path, reason.c_str());
     }
     return written.done;
 }
@@ -400,7 +369,7 @@ void reportCollection(const CollectionReport& collection, const std::vector<DatD
 
 }  // namespace
 
-int runVerifyCommand(int argc, char** argv) {
+CommandEnd runVerifyCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"dat", required_argument, nullptr, 'd'},
                                              {"library", required_argument, nullptr, 'L'},
                                              {"missing", no_argument, nullptr, 'm'},
@@ -413,7 +382,8 @@ int runVerifyCommand(int argc, char** argv) {
     const char* fixDat = nullptr;
     bool missing = false;
     Output output = Output::kText;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
             std::fputs(kHelp, stdout);
             return kExitOk;
@@ -423,46 +393,50 @@ int runVerifyCommand(int argc, char** argv) {
         if (option == 'm') missing = true;
         if (option == 'f') fixDat = optarg;
         if (option == 'j') output = Output::kJson;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDatArgument("verify", dat, &fromDat)) return kExitUsage;
+    std::string error;
+    if (dat != nullptr && !readDatArgument("verify", dat, &fromDat, &error)) return CommandEnd(kExitUsage, error);
     if ((missing || fixDat != nullptr) && library == nullptr) {
         return usageError("verify", "--missing and --fixdat go with --library");
     }
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
-        std::vector<RedumpEntry> builtIn = dat != nullptr ? std::vector<RedumpEntry>{} : allBuiltInRedumpEntries();
-        std::vector<DatDisc> discs = datDiscsOf(dat != nullptr ? fromDat : builtIn);
-        CollectionReport collection;
-        int code = runOverLibrary(
-            "verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
-            [&](FolderIdentity* identity, int row, const std::string&) {
-                return verifyLibrarySet(identity, row, dat != nullptr ? fromDat : builtInRedumpEntries(row),
-                                        &collection);
+        LibraryJob job;
+        job.work = LibraryWork::kVerify;
+        job.limitBytes = limitOfSeconds(kDefaultWaveResizeSeconds);
+        job.fromDat = dat != nullptr ? &fromDat : nullptr;
+        job.trackProgress = true;
+        std::string fixText;
+        CommandEnd end = runLibraryCommand(
+            "verify", library, job, output,
+            [output](const LibrarySet& set) {
+                if (!set.verified) return checkedLine(set, SetWork::kCheck, output);
+                const SetVerification& found = set.verification;
+                return SetLine{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, set.row),
+                               verifyExitCode(found.status)};
             },
-            [&] { reportCollection(collection, discs, missing, output); });
-        if (fixDat != nullptr &&
-            !writeWholeFile(fixDat, fixDatText(collection.missing(discs), dat != nullptr ? dat : "the built-in data"))) {
-            return kExitUsage;
-        }
-        return code;
+            [&](const LibraryOutcome& outcome) {
+                reportCollection(outcome.collection, outcome.discs, missing, output);
+                if (fixDat != nullptr) {
+                    fixText = fixDatText(outcome.collection.missing(outcome.discs),
+                                         dat != nullptr ? dat : "the built-in data");
+                }
+            });
+        if (!end.stopped && fixDat != nullptr && !writeWholeFile(fixDat, fixText, &error)) return kExitUsage;
+        return end;
     }
-    NamedSet named;
-    bool json = output == Output::kJson;
-    if (!prepareSet("verify", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
-                    &named) ||
-        !checkSetAtSizes("verify", "", output, &named)) {
-        if (json && !named.status.empty()) printRefusedSet(named);
-        return named.exitCode;
-    }
-    int row = named.row;
+    CommandEnd end = kExitOk;
+    std::optional<OpenedSet> opened = openExactSet("verify", "", argc, argv, output, &end);
+    if (!opened) return end;
+    int row = opened->row;
     TerminalProgress progress;
     QuietRun run(&progress);
     SetVerification found =
-        verifySet(run.context(), named.listing, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
-    if (json) {
-        printJson({{"folder", systemTextAsUtf8(named.folder)},
+        verifySet(run.context(), opened->listing(), row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
+    if (output == Output::kJson) {
+        printJson({{"folder", systemTextAsUtf8(opened->listing().folder.c_str())},
                    {"row", row},
                    {"title", titleUtf8(row)},
                    {"status", verifyStatusName(found.status)},

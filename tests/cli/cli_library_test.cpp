@@ -184,11 +184,19 @@ TEST(Library, EverySetIsIdentifiedAndCheckedOrRepairedAndTheRestLeftAlone) {
         EXPECT_GT(sizes["larger"], 0);
     }
     EXPECT_EQ(report["summary"]["needs-repair"], 1);
+    // One folder has one status and one exit code, alone and as a library.
+    for (const std::string& folder : {ambiguous, damaged, exact, unfit, unknown}) {
+        SCOPED_TRACE(folder);
+        CliRun alone = trackmend("check --json '" + folder + "'"), library = trackmend("check --library '" + folder + "' --json");
+        EXPECT_EQ(alone.exitCode, library.exitCode);
+        EXPECT_EQ(nlohmann::json::parse(alone.out)["status"], nlohmann::json::parse(library.out)["sets"][0]["status"]);
+    }
 
     std::map<std::string, std::string> leftAlone = stateOf(root.path + "/unknown");
     auto unfitBefore = stateOf(unfit), ambiguousBefore = stateOf(ambiguous);
     CliRun repaired = trackmend("repair --library " + root.path);
-    EXPECT_EQ(repaired.exitCode, 3) << repaired.out;
+    // The ambiguous set is heard first, as alone: several titles fit.
+    EXPECT_EQ(repaired.exitCode, 1) << repaired.out;
     EXPECT_NE(repaired.out.find("repaired\tFighting Street (U)\t" + damaged + "/\t"), std::string::npos) << repaired.out;
     EXPECT_NE(repaired.out.find("5 set(s): 1 ambiguous 1 exact 1 repaired 1 unfit 1 unknown\n"), std::string::npos)
         << repaired.out;
@@ -275,7 +283,7 @@ TEST(Library, FoldersThatCannotBeReadAreReportedNotSkipped) {
 }
 
 // Two sets of one ISO and one FLAC track each, of two titles: each is
-// checked by its own files, in one run as alone.
+// checked by its own files, in one run as alone, its FLAC to be decoded.
 TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
     SetFolder root({});
     for (int row : {33, 77}) {
@@ -285,11 +293,11 @@ TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
         writeTrack(folder + "/Track-01.wav", true, tracks[0].size);
         writeTrack(folder + "/Track-02.iso", false, tracks[1].size);
         ASSERT_EQ(std::system(("flac -s --delete-input-file " + folder + "/Track-01.wav").c_str()), 0);
-        EXPECT_EQ(trackmend("check " + folder).exitCode, 0);
+        EXPECT_EQ(trackmend("check " + folder).exitCode, 1);
     }
     CliRun both = trackmend("check --library " + root.path);
-    EXPECT_EQ(both.exitCode, 0) << both.out;
-    EXPECT_NE(both.out.find("2 set(s): 2 exact\n"), std::string::npos) << both.out;
+    EXPECT_EQ(both.exitCode, 1) << both.out;
+    EXPECT_NE(both.out.find("2 set(s): 2 needs-decoding\n"), std::string::npos) << both.out;
 }
 
 // On a terminal, a library run counts the sets on standard error as it comes

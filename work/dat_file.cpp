@@ -1,0 +1,46 @@
+#include "work/dat_file.h"
+
+DatFile readDatFile(const SystemCalls& system, const char* path) {
+    DatFile dat;
+    FileStatus status;
+    SystemResult looked = system.fileStatus(path, &status);
+    if (!looked) {
+        dat.error = DatFileError::kCannotLook;
+        dat.errorCode = looked.code;
+        return dat;
+    }
+    dat.kind = status.kind;
+    dat.size = status.size;
+    if (status.kind != FileKind::kRegular) {
+        dat.error = DatFileError::kNotAFile;
+        return dat;
+    }
+    if (status.size > kLargestDat) {
+        dat.error = DatFileError::kTooLarge;
+        return dat;
+    }
+    FileHandle file = kNoFile;
+    uint64_t size = 0;
+    std::string text;
+    uint32_t got = 0;
+    SystemResult read = system.openForReading(path, &file);
+    if (read) read = system.fileSize(file, &size);
+    if (read && size <= kLargestDat) {
+        text.resize(size);
+        read = system.readFile(file, &text[0], static_cast<uint32_t>(size), &got);
+    }
+    if (file != kNoFile) system.closeFile(file);
+    if (!read || size > kLargestDat || got != size) {
+        dat.error = DatFileError::kCannotRead;
+        dat.errorCode = read.code;
+        return dat;
+    }
+    DatReading reading = readRedumpDat(text);
+    if (reading.error.kind != DatErrorKind::kNone) {
+        dat.error = DatFileError::kNotADat;
+        dat.datError = reading.error;
+        return dat;
+    }
+    dat.entries = std::move(reading.entries);
+    return dat;
+}
