@@ -17,6 +17,15 @@ const char kHelp[] =
     "PATH is any file of the set, or its folder. The names must all be of one length\n"
     "and sort in track order (Track-01.iso, Track-02.wav, ...).\n"
     "\n"
+    "The set gets one status, the one verify, export and the library runs give it\n"
+    "too. What its files hold is looked at before their sizes: undecodable (a\n"
+    "compressed track that does not decode: its reason, a decoder library missing\n"
+    "named), format (a WAV file that holds no CD audio); then needs-repair (files\n"
+    "of other sizes), layout (WAV files whose audio stands behind other chunks: a\n"
+    "repair writes them again), needs-decoding (compressed tracks at their sizes: a\n"
+    "repair decodes them) or exact; or why it is no set of the title: unfit,\n"
+    "unknown, ambiguous, unreadable.\n"
+    "\n"
     "  --library ROOT   every folder under ROOT that holds track files is a set: each\n"
     "                   is identified and checked; one line a set (status, title,\n"
     "                   folder, what was found) and a summary\n"
@@ -25,10 +34,12 @@ const char kHelp[] =
     "  -h, --help       show this help\n"
     "\n"
     "Exit codes:\n"
-    "  0  one file per track, every size right (library: every set)\n"
-    "  1  some sizes wrong: 'trackmend repair' can fix them; several titles fit\n"
+    "  0  exact (library: every set)\n"
+    "  1  needs-repair, layout, needs-decoding: 'trackmend repair' brings the set\n"
+    "     there; undecodable; ambiguous: several titles fit\n"
     "  2  usage error, an unusable TITLE or PATH, or a folder that cannot be read\n"
-    "  3  the files do not fit the title, or no title fits them\n";
+    "  3  the files do not fit the title, or no title fits them: format, unfit,\n"
+    "     unknown\n";
 
 }  // namespace
 

@@ -347,3 +347,32 @@ TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
     EXPECT_NE(screen.find("Set 1\r"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\rSet 2, " + grouped + " bytes written\r"), std::string::npos) << screen;
 }
+
+// export --library --repair repairs a set first as repair --library would,
+// to the limit it is given, and says per set what the repair did to each
+// track: a set further off than the limit fits no title and is left as it
+// was; within it the set is repaired and then exported.
+TEST(Library, AnExportsRepairTakesTheLimitAndSaysWhatItDid) {
+    SetFolder root({});
+    ASSERT_EQ(std::system(("mkdir " + root.path + "/short").c_str()), 0);
+    std::string title;
+    std::vector<TableTrack> tracks = tableRow(33, &title);
+    std::string wave = root.path + "/short/Track-01.wav";
+    writeTrack(wave, true, tracks[0].size - 2 * 176400);  // two seconds short
+    writeTrack(root.path + "/short/Track-02.iso", false, tracks[1].size);
+    std::string out = root.path + "/out", export_ = "export --library " + root.path + "/short --out " + out +
+                                                       " --repair --json --limit ";
+    nlohmann::json refused = nlohmann::json::parse(trackmend(export_ + "1").out)["sets"][0];
+    EXPECT_EQ(refused["status"], "unfit") << refused;
+    EXPECT_EQ(refused["detail"], "the nearest, " + title + ", is too far: audio at most 2.00 s off");
+    EXPECT_EQ(fileBytes(wave).size(), tracks[0].size - 2 * 176400);
+    CliRun done = trackmend(export_ + "3");
+    EXPECT_EQ(done.exitCode, 0) << done.out;
+    nlohmann::json exported = nlohmann::json::parse(done.out)["sets"][0];
+    EXPECT_EQ(exported["status"], "exported") << exported;
+    EXPECT_EQ(exported["detail"], "to " + out + "/; repaired first: 1 of 2 tracks brought to size");
+    EXPECT_EQ(exported["tracks"][0]["action"], "enlarged");
+    EXPECT_EQ(exported["tracks"][1]["action"], "none");
+    EXPECT_EQ(trackmend("export --library " + root.path + " --out " + out + " --limit 3").exitCode, 2)
+        << "--limit goes with --repair";
+}
