@@ -1,8 +1,8 @@
 #include "work/open_set.h"
 
 #include "catalogue/title_summary.h"
-#include "core/distance.h"
 #include "catalogue/title_table.h"
+#include "core/distance.h"
 #include "decode/compressed_tracks.h"
 #include "identify/set_identification.h"
 #include "platform/errors.h"

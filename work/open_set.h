@@ -76,14 +76,14 @@ struct OpenedSet {
 // all goes unlocked: what cannot be opened will not be listed either.
 FolderLock lockSetForChange(const RunContext& run, const char* folder, bool wait, bool* busy);
 
-// Opens the set the request names. Its every WAV file's header is looked at
-// (the reasons told of one that holds no CD audio), compressed tracks are
-// decoded through for their lengths (each at most once), then the set is
-// identified where no title was named, and its status decided: unreadable,
-// unknown, ambiguous or unfit (one file per track is needed); then what its
-// files hold, before their sizes are compared: undecodable, format; then
-// needs-repair (sizes), layout, needs-decoding, or exact. A set checked
-// against a title tells its scan (the report of its files), then a warning
+// Opens the set the request names: its compressed tracks are decoded
+// through for their lengths (each once), the set is identified where no
+// title was named, and its status decided: unreadable, unknown, ambiguous or
+// unfit (one file per track is needed); then what its files hold, before
+// their sizes are compared (each WAV file in an audio track's place looked
+// at, the reasons told of one that holds no CD audio): undecodable, format;
+// then needs-repair (sizes), layout, needs-decoding, or exact. Where the
+// caller checks, the scan (the report of its files) is told, then a warning
 // for each WAV file in another layout.
 OpenedSet openSet(const RunContext& run, const SetRequest& request);
 
