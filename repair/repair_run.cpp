@@ -3,6 +3,7 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/text_format.h"
+#include "disc/cd_audio.h"
 #include "platform/text.h"
 #include "repair/audio_track_repair.h"
 #include "repair/cue_sheet.h"

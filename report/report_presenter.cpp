@@ -390,8 +390,10 @@ void ReportPresenter::tellExport(const Event& event) {
                 appendReport(report, kAudioNotShifted, event.name);
                 return;
             }
-            appendReport(report, kAudioShifted, samples < 0 ? -samples : samples, samples < 0 ? "earlier" : "later",
-                         event.name);
+            // A set whose audio stands late against the dump's gives it with
+            // each sample taken that much later: its samples move earlier.
+            appendReport(report, kAudioShifted, samples, event.name, samples < 0 ? -samples : samples,
+                         samples > 0 ? "earlier" : "later");
             return;
         }
         case EventKind::kAudioOffsetUnverified:

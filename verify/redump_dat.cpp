@@ -58,8 +58,11 @@ public:
         return true;
     }
 
-    bool fail(DatErrorKind kind, const std::string& value = "") {
-        if (error_.kind == DatErrorKind::kNone) error_ = DatError{kind, line_, value, ""};
+    bool fail(DatErrorKind kind, const std::string& value = "") { return failAt(line_, kind, value); }
+    // A fault of a word read before: where that word stands, not where the
+    // reading has come to since.
+    bool failAt(uint32_t line, DatErrorKind kind, const std::string& value) {
+        if (error_.kind == DatErrorKind::kNone) error_ = DatError{kind, line, value, ""};
         return false;
     }
     bool fail(const DatError& error) { return fail(error.kind, error.value); }
@@ -382,7 +385,7 @@ DatReading readClrmamepro(const std::string& text, size_t start) {
     uint32_t games = 0;
     while (tokens.next(&word)) {
         if (word.quoted || !tokens.next(&open) || open.text != "(" || open.quoted) {
-            tokens.fail(DatErrorKind::kNotAGame, word.text);
+            tokens.failAt(word.line, DatErrorKind::kNotAGame, word.text);
             break;
         }
         if (word.text == "clrmamepro") {
@@ -390,7 +393,7 @@ DatReading readClrmamepro(const std::string& text, size_t start) {
         } else if (word.text == "game") {
             if (!readGame(&tokens, games++, &reading.entries)) break;
         } else {
-            tokens.fail(DatErrorKind::kNotAGame, word.text);
+            tokens.failAt(word.line, DatErrorKind::kNotAGame, word.text);
             break;
         }
     }

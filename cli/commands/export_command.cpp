@@ -13,6 +13,7 @@
 #include "cli/commands/one_set.h"
 #include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
+#include "cli/help/command_help.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "core/limits.h"
@@ -25,16 +26,13 @@
 #include "work/device_export.h"
 #include "work/library_run.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--correct-offset] [--force]\n"
-    "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--correct-offset] [--force]\n"
-    "       trackmend export --library ROOT --for DEVICE|--format bin|chd --out DIR\n"
-    "                        [--repair [--limit SECONDS]] [--dat FILE] [--force]\n"
-    "                        [--json]\n"
-    "       trackmend export --list-devices\n"
-    "\n"
+const CommandHelp kExportHelp = {
+    "export",
+    {"[TITLE] PATH [--for DEVICE | --format bin|chd] --out DIR [--dat FILE] [--correct-offset] [--force]",
+     "--library ROOT [--for DEVICE | --format bin|chd] --out DIR [--repair [--limit SECONDS]] [--dat FILE] "
+     "[--correct-offset] [--force] [--json]",
+     "--list-devices"},
+    "write an exact set as a device's loader takes it (BIN/CUE or CHD)",
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read. --for DEVICE writes what that device's loader takes (see\n"
     "--list-devices): a folder named after the game where the device wants one,\n"
@@ -48,21 +46,23 @@ const char kHelp[] =
     "       matches a dump (as verify finds it), that dump's pregap length and form\n"
     "       and its name, else the length of the title's first dump, in Mode 1\n"
     "  chd  one .chd, made by chdman (Debian package mame-tools) from such a sheet\n"
+    "       and verified before it is put in its place\n"
     "Files are named as redump names the disc (the title where redump's data\n"
     "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not exact\n"
-    "as check finds it is not exported: repair it first. On a terminal a progress\n"
-    "line shows how far it is.\n"
-    "\n"
+    "as check finds it is not exported: repair it first. An export that is stopped\n"
+    "is finished by the next; one that fails takes back the folders it made. On a\n"
+    "terminal a progress line shows how far it is.\n",
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
     "                    pocket, duo, geargrafx, libretro or mame\n"
-    "  --list-devices    name each device and the layout it gets\n"
-    "  --format bin|chd  what to write\n"
+    "  --format bin|chd  what to write: bin is --for redump, chd --for mame\n"
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
     "                    of the built-in ones\n"
     "  --correct-offset  write the audio as redump has it: where every audio track\n"
     "                    matches one dump at one read offset (as verify finds it),\n"
     "                    shifted by that offset, in that dump's layout and name;\n"
+    "                    the report gives the offset as verify does (+N: the audio\n"
+    "                    stood N samples late and is written N samples earlier);\n"
     "                    the set's own files stay as they are; otherwise nothing\n"
     "                    is written\n"
     "  --force           replace files that are there already\n"
@@ -80,24 +80,45 @@ const char kHelp[] =
     "                    (the files are out of track order, or their audio's\n"
     "                    offset could not be corrected), failed, or the set's\n"
     "                    status where it was left alone (needs-repair,\n"
-    "                    needs-decoding, unfit, ...); then a summary; --json as\n"
-    "                    the other library modes.\n"
-    "                    Without --repair, files are put in place and on the disk\n"
-    "                    a batch (16 GiB, 256 sets or 30 seconds) at a time, each\n"
-    "                    set's line once its batch is; a run stopped is finished\n"
-    "                    by the next\n"
+    "                    needs-decoding, unfit, ...); then a summary. Without\n"
+    "                    --repair, files are put in place and on the disk a batch\n"
+    "                    (16 GiB, 256 sets or 30 seconds) at a time, each set's\n"
+    "                    line once its batch is; a run stopped is finished by the\n"
+    "                    next\n"
     "  --repair          with --library, repair a set that needs it first, as\n"
     "                    repair --library would; its line says what the repair\n"
     "                    did, its JSON each track's action\n"
     "  --limit SECONDS   with --repair, how far an audio track may be off and the\n"
     "                    largest change the repair makes to one, as repair takes\n"
     "                    it; default 3\n"
-    "  -h, --help        show this help\n"
-    "\n"
-    "Exit codes: 0 written; 1 the set needs a repair first (needs-repair, layout,\n"
-    "needs-decoding), a track does not decode, its audio's offset could not be\n"
-    "corrected, or writing failed; 2 usage error, or an unusable TITLE, PATH or\n"
-    "DIR; 3 the files do not fit (format, unfit, unknown).\n";
+    "  --json            with --library, one JSON document instead\n"
+    "  --list-devices    name each device and the layout it gets\n"
+    "  -h, --help        show this help\n",
+    "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
+    "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}}, printed set by set; a\n"
+    "  set's status is one of those --library names, its detail what became of it\n"
+    "  (exported: \"to\" the folder it went to), its tracks empty but with --repair\n"
+    "  for a set repaired first: each track as the repair left it, {\"name\", \"size\",\n"
+    "  \"expected\", \"status\", \"reason\", \"action\", \"error\"} as repair has them.\n",
+    "  Into DIR, or a folder in it named after the game where the device wants one:\n"
+    "  one BIN file a track and \"NAME.cue\", one BIN for the disc and its sheet, or\n"
+    "  \"NAME.chd\". Each file is written as FILE.export-partial and renamed into\n"
+    "  place once it is on the disk; a CHD is made in a work folder beside it,\n"
+    "  .NAME.chd-work-N, removed at the end. With --library also DIR's record,\n"
+    "  trackmend-exports.tsv: the files each set's export wrote, with their sizes,\n"
+    "  times and CRC-32s; with --repair the sets' own files, as repair writes them.\n",
+    "  0  written\n"
+    "  1  the set needs a repair first (needs-repair, layout, needs-decoding), a\n"
+    "     track does not decode, its audio's offset could not be corrected, or\n"
+    "     writing failed; with --library also a set changed, set-changed,\n"
+    "     name-taken, exists or refused\n"
+    "  2  usage error, or an unusable TITLE, PATH, FILE or DIR\n"
+    "  3  the files do not fit the title, or no title fits them (format, unfit,\n"
+    "     unknown)\n"
+    "  4  the report could not be written to standard output\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3.\n"};
+
+namespace {
 
 void listDevices() {
     for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
@@ -177,8 +198,9 @@ CommandEnd exportLibrary(const char* root, const std::string& out, const DeviceL
         // A repair first says what it did to each track, and why a set it
         // could not bring to its sizes was left.
         SetWork work = set.repaired ? SetWork::kRepair : SetWork::kCheck;
-        if (!set.exportTried) return checkedLine(set, work, output);
-        SetLine line = collectedLine(set.exported, target);
+        SetLine line = set.exportTried ? collectedLine(set.exported, target) : checkedLine(set, work, output);
+        if (!set.repaired) line.tracks = nlohmann::json::array();
+        if (!set.exportTried) return line;
         if (set.repaired) {
             line.detail += "; repaired first: " + setDetail(set.set, SetWork::kRepair);
             if (output == Output::kJson) line.tracks = tracksJson(set.set, SetWork::kRepair);
@@ -214,7 +236,7 @@ CommandEnd runExportCommand(int argc, char** argv) {
     OptionReader reader(argc, argv, "h", kOptions);
     for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kExportHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'f') format = optarg;
@@ -255,7 +277,7 @@ CommandEnd runExportCommand(int argc, char** argv) {
     std::vector<RedumpEntry> fromDat;
     if (dat != nullptr && !readDatArgument("export", dat, &fromDat, &error)) return CommandEnd(kExitUsage, error);
     if ((repair || output == Output::kJson) && library == nullptr) {
-        return usageError("export", "--repair and --json go with --library");
+        return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
     if (limited && !repair) return usageError("export", "--limit goes with --library and --repair");
     if (library != nullptr) {

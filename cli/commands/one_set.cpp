@@ -146,7 +146,7 @@ std::optional<OpenedSet> openExactSet(const char* command, const char* consequen
     return std::nullopt;
 }
 
-CommandEnd runSetCommand(const char* command, int argc, char** argv, const char* help, SetWork work) {
+CommandEnd runSetCommand(const char* command, int argc, char** argv, const CommandHelp& help, SetWork work) {
     static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
                                              {"force", no_argument, nullptr, 'f'},
                                              {"library", required_argument, nullptr, 'L'},
@@ -160,7 +160,7 @@ CommandEnd runSetCommand(const char* command, int argc, char** argv, const char*
     OptionReader reader(argc, argv, "h", kOptions);
     for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
-            std::fputs(help, stdout);
+            std::fputs(commandHelpText(help).c_str(), stdout);
             return kExitOk;
         }
         std::string error;

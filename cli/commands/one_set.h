@@ -4,6 +4,7 @@
 
 #include "cli/arguments/options.h"
 #include "cli/commands/set_result.h"
+#include "cli/help/command_help.h"
 
 // check and repair of the one set that [TITLE] PATH name: the report, or with
 // json one JSON document (folder, row, title, status, detail, tracks and the
@@ -12,7 +13,7 @@ CommandEnd runOneSet(const char* command, int argc, char** argv, const SetOption
 
 // check and repair: their options (--limit, --json, --library, and for repair
 // --force), then one set or a library. help is the command's own.
-CommandEnd runSetCommand(const char* command, int argc, char** argv, const char* help, SetWork work);
+CommandEnd runSetCommand(const char* command, int argc, char** argv, const CommandHelp& help, SetWork work);
 
 // For a command that needs the set exact (verify, export): the set [TITLE]
 // PATH name, opened as check opens it. Empty where it is not exact, or the

@@ -8,6 +8,7 @@
 #include "cli/arguments/options.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/one_set.h"
+#include "cli/help/command_help.h"
 #include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
 #include "cli/report_output.h"
@@ -20,15 +21,13 @@
 #include "work/collection_report.h"
 #include "work/set_verify.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend verify [TITLE] PATH [--dat FILE] [--json]\n"
-    "       trackmend verify --library ROOT [--dat FILE] [--missing] [--fixdat FILE] [--json]\n"
-    "\n"
-    "Tells whether a set's data tracks are good dumps. Each data track is rebuilt\n"
-    "as redump dumps it (its pregap, then every sector as a Mode 1 sector at its\n"
-    "own address on the disc) and compared with redump's checksums of the title's\n"
+const CommandHelp kVerifyHelp = {
+    "verify",
+    {"[TITLE] PATH [--dat FILE] [--json]", "--library ROOT [--dat FILE] [--missing] [--fixdat FILE] [--json]"},
+    "are the data and audio tracks good dumps, by redump's checksums?",
+    "Tells whether a set's tracks are good dumps. Each data track is rebuilt as\n"
+    "redump dumps it (its pregap, then every sector as a Mode 1 sector at its own\n"
+    "address on the disc) and compared with redump's checksums of the title's\n"
     "disc: CRC-32 first, then SHA-1. The pregap's sectors are tried as Mode 1\n"
     "sectors, as audio silence before the last 150 of them, and as Mode 0 sectors;\n"
     "the report says which matched.\n"
@@ -43,35 +42,49 @@ const char kHelp[] =
     "counts only with files that lie on the disc as redump lays them out: an audio\n"
     "file that does not cover its track is no checksum of it. The set must be\n"
     "exact as check finds it, every track a WAV or ISO file: a set that needs a\n"
-    "repair (needs-repair, layout, needs-decoding) says so, with its status.\n"
-    "\n"
-    "  --dat FILE  redump's checksums from FILE (a redump DAT, Logiqx XML as redump\n"
-    "              gives it, or clrmamepro's text form; a regular file of at most\n"
-    "              64 MiB) instead of the built-in ones\n"
+    "repair (needs-repair, layout, needs-decoding) says so, with its status. On a\n"
+    "terminal a progress line shows the tracks compared.\n",
+    "  --dat FILE      redump's checksums from FILE (a redump DAT, Logiqx XML as\n"
+    "                  redump gives it, or clrmamepro's text form; a regular file of\n"
+    "                  at most 64 MiB) instead of the built-in ones\n"
     "  --library ROOT  every set under ROOT, identified, then verified: one line a\n"
-    "              set (good, bad, lossy, no-data, or the status check gives a\n"
-    "              set that is not exact: needs-repair, needs-decoding, ...;\n"
-    "              title; folder; what was found) and a summary; then what the\n"
-    "              collection holds of the DAT's discs (the built-in data's\n"
-    "              without --dat): how many are there good, bad, lossy and not\n"
-    "              yet at their sizes, and how many sets' discs could not be\n"
-    "              told among their title's dumps; with --json one document of\n"
-    "              root, sets, summary and collection\n"
-    "  --missing   with --library, list the DAT's discs no set in ROOT is\n"
-    "  --fixdat FILE  with --library, write FILE: a Logiqx DAT of those discs, the\n"
-    "              form ROM managers exchange\n"
-    "  --json      one JSON document: folder, row, title, status (good, bad, lossy,\n"
-    "              no-data, or why the set was not verified), detail and tracks\n"
-    "              (track, result: matches, no-match, no-data, lossy or unreadable;\n"
-    "              with a match its name, and a data track's pregap and form or an\n"
-    "              audio track's offset in samples; a lossy one its source)\n"
-    "  -h, --help  show this help\n"
-    "\n"
-    "Exit codes: 0 every track with redump data matches; 1 one does not, cannot be\n"
-    "read or is lossy, the set needs a repair first, or a track does not decode;\n"
-    "2 usage error, or an unusable TITLE, PATH or FILE; 3 no track has redump\n"
-    "data, or the files do not fit the title (format, unfit, unknown).\n"
-    "With --library, the code of the worst set: 1, then 2, then 3.\n";
+    "                  set (good, bad, lossy, no-data, or the status check gives a\n"
+    "                  set that is not exact: needs-repair, needs-decoding, ...;\n"
+    "                  title; folder; what was found) and a summary; then what the\n"
+    "                  collection holds of the DAT's discs (the built-in data's\n"
+    "                  without --dat): how many are there good, bad, lossy and not\n"
+    "                  yet at their sizes, and how many sets' discs could not be\n"
+    "                  told among their title's dumps\n"
+    "  --missing       with --library, list the DAT's discs no set in ROOT is\n"
+    "  --fixdat FILE   with --library, write FILE: a Logiqx DAT of those discs, the\n"
+    "                  form ROM managers exchange\n"
+    "  --json          one JSON document instead\n"
+    "  -h, --help      show this help\n",
+    "  {\"folder\", \"row\", \"title\", \"status\", \"detail\", \"tracks\": [{\"track\",\n"
+    "  \"result\", \"name\", \"pregap\", \"form\", \"offset\", \"source\"}]}: status is\n"
+    "  good, bad, lossy, no-data, or why the set was not verified (the status check\n"
+    "  gives it: needs-repair, needs-decoding, layout, undecodable, format, unfit,\n"
+    "  unknown, ambiguous, unreadable); a track's result matches, no-match,\n"
+    "  no-data, lossy or unreadable; with a match the dump's name, and a data\n"
+    "  track's pregap in sectors and form (mode1, silence-then-mode1 or mode0) or an\n"
+    "  audio track's offset in samples; a lossy track's source, its lossy file.\n"
+    "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
+    "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}} as the sets are done, and\n"
+    "  \"collection\": {\"discs\", \"untold\", \"good\", \"bad\", \"lossy\",\n"
+    "  \"needs-repair\", \"missing\"}: the DAT's disc count, the sets whose disc\n"
+    "  could not be told, the names of the discs in each state, and with --missing\n"
+    "  the names of the discs no set is.\n",
+    "  Writes nothing; with --fixdat FILE, FILE, replaced whole.\n",
+    "  0  every track with redump data matches\n"
+    "  1  one does not, cannot be read or is lossy, the set needs a repair first, or\n"
+    "     a track does not decode\n"
+    "  2  usage error, or an unusable TITLE, PATH or FILE\n"
+    "  3  no track has redump data, or the files do not fit the title (format,\n"
+    "     unfit, unknown)\n"
+    "  4  the report could not be written to standard output\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3.\n"};
+
+namespace {
 
 const char* formName(PregapForm form) {
     switch (form) {
@@ -259,8 +272,13 @@ std::string verdictDetail(const SetVerification& found) {
     char detail[256];
     switch (found.status) {
         case VerifyStatus::kBad:
-            std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s%s", bad, withData,
-                          audioWords, lossy);
+            // Bad by its audio alone: its data tracks are told as good.
+            if (bad == 0) {
+                std::snprintf(detail, sizeof detail, "%u data track(s) match redump%s%s", withData, audioWords, lossy);
+            } else {
+                std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s%s", bad, withData,
+                              audioWords, lossy);
+            }
             break;
         case VerifyStatus::kNoData:
             std::snprintf(detail, sizeof detail, "no redump data for its tracks%s", lossy);
@@ -386,7 +404,7 @@ CommandEnd runVerifyCommand(int argc, char** argv) {
     OptionReader reader(argc, argv, "h", kOptions);
     for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kVerifyHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'd') dat = optarg;
@@ -400,7 +418,7 @@ CommandEnd runVerifyCommand(int argc, char** argv) {
     std::string error;
     if (dat != nullptr && !readDatArgument("verify", dat, &fromDat, &error)) return CommandEnd(kExitUsage, error);
     if ((missing || fixDat != nullptr) && library == nullptr) {
-        return usageError("verify", "--missing and --fixdat go with --library");
+        return usageError("verify", "%s goes with --library", missing ? "--missing" : "--fixdat");
     }
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
@@ -412,8 +430,13 @@ CommandEnd runVerifyCommand(int argc, char** argv) {
         std::string fixText;
         CommandEnd end = runLibraryCommand(
             "verify", library, job, output,
-            [output](const LibrarySet& set) {
-                if (!set.verified) return checkedLine(set, SetWork::kCheck, output);
+            [](const LibrarySet& set) {
+                // A set that was not verified has no verify's tracks: its
+                // status says why.
+                if (!set.verified) {
+                    return SetLine{statusName(set.set.status), setDetail(set.set, SetWork::kCheck),
+                                   nlohmann::json::array(), exitCodeOf(set.set.status, SetWork::kCheck)};
+                }
                 const SetVerification& found = set.verification;
                 return SetLine{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, set.row),
                                verifyExitCode(found.status)};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -55,6 +56,18 @@ std::string lineSafe(const std::string& text) {
     return safe;
 }
 
+// The work a library run does to each set, as its progress line names it.
+const char* workOnSets(const char* command) {
+    static const struct {
+        const char* command;
+        const char* work;
+    } kWords[] = {{"check", "Checking"}, {"repair", "Repairing"}, {"verify", "Verifying"}, {"export", "Exporting"}};
+    for (const auto& words : kWords) {
+        if (std::strcmp(words.command, command) == 0) return words.work;
+    }
+    return "Working on";
+}
+
 // The walk hands on each set as it reads its folder, so how many are still
 // to come is not known; an export adds the bytes written so far, as each set
 // ends. The cursor goes back to the line's start, so that a set's own line,
@@ -62,6 +75,8 @@ std::string lineSafe(const std::string& text) {
 // changes. A set's own work (a repair's decoding) has a line of its own.
 class LibraryProgress : public Progress {
 public:
+    explicit LibraryProgress(const char* command) : work_(workOnSets(command)) {}
+
     void advance(const ProgressStep& step) override {
         if (step.work != Work::kLibrary) {
             tracks_.advance(step);
@@ -71,8 +86,9 @@ public:
         char grouped[kGroupedNumberSize];
         formatGrouped(step.done, grouped);
         char line[96];
-        int length = step.done == 0 ? std::snprintf(line, sizeof line, "Set %u", step.track)
-                                    : std::snprintf(line, sizeof line, "Set %u, %s bytes written", step.track, grouped);
+        int length = step.done == 0
+                         ? std::snprintf(line, sizeof line, "%s set %u", work_, step.track)
+                         : std::snprintf(line, sizeof line, "%s set %u, %s bytes written", work_, step.track, grouped);
         if (shown_ == line) return;
         shown_ = line;
         longest_ = std::max(longest_, length);
@@ -85,6 +101,7 @@ public:
     }
 
 private:
+    const char* work_;
     TerminalProgress tracks_;
     std::string shown_;
     int longest_ = 0;
@@ -179,7 +196,7 @@ CommandEnd runLibraryCommand(const char* command, const char* root, LibraryJob j
                         words ? words : [checked, output](const LibrarySet& set) { return checkedLine(set, checked, output); });
     // A set's report has no place among the one-line results; a run that
     // waits for another says so on standard error.
-    LibraryProgress progress;
+    LibraryProgress progress(command);
     StandardErrorReport notices;
     ReportPresenter presenter(Controls::kCommandLine, notices, &progress);
     LibraryOutcome outcome = runLibrary(RunContext{kNativeSystemCalls, presenter}, job, printer);

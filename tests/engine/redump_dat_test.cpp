@@ -92,6 +92,10 @@ TEST(RedumpDat, ABadDatIsRefusedWithWhatAndWhere) {
          DatErrorKind::kRomNotWhole, 3, ""},
         {"a word where a game starts", "game (\n\tname \"G\"\n)\nresource (\n)\n", DatErrorKind::kNotAGame, 4,
          "resource"},
+        // Where the word stands, not the next word read to find its "(".
+        {"a text that is no DAT", "junk\nmore\n", DatErrorKind::kNotAGame, 1, "junk"},
+        {"a word whose group opens on a later line", "game (\n\tname \"G\"\n)\nresource\n\n(\n)\n",
+         DatErrorKind::kNotAGame, 4, "resource"},
         {"no game in the text form", "clrmamepro (\n\tname \"x\"\n)\n", DatErrorKind::kNoClrmameproGame, 0, ""},
     };
     for (const Case& c : cases) {

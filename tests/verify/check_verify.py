@@ -305,8 +305,10 @@ def check_offset_export(trackmend, toc_entry):
             out_folder = os.path.join(folder, "out%+d" % offset)
             result = run(trackmend, "export", str(row), source, "--for", "redump", "--out", out_folder, "--dat", dat,
                          "--correct-offset")
-            said = "The audio is written %d samples %s, as redump's %s has it: the set's own files are untouched.\n" \
-                % (abs(offset), "later" if offset > 0 else "earlier", name)
+            # The dump's files begin offset samples into the set's audio:
+            # every sample moves that much earlier.
+            said = "The audio stands at %+d samples against redump's %s, so it is written %d samples %s: the set's " \
+                "own files are untouched.\n" % (offset, name, abs(offset), "earlier" if offset > 0 else "later")
             written = {}
             for track in files:
                 path = os.path.join(out_folder, "%s (Track %d).bin" % (name, track))
@@ -339,6 +341,12 @@ def check_offset_export(trackmend, toc_entry):
                 "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
                 "(verify tells which track differs).\nError:\tNothing was written.\n"):
             problem("a damaged set with --correct-offset: exit %d, %r" % (result.returncode, result.stderr))
+        # Its data track still matches: the set is bad by its audio alone.
+        result = run(trackmend, "verify", "--library", source, "--dat", dat)
+        if result.returncode != 1 or result.stdout.split("\n")[0] != (
+                "bad\t%s\t%s/\t1 data track(s) match redump; the audio tracks match no redump dump" %
+                ("A. III (J)", source)):
+            problem("a library's set bad by its audio: exit %d, %r" % (result.returncode, result.stdout))
 
 
 def check_redump_sheet(trackmend, toc_entry):
@@ -453,7 +461,7 @@ def check_collection_report(trackmend, toc):
                                       "1 missing\n"):
             problem("the fix DAT read back: %r %r" % (result.stdout, result.stderr))
         result = run(trackmend, "verify", "25", good, "--missing")
-        if result.returncode != 2 or "--missing and --fixdat go with --library" not in result.stderr:
+        if result.returncode != 2 or "trackmend verify: --missing goes with --library" not in result.stderr:
             problem("--missing without --library: exit %d, %r" % (result.returncode, result.stderr))
 
 
@@ -639,6 +647,7 @@ def main():
         bad_dats = {
             "cut short": (good[: len(good) - 30], "line 8: "),
             "another format": ('{"games": []}\n', "line 1: "),
+            "no DAT at all": ("junk\nmore\n", "line 1: expected 'game (' or 'clrmamepro (', found 'junk'"),
             "XML without a game": ('<?xml version="1.0"?>\n<datafile>\n</datafile>\n', "line 4: no game"),
             "XML with a rom outside a game": ('<datafile>\n<rom name="a.bin" size="2352" crc="00000000"/>\n',
                                               "line 2: a rom stands outside a game"),
