@@ -25,29 +25,35 @@ const char* kindWords(FileKind kind) {
 
 }  // namespace
 
-bool readDatArgument(const char* command, const char* path, std::vector<RedumpEntry>* entries, std::string* error) {
-    DatFile dat = readDatFile(kNativeSystemCalls, path);
+bool readDatArgument(const char* command, const char* path, DatReading* reading, std::string* error, DatKept kept) {
+    DatLoad dat = loadDat(kNativeSystemCalls, path, kept);
     std::string reason = errorReason(dat.errorCode);
+    DatErrorKind kind = dat.reading.error.kind;
     switch (dat.error) {
-        case DatFileError::kNone:
-            *entries = std::move(dat.entries);
+        case DatLoadError::kNone:
+            *reading = std::move(dat.reading);
             return true;
-        case DatFileError::kCannotLook:
+        case DatLoadError::kCannotLook:
             *error = sayError(command, "cannot read the DAT '%s': %s", path, reason.c_str());
             return false;
-        case DatFileError::kNotAFile:
+        case DatLoadError::kNotAFile:
             *error = sayError(command, "the DAT '%s' is %s", path, kindWords(dat.kind));
             return false;
-        case DatFileError::kTooLarge:
+        case DatLoadError::kTooLarge:
             *error = sayError(command, "the DAT '%s' is %llu bytes, more than any DAT of discs (at most %llu)", path,
                               static_cast<unsigned long long>(dat.size), static_cast<unsigned long long>(kLargestDat));
             return false;
-        case DatFileError::kCannotRead:
+        case DatLoadError::kCannotRead:
             *error = sayError(command, "cannot read the DAT '%s'%s%s", path, reason.empty() ? "" : ": ",
                               reason.c_str());
             return false;
-        case DatFileError::kNotADat:
-            *error = sayError(command, "%s, line %u: %s", path, dat.datError.line, datErrorWords(dat.datError).c_str());
+        case DatLoadError::kNotADat:
+            if (kind == DatErrorKind::kCompressed || kind == DatErrorKind::kOtherEncoding) {
+                *error = sayError(command, "the DAT '%s' is %s", path, datErrorWords(dat.reading.error).c_str());
+            } else {
+                *error = sayError(command, "%s, line %u: %s", path, dat.reading.error.line,
+                                  datErrorWords(dat.reading.error).c_str());
+            }
             return false;
     }
     return false;

@@ -274,8 +274,9 @@ CommandEnd runExportCommand(int argc, char** argv) {
         return CommandEnd(kExitUsage,
                           sayError("export", "the chd format needs chdman; install the Debian package mame-tools"));
     }
-    std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDatArgument("export", dat, &fromDat, &error)) return CommandEnd(kExitUsage, error);
+    DatReading reading;
+    if (dat != nullptr && !readDatArgument("export", dat, &reading, &error)) return CommandEnd(kExitUsage, error);
+    const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((repair || output == Output::kJson) && library == nullptr) {
         return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }

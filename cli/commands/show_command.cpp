@@ -16,14 +16,16 @@ const CommandHelp kShowHelp = {
     "a title's track files and their sizes, and redump's dumps of its disc",
     "Shows a title's total image size, its track count, the exact size of every\n"
     "track file (Track-01.iso, Track-02.wav, ...) and the names of redump's dumps\n"
-    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump).\n"
+    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump),\n"
+    "each saying where the built-in data lacks the checksums of its audio tracks.\n"
     "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n",
     "  --json      one JSON document instead\n"
     "  -h, --help  show this help\n",
     "  {\"row\", \"title\", \"size\", \"tracks\": [{\"number\", \"kind\" (audio or data),\n"
     "  \"file\", \"size\"}], \"redump\": [{\"name\", \"track\", \"pregap\", \"size\", \"crc32\",\n"
-    "  \"sha1\"}]}: redump's dumps of the disc, each with its data track's number,\n"
-    "  pregap in sectors, size, CRC-32 and SHA-1 (hexadecimal).\n",
+    "  \"sha1\", \"everyTrack\"}]}: redump's dumps of the disc, each with its data\n"
+    "  track's number, pregap in sectors, size, CRC-32 and SHA-1 (hexadecimal), and\n"
+    "  whether the built-in data holds the checksums of every track of it.\n",
     "  Writes nothing.\n",
     "  0  shown\n"
     "  2  usage error, or a TITLE that names no title or several\n"
@@ -53,6 +55,11 @@ CommandEnd runShowCommand(int argc, char** argv) {
     }
     StandardOutputReport report;
     reportTitleTrackList(row, report);
-    for (const RedumpDisc& disc : redumpDiscsOf(row)) appendReport(report, "Redump:\t%s\r\n", redumpNameOf(disc));
+    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
+        appendReport(report, holdsEveryTrack(disc) ? "Redump:\t%s\r\n"
+                                                   : "Redump:\t%s (its data track's checksums alone: redump's list "
+                                                     "of every track lacks the disc)\r\n",
+                     redumpNameOf(disc));
+    }
     return kExitOk;
 }

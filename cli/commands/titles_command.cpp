@@ -25,7 +25,7 @@ const CommandHelp kTitlesHelp = {
     "  -h, --help  show this help\n",
     "  {\"titles\": [{\"row\", \"title\", \"size\", \"tracks\": [{\"number\", \"kind\", \"file\",\n"
     "  \"size\"}], \"redump\": [{\"name\", \"track\", \"pregap\", \"size\", \"crc32\",\n"
-    "  \"sha1\"}]}]}: each title as 'trackmend show --json' prints it.\n",
+    "  \"sha1\", \"everyTrack\"}]}]}: each title as 'trackmend show --json' prints it.\n",
     "  Writes nothing.\n",
     "  0  titles listed\n"
     "  1  no title holds TEXT\n"

@@ -4,7 +4,7 @@ namespace {
 
 const char kProgramStart[] =
     "Usage: trackmend COMMAND [OPTIONS] [ARGUMENTS]\n"
-    "       trackmend -h | --help | -V | --version\n"
+    "       trackmend -h | --help | -V | --version (the version and the licences)\n"
     "\n"
     "Checks, repairs, verifies and exports PC Engine CD ISO/WAV track file sets.\n"
     "\n"
@@ -19,9 +19,8 @@ const char kProgramEnd[] =
     "\n"
     "Exit codes:\n"
     "  0  done: every size right (check), every file at its size and the sheet\n"
-    "     written (repair), one title fits (identify), every track with redump data\n"
-    "     matches (verify), the files written (export), titles listed (titles) or\n"
-    "     shown (show)\n"
+    "     written (repair), one title fits (identify), every track matches (verify),\n"
+    "     the files written (export), titles listed (titles) or shown (show)\n"
     "  1  a set a repair brings right (check) or needs first (verify, export); a\n"
     "     track that does not decode; failures (repair, export); several titles fit;\n"
     "     bad or lossy dumps (verify); no title holds TEXT (titles)\n"
@@ -29,10 +28,10 @@ const char kProgramEnd[] =
     "  3  the files do not fit the title (a WAV file that holds no CD audio too), or\n"
     "     no title fits them; no track has redump data (verify)\n"
     "  4  the report could not be written to standard output\n"
-    "  With --library, the code of the worst set: 1, then 2, then 3.\n"
+    "  5  every track with redump data matches, but some have none (verify)\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3, then 5.\n"
     "\n"
-    "-h, --help after a command tells it whole, 'man trackmend' every command;\n"
-    "-V, --version gives the version and the licences.\n";
+    "-h, --help after a command tells it whole, 'man trackmend' every command.\n";
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "core/limits.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
+#include "report/line_safe.h"
 
 namespace {
 
@@ -27,33 +28,6 @@ std::string whyUnreadable(const LibrarySet& folder) {
     if (folder.nameLost) return std::string("its name ") + kLettersLost;
     std::string reason = errorReason(folder.errorCode);
     return reason.empty() ? "it cannot be read" : reason;
-}
-
-// A folder's name on the set's one line: a TAB or a line break in it would
-// split the line, so control characters are written as escapes (and, where
-// a backslash is no separator, a backslash doubled, so that the line reads
-// back as the name).
-std::string lineSafe(const std::string& text) {
-    std::string safe;
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            safe += "\\t";
-        } else if (c == '\r') {
-            safe += "\\r";
-        } else if (c == '\n') {
-            safe += "\\n";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            safe += escape;
-        } else if (c == '\\' && kPathSeparator != '\\') {
-            safe += "\\\\";
-        } else {
-            safe += c;
-        }
-    }
-    return safe;
 }
 
 // The work a library run does to each set, as its progress line names it.
@@ -107,9 +81,14 @@ private:
     int longest_ = 0;
 };
 
-// The exit codes in the order a script must hear them.
+// The exit codes in the order a script must hear them: a set partly
+// verified is no failure, but no set that is all it should be either.
 int rankOf(int exitCode) {
-    return exitCode == kExitSizesWrong ? 3 : exitCode == kExitUsage ? 2 : exitCode == kExitSetUnfit ? 1 : 0;
+    return exitCode == kExitSizesWrong ? 4
+           : exitCode == kExitUsage    ? 3
+           : exitCode == kExitSetUnfit ? 2
+           : exitCode == kExitPartial  ? 1
+                                       : 0;
 }
 
 // Each set's line or JSON record as it is done, and the counts for the

@@ -33,7 +33,8 @@ SetLine checkedLine(const LibrarySet& set, SetWork work, Output output);
 // progress line on standard error when it is a terminal. finish, where
 // given, adds to the end: lines after the summary, or members after the
 // JSON document's "summary" (each begun with ",\n  "). Returns the exit code
-// a script must hear first: 1, then 2, then 3, then 0.
+// a script must hear first: 1, then 2, then 3, then 5 (a set partly
+// verified), then 0.
 CommandEnd runLibraryCommand(const char* command, const char* root, LibraryJob job, Output output,
                              const SetWords& words = {},
                              const std::function<void(const LibraryOutcome& outcome)>& finish = {});

@@ -221,8 +221,12 @@ TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
     const char* bikini = R"json({"row": 26, "title": "Bikini Girls (U)", "size": 9205760,
         "tracks": [{"number": 1, "kind": "data", "file": "Track-01.iso", "size": 9205760}],
         "redump": [{"name": "Bikini Girls (USA)", "track": 1, "pregap": 0, "size": 10572240,
-                    "crc32": "de8b73d5", "sha1": "2262691e91f16049261340f96a914e54784b944a"}]})json";
+                    "crc32": "de8b73d5", "sha1": "2262691e91f16049261340f96a914e54784b944a",
+                    "everyTrack": true}]})json";
     EXPECT_EQ(shown, nlohmann::json::parse(bikini));
+    // A disc whose audio tracks redump's list of every track lacks.
+    nlohmann::json deden = nlohmann::json::parse(trackmend("show 77 --json").out);
+    EXPECT_EQ(deden["redump"][0]["everyTrack"], false);
 
     SetFolder set({{"Bikini.iso", 9205760 - 2048}});
     CliRun checked = trackmend("check 26 --json " + set.path);

@@ -1,22 +1,24 @@
-#include "work/dat_file.h"
+#include "work/dat_load.h"
 
-DatFile readDatFile(const SystemCalls& system, const char* path) {
-    DatFile dat;
+#include <string>
+
+DatLoad loadDat(const SystemCalls& system, const char* path, DatKept kept) {
+    DatLoad dat;
     FileStatus status;
     SystemResult looked = system.fileStatus(path, &status);
     if (!looked) {
-        dat.error = DatFileError::kCannotLook;
+        dat.error = DatLoadError::kCannotLook;
         dat.errorCode = looked.code;
         return dat;
     }
     dat.kind = status.kind;
     dat.size = status.size;
     if (status.kind != FileKind::kRegular) {
-        dat.error = DatFileError::kNotAFile;
+        dat.error = DatLoadError::kNotAFile;
         return dat;
     }
     if (status.size > kLargestDat) {
-        dat.error = DatFileError::kTooLarge;
+        dat.error = DatLoadError::kTooLarge;
         return dat;
     }
     FileHandle file = kNoFile;
@@ -31,16 +33,11 @@ DatFile readDatFile(const SystemCalls& system, const char* path) {
     }
     if (file != kNoFile) system.closeFile(file);
     if (!read || size > kLargestDat || got != size) {
-        dat.error = DatFileError::kCannotRead;
+        dat.error = DatLoadError::kCannotRead;
         dat.errorCode = read.code;
         return dat;
     }
-    DatReading reading = readRedumpDat(text);
-    if (reading.error.kind != DatErrorKind::kNone) {
-        dat.error = DatFileError::kNotADat;
-        dat.datError = reading.error;
-        return dat;
-    }
-    dat.entries = std::move(reading.entries);
+    dat.reading = readRedumpDat(text, kept);
+    if (dat.reading.error.kind != DatErrorKind::kNone) dat.error = DatLoadError::kNotADat;
     return dat;
 }
