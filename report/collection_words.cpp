@@ -1,66 +1,38 @@
 #include "report/collection_words.h"
 
 #include "report/report_log.h"
+#include "report/report_presenter.h"
 
 namespace {
 
-std::string withReason(const std::string& words, uint32_t code) {
-    std::string reason = errorReason(code);
-    return reason.empty() ? words : words + ": " + reason;
+// The first error a report told, without its "Error:" and tab, its lines
+// (each begun with a TAB) joined into one; empty for none.
+std::string firstErrorOf(const std::string& report) {
+    size_t at = report.find("Error:\t");
+    if (at == std::string::npos) return "";
+    // A long error goes on in lines begun with a TAB: one line a set holds it whole.
+    std::string words;
+    for (size_t start = at + 7;;) {
+        size_t end = report.find("\r\n", start);
+        words += report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos || report.compare(end + 2, 1, "\t") != 0) return words;
+        words += ' ';
+        start = end + 3;
+    }
 }
 
 }  // namespace
 
-std::string exportFailureWords(const KeptFault& failure) {
-    if (!failure) return "the export failed";
-    const RecordedEvent& event = *failure;
-    const std::string& name = event.name;
-    uint32_t code = event.errorCode;
-    switch (event.kind) {
-        case EventKind::kCannotOpenTrack:
-            return withReason("cannot open '" + name + "'", code);
-        case EventKind::kChangedSinceChecked:
-            return "'" + name + "' changed since it was checked";
-        case EventKind::kWritingFailed:
-            return withReason("writing '" + name + "' failed", code);
-        case EventKind::kCannotWriteSheet:
-            return withReason("cannot write '" + name + "'", code);
-        case EventKind::kCannotCreate:
-            return withReason("cannot create '" + name + "'", code);
-        case EventKind::kExportNeedsSizes:
-            return "the files are not at their title's sizes";
-        case EventKind::kWrongKindForSlot:
-            return "'" + name + "' is no " + (event.numbers[0] != 0 ? "WAV" : "ISO") +
-                   " track file; the files may not be in track order";
-        case EventKind::kAudioOffsetUnverified:
-            return "the audio tracks match no redump dump at one read offset";
-        case EventKind::kExportPathTooLong:
-            return "the path '" + name + event.other + "' is too long";
-        case EventKind::kChdPathTooLong:
-            return "the path '" + name + "' is too long";
-        case EventKind::kCannotTellWhetherExists:
-            return withReason("cannot tell whether '" + name + "' exists", code);
-        case EventKind::kExistsAlready:
-            return "'" + name + "' exists already";
-        case EventKind::kSheetOfAnother:
-            return "'" + name + "' names files this export does not write";
-        case EventKind::kCannotPutInPlace:
-            return withReason("cannot put '" + name + "' in its place", code);
-        case EventKind::kCannotMakeWorkFolder:
-            return withReason("cannot make a work folder in '" + name + "'", code);
-        case EventKind::kCannotWriteIntoWorkFolder:
-            return withReason("cannot write into '" + name + "'", code);
-        case EventKind::kCannotMakeExportFolder:
-            return withReason("cannot make the folder '" + name + "'", code);
-        case EventKind::kExportStopped:
-            return "stopped as asked before its end";
-        case EventKind::kChdmanCouldNotRun:
-            return withReason("chdman could not be run", code);
-        case EventKind::kChdmanFailed:
-            return "chdman ended with code " + std::to_string(static_cast<int32_t>(event.numbers[1]));
-        default:
-            return "the export failed";
+std::string exportFailureWords(const KeptFault& failure, Controls controls) {
+    // The words are the report's own, as it told the failure.
+    std::string words;
+    if (failure) {
+        TextReport report;
+        ReportPresenter presenter(controls, report);
+        presenter.tell(failure->event());
+        words = firstErrorOf(report.text());
     }
+    return words.empty() ? "The export failed." : words;
 }
 
 std::string collectedSetWords(const LibrarySet& set) {
@@ -100,11 +72,11 @@ std::string collectedSetWords(const LibrarySet& set) {
         case CollectedAs::kExistsAlready:
             return "Left as it was: files of its name that no export of Trackmend wrote are there.";
         case CollectedAs::kRefused:
-            return "Left as it was: " + exportFailureWords(done.outcome.failure);
+            return "Left as it was: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
         case CollectedAs::kRecordUnwritable:
             return "Failed: the export folder's record cannot be written: " + errorReason(done.errorCode);
         case CollectedAs::kFailed:
             break;
     }
-    return "Failed: " + exportFailureWords(done.outcome.failure);
+    return "Failed: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
+#include "report/controls.h"
 #include "work/library_run.h"
 
-// Why an export failed or refused a set, from the failure it returned, in a
-// few words for the set's line: both programs' library exports say it.
-std::string exportFailureWords(const KeptFault& failure);
+// Why an export failed or refused a set, from the failure it returned, in
+// the words its report gave it (under controls), its lines joined into one
+// for the set's line: both programs' library exports say it.
+std::string exportFailureWords(const KeptFault& failure, Controls controls);
 
 // The Windows program's words for what a collection's export did with each
 // set of a library, and for the library itself.

@@ -67,6 +67,17 @@ std::vector<std::string> titleDiscsOf(int row, const std::vector<RedumpEntry>& e
     return names;
 }
 
+// The folder a set's export in the record is in: its sheet's (or its CHD's).
+std::string exportFolderOf(const ExportRecord& record, const std::string& target, const std::string& set,
+                           const DeviceLayout& device) {
+    ExportRecord::Entry entry;
+    if (!record.find(asFolderPath(set), device.name, &entry) || !entry.ended || entry.files.empty()) return "";
+    std::string path = asFolderPath(target) + entry.files.back().path;
+    size_t cut = path.size();
+    while (cut > 0 && !isPathSeparator(path[cut - 1])) --cut;
+    return path.substr(0, cut);
+}
+
 // What the runs over one library share.
 struct LibraryShared {
     const LibraryJob& job;
@@ -209,8 +220,15 @@ LibraryOutcome runLibrary(const RunContext& run, const LibraryJob& job, LibraryL
     auto tellSet = [&](const std::string& folder) {
         events.advance(ProgressStep{Work::kLibrary, number, count, folder.c_str(), written, 0});
     };
+    // The sets whose export is in the target, for the System Cards their
+    // games need.
+    std::vector<std::pair<int, std::string>> exported;
     auto handOn = [&](LibrarySet& set) {
         ++outcome.sets;
+        CollectedAs as = set.exported.as;
+        if (set.exportTried && (as == CollectedAs::kExported || as == CollectedAs::kAlreadyThere)) {
+            exported.emplace_back(set.row, set.folder);
+        }
         if (set.exported.bytes > 0) {
             written += set.exported.bytes;
             tellSet(set.folder);
@@ -267,6 +285,11 @@ LibraryOutcome runLibrary(const RunContext& run, const LibraryJob& job, LibraryL
             workOnOne(shared, opened.get(), &set);
             handOn(set);
         });
+    }
+    // Each set's export is in place now, with its record's entry.
+    for (const auto& [row, folder] : exported) {
+        std::string place = exportFolderOf(record, job.target, folder, *job.device);
+        if (!place.empty()) outcome.exported.push_back(ExportedGame{row, place});
     }
     return outcome;
 }

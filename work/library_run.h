@@ -7,6 +7,7 @@
 #include "catalogue/device_layouts.h"
 #include "core/run_context.h"
 #include "library/library_walk.h"
+#include "export/system_card.h"
 #include "verify/redump_entry.h"
 #include "work/collection_export.h"
 #include "work/collection_report.h"
@@ -89,6 +90,10 @@ struct LibraryOutcome {
     // point into are kept here).
     std::vector<RedumpEntry> builtInEntries;
     std::vector<DatDisc> discs;
+    // export: each set whose export is in the target (written now, or
+    // before), by its title and the folder its files are in, in the walk's
+    // order: the games the System Cards are placed for.
+    std::vector<ExportedGame> exported;
 };
 
 // Walks the job's root (see walkLibrary): every folder that holds track

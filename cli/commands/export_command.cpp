@@ -6,6 +6,7 @@
 #include "catalogue/device_layouts.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
@@ -17,18 +18,21 @@
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "core/limits.h"
+#include "report/collection_words.h"
+#include "report/device_words.h"
+#include "report/system_card_words.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "report/collection_words.h"
-#include "report/device_words.h"
 #include "work/device_export.h"
 #include "work/library_run.h"
+#include "work/system_cards.h"
 
 const CommandHelp kExportHelp = {
     "export",
-    {"[TITLE] PATH [--for DEVICE | --format bin|chd] --out DIR [--dat FILE] [--correct-offset] [--force]",
+    {"[[TITLE] PATH] [--for DEVICE | --format bin|chd] --out DIR [--system-card FILE] [--dat FILE] "
+     "[--correct-offset] [--force]",
      "--library ROOT [--for DEVICE | --format bin|chd] --out DIR [--repair [--limit SECONDS]] [--dat FILE] "
      "[--correct-offset] [--force] [--json]",
      "--list-devices"},
@@ -36,8 +40,9 @@ const CommandHelp kExportHelp = {
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read. --for DEVICE writes what that device's loader takes (see\n"
     "--list-devices): a folder named after the game where the device wants one,\n"
-    "one BIN a track or one for the whole disc, or a CHD. --format names the form\n"
-    "itself:\n"
+    "one BIN a track or one for the whole disc, WAV files for the audio where it\n"
+    "takes those, or a CHD; no PREGAP line, sheets the loader reads whole. --format\n"
+    "names the form itself:\n"
     "  bin  one .bin a track and a sheet, redump's layout: data tracks as Mode 1\n"
     "       sectors of 2352 bytes (sync, address, the ISO's data, EDC and ECC),\n"
     "       audio tracks as raw 2352-byte sectors, each pregap inside its track's\n"
@@ -53,7 +58,7 @@ const CommandHelp kExportHelp = {
     "is finished by the next; one that fails takes back the folders it made. On a\n"
     "terminal a progress line shows how far it is.\n",
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
-    "                    pocket, duo, geargrafx, libretro or mame\n"
+    "                    pocket, duo, geargrafx, libretro, ares or mame\n"
     "  --format bin|chd  what to write: bin is --for redump, chd --for mame\n"
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
@@ -65,6 +70,22 @@ const CommandHelp kExportHelp = {
     "                    stood N samples late and is written N samples earlier);\n"
     "                    the set's own files stay as they are; otherwise nothing\n"
     "                    is written\n"
+    "  --system-card FILE\n"
+    "                    a System Card image for the device, checked by its\n"
+    "                    CRC-32 against the known cards (a copier's 512-byte\n"
+    "                    header left out), said which it is, and put under the\n"
+    "                    name and in the folder the device reads it from\n"
+    "                    (MiSTer: cd_bios.rom in DIR; the Pocket: bios_3_0_usa.pce\n"
+    "                    and its like in DIR; the Duo: DIR/BIOS/): the highest\n"
+    "                    card given for every game, and a game's own where its\n"
+    "                    title needs the System Card 1.0 or the Games Express card\n"
+    "                    and the device reads one in the game's folder (MiSTer,\n"
+    "                    the Duo); again for more cards. Refused, nothing\n"
+    "                    written, for a card the device cannot take: MiSTer needs\n"
+    "                    a US card as dumped, the Pocket in the form emulators\n"
+    "                    keep it; other devices read theirs from their settings.\n"
+    "                    With --library too; without TITLE and PATH, only the\n"
+    "                    cards are placed\n"
     "  --force           replace files that are there already\n"
     "  --library ROOT    every set under ROOT, identified and checked as check\n"
     "                    --library does; each exact one is exported into DIR\n"
@@ -92,7 +113,8 @@ const CommandHelp kExportHelp = {
     "                    largest change the repair makes to one, as repair takes\n"
     "                    it; default 3\n"
     "  --json            with --library, one JSON document instead\n"
-    "  --list-devices    name each device and the layout it gets\n"
+    "  --list-devices    each device in a line: the form a game gets, and what\n"
+    "                    its loader cannot take\n"
     "  -h, --help        show this help\n",
     "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
     "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}}, printed set by set; a\n"
@@ -106,13 +128,17 @@ const CommandHelp kExportHelp = {
     "  place once it is on the disk; a CHD is made in a work folder beside it,\n"
     "  .NAME.chd-work-N, removed at the end. With --library also DIR's record,\n"
     "  trackmend-exports.tsv: the files each set's export wrote, with their sizes,\n"
-    "  times and CRC-32s; with --repair the sets' own files, as repair writes them.\n",
+    "  times and CRC-32s; with --repair the sets' own files, as repair writes them.\n"
+    "  With --system-card, the card under the device's name in DIR (the Duo's in\n"
+    "  DIR/BIOS), and a game's own in the game's folder, each written as\n"
+    "  NAME.partial and renamed into place once it is on the disk.\n",
     "  0  written\n"
     "  1  the set needs a repair first (needs-repair, layout, needs-decoding), a\n"
-    "     track does not decode, its audio's offset could not be corrected, or\n"
-    "     writing failed; with --library also a set changed, set-changed,\n"
-    "     name-taken, exists or refused\n"
-    "  2  usage error, or an unusable TITLE, PATH, FILE or DIR\n"
+    "     track does not decode, its audio's offset could not be corrected, the\n"
+    "     device's loader could not read its sheet, or writing failed (a System\n"
+    "     Card's too); with --library also a set changed, set-changed, name-taken,\n"
+    "     exists or refused\n"
+    "  2  usage error, or an unusable TITLE, PATH, FILE, DIR or System Card\n"
     "  3  the files do not fit the title, or no title fits them (format, unfit,\n"
     "     unknown)\n"
     "  4  the report could not be written to standard output\n"
@@ -120,18 +146,14 @@ const CommandHelp kExportHelp = {
 
 namespace {
 
+// A device a line: its name as --for takes it, the device, the form a game is
+// written in, and what its loader cannot take.
 void listDevices() {
     for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
         const DeviceLayout& device = kDeviceLayouts[d];
-        std::string layout = device.format == ImageFormat::kChd ? "one CHD"
-                             : device.files == BinFiles::kOneForTheDisc ? "one BIN for the disc and its sheet"
-                                                                         : "one BIN a track and a sheet";
-        if (device.largestFileCount != 0) {
-            layout += ", one BIN for a disc of more than " + std::to_string(device.largestFileCount - 1) + " tracks";
-        }
-        if (device.folderOfItsOwn) layout += ", in a folder named after the game";
         const DeviceWords& words = deviceWords(device);
-        std::printf("%-10s %s: %s (%s)\n", device.name, words.device, layout.c_str(), words.rule);
+        std::printf("%-10s %s: %s%s%s\n", device.name, words.device, words.form,
+                    words.cannotTake[0] != 0 ? "; it cannot take " : "", words.cannotTake);
     }
 }
 
@@ -165,19 +187,59 @@ SetLine collectedLine(const CollectionExport& done, const std::string& folder) {
             return SetLine{"failed", "the record in " + folder + " cannot be written: " +
                            errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRefused:
-            return SetLine{"refused", exportFailureWords(done.outcome.failure), nlohmann::json::array(),
+            return SetLine{"refused", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(),
                            kExitSizesWrong};
         case CollectedAs::kFailed:
             break;
     }
-    return SetLine{"failed", exportFailureWords(done.outcome.failure), nlohmann::json::array(), kExitSizesWrong};
+    return SetLine{"failed", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(), kExitSizesWrong};
+}
+
+// The System Cards given, each read and found to fit the device, each one
+// that does not said with what to do (error, the first line); false then,
+// and nothing is written.
+bool readCards(const std::vector<std::string>& files, const DeviceLayout& device, std::vector<CardReading>* cards,
+               std::string* error) {
+    *cards = readSystemCards(kNativeSystemCalls, files);
+    bool fit = true;
+    for (const CardReading& card : *cards) {
+        std::string refusal = cardRefusalWords(device, card);
+        if (refusal.empty()) continue;
+        std::string said = sayError("export", "%s. Nothing was written.", refusal.c_str());
+        if (fit) *error = said;
+        fit = false;
+    }
+    return fit;
+}
+
+// The cards put where the device reads them for the games exported into
+// folder, what became of each said (on results, its problems on standard
+// error), and what a game still needs; the exit code that leaves.
+int placeCards(const DeviceLayout& device, const std::string& folder, const std::vector<CardReading>& cards,
+               std::vector<ExportedGame> games, bool replace, FILE* results) {
+    if (cards.empty()) return kExitOk;
+    QuietRun run;
+    SystemCardsOutcome outcome =
+        placeSystemCards(run.context(), SystemCardsRequest{device, folder, cards, std::move(games), replace});
+    for (const PlacedCard& placed : outcome.cards) {
+        bool problem = false;
+        std::string words = cardPlacedWords(cards[placed.plan.card], placed, &problem);
+        if (problem) {
+            sayError("export", "%s", words.c_str());
+        } else {
+            std::fprintf(results, "%s\n", words.c_str());
+        }
+    }
+    for (const GameWant& want : outcome.wants) std::fprintf(results, "Note: %s\n", gameWantWords(device, want).c_str());
+    return outcome.failed ? kExitSizesWrong : kExitOk;
 }
 
 // export --library: every set under root opened (repaired first where
 // asked), and each exact exported into out, as the record there leaves it to
-// do.
+// do; then the cards placed for the games exported.
 CommandEnd exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
-                         const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options, Output output) {
+                         const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options,
+                         const std::vector<CardReading>& cards, Output output) {
     std::string target = absolutePath(out.c_str());
     FileStatus status;
     if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
@@ -194,19 +256,33 @@ CommandEnd exportLibrary(const char* root, const std::string& out, const DeviceL
     job.repairFirst = options.repair;
     job.force = options.force;
     job.correctOffset = options.correctOffset;
-    return runLibraryCommand("export", root, job, output, [&target, output](const LibrarySet& set) {
-        // A repair first says what it did to each track, and why a set it
-        // could not bring to its sizes was left.
-        SetWork work = set.repaired ? SetWork::kRepair : SetWork::kCheck;
-        SetLine line = set.exportTried ? collectedLine(set.exported, target) : checkedLine(set, work, output);
-        if (!set.repaired) line.tracks = nlohmann::json::array();
-        if (!set.exportTried) return line;
-        if (set.repaired) {
-            line.detail += "; repaired first: " + setDetail(set.set, SetWork::kRepair);
-            if (output == Output::kJson) line.tracks = tracksJson(set.set, SetWork::kRepair);
-        }
-        return line;
-    });
+    int placed = kExitOk;
+    CommandEnd end = runLibraryCommand(
+        "export", root, job, output,
+        [&target, &device, output](const LibrarySet& set) {
+            // A repair first says what it did to each track, and why a set it
+            // could not bring to its sizes was left.
+            SetWork work = set.repaired ? SetWork::kRepair : SetWork::kCheck;
+            SetLine line = set.exportTried ? collectedLine(set.exported, target) : checkedLine(set, work, output);
+            if (!set.repaired) line.tracks = nlohmann::json::array();
+            if (!set.exportTried) return line;
+            if (set.exported.as == CollectedAs::kExported && (titleTable[set.row].notes & device.reportedNoBoot) != 0) {
+                line.detail += std::string("; it is reported not to boot with ") + deviceWords(device).loader;
+            }
+            if (set.repaired) {
+                line.detail += "; repaired first: " + setDetail(set.set, SetWork::kRepair);
+                if (output == Output::kJson) line.tracks = tracksJson(set.set, SetWork::kRepair);
+            }
+            return line;
+        },
+        [&](const LibraryOutcome& outcome) {
+            // The cards are said after the sets, on standard error beside a
+            // JSON document.
+            placed = placeCards(device, target, cards, outcome.exported, options.force,
+                                output == Output::kJson ? stderr : stdout);
+        });
+    if (end.stopped || end.exitCode != kExitOk) return end;
+    return placed;
 }
 
 }  // namespace
@@ -223,6 +299,7 @@ CommandEnd runExportCommand(int argc, char** argv) {
                                              {"repair", no_argument, nullptr, 'R'},
                                              {"limit", required_argument, nullptr, 'm'},
                                              {"json", no_argument, nullptr, 'j'},
+                                             {"system-card", required_argument, nullptr, 'S'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out, error;
@@ -233,6 +310,7 @@ CommandEnd runExportCommand(int argc, char** argv) {
     uint32_t seconds = kDefaultWaveResizeSeconds;
     const char* library = nullptr;
     Output output = Output::kText;
+    std::vector<std::string> cardFiles;
     OptionReader reader(argc, argv, "h", kOptions);
     for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
@@ -254,6 +332,7 @@ CommandEnd runExportCommand(int argc, char** argv) {
         if (option == 'm' && !parseLimit("export", optarg, &seconds, &error)) return CommandEnd(kExitUsage, error);
         if (option == 'm') limited = true;
         if (option == 'j') output = Output::kJson;
+        if (option == 'S') cardFiles.push_back(optarg);
         if (option == '?') return reader.refused();
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
@@ -281,14 +360,25 @@ CommandEnd runExportCommand(int argc, char** argv) {
         return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
     if (limited && !repair) return usageError("export", "--limit goes with --library and --repair");
+    std::vector<CardReading> cards;
+    if (!cardFiles.empty() && !readCards(cardFiles, *layout, &cards, &error)) return CommandEnd(kExitUsage, error);
+    bool replace = existing == ExistingFiles::kReplaced;
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");
         return exportLibrary(library, out, *layout, dat != nullptr ? &fromDat : nullptr,
-                             CollectionOptions{repair, existing == ExistingFiles::kReplaced, correctOffset,
-                                               limitOfSeconds(seconds)},
+                             CollectionOptions{repair, replace, correctOffset, limitOfSeconds(seconds)}, cards,
                              output);
     }
     std::string target = absolutePath(out.c_str());
+    if (!cards.empty() && optind == argc) {
+        FileStatus status;
+        if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
+                               status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
+            return CommandEnd(kExitUsage,
+                              sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
+        }
+        return placeCards(*layout, asFolderPath(target), cards, {}, replace, stdout);
+    }
     CommandEnd end = kExitOk;
     std::optional<OpenedSet> opened = openExactSet("export", " Nothing was written.", argc, argv, Output::kText, &end);
     if (!opened) return end;
@@ -315,5 +405,7 @@ CommandEnd runExportCommand(int argc, char** argv) {
     if (outcome.refusal == ExportRefusal::kFolderUnusable) return kExitUsage;
     if (outcome.refusal != ExportRefusal::kNone) return kExitSizesWrong;
     std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
-    return kExitOk;
+    std::vector<ExportedGame> games;
+    if (layout->folderOfItsOwn) games.push_back({row, outcome.place});
+    return placeCards(*layout, asFolderPath(target), cards, std::move(games), replace, stdout);
 }
