@@ -12,7 +12,7 @@ set -euo pipefail
 cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev nlohmann-json3-dev zlib1g-dev libdeflate-dev nettle-dev)
 gui=("${cli[@]}" mingw-w64 libz-mingw-w64-dev wine wine64 dpkg-dev)
 test=("${gui[@]}" googletest clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils zip unzip
-      file man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools libxml2-utils
+      file man-db time strace lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools libxml2-utils
       qemu-system-x86 busybox-static dosfstools exfatprogs e2fsprogs xfsprogs btrfs-progs mtools)
 case "${1:-}" in
   cli) packages=("${cli[@]}") ;;

@@ -26,7 +26,7 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
         }
     }
     std::vector<Placed> placed;
-    for (const Pending& pending : taken) placed.push_back(Placed{pending.entry.set, CollectedAs::kExported, 0, EventRecord()});
+    for (const Pending& pending : taken) placed.push_back(Placed{pending.entry.set, CollectedAs::kExported, 0, {}});
     // A set that is not put in place stays begun: what it left is the next
     // run's to replace.
     auto leaveBegun = [this](const Pending& pending) {
@@ -44,6 +44,10 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
         }
         return placed;
     }
+    // What goes wrong is each set's failure, its record's to say: a batch
+    // tells no one.
+    UnheardEvents unheard;
+    RunContext run{system, unheard};
     // The drafts on the disk before any takes its name, so that no name
     // ever stands for bytes a loss of power can take back.
     std::vector<const char*> drafts;
@@ -57,15 +61,14 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
     std::vector<std::string> placedNames;
     for (size_t k = 0; k < taken.size(); ++k) {
         if (!flushed) {
-            placed[k].told.tell({EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {},
-                                 flushed.code});
+            tellFault(run, &placed[k].failure,
+                      {EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {}, flushed.code});
             for (const DraftFile& file : taken[k].drafts) (void)system.removeFile(file.draft.c_str());
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
             continue;
         }
-        RunContext run{system, placed[k].told};
-        if (placeDrafts(run, taken[k].drafts) != 0) {
+        if (placeDrafts(run, taken[k].drafts, &placed[k].failure) != 0) {
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
             continue;
@@ -88,8 +91,8 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
     for (size_t k = 0; k < taken.size(); ++k) {
         if (placed[k].as != CollectedAs::kExported) continue;
         if (!flushed) {
-            placed[k].told.tell({EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {},
-                                 flushed.code});
+            tellFault(run, &placed[k].failure,
+                      {EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {}, flushed.code});
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
             continue;
