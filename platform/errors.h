@@ -7,6 +7,10 @@ uint32_t noMatchErrorCode();
 uint32_t noRoomErrorCode();
 // The code of a lock another run holds.
 uint32_t busyErrorCode();
+// Whether code is that of a file another program holds in a way an open
+// cannot share (or of a lock another run holds): the file is not at fault,
+// and can be opened once that program lets it go.
+bool heldByAnotherProgram(uint32_t code);
 // The code of a name that stands for something else than what was to be
 // made there (a file where a folder goes).
 uint32_t alreadyThereErrorCode();

@@ -58,11 +58,15 @@ struct [[nodiscard]] SystemResult {
 };
 
 struct SystemCalls {
-    // Files are opened for one operation, exclusively (no other program may
-    // open them meanwhile), with a sequential-access hint. Only regular files
-    // open, and an open never waits: a pipe, device or folder is refused.
+    // Files are opened for one operation, with a sequential-access hint. Only
+    // regular files open, and an open never waits: a pipe, device or folder
+    // is refused, and so is a file another program holds in a way this open
+    // cannot share (heldByAnotherProgram tells the code). A file opened for
+    // reading shares it with other readers and keeps writers out, or, in
+    // kExclusiveSystemCalls, keeps every other program out.
     SystemResult (*openForReading)(const char* name, FileHandle* file);  // existing files only
-    // Reading and writing: existing files only, never creates.
+    // Reading and writing, exclusively (no other program may open the file
+    // meanwhile): existing files only, never creates.
     SystemResult (*openForUpdating)(const char* name, FileHandle* file);
     SystemResult (*createOrReplace)(const char* name, FileHandle* file);  // never through a link
     SystemResult (*fileSize)(FileHandle file, uint64_t* size);
@@ -144,5 +148,11 @@ struct SystemCalls {
 };
 
 // The platform's own table: constant data, which each program hands the
-// engine (tests hand it a fake instead).
+// engine (tests hand it a fake instead). Reads share: runs that only read a
+// set, and other programs that read it, read it side by side, while a file
+// that is changed or made is its run's alone.
 extern const SystemCalls kNativeSystemCalls;
+// The same calls, but a file opened for reading is this run's alone too: the
+// Windows program opens every file so, and a file another program reads is
+// then one it cannot open until that program has let it go.
+extern const SystemCalls kExclusiveSystemCalls;

@@ -15,8 +15,8 @@ using InstanceHandle = void*;
 // engine never sees it: each command hands the engine what it needs.
 struct AppState {
     // The calls the window's work makes to the system: the platform's own,
-    // or a test's fake.
-    const SystemCalls* system = &kNativeSystemCalls;
+    // every file opened for this program alone, or a test's fake.
+    const SystemCalls* system = &kExclusiveSystemCalls;
     int32_t selectedTitle = -1;  // none yet
     // The set of the last scan that got past its file dialog, as it was
     // opened; its folder is the working folder.

@@ -8,6 +8,10 @@ uint32_t noMatchErrorCode() { return ENOENT; }
 
 uint32_t busyErrorCode() { return EWOULDBLOCK; }
 
+// What an open gives for a file whose lock another program holds (every
+// open here takes one, without waiting), or its lease.
+bool heldByAnotherProgram(uint32_t code) { return code == EWOULDBLOCK || code == EAGAIN; }
+
 uint32_t noRoomErrorCode() { return ENOMEM; }
 
 uint32_t alreadyThereErrorCode() { return ENOTDIR; }

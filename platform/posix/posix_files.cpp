@@ -1,6 +1,7 @@
-// POSIX counterparts of the Windows file calls: an exclusive lock stands in for
-// opening without sharing. Each call hands back errno of the call that
-// failed, read at once, so that nothing after it can change the code.
+// POSIX counterparts of the Windows file calls: a shared lock stands in for
+// opening with read sharing, an exclusive one for opening without sharing.
+// Each call hands back errno of the call that failed, read at once, so that
+// nothing after it can change the code.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -47,8 +48,8 @@ SystemResult done() { return SystemResult{0}; }
 SystemResult failed(int code = errno) { return SystemResult{code != 0 ? static_cast<uint32_t>(code) : uint32_t(EIO)}; }
 
 // The size fstat found when a file was opened, until the first change through
-// this layer: a repair asks for it right after the open, and the exclusive
-// lock keeps other programs from changing it meanwhile. Saves a call per file.
+// this layer: a repair asks for it right after the open, and the lock keeps
+// other runs from changing it meanwhile. Saves a call per file.
 // Tracks are decoded on several threads, each with files of its own; a
 // descriptor's number passes from one thread to another when it is closed
 // and opened again, so each slot is an atomic.
@@ -65,8 +66,10 @@ void forgetSize(FileHandle file) {
 
 // The open never waits (a pipe without a writer would block a plain open),
 // and only a regular file is kept: a folder, pipe, device or socket named like
-// a track is refused as Windows refuses to open most of them.
-SystemResult openLocked(const char* name, int flags, FileHandle* file) {
+// a track is refused as Windows refuses to open most of them. lock is
+// LOCK_SH or LOCK_EX; one that another run's lock stands against is refused
+// at once (EWOULDBLOCK).
+SystemResult openLocked(const char* name, int flags, int lock, FileHandle* file) {
     *file = kNoFile;
     int fd = open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return failed();
@@ -76,7 +79,7 @@ SystemResult openLocked(const char* name, int flags, FileHandle* file) {
         code = errno;
     } else if (!S_ISREG(info.st_mode)) {
         code = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
-    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    } else if (flock(fd, lock | LOCK_NB) != 0) {
         code = errno;
     }
     if (code != 0) {
@@ -90,15 +93,21 @@ SystemResult openLocked(const char* name, int flags, FileHandle* file) {
     return done();
 }
 
-SystemResult openForReading(const char* name, FileHandle* file) { return openLocked(name, O_RDONLY, file); }
+SystemResult openForReading(const char* name, FileHandle* file) {
+    return openLocked(name, O_RDONLY, LOCK_SH, file);
+}
 
-SystemResult openForUpdating(const char* name, FileHandle* file) { return openLocked(name, O_RDWR, file); }
+SystemResult openForReadingAlone(const char* name, FileHandle* file) {
+    return openLocked(name, O_RDONLY, LOCK_EX, file);
+}
+
+SystemResult openForUpdating(const char* name, FileHandle* file) { return openLocked(name, O_RDWR, LOCK_EX, file); }
 
 // The file is emptied only once the lock is held, so a file that another
 // program has open is left as it was. A link in the name's place is refused,
 // so nothing is ever written where it leads.
 SystemResult createOrReplace(const char* name, FileHandle* file) {
-    SystemResult opened = openLocked(name, O_WRONLY | O_CREAT | O_NOFOLLOW, file);
+    SystemResult opened = openLocked(name, O_WRONLY | O_CREAT | O_NOFOLLOW, LOCK_EX, file);
     if (opened && ftruncate(static_cast<int>(*file), 0) != 0) {
         int code = errno;
         close(static_cast<int>(*file));
@@ -422,19 +431,31 @@ SystemResult makeFolder(const char* folder) { return mkdir(folder, 0777) == 0 ? 
 SystemResult removeFolder(const char* folder) { return rmdir(folder) == 0 ? done() : failed(); }
 
 // A lock on the folder's own descriptor: the kernel lets it go with the
-// process, and it stands in no other program's way.
+// process, and it stands in no other program's way. A folder removed (and
+// made again) while the lock was waited for is locked again under its name.
 SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
     *lock = kNoFile;
-    int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return failed();
-    while (flock(descriptor, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
-        if (errno == EINTR) continue;
-        int code = errno;
+    for (;;) {
+        int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0) return failed();
+        while (flock(descriptor, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+            if (errno == EINTR) continue;
+            int code = errno;
+            close(descriptor);
+            return failed(code);
+        }
+        struct stat locked, named;
+        if (fstat(descriptor, &locked) != 0 || stat(folder, &named) != 0) {
+            int code = errno;
+            close(descriptor);
+            return failed(code);
+        }
+        if (locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            *lock = descriptor;
+            return done();
+        }
         close(descriptor);
-        return failed(code);
     }
-    *lock = descriptor;
-    return done();
 }
 
 void unlockFolder(FileHandle lock) { close(static_cast<int>(lock)); }
@@ -498,12 +519,18 @@ void* allocate(size_t bytes) { return std::malloc(bytes); }
 
 void release(void* block) { std::free(block); }
 
+// The table, with the open for reading that shares the file or keeps it alone.
+constexpr SystemCalls callsReadingBy(SystemResult (*openToRead)(const char* name, FileHandle* file)) {
+    return SystemCalls{
+        openToRead,       openForUpdating, createOrReplace, fileSize,      seekFile,   readFile,
+        writeFile,        writeAt,         writeRepeatedAt, setFileLength, flushFile,  flushAhead,
+        closeFile,        fileStatus,      renameReplacing, renameUnflushed, flushWritten, removeFile,
+        freeSpace,        setCurrentFolder, readFolder,     makeFolder,    removeFolder, lockFolder,
+        unlockFolder,     runProgram,      allocate,        release,
+    };
+}
+
 }  // namespace
 
-const SystemCalls kNativeSystemCalls = {
-    openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
-    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, renameUnflushed, flushWritten,   removeFile,      freeSpace,
-    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
-    allocate,       release,
-};
+const SystemCalls kNativeSystemCalls = callsReadingBy(openForReading);
+const SystemCalls kExclusiveSystemCalls = callsReadingBy(openForReadingAlone);

@@ -6,6 +6,8 @@ uint32_t noMatchErrorCode() { return ERROR_FILE_NOT_FOUND; }
 
 uint32_t busyErrorCode() { return ERROR_LOCK_VIOLATION; }
 
+bool heldByAnotherProgram(uint32_t code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; }
+
 uint32_t noRoomErrorCode() { return ERROR_NOT_ENOUGH_MEMORY; }
 
 uint32_t alreadyThereErrorCode() { return ERROR_DIRECTORY; }

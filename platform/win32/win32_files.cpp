@@ -1,5 +1,6 @@
-// Files opened for one operation, without sharing, with the sequential-scan
-// hint. Each call hands back the last error of the call that failed, read at
+// Files opened for one operation, with the sequential-scan hint: for
+// reading shared with other readers (or, for the Windows program, with no
+// one), for a change with no one. Each call hands back the last error of the call that failed, read at
 // once, so that nothing after it can change the code.
 #include <windows.h>
 
@@ -25,9 +26,9 @@ SystemResult doneIf(BOOL ok) { return ok != FALSE ? done() : failed(); }
 
 // A reserved name such as CON.iso opens a device, not a file: only a file
 // on a disk is kept.
-SystemResult openFile(const char* name, DWORD access, DWORD disposition, FileHandle* opened) {
+SystemResult openFile(const char* name, DWORD access, DWORD sharing, DWORD disposition, FileHandle* opened) {
     *opened = kNoFile;
-    HANDLE file = CreateFileA(name, access, 0, nullptr, disposition,
+    HANDLE file = CreateFileA(name, access, sharing, nullptr, disposition,
                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return failed();
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -40,16 +41,22 @@ SystemResult openFile(const char* name, DWORD access, DWORD disposition, FileHan
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
+// Shared with readers alone: a program that writes the file (or holds it
+// without sharing) keeps it from this one, which keeps writers out meanwhile.
 SystemResult openForReading(const char* name, FileHandle* file) {
-    return openFile(name, GENERIC_READ, OPEN_EXISTING, file);
+    return openFile(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, file);
+}
+
+SystemResult openForReadingAlone(const char* name, FileHandle* file) {
+    return openFile(name, GENERIC_READ, 0, OPEN_EXISTING, file);
 }
 
 SystemResult openForUpdating(const char* name, FileHandle* file) {
-    return openFile(name, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, file);
+    return openFile(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, file);
 }
 
 SystemResult createOrReplace(const char* name, FileHandle* file) {
-    return openFile(name, GENERIC_WRITE, CREATE_ALWAYS, file);
+    return openFile(name, GENERIC_WRITE, 0, CREATE_ALWAYS, file);
 }
 
 SystemResult fileSize(FileHandle file, uint64_t* size) {
@@ -332,12 +339,18 @@ void* allocate(size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }
 
 void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
+// The table, with the open for reading that shares the file or keeps it alone.
+constexpr SystemCalls callsReadingBy(SystemResult (*openToRead)(const char* name, FileHandle* file)) {
+    return SystemCalls{
+        openToRead,       openForUpdating, createOrReplace, fileSize,      seekFile,   readFile,
+        writeFile,        writeAt,         writeRepeatedAt, setFileLength, flushFile,  flushAhead,
+        closeFile,        fileStatus,      renameReplacing, renameUnflushed, flushWritten, removeFile,
+        freeSpace,        setCurrentFolder, readFolder,     makeFolder,    removeFolder, lockFolder,
+        unlockFolder,     runProgram,      allocate,        release,
+    };
+}
+
 }  // namespace
 
-const SystemCalls kNativeSystemCalls = {
-    openForReading, openForUpdating,  createOrReplace, fileSize, seekFile, readFile,
-    writeFile,      writeAt,        writeRepeatedAt,  setFileLength, flushFile, flushAhead, closeFile,
-    fileStatus,     renameReplacing, renameUnflushed, flushWritten,   removeFile,      freeSpace,
-    setCurrentFolder, readFolder,   makeFolder,       removeFolder,  lockFolder, unlockFolder, runProgram,
-    allocate,       release,
-};
+const SystemCalls kNativeSystemCalls = callsReadingBy(openForReading);
+const SystemCalls kExclusiveSystemCalls = callsReadingBy(openForReadingAlone);

@@ -63,4 +63,4 @@ void showErrorBox(const char* text) { fakeWindow.errorBoxes.push_back(text); }
 
 WindowFakeSystem::WindowFakeSystem() : fake(scope_.fake) { appState.system = &scope_.calls(); }
 
-WindowFakeSystem::~WindowFakeSystem() { appState.system = &kNativeSystemCalls; }
+WindowFakeSystem::~WindowFakeSystem() { appState.system = &kExclusiveSystemCalls; }
