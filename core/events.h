@@ -100,6 +100,8 @@ enum class EventKind : uint16_t {
     // Exporting a set.
     kCannotOpenTrack,              // name: the track's file; errorCode
     kChangedSinceChecked,          // name: the track's file
+    kChangedWhileRead,             // name: the track's file: it ends before its size now
+    kTrackHeld,                    // name: the track's file, which another program holds; errorCode
     kWritingFailed,                // name: the path written; errorCode
     kCannotWriteSheet,             // name: the sheet's path; errorCode
     kWrongKindForSlot,             // name: the file; numbers: 1 where its slot is an audio track's
@@ -113,10 +115,13 @@ enum class EventKind : uint16_t {
     kCannotMakeWorkFolder,         // name: the folder; errorCode
     kCannotWriteIntoWorkFolder,    // name: the work folder; errorCode
     kCannotMakeExportFolder,       // name: the folder; errorCode
+    kFolderBusy,                   // name: the folder, which another run writes into
     kExportNeedsSizes,             // the files are not at their title's sizes
     kExportStopped,                // before a track: what was written is taken back
     kAudioShifted,                 // name: the dump's disc; numbers: the samples (signed 32-bit)
-    kAudioOffsetUnverified,        // the audio matches no dump at one offset: it is not shifted
+    // The audio is not shifted. numbers: the OffsetUncorrected; for kLossy the
+    // track (from 1), name: the lossy file it was decoded from.
+    kAudioOffsetUnverified,
     kChdmanCouldNotRun,            // numbers: the ChdmanStep; errorCode
     kChdmanFailed,                 // numbers: the ChdmanStep, its exit code, 1 where its output was shown as it ran
     kChdmanSaid,                   // name: the last lines chdman wrote, each begun with a TAB and ended with CR LF
@@ -124,8 +129,16 @@ enum class EventKind : uint16_t {
     kRegionFromPath,               // name: the device; other: the path whose "(USA)" makes a Japanese game the USA's
     kReportedNotToBoot,            // name: the device: the title is exported all the same
 
-    // A set another run is working on: this one waits for it. name: the set's folder.
+    // A folder another run is changing: this one waits for it. name: the
+    // folder; numbers: 1 where it is a folder exported into (0: a set's).
     kWaitingForAnotherRun,
+};
+
+// Why an audio's read offset was not corrected.
+enum class OffsetUncorrected : uint8_t {
+    kNoMatch,  // the audio tracks match no dump at one offset
+    kNoAudio,  // the title has no audio track
+    kLossy,    // a track was decoded from a lossy file: its audio cannot match a dump
 };
 
 // What chdman was run for.
@@ -162,6 +175,7 @@ enum class DecodeFaultKind : uint8_t {
     kStreamHole,           // a part of the stream is missing or damaged
     kStreamDamaged,        // detail: the decoder's own words, where it has any
     kChangedMeanwhile,     // it decodes to another length than it did a moment before
+    kHeld,                 // another program holds it, so it could not be opened now
 };
 
 // What counted the samples a stream that ends short promised.

@@ -27,6 +27,7 @@ enum class WaveForm : uint8_t {
     kOtherLayout,  // CD audio, but other chunks around the data (a rewrite fixes it)
     kNotCdAudio,   // another rate, width or channel count, or no WAV file at all
     kUnreadable,   // the file could not be opened or read
+    kHeld,         // another program holds the file, so it could not be looked at now
 };
 
 // One found track file: its bare name as stored, its length, and what the
@@ -40,6 +41,6 @@ struct TrackFile {
     // kCanonical, kOtherLayout: where its audio starts, and the bytes of it
     // the data chunk holds.
     uint64_t audioOffset, audioBytes;
-    uint32_t errorCode;   // kUnreadable: the system's code
+    uint32_t errorCode;   // kUnreadable, kHeld: the system's code
     DecodeFault fault;    // kUndecodable: why
 };

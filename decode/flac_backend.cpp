@@ -118,7 +118,7 @@ bool openFlac(const SystemCalls& system, const char* path, void** data, bool* ga
     SystemResult opened;
     SeamFile* file = SeamFile::open(system, path, &opened);
     if (file == nullptr) {
-        fault->kind = DecodeFaultKind::kCannotOpen;
+        fault->kind = SeamFile::openFault(opened);
         return false;
     }
     FlacState* state = new FlacState{flac, file, flac->create(), {}, 0, false, 0, 0, 0, 0, 0, DecodeFaultKind::kNone};

@@ -60,7 +60,7 @@ bool openMp3(const SystemCalls& system, const char* path, void** data, bool* gap
     SystemResult opened;
     SeamFile* reader = SeamFile::open(system, path, &opened);
     if (reader == nullptr) {
-        fault->kind = DecodeFaultKind::kCannotOpen;
+        fault->kind = SeamFile::openFault(opened);
         mpg123->destroy(decoder);
         return false;
     }

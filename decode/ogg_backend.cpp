@@ -80,7 +80,7 @@ bool openOgg(const SystemCalls& system, const char* path, void** data, bool* gap
     SystemResult opened;
     SeamFile* source = SeamFile::open(system, path, &opened);
     if (source == nullptr) {
-        fault->kind = DecodeFaultKind::kCannotOpen;
+        fault->kind = SeamFile::openFault(opened);
         return false;
     }
     // A cut file closes no stream: Ogg carries no length of its own.

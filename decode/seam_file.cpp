@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/errors.h"
+
 namespace {
 
 constexpr size_t kReadBuffer = 64 * 1024;
@@ -13,6 +15,12 @@ SeamFile* SeamFile::open(const SystemCalls& system, const char* path, SystemResu
     FileHandle file = kNoFile;
     *result = system.openForReading(path, &file);
     return *result ? new SeamFile(system, file) : nullptr;
+}
+
+// A file another program holds is no fault of the file: it decodes once that
+// program lets it go.
+DecodeFaultKind SeamFile::openFault(SystemResult result) {
+    return heldByAnotherProgram(result.code) ? DecodeFaultKind::kHeld : DecodeFaultKind::kCannotOpen;
 }
 
 SeamFile::SeamFile(const SystemCalls& system, FileHandle file)

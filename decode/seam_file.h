@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/events.h"
 #include "platform/system_calls.h"
 
 // A compressed track as its decoder library reads it: through the run's
@@ -10,8 +11,10 @@
 // thousands of reads for an hour of audio).
 class SeamFile {
 public:
-    // Null when the file cannot be opened, result then saying why.
+    // Null when the file cannot be opened, result then saying why
+    // (openFault: in a decoder's words).
     static SeamFile* open(const SystemCalls& system, const char* path, SystemResult* result);
+    static DecodeFaultKind openFault(SystemResult result);
     ~SeamFile();
     SeamFile(const SeamFile&) = delete;
     SeamFile& operator=(const SeamFile&) = delete;

@@ -73,11 +73,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
             uint32_t count = std::min(kBlockSectors, total - done), got = 0, bytes = count * kRawSectorSize;
             if (!image.read(span.fileStart + done, count, block.data())) {
                 const char* name = job.set.files[image.failedTrack - 1].name;
-                if (image.headerChanged) {
-                    tellFault(run, job.failure, {EventKind::kChangedSinceChecked, name});
-                } else {
-                    tellFault(run, job.failure, {EventKind::kCannotOpenTrack, name, nullptr, {}, image.errorCode});
-                }
+                tellFault(run, job.failure, trackReadFault(image.failure, name, image.errorCode));
                 return fail();
             }
             Attempt ok = Attempt::moved(system.writeFile(*out, block.data(), bytes, &got), &got, bytes);

@@ -30,6 +30,12 @@ bool DiscAudio::fail(const Piece& piece, DiscAudioFault why, uint32_t code) {
     return false;
 }
 
+ReadFailure DiscAudio::failure() const {
+    if (fault == DiscAudioFault::kNone) return ReadFailure::kNone;
+    if (fault == DiscAudioFault::kHeaderChanged) return ReadFailure::kHeaderChanged;
+    return readFailureOf(Attempt{false, errorCode});
+}
+
 bool DiscAudio::open(Piece& piece) {
     SystemResult opened = system_.openForReading(piece.path.c_str(), &piece.file);
     if (!opened) return fail(piece, DiscAudioFault::kCannotOpen, opened.code);

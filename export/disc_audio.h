@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/read_failure.h"
 #include "core/run_context.h"
 #include "scan/set_listing.h"
 
@@ -34,6 +35,8 @@ public:
     DiscAudioFault fault = DiscAudioFault::kNone;
     uint32_t failedTrack = 0;  // from 1
     uint32_t errorCode = 0;
+    // The fault as what it says of the file.
+    ReadFailure failure() const;
 
 private:
     struct Piece {

@@ -4,6 +4,19 @@
 
 #include "core/sparse_read.h"
 
+Event trackReadFault(ReadFailure failure, const char* name, uint32_t errorCode) {
+    switch (failure) {
+        case ReadFailure::kHeld:
+            return {EventKind::kTrackHeld, name, nullptr, {}, errorCode};
+        case ReadFailure::kShrank:
+            return {EventKind::kChangedWhileRead, name};
+        case ReadFailure::kHeaderChanged:
+            return {EventKind::kChangedSinceChecked, name};
+        default:
+            return {EventKind::kCannotOpenTrack, name, nullptr, {}, errorCode};
+    }
+}
+
 DiscImage::DiscImage(const SystemCalls& system, const SetListing& set, const DiscLayout& layout, int32_t shiftSamples)
     : system_(system), set_(set), layout_(layout), audio_(system, set, layout.row),
       shiftBytes_(int64_t(shiftSamples) * 4), isos_(layout.spans.size(), kNoFile) {}
@@ -21,6 +34,7 @@ bool DiscImage::readData(uint32_t k, uint32_t first, uint32_t count, uint8_t* us
     if (read) read = readSkippingHoles(system_, file, uint64_t(first) * kUserDataSize, userData, count * kUserDataSize);
     if (read) return true;
     failedTrack = k + 1;
+    failure = readFailureOf(read);
     errorCode = read.errorCode;
     return false;
 }
@@ -40,8 +54,8 @@ bool DiscImage::read(uint32_t lba, uint32_t count, uint8_t* sectors) {
         if (audio) {
             if (!audio_.read(int64_t(lba) * kRawSectorSize + shiftBytes_, run * kRawSectorSize, sectors)) {
                 failedTrack = audio_.failedTrack;
+                failure = audio_.failure();
                 errorCode = audio_.errorCode;
-                headerChanged = audio_.fault == DiscAudioFault::kHeaderChanged;
                 return false;
             }
         } else if (lba < start) {

@@ -13,6 +13,9 @@
 // files the samples where the table of contents puts them, shifted by an
 // offset (the samples then missing at the disc's ends are silence), with
 // silence everywhere else. Files are opened on first need and closed with it.
+// The event that says why the track file name could not be read through.
+Event trackReadFault(ReadFailure failure, const char* name, uint32_t errorCode);
+
 class DiscImage {
 public:
     // shiftSamples: the audio is taken that many samples later (a rip that
@@ -23,12 +26,12 @@ public:
     DiscImage& operator=(const DiscImage&) = delete;
 
     // count sectors from address lba; false when a file fails, and then
-    // failedTrack (from 1), errorCode and headerChanged say which and why.
+    // failedTrack (from 1), failure and errorCode say which and why.
     bool read(uint32_t lba, uint32_t count, uint8_t* sectors);
 
     uint32_t failedTrack = 0;
+    ReadFailure failure = ReadFailure::kNone;
     uint32_t errorCode = 0;
-    bool headerChanged = false;  // a WAV file is no longer what the check found
 
 private:
     bool readData(uint32_t k, uint32_t first, uint32_t count, uint8_t* userData);

@@ -24,8 +24,10 @@ SystemResult makeFolders(const SystemCalls& system, const std::string& path, boo
         SystemResult looked = system.fileStatus(folder.c_str(), &status);
         if (!looked) return looked;
         if (status.kind != FileKind::kMissing) continue;
+        // Another run may make it first: a folder there then is as good,
+        // and is flushed here too, as this run's files go into it.
         SystemResult made = system.makeFolder(folder.c_str());
-        if (!made) return made;
+        if (!made && (!system.fileStatus(folder.c_str(), &status) || status.kind != FileKind::kFolder)) return made;
         madeHere.push_back(folder);
     }
     FileStatus status;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/errors.h"
+
 // What the repair did to one track's file.
 enum class TrackAction {
     kNone,        // it had its size (and, for audio, the canonical layout)
@@ -15,6 +17,7 @@ enum class TrackAction {
 enum class TrackFault {
     kNone,
     kSystem,          // a call to the system failed: errorCode says why
+    kHeld,            // another program holds the file, so it could not be opened for its change (errorCode)
     kNotCdAudio,      // a WAV file that is no CD audio, or whose header is broken
     kBeyondLimit,     // its audio would change by more than the limit allows
     kDataCutRefused,  // cutting a data track would throw away bytes that are not zero
@@ -34,7 +37,10 @@ struct TrackRepairEnd {
     static TrackRepairEnd success() { return TrackRepairEnd{true, TrackFault::kNone, 0, false}; }
     // A failure of a call to the system, or of a step that had none.
     static TrackRepairEnd failedCall(uint32_t code) {
-        return TrackRepairEnd{false, code != 0 ? TrackFault::kSystem : TrackFault::kOther, code, false};
+        TrackFault fault = code == 0                    ? TrackFault::kOther
+                           : heldByAnotherProgram(code) ? TrackFault::kHeld
+                                                        : TrackFault::kSystem;
+        return TrackRepairEnd{false, fault, code, false};
     }
     static TrackRepairEnd refused(TrackFault fault, bool header = false) {
         return TrackRepairEnd{false, fault, 0, header};

@@ -1,5 +1,7 @@
 #include "repair/wave_track_check.h"
 
+#include "platform/errors.h"
+
 #include "repair/wave_chunks.h"
 #include "repair/wave_header.h"
 
@@ -10,7 +12,7 @@ WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, cons
     if (!opened) {
         run.tell({EventKind::kCannotOpenToCheckHeader, name, nullptr, {}, opened.code});
         if (errorCode != nullptr) *errorCode = opened.code;
-        return WaveForm::kUnreadable;
+        return heldByAnotherProgram(opened.code) ? WaveForm::kHeld : WaveForm::kUnreadable;
     }
     WaveLayout layout;
     uint64_t size = 0;

@@ -53,6 +53,9 @@ std::string collectedSetWords(const LibrarySet& set) {
                 return "Left as it was: a track of it cannot be decoded.";
             case SetStatus::kFormat:
                 return "Left as it was: a WAV file of it holds no CD audio.";
+            case SetStatus::kBusy:
+                return "Left as it was: another program holds one of its files. Export it again once that "
+                       "program has let it go.";
             default:
                 return set.row >= 0 ? "Left as it was: its files do not fit its title." : "Left as it was: no title fits it.";
         }
@@ -75,6 +78,8 @@ std::string collectedSetWords(const LibrarySet& set) {
             return "Left as it was: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
         case CollectedAs::kRecordUnwritable:
             return "Failed: the export folder's record cannot be written: " + errorReason(done.errorCode);
+        case CollectedAs::kBusy:
+            return "Left as it was: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
         case CollectedAs::kFailed:
             break;
     }

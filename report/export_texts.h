@@ -6,6 +6,11 @@
 inline constexpr char kErrorCannotOpenTrack[] = "Error:\tCannot open '%s' : ";
 inline constexpr char kErrorChangedSinceChecked[] =
     "Error:\t'%s' changed since it was checked: its header is no longer that of its track.\r\n";
+inline constexpr char kErrorChangedWhileRead[] =
+    "Error:\t'%s' changed while it was read: it ends before its track's size now.\r\n";
+inline constexpr char kErrorTrackHeld[] =
+    "Error:\tAnother program holds '%s', so it cannot be read now; export the set again once that program has "
+    "let it go.\r\n";
 inline constexpr char kErrorWritingFailed[] = "Error:\tWriting '%s' failed : ";
 inline constexpr char kErrorCannotWriteSheet[] = "Error:\tCannot write '%s' : ";
 inline constexpr char kExportedTo[] = "Exported %s to %s\r\n";
@@ -28,6 +33,11 @@ inline constexpr char kAudioShifted[] =
 inline constexpr char kErrorAudioOffsetUnverified[] =
     "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
     "(verify tells which track differs).\r\n";
+inline constexpr char kErrorNoAudioOffset[] =
+    "Error:\tThe title has no audio tracks, so there is no read offset to correct.\r\n";
+inline constexpr char kErrorLossyAudioOffset[] =
+    "Error:\tTrack %02u was decoded from '%s', which is lossy: its audio cannot match a redump dump at any read "
+    "offset, so no offset is corrected.\r\n";
 inline constexpr char kErrorNothingWritten[] = "Error:\tNothing was written.\r\n";
 inline constexpr char kErrorExportPathTooLong[] = "Error:\tThe path '%s%s' is too long; nothing was written.\r\n";
 inline constexpr char kErrorCannotTellWhetherExists[] =
@@ -65,5 +75,9 @@ inline constexpr char kErrorRegionFromPath[] =
     "\tinto another folder.\r\n";
 inline constexpr char kReportedNotToBoot[] =
     "Note:\tThis title is reported not to boot with %s; it is exported all the same.\r\n";
+inline constexpr char kErrorFolderBusy[] =
+    "Error:\tAnother run is writing into '%s': nothing was written. Export again once that run has ended.\r\n";
+inline constexpr char kWaitingForAnotherExport[] =
+    "Waiting:\tAnother run is writing into '%s'; this one goes on when it has ended.\r\n";
 inline constexpr char kWaitingForAnotherRun[] =
     "Waiting:\tAnother run is working on the set in '%s'; this one goes on when it has ended.\r\n";

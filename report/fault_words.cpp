@@ -4,6 +4,7 @@
 
 #include "report/grouped_number.h"
 #include "report/line_safe.h"
+#include "report/report_log.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ std::string decodeFaultWords(const DecodeFault& fault) {
             return "the MP3 decoder cannot start";
         case DecodeFaultKind::kCannotOpen:
             return "it cannot be opened";
+        case DecodeFaultKind::kHeld:
+            return "another program holds it";
         case DecodeFaultKind::kCannotReadThrough:
             return "the MP3 decoder cannot read through this program";
         case DecodeFaultKind::kNoFlac:
@@ -158,4 +161,17 @@ std::string datErrorWords(const DatError& error) {
             return "in " + value + ": save it as UTF-8 first";
     }
     return "";
+}
+
+std::string readFailureWords(ReadFailure failure, uint32_t code) {
+    switch (failure) {
+        case ReadFailure::kHeld:
+            return "another program holds it";
+        case ReadFailure::kShrank:
+            return "it changed while it was read: it ends before its size now";
+        case ReadFailure::kHeaderChanged:
+            return "it changed since it was checked: its header is no longer that of its track";
+        default:
+            return errorReason(code);
+    }
 }

@@ -2,11 +2,17 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/read_failure.h"
 #include "verify/redump_dat.h"
 
 // Why a compressed track does not decode, as both programs say it: "it ends
 // after 1,000 of the 2,000 samples its tag counts (a cut file)".
 std::string decodeFaultWords(const DecodeFault& fault);
+
+// Why a file could not be read through: "another program holds it", "it
+// changed while it was read: it ends before its size now", or the system's
+// words for code.
+std::string readFailureWords(ReadFailure failure, uint32_t code);
 
 // What is wrong in a DAT at its line, without the line: "the size 9 is no
 // size of a track file"; for a DAT that is no text to read (line 0), what it

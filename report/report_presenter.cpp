@@ -351,6 +351,15 @@ void ReportPresenter::tellExport(const Event& event) {
         case EventKind::kChangedSinceChecked:
             appendReport(report, kErrorChangedSinceChecked, event.name);
             return;
+        case EventKind::kChangedWhileRead:
+            appendReport(report, kErrorChangedWhileRead, event.name);
+            return;
+        case EventKind::kTrackHeld:
+            appendReport(report, kErrorTrackHeld, event.name);
+            return;
+        case EventKind::kFolderBusy:
+            appendReport(report, kErrorFolderBusy, event.name);
+            return;
         case EventKind::kWritingFailed:
             reportErrorCode(report, code, kErrorWritingFailed, event.name);
             return;
@@ -404,7 +413,13 @@ void ReportPresenter::tellExport(const Event& event) {
             return;
         }
         case EventKind::kAudioOffsetUnverified:
-            appendReport(report, kErrorAudioOffsetUnverified);
+            if (n[0] == uint64_t(OffsetUncorrected::kNoAudio)) {
+                appendReport(report, kErrorNoAudioOffset);
+            } else if (n[0] == uint64_t(OffsetUncorrected::kLossy)) {
+                appendReport(report, kErrorLossyAudioOffset, u32(n[1]), event.name);
+            } else {
+                appendReport(report, kErrorAudioOffsetUnverified);
+            }
             return;
         case EventKind::kExportStopped:
             appendReport(report, kExportStopped);
@@ -439,7 +454,7 @@ void ReportPresenter::tellExport(const Event& event) {
             appendReport(report, kReportedNotToBoot, loaderWords(event.name));
             return;
         case EventKind::kWaitingForAnotherRun:
-            appendReport(report, kWaitingForAnotherRun, event.name);
+            appendReport(report, n[0] != 0 ? kWaitingForAnotherExport : kWaitingForAnotherRun, event.name);
             return;
         default:
             return;

@@ -29,6 +29,9 @@ constexpr char kNotCdAudioLine[] =
     "Size Error:\tIt holds no CD audio (the reason is above); a repair cannot make it this track.\r\n\r\n";
 constexpr char kUnreadableWaveLine[] =
     "Size Error:\tIt cannot be read (the reason is above); a repair cannot make it this track.\r\n\r\n";
+// A file another program holds is not at fault: it is looked at once let go.
+constexpr char kHeldLine[] =
+    "Size Error:\tAnother program holds it, so what it holds is not known yet.\r\n\r\n";
 // A WAV file whose audio is its track's, behind chunks that make the file
 // larger or smaller: a repair writes it again, and its size follows.
 constexpr char kOtherLayoutLine[] =
@@ -45,6 +48,8 @@ constexpr char kNotCdAudioVerdict[] =
     "16-bit stereo PCM at 44,100 Hz, or replace it, and scan the folder again.\r\n";
 constexpr char kUnreadableVerdict[] =
     "%u WAV file(s) cannot be read (the reason is above): make each readable and scan the folder again.\r\n";
+constexpr char kHeldVerdict[] =
+    "%u track file(s) are held by another program: scan the folder again once it has let them go.\r\n";
 // A set of compressed tracks at their sizes is not yet a set every reader
 // takes: a repair decodes them.
 constexpr char kCompressedVerdictInWindow[] =
@@ -136,7 +141,7 @@ void reportOtherCount(const SetListing& set, uint32_t expected, const char* titl
 // What the files came to, for the verdict.
 struct FileCounts {
     uint32_t sizeErrors;  // files whose block ends in a size error
-    uint32_t damaged, libraryMissing, notCdAudio, unreadable;
+    uint32_t damaged, libraryMissing, notCdAudio, unreadable, held;
     uint32_t compressed;  // at their sizes: decoded by a repair
 };
 
@@ -186,6 +191,10 @@ FileCounts reportEachFile(const SetListing& set, int row, ReportSink& report) {
             case TrackState::kUnreadable:
                 ++counts.unreadable;
                 appendReport(report, kUnreadableWaveLine);
+                break;
+            case TrackState::kBusy:
+                ++counts.held;
+                appendReport(report, kHeldLine);
                 break;
         }
         ++counts.sizeErrors;
@@ -248,13 +257,14 @@ void reportScan(const SetListing& set, int row, Controls controls, ReportSink& r
                  "Total Verified Image Size:\t%s bytes\r\n",
                  set.count, computed, verified);
     uint32_t errors = counts.sizeErrors;
-    if (counts.damaged + counts.libraryMissing + counts.notCdAudio + counts.unreadable > 0) {
+    if (counts.damaged + counts.libraryMissing + counts.notCdAudio + counts.unreadable + counts.held > 0) {
         // No repair can help these: what can is said for each kind.
         appendReport(report, kErrorsCounted, errors);
         if (counts.damaged > 0) appendReport(report, kDamagedVerdict, counts.damaged);
         if (counts.libraryMissing > 0) appendReport(report, kLibraryVerdict, counts.libraryMissing);
         if (counts.notCdAudio > 0) appendReport(report, kNotCdAudioVerdict, counts.notCdAudio);
         if (counts.unreadable > 0) appendReport(report, kUnreadableVerdict, counts.unreadable);
+        if (counts.held > 0) appendReport(report, kHeldVerdict, counts.held);
     } else if (errors > 0 && controls == Controls::kWindow) {
         appendReport(report,
                      "Total Size Errors Detected:\t%u (Use Repair!!)\r\n\r\nYour image is unstable and needs "

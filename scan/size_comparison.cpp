@@ -18,7 +18,9 @@ ScanOutcome compareWithTitle(const SetListing& set, int row) {
 }
 
 TrackState trackStateOf(const TrackFile& file, const TrackSpec& track) {
-    if (file.length == TrackLength::kUndecodable) return TrackState::kUndecodable;
+    if (file.length == TrackLength::kUndecodable) {
+        return file.fault.kind == DecodeFaultKind::kHeld ? TrackState::kBusy : TrackState::kUndecodable;
+    }
     bool atSize = file.size == track.byteSize;
     if (track.isAudio != 0) {
         switch (file.wave) {
@@ -26,6 +28,8 @@ TrackState trackStateOf(const TrackFile& file, const TrackSpec& track) {
                 return TrackState::kNotCdAudio;
             case WaveForm::kUnreadable:
                 return TrackState::kUnreadable;
+            case WaveForm::kHeld:
+                return TrackState::kBusy;
             case WaveForm::kOtherLayout: {
                 // The audio stands behind other chunks with its track's
                 // length: only the chunks around it make the file's size.

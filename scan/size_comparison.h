@@ -24,6 +24,7 @@ enum class TrackState {
     kUnreadable,   // a WAV file whose header could not be read (the file's errorCode says why)
     kCompressed,   // a compressed track that decodes to its track's size: a repair decodes it
     kUndecodable,  // a compressed track that does not decode (the file's fault says why)
+    kBusy,         // another program holds the file, so what it holds is not known yet
 };
 
 // The state of file against track. Only a WAV file in an audio track's place

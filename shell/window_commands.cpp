@@ -275,7 +275,7 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, WorkWatch watc
     WindowRun run(watch);
     // The decoded tracks' WAV files take their places in the scanned set.
     SetResult result = repairOpenedSet(run.context(), &opened, SetOptions{SetWork::kRepair, limit, cuts});
-    if (result.status == SetStatus::kBusy) {
+    if (result.status == SetStatus::kBusy && result.findings.held == 0) {
         PaneReport report;
         appendReport(report, kBusy, opened.listing().folder.c_str());
         return 1;
@@ -346,9 +346,15 @@ uint32_t exportScannedLibrary(const ExportTarget& target, WorkWatch watch) {
     job.target = out;
     job.countFirst = true;
     job.trackProgress = true;
+    // Another run writing into the folder is said, never waited for.
+    job.waitForOtherRuns = false;
     ReportPresenter presenter(Controls::kWindow, pane, watch.progress);
     LibraryPane sets;
     LibraryOutcome outcome = runLibrary(RunContext{*appState.system, presenter, watch.stop}, job, sets);
+    if (outcome.targetBusy) {
+        appendReport(pane, kErrorFolderBusy, out.c_str());
+        return 1;
+    }
     if (outcome.recordUnusable) {
         std::string path = out + ExportRecord::kFileName;
         if (outcome.recordError != 0) {
@@ -380,6 +386,8 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, W
     std::vector<RedumpEntry> entries = builtInRedumpEntries(row);
     DeviceExportRequest request{set.listing(), row, kDeviceLayouts[target.device], target.folder,
                                 entries, ExistingFiles::kAsked, ToolOutput::kKeptForErrors};
+    // Another run writing into the folder is said, never waited for.
+    request.folderLock = FolderLocking::kNotWaited;
     // Files of the export's names that are there already: the window asks
     // whether to replace them, where the command line takes --force.
     request.mayReplace = [mainWindow](const std::vector<std::string>& paths) {

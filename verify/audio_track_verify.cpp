@@ -145,6 +145,7 @@ AudioVerdict verifyAudioTracks(const RunContext& run, const SetListing& set, int
         verdict.kind = AudioVerdictKind::kUnreadable;
         verdict.errorCode = audio.errorCode;
         verdict.failedTrack = audio.failedTrack;
+        verdict.failure = audio.failure();
         return verdict;
     };
     auto stepOf = [tracks](const RedumpDump& dump, const DumpTrack& track) {

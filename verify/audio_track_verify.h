@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/read_failure.h"
 #include "core/run_context.h"
 #include "scan/set_listing.h"
 #include "verify/redump_dumps.h"
@@ -14,7 +15,7 @@ enum class AudioVerdictKind {
     kNoMatch,     // dumps give the audio tracks' files, and some compared track does not match (tracks say which)
     kNoData,      // no dump gives files of every audio track that fit the disc
     kAllLossy,    // every audio track was decoded from a lossy file: none was compared
-    kUnreadable,  // a WAV file could not be read (errorCode)
+    kUnreadable,  // a WAV file could not be read through (failure, errorCode)
 };
 
 // What one audio track came to.
@@ -51,6 +52,7 @@ struct AudioVerdict {
     uint32_t errorCode;
     uint32_t failedTrack;  // kUnreadable: the track whose file could not be read, from 1
     std::vector<AudioTrackVerdict> tracks;  // every audio track's, in track order
+    ReadFailure failure = ReadFailure::kNone;  // kUnreadable: why failedTrack's file could not be read
 
     // Whether any audio track was decoded from a lossy file.
     bool anyLossy() const;

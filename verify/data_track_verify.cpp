@@ -105,6 +105,7 @@ TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, 
     if (!read) {
         verdict.kind = TrackVerdictKind::kUnreadable;
         verdict.errorCode = read.errorCode;
+        verdict.failure = readFailureOf(read);
     }
     return verdict;
 }

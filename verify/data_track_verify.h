@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/read_failure.h"
 #include "core/run_context.h"
 #include "disc/cd_sector.h"
 #include "scan/set_listing.h"
@@ -12,7 +13,7 @@ enum class TrackVerdictKind {
     kMatches,     // one entry's file, rebuilt from the ISO, has the entry's CRC-32 and SHA-1
     kNoMatch,     // entries speak of the track, and none matches
     kNoData,      // no entry speaks of the track (noData says why)
-    kUnreadable,  // the ISO could not be read (errorCode)
+    kUnreadable,  // the ISO could not be read through (failure, errorCode)
 };
 
 struct TrackVerdict {
@@ -23,6 +24,7 @@ struct TrackVerdict {
     PregapForm form;
     uint32_t errorCode;
     NoData noData;
+    ReadFailure failure = ReadFailure::kNone;  // kUnreadable: why
 };
 
 // For each data track of the set (one file per track of the title of row,

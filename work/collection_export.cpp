@@ -176,6 +176,9 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         bool failed = done.outcome.refusal == ExportRefusal::kFailed ||
                       done.outcome.refusal == ExportRefusal::kDeviceCannotRead;
         done.as = failed ? CollectedAs::kFailed : CollectedAs::kRefused;
+        // A file another program held may have ended the writing as a
+        // failure does: the mark stays for the next run.
+        if (done.outcome.refusal == ExportRefusal::kBusy) done.as = CollectedAs::kBusy;
         // A refused set wrote nothing; a failed export may have left files
         // the next run finishes, which the mark keeps this set's.
         if (done.as == CollectedAs::kRefused || done.outcome.refusal == ExportRefusal::kDeviceCannotRead) putBack();

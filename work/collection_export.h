@@ -19,6 +19,7 @@ enum class CollectedAs {
     kExistsAlready,    // files of that name that no record knows are there: replaced only when forced
     kRefused,          // the export refused the set (the outcome's refusal and failure say why)
     kFailed,           // writing failed (the outcome's failure says why)
+    kBusy,             // another program holds a track's file (the outcome's failure names it)
     kRecordUnwritable  // the record could not be written (errorCode): nothing more is exported
 };
 

@@ -33,6 +33,10 @@ void CollectionReport::holdOne(const std::vector<std::string>& titleDiscs, HeldS
 }
 
 void CollectionReport::addVerified(const SetVerification& found, const std::vector<std::string>& titleDiscs) {
+    if (found.status == VerifyStatus::kBusy) {
+        addBusy(titleDiscs);
+        return;
+    }
     HeldState state = found.status == VerifyStatus::kGood      ? HeldState::kGood
                       : found.status == VerifyStatus::kPartial ? HeldState::kPartial
                       : found.status == VerifyStatus::kLossy   ? HeldState::kLossy
@@ -60,6 +64,11 @@ void CollectionReport::addVerified(const SetVerification& found, const std::vect
 
 void CollectionReport::addNotAtSizes(const std::vector<std::string>& titleDiscs) {
     holdOne(titleDiscs, HeldState::kNotAtSizes);
+}
+
+void CollectionReport::addBusy(const std::vector<std::string>& titleDiscs) {
+    ++busy_;
+    maybe_.insert(titleDiscs.begin(), titleDiscs.end());
 }
 
 

@@ -43,10 +43,16 @@ public:
     void addVerified(const SetVerification& found, const std::vector<std::string>& titleDiscs);
     // A set of such a title whose files are not at their sizes yet.
     void addNotAtSizes(const std::vector<std::string>& titleDiscs);
+    // A set of such a title that could not be looked at or verified whole,
+    // since another program holds a file of it: it may be any of its
+    // title's discs, which none is then counted missing.
+    void addBusy(const std::vector<std::string>& titleDiscs);
 
     const std::map<std::string, HeldState>& held() const { return held_; }
     // Sets whose disc could not be told among their title's dumps.
     uint32_t untold() const { return untold_; }
+    // Sets another program held a file of.
+    uint32_t busy() const { return busy_; }
     // What it holds of disc: a disc no set is, and none may be (a set
     // whose disc could not be told may be any of its title's), is missing.
     DiscHolding holdingOf(const DatDisc& disc) const;
@@ -62,4 +68,5 @@ private:
     std::map<std::string, HeldState> held_;
     std::set<std::string> maybe_;
     uint32_t untold_ = 0;
+    uint32_t busy_ = 0;
 };

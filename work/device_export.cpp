@@ -4,6 +4,7 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "export/cue_sheet.h"
+#include "export/disc_image.h"
 #include "identify/folder_identity.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -11,6 +12,7 @@
 #include "verify/audio_track_verify.h"
 #include "verify/data_track_verify.h"
 #include "verify/redump_dumps.h"
+#include "work/set_verify.h"
 
 namespace {
 
@@ -75,6 +77,17 @@ Event sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
             {uint64_t(SheetLimit::kFileName), measure.longestFileName, device.longestFileName}};
 }
 
+// The export ended before anything was written, where a track's file could
+// not be read through: another program holds it (busy), or it changed or
+// failed (failed).
+DeviceExportOutcome unread(const RunContext& run, const DeviceExportRequest& request, uint32_t track,
+                           ReadFailure failure, uint32_t errorCode, DeviceExportOutcome* outcome) {
+    tellFault(run, &outcome->failure, trackReadFault(failure, request.set.files[track - 1].name, errorCode));
+    run.tell({EventKind::kNothingWritten});
+    outcome->refusal = failure == ReadFailure::kHeld ? ExportRefusal::kBusy : ExportRefusal::kFailed;
+    return *outcome;
+}
+
 }  // namespace
 
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request) {
@@ -98,6 +111,12 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     DiscLayout layout = titleLayout(request.row);
     const RedumpDump* matched = nullptr;
     std::vector<TrackVerdict> verdicts = verifyDataTracks(run, request.set, request.row, dumps);
+    // What the data tracks hold decides the files' layout and name: a track
+    // that could not be read through is not exported by a guess.
+    for (const TrackVerdict& verdict : verdicts) {
+        if (verdict.kind != TrackVerdictKind::kUnreadable) continue;
+        return unread(run, request, verdict.track, verdict.failure, verdict.errorCode, &outcome);
+    }
     for (const TrackVerdict& verdict : verdicts) {
         if (verdict.kind != TrackVerdictKind::kMatches) continue;
         for (const RedumpDump& dump : dumps) {
@@ -112,12 +131,27 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         // Every audio track is compared, a lossy one too: it cannot match,
         // and no shift then makes the set's audio pass for a dump's.
         AudioVerdict audio = verifyAudioTracks(run, request.set, request.row, dumps, {});
+        if (audio.kind == AudioVerdictKind::kUnreadable) {
+            return unread(run, request, audio.failedTrack, audio.failure, audio.errorCode, &outcome);
+        }
         const RedumpDump* heard = nullptr;
         for (const RedumpDump& dump : dumps) {
             if (audio.kind == AudioVerdictKind::kMatches && dump.name == audio.name) heard = &dump;
         }
         if (heard == nullptr || (matched != nullptr && matched != heard)) {
-            tellFault(run, &outcome.failure, {EventKind::kAudioOffsetUnverified});
+            // Said for its cause: no audio to shift, or audio a lossy file
+            // made, which no dump's can be.
+            std::vector<LossyTrack> lossy =
+                audio.kind == AudioVerdictKind::kNoAudio ? std::vector<LossyTrack>{}
+                                                         : lossyTracks(run.system, request.set, request.row);
+            Event why{EventKind::kAudioOffsetUnverified, nullptr, nullptr, {uint64_t(OffsetUncorrected::kNoMatch)}};
+            if (audio.kind == AudioVerdictKind::kNoAudio) {
+                why.numbers[0] = uint64_t(OffsetUncorrected::kNoAudio);
+            } else if (!lossy.empty()) {
+                why = {EventKind::kAudioOffsetUnverified, lossy.front().source.c_str(), nullptr,
+                       {uint64_t(OffsetUncorrected::kLossy), lossy.front().track}};
+            }
+            tellFault(run, &outcome.failure, why);
             run.tell({EventKind::kNothingWritten});
             outcome.refusal = ExportRefusal::kOffsetUnverified;
             return outcome;
@@ -174,6 +208,26 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
     }
+    // No other run writes into the folder meanwhile. A run that waited
+    // makes the folders again, where the one it waited for took back its own.
+    FolderLock lock(system);
+    if (request.folderLock != FolderLocking::kTheCallers) {
+        bool busy = false;
+        lock = lockFolderForChange(run, outcome.place.c_str(), FolderChange::kExport,
+                                   request.folderLock == FolderLocking::kWaited, &busy);
+        if (busy) {
+            tellFault(run, &outcome.failure, {EventKind::kFolderBusy, outcome.place.c_str()});
+            outcome.refusal = ExportRefusal::kBusy;
+            return outcome;
+        }
+        folder = makeFolders(system, outcome.place, flushFolders);
+        if (!folder) {
+            tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
+                                              folder.code});
+            outcome.refusal = ExportRefusal::kFolderUnusable;
+            return outcome;
+        }
+    }
     if (device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
     std::vector<std::string> game = missingFolders(system, outcome.place);
     made.insert(made.end(), game.begin(), game.end());
@@ -202,6 +256,11 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     }
     if (failures > 0) {
         removeFolders(system, made);
+        // The failure returned says why: a file another program holds is no
+        // fault of the set.
+        if (outcome.failure.has_value() && outcome.failure->kind == EventKind::kTrackHeld) {
+            outcome.refusal = ExportRefusal::kBusy;
+        }
         return outcome;
     }
     if (request.correctOffset) {

@@ -10,7 +10,11 @@
 #include "export/chd_export.h"
 #include "catalogue/device_layouts.h"
 #include "scan/set_listing.h"
+#include "work/open_set.h"
 #include "verify/redump_entry.h"
+
+// Who takes the lock on the folder an export writes into, and how.
+enum class FolderLocking { kWaited, kNotWaited, kTheCallers };
 
 // An export for one device of a set listed for the title of row, into
 // outFolder (made with the folders above it where missing; a separator at
@@ -34,6 +38,11 @@ struct DeviceExportRequest {
     Placing placing = Placing::kNow;
     std::function<bool(const std::string& path)> takenByThisRun = nullptr;
     ReplaceQuestion mayReplace = nullptr;  // with existing kAsked
+    // The lock on outFolder that keeps other runs from writing into it
+    // meanwhile: taken by the export once the folder is made, waiting for
+    // another run that holds it or leaving the export busy; or the caller's,
+    // who holds it for all its exports there (a library's run).
+    FolderLocking folderLock = FolderLocking::kWaited;
 };
 
 // Why an export wrote nothing.
@@ -44,6 +53,9 @@ enum class ExportRefusal {
     kFolderUnusable,  // the folder to write into could not be made
     kOffsetUnverified,  // the audio's offset was to be corrected, and no dump matches it at one
     kDeviceCannotRead,  // the device's loader could read no sheet of the disc, or would take it for another region
+    // Another program holds a track's file, so it could not be read now, or
+    // another run writes into the folder (the failure says which).
+    kBusy,
     kFailed,          // writing failed, or the files are there already: the failure says which
 };
 

@@ -100,6 +100,8 @@ void verifyOne(LibraryShared& shared, OpenedSet* opened, LibrarySet* set) {
         shared.outcome.collection.addVerified(set->verification, titleDiscsOf(row, entries));
     } else if (notYetAtSizes(set->set.status)) {
         shared.outcome.collection.addNotAtSizes(titleDiscsOf(row, entries));
+    } else if (set->set.status == SetStatus::kBusy) {
+        shared.outcome.collection.addBusy(titleDiscsOf(row, entries));
     }
 }
 
@@ -125,6 +127,7 @@ void exportOne(LibraryShared& shared, OpenedSet* opened, LibrarySet* set) {
     const std::vector<RedumpEntry>& entries = job.fromDat != nullptr ? *job.fromDat : builtIn;
     DeviceExportRequest request{*listing, set->row, *job.device, job.target, entries, ExistingFiles::kKept,
                                 ToolOutput::kKeptForErrors, job.correctOffset};
+    request.folderLock = FolderLocking::kTheCallers;
     set->exportTried = true;
     set->exported = exportToCollection(run, request, shared.record, job.force, shared.batch);
     const KeptFault& failure = set->exported.outcome.failure;
@@ -187,14 +190,37 @@ LibraryOutcome runLibrary(const RunContext& run, const LibraryJob& job, LibraryL
     std::string root = asFolderPath(job.root);
     ExportRecord record;
     bool exporting = job.work == LibraryWork::kExport;
+    // The folder written into is this run's alone until it ends: a second
+    // run's exports would take the names this one's take, and its record
+    // would overwrite this one's. Its record is read once it is locked.
+    FolderLock targetLock(system);
+    FileStatus target{FileKind::kMissing, 0, 0, 0};
     if (exporting) {
-        Attempt loaded = record.load(system, job.target);
+        SystemResult made = makeFolders(system, job.target, true);
+        if (made) {
+            bool busy = false;
+            targetLock =
+                lockFolderForChange(run, job.target.c_str(), FolderChange::kExport, job.waitForOtherRuns, &busy);
+            if (busy) {
+                outcome.targetBusy = true;
+                return outcome;
+            }
+            (void)system.fileStatus(job.target.c_str(), &target);
+        }
+        Attempt loaded = made ? record.load(system, job.target) : Attempt::of(made);
         if (!loaded) {
             outcome.recordUnusable = true;
             outcome.recordError = loaded.errorCode;
             return outcome;
         }
     }
+    // A set in the folder written into is in a folder this run holds the
+    // lock of already.
+    auto inTarget = [&](const std::string& folder) {
+        FileStatus status;
+        return target.kind == FileKind::kFolder && system.fileStatus(folder.c_str(), &status) &&
+               status.kind == FileKind::kFolder && status.device == target.device && status.identity == target.identity;
+    };
     if (job.work == LibraryWork::kVerify) {
         if (job.fromDat == nullptr) outcome.builtInEntries = allBuiltInRedumpEntries();
         outcome.discs = datDiscsOf(job.fromDat != nullptr ? *job.fromDat : outcome.builtInEntries);
@@ -268,8 +294,9 @@ LibraryOutcome runLibrary(const RunContext& run, const LibraryJob& job, LibraryL
                 pool != nullptr ? pool->add(std::move(set)) : handOn(set);
                 return;
             }
-            SetRequest request{found.path, -1, job.limitBytes, change ? SetUse::kRepair : SetUse::kCheck, true,
-                               &found.entries};
+            SetRequest request{found.path, -1, job.limitBytes, change ? SetUse::kRepair : SetUse::kCheck,
+                               job.waitForOtherRuns, &found.entries};
+            request.lockedByTheCaller = change && exporting && inTarget(found.path);
             auto opened = std::make_unique<OpenedSet>(openSet(openRun, request));
             set.row = opened->row;
             set.set = opened->check;

@@ -43,6 +43,10 @@ struct LibraryJob {
     // Whether a set's own work tells its progress (each track of a decode,
     // an export) on the run's events, besides the sets'.
     bool trackProgress = false;
+    // Whether the run waits for another that holds a set it changes, or the
+    // folder it exports into (telling kWaitingForAnotherRun), or leaves the
+    // set busy and the export unbegun.
+    bool waitForOtherRuns = true;
 };
 
 // What became of one folder of a library.
@@ -83,6 +87,9 @@ struct LibraryOutcome {
     // (recordError, 0 for a file that is no record): nothing was exported.
     bool recordUnusable = false;
     uint32_t recordError = 0;
+    // export: another run writes into the folder, and this one was not to
+    // wait for it: nothing was exported.
+    bool targetBusy = false;
     bool stopped = false;  // the run's stop ended the walk: sets after the last one heard were not looked at
     uint32_t sets = 0;     // heard
     CollectionReport collection;  // verify: what the sets hold of the DAT's discs

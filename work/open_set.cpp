@@ -49,6 +49,9 @@ SetStatus statusOfTracks(const std::vector<TrackCheck>& tracks) {
     if (any(TrackState::kUndecodable)) return SetStatus::kUndecodable;
     if (any(TrackState::kNotCdAudio)) return SetStatus::kFormat;
     if (any(TrackState::kUnreadable)) return SetStatus::kUnreadable;
+    // What a file another program holds is, is known once it is let go:
+    // its size alone says nothing yet.
+    if (any(TrackState::kBusy)) return SetStatus::kBusy;
     if (any(TrackState::kSmaller) || any(TrackState::kLarger)) return SetStatus::kNeedsRepair;
     if (any(TrackState::kOtherLayout)) return SetStatus::kLayout;
     if (any(TrackState::kCompressed)) return SetStatus::kNeedsDecoding;
@@ -75,13 +78,14 @@ SetResult judge(const RunContext& run, SetListing* set, int row, bool told) {
     for (uint32_t k = 0; k < set->count; ++k) {
         const TrackFile& file = set->files[k];
         TrackState state = trackStateOf(file, slots[k]);
+        bool unread = state == TrackState::kUnreadable || (state == TrackState::kBusy && file.wave == WaveForm::kHeld);
         result.tracks.push_back(TrackCheck{file.name, file.size, slots[k].byteSize, state, TrackAction::kNotReached,
-                                           state == TrackState::kUnreadable ? file.errorCode : 0, TrackFault::kNone,
-                                           file.fault});
+                                           unread ? file.errorCode : 0, TrackFault::kNone, file.fault});
         findings.otherLayout += state == TrackState::kOtherLayout ? 1 : 0;
         findings.notCdAudio += state == TrackState::kNotCdAudio ? 1 : 0;
         findings.compressed += state == TrackState::kCompressed ? 1 : 0;
         findings.undecodable += state == TrackState::kUndecodable ? 1 : 0;
+        findings.held += state == TrackState::kBusy ? 1 : 0;
         if (told && state == TrackState::kOtherLayout) run.tell({EventKind::kOtherLayoutAtSize, file.name});
     }
     findings.wrongSizes = wrongSizeCount(*set, row);
@@ -131,7 +135,8 @@ void checkOpened(const RunContext& run, OpenedSet* set, int row, bool told) {
 
 }  // namespace
 
-FolderLock lockSetForChange(const RunContext& run, const char* folder, bool wait, bool* busy) {
+FolderLock lockFolderForChange(const RunContext& run, const char* folder, FolderChange change, bool wait,
+                               bool* busy) {
     FolderLock lock(run.system);
     SystemResult taken = lock.take(folder, false);
     if (taken || taken.code != busyErrorCode()) return lock;
@@ -139,7 +144,7 @@ FolderLock lockSetForChange(const RunContext& run, const char* folder, bool wait
         *busy = true;
         return lock;
     }
-    run.tell({EventKind::kWaitingForAnotherRun, folder});
+    run.tell({EventKind::kWaitingForAnotherRun, folder, nullptr, {change == FolderChange::kExport ? 1u : 0u}});
     (void)lock.take(folder, true);
     return lock;
 }
@@ -155,9 +160,10 @@ OpenedSet openSet(const RunContext& run, const SetRequest& request) {
     set.limitBytes = request.limitBytes;
     const char* folder = request.folder.c_str();
     bool change = request.use == SetUse::kRepair;
-    if (change) {
+    set.lockedByTheCaller = change && request.lockedByTheCaller;
+    if (change && !set.lockedByTheCaller) {
         bool busy = false;
-        set.lock = lockSetForChange(run, folder, request.waitForOtherRuns, &busy);
+        set.lock = lockFolderForChange(run, folder, FolderChange::kSet, request.waitForOtherRuns, &busy);
         if (busy) {
             set.check.status = SetStatus::kBusy;
             set.row = request.titleRow;

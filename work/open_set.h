@@ -37,6 +37,9 @@ struct SetRequest {
     // read again: taken only where the set is not to change (a locked set is
     // read again under its lock).
     const std::vector<FolderFile>* entries = nullptr;
+    // With kRepair, the caller holds the folder's lock already (it exports
+    // into the set's own folder): the set is not locked again.
+    bool lockedByTheCaller = false;
 };
 
 // A set opened: locked where it is to change, listed, identified where no
@@ -52,6 +55,7 @@ struct OpenedSet {
     // decode) and, where no title was named, the identification.
     FolderIdentity identity;
     FolderLock lock{kNativeSystemCalls};  // held while the record lives, where the set was opened to change
+    bool lockedByTheCaller = false;       // the request's: the caller holds the folder's lock
     uint32_t limitBytes = 0;  // the request's
     // With a title named that the files do not fit, or not at their sizes:
     // the one other title (or group of editions) they fit; -1 for none.
@@ -70,11 +74,17 @@ struct OpenedSet {
     SetListing& listing() { return identity.listing; }
 };
 
-// Takes the lock on a set's folder for a run that changes the set: where
+// What a run locks a folder for: to change the set in it, or to write an
+// export into it. One lock stands for both, so that no run writes into a set
+// another repairs, nor the other way round.
+enum class FolderChange { kSet, kExport };
+
+// Takes the lock on a folder for a run that changes what is in it: where
 // another run holds it, tells so (kWaitingForAnotherRun) and waits for it,
 // or, without waiting, leaves it (busy). A folder that cannot be locked at
-// all goes unlocked: what cannot be opened will not be listed either.
-FolderLock lockSetForChange(const RunContext& run, const char* folder, bool wait, bool* busy);
+// all goes unlocked: what cannot be opened will not be listed or written
+// into either.
+FolderLock lockFolderForChange(const RunContext& run, const char* folder, FolderChange change, bool wait, bool* busy);
 
 // Opens the set the request names: its compressed tracks are decoded
 // through for their lengths (each once), the set is identified where no

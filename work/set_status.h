@@ -22,7 +22,10 @@ enum class SetStatus {
     kUnknown,        // no title has its count of tracks, or its kinds
     kAmbiguous,      // several titles fit
     kUnreadable,     // the folder gives no set (the listing's error says why), or a WAV file cannot be read
-    kBusy,           // another run holds the set, and the run was asked not to wait for it
+    // Another run holds the set, and the run was asked not to wait for it; or
+    // another program holds a track's file (findings.held), so the set could
+    // not be looked at, or changed, whole: nothing is wrong with it for that.
+    kBusy,
 };
 
 // One track of a set that has a file per track: its file's sizes, what its
@@ -33,7 +36,9 @@ struct TrackCheck {
     uint64_t expected;  // its track's
     TrackState state;
     TrackAction action;  // what a repair did (kNotReached for a check, or where the repair did not run)
-    uint32_t errorCode;  // the system's, where a failed step of the repair had one, or a WAV file could not be read
+    // The system's, where a failed step of the repair had one, or a WAV file
+    // could not be read or was held.
+    uint32_t errorCode;
     TrackFault fault;    // why the repair of the track failed
     DecodeFault decodeFault;  // kUndecodable: why
 };
@@ -47,6 +52,7 @@ struct SetFindings {
     uint32_t notCdAudio;   // WAV files that hold no CD audio
     uint32_t compressed;   // compressed tracks to decode
     uint32_t undecodable;  // compressed tracks that could not be decoded
+    uint32_t held;         // track files another program holds (not looked at, or not repaired)
     uint32_t failures;     // of the repair, read-back included
     bool changed;          // the repair (or its decoding) changed files
     bool stopped;          // the repair was stopped as asked before its end: the set still needs one

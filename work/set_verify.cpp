@@ -8,9 +8,6 @@
 #include "scan/track_kind.h"
 #include "scan/track_scan.h"
 
-namespace {
-
-// The WAV tracks whose audio is what a lossy file beside them decodes to.
 std::vector<LossyTrack> lossyTracks(const SystemCalls& system, const SetListing& set, int row) {
     std::vector<LossyTrack> lossy;
     std::vector<FolderFile> entries;
@@ -36,21 +33,30 @@ std::vector<LossyTrack> lossyTracks(const SystemCalls& system, const SetListing&
     return lossy;
 }
 
+namespace {
+
 VerifyStatus statusOf(const SetVerification& found) {
-    bool bad = false, matched = false, unverified = false;
+    // A file another program holds is not at fault: the set is told again
+    // once it is let go.
+    bool bad = false, matched = false, unverified = false, held = false;
     for (const TrackVerdict& verdict : found.data) {
-        bad = bad || verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable;
+        bool unread = verdict.kind == TrackVerdictKind::kUnreadable;
+        held = held || (unread && verdict.failure == ReadFailure::kHeld);
+        bad = bad || verdict.kind == TrackVerdictKind::kNoMatch || (unread && verdict.failure != ReadFailure::kHeld);
         matched = matched || verdict.kind == TrackVerdictKind::kMatches;
         unverified = unverified || verdict.kind == TrackVerdictKind::kNoData;
     }
     for (const AudioTrackVerdict& verdict : found.audio.tracks) {
         AudioTrackKind kind = verdict.kind;
+        bool unread = kind == AudioTrackKind::kUnreadable;
+        held = held || (unread && found.audio.failure == ReadFailure::kHeld);
         bad = bad || kind == AudioTrackKind::kNoMatch || kind == AudioTrackKind::kOtherOffset ||
-              kind == AudioTrackKind::kUnreadable;
+              (unread && found.audio.failure != ReadFailure::kHeld);
         matched = matched || kind == AudioTrackKind::kMatches;
         unverified = unverified || kind == AudioTrackKind::kNoData;
     }
     if (bad) return VerifyStatus::kBad;
+    if (held) return VerifyStatus::kBusy;
     if (found.audio.anyLossy()) return VerifyStatus::kLossy;
     if (!matched) return VerifyStatus::kNoData;
     return unverified ? VerifyStatus::kPartial : VerifyStatus::kGood;

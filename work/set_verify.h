@@ -14,6 +14,7 @@ enum class VerifyStatus {
     kLossy,    // nothing is bad, but audio tracks were decoded from lossy files: the set cannot be good
     kPartial,  // every track with redump data matches, but some have none: they were not verified
     kNoData,   // no track has redump data
+    kBusy,     // nothing is bad, but another program holds a track's file: it could not be read now
 };
 
 struct SetVerification {
@@ -21,6 +22,10 @@ struct SetVerification {
     std::vector<TrackVerdict> data;  // each data track's, in track order
     AudioVerdict audio;              // the audio tracks' at one offset, each its own, the lossy ones too
 };
+
+// The WAV tracks whose audio is exactly what an MP3 or Ogg Vorbis file of
+// the track's name beside them decodes to: lossy, whatever their form.
+std::vector<LossyTrack> lossyTracks(const SystemCalls& system, const SetListing& set, int row);
 
 // Verifies a set that a check found at its title's sizes, every track a WAV
 // file of CD audio in the canonical layout or an ISO. A WAV track beside an

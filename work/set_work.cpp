@@ -37,6 +37,7 @@ SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOp
         result.tracks[k].action = repaired.tracks[k].action;
         result.tracks[k].errorCode = repaired.tracks[k].errorCode;
         result.tracks[k].fault = repaired.tracks[k].fault;
+        findings.held += repaired.tracks[k].fault == TrackFault::kHeld ? 1 : 0;
     }
     findings.failures = repaired.failures;
     findings.changed = repaired.changedFiles || decoded.decoded > 0;
@@ -45,6 +46,9 @@ SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOp
         result.status = findings.failures > 0 ? SetStatus::kFailed : SetStatus::kNeedsRepair;
         return result;
     }
+    // Files another program held are all that failed: the set is busy, not
+    // at fault, and the next repair finishes it.
+    if (findings.failures > 0 && findings.failures == findings.held) result.status = SetStatus::kBusy;
     if (findings.failures > 0) return result;
     result.status = findings.changed ? SetStatus::kRepaired : SetStatus::kExact;
     result.reportedSuccess = repaired.reportedSuccess;
@@ -77,9 +81,9 @@ SetResult repairOpenedSet(const RunContext& run, OpenedSet* set, const SetOption
     if (!isRepairable(set->check.status)) return set->check;
     // A set opened to be looked at is locked for its change now, without a
     // wait: another run at work on it leaves it busy, and unchanged.
-    if (!set->lock.held()) {
+    if (!set->lock.held() && !set->lockedByTheCaller) {
         bool busy = false;
-        set->lock = lockSetForChange(run, set->listing().folder.c_str(), false, &busy);
+        set->lock = lockFolderForChange(run, set->listing().folder.c_str(), FolderChange::kSet, false, &busy);
         if (busy) {
             SetResult result = set->check;
             result.status = SetStatus::kBusy;

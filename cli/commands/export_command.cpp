@@ -55,7 +55,10 @@ const CommandHelp kExportHelp = {
     "Files are named as redump names the disc (the title where redump's data\n"
     "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not exact\n"
     "as check finds it is not exported: repair it first. An export that is stopped\n"
-    "is finished by the next; one that fails takes back the folders it made. On a\n"
+    "is finished by the next; one that fails takes back the folders it made. The\n"
+    "set's files are only read, side by side with other programs that read them;\n"
+    "one another program holds (writes, or keeps for itself) makes the set busy.\n"
+    "Two runs never write into one DIR at once: the second says so and waits. On a\n"
     "terminal a progress line shows how far it is.\n",
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
     "                    pocket, duo, geargrafx, libretro, ares or mame\n"
@@ -99,7 +102,8 @@ const CommandHelp kExportHelp = {
     "                    has its name: never written over), exists (files of its\n"
     "                    name no record knows: --force replaces them), refused\n"
     "                    (the files are out of track order, or their audio's\n"
-    "                    offset could not be corrected), failed, or the set's\n"
+    "                    offset could not be corrected), busy (another program\n"
+    "                    holds a file of it), failed, or the set's\n"
     "                    status where it was left alone (needs-repair,\n"
     "                    needs-decoding, unfit, ...); then a summary. Without\n"
     "                    --repair, files are put in place and on the disk a batch\n"
@@ -136,8 +140,8 @@ const CommandHelp kExportHelp = {
     "  1  the set needs a repair first (needs-repair, layout, needs-decoding), a\n"
     "     track does not decode, its audio's offset could not be corrected, the\n"
     "     device's loader could not read its sheet, or writing failed (a System\n"
-    "     Card's too); with --library also a set changed, set-changed, name-taken,\n"
-    "     exists or refused\n"
+    "     Card's too), or another program holds a file (busy); with --library also\n"
+    "     a set changed, set-changed, name-taken, exists or refused\n"
     "  2  usage error, or an unusable TITLE, PATH, FILE, DIR or System Card\n"
     "  3  the files do not fit the title, or no title fits them (format, unfit,\n"
     "     unknown)\n"
@@ -189,6 +193,9 @@ SetLine collectedLine(const CollectionExport& done, const std::string& folder) {
         case CollectedAs::kRefused:
             return SetLine{"refused", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(),
                            kExitSizesWrong};
+        case CollectedAs::kBusy:
+            return SetLine{"busy", "another program holds '" + done.outcome.failure->name + "'",
+                           nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kFailed:
             break;
     }

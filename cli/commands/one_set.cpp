@@ -74,6 +74,10 @@ void sayWhatToDo(const char* command, const char* folder, const SetResult& check
             sayError(command, "the folder '%s' gives no set: %s.%s", folder, setDetail(check, SetWork::kCheck).c_str(),
                      consequence);
             return;
+        case SetStatus::kBusy:
+            sayError(command, "%s, so the set cannot be looked at whole now; try again once that program has let "
+                     "it go.%s", setDetail(check, SetWork::kCheck).c_str(), consequence);
+            return;
         default:
             sayError(command, "the files do not fit the title; name another title, or rename the files.%s",
                      consequence);

@@ -38,6 +38,8 @@ const char* trackStateName(TrackState state) {
             return "compressed";
         case TrackState::kUndecodable:
             return "undecodable";
+        case TrackState::kBusy:
+            return "busy";
     }
     return "format";
 }
@@ -64,6 +66,8 @@ std::string faultWords(const TrackCheck& track) {
     switch (track.fault) {
         case TrackFault::kSystem:
             return errorReason(track.errorCode);
+        case TrackFault::kHeld:
+            return "another program holds it";
         case TrackFault::kNotCdAudio:
             return "it is no WAV file of CD audio";
         case TrackFault::kBeyondLimit:
@@ -108,6 +112,20 @@ std::string whyNoTrack(const SetResult& result, TrackState state, const char* wh
                                                            : errorReason(track->errorCode);
     std::string words = "'" + track->name + "' " + what + (reason.empty() ? "" : ": " + reason);
     return count > 1 ? counted(count, result.findings.trackCount, what) + "; " + words : words;
+}
+
+// The files another program holds: the first named, and how many more.
+std::string heldDetail(const SetResult& result) {
+    std::string first;
+    uint32_t count = 0;
+    for (const TrackCheck& track : result.tracks) {
+        bool held = track.state == TrackState::kBusy || track.fault == TrackFault::kHeld;
+        if (!held) continue;
+        if (count++ == 0) first = track.name;
+    }
+    char more[48] = "";
+    if (count > 1) std::snprintf(more, sizeof more, " and %u more of its files", count - 1);
+    return "another program holds '" + first + "'" + more;
 }
 
 }  // namespace
@@ -199,7 +217,7 @@ std::string setDetail(const SetResult& result, SetWork work) {
             return text + failureReason(result);
         }
         case SetStatus::kBusy:
-            return "another run is working on the set";
+            return found.held > 0 ? heldDetail(result) : "another run is working on the set";
         case SetStatus::kUnknown:
         case SetStatus::kAmbiguous:
             break;
@@ -214,7 +232,9 @@ nlohmann::json tracksJson(const SetResult& result, SetWork work) {
                                 {"size", track.size},
                                 {"expected", track.expected},
                                 {"status", trackStateName(track.state)}};
-        if (track.state == TrackState::kUndecodable) entry["reason"] = decodeFaultWords(track.decodeFault);
+        bool undecoded = track.state == TrackState::kUndecodable ||
+                         (track.state == TrackState::kBusy && track.decodeFault.kind != DecodeFaultKind::kNone);
+        if (undecoded) entry["reason"] = decodeFaultWords(track.decodeFault);
         if (work == SetWork::kRepair) entry["action"] = actionName(track.action);
         if (track.errorCode != 0) entry["error"] = track.errorCode;
         tracks.push_back(entry);

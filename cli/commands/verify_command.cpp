@@ -17,6 +17,7 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "platform/text.h"
+#include "report/fault_words.h"
 #include "report/grouped_number.h"
 #include "report/line_safe.h"
 #include "work/collection_report.h"
@@ -53,20 +54,23 @@ const CommandHelp kVerifyHelp = {
     "of one sector, say) has no redump data and is not verified: the set is then\n"
     "partial, never good. The set must be exact as check finds it, every track a\n"
     "WAV or ISO file: a set that needs a repair (needs-repair, layout,\n"
-    "needs-decoding) says so, with its status. On a terminal a progress line shows\n"
-    "the tracks compared.\n",
+    "needs-decoding) says so, with its status. A track another program holds (it\n"
+    "writes the file, or keeps it for itself) is not read: the set is busy, never\n"
+    "bad. On a terminal a progress line shows the tracks compared.\n",
     "  --dat FILE      redump's checksums from FILE (a redump DAT, Logiqx XML as\n"
     "                  redump gives it, or clrmamepro's text form, in UTF-8; a\n"
     "                  regular file of at most 64 MiB, not compressed) instead of\n"
     "                  the built-in ones\n"
     "  --library ROOT  every set under ROOT, identified, then verified: one line a\n"
-    "                  set (good, partial, bad, lossy, no-data, or the status check\n"
-    "                  gives a set that is not exact: needs-repair, needs-decoding,\n"
-    "                  ...; title; folder; what was found) and a summary; then what\n"
-    "                  the collection holds of the DAT's discs (the built-in data's\n"
-    "                  without --dat): how many are there good, partial, bad, lossy\n"
-    "                  and not yet at their sizes, how many are missing, and how\n"
-    "                  many sets' discs could not be told among their title's dumps\n"
+    "                  set (good, partial, bad, lossy, no-data, busy, or the status\n"
+    "                  check gives a set that is not exact: needs-repair,\n"
+    "                  needs-decoding, ...; title; folder; what was found) and a\n"
+    "                  summary; then what the collection holds of the DAT's discs\n"
+    "                  (the built-in data's without --dat): how many are there\n"
+    "                  good, partial, bad, lossy and not yet at their sizes, how\n"
+    "                  many are missing, and how many sets' discs could not be told\n"
+    "                  among their title's dumps or were busy (neither is counted\n"
+    "                  missing)\n"
     "  --missing       with --library, list the DAT's discs no set in ROOT is\n"
     "  --fixdat FILE   with --library, write FILE: a Logiqx DAT, the form ROM\n"
     "                  managers exchange, of every disc of the DAT the collection\n"
@@ -81,11 +85,12 @@ const CommandHelp kVerifyHelp = {
     "  -h, --help      show this help\n",
     "  {\"folder\", \"row\", \"title\", \"status\", \"detail\", \"tracks\": [{\"track\",\n"
     "  \"result\", \"name\", \"pregap\", \"form\", \"offset\", \"aloneOffset\", \"why\",\n"
-    "  \"size\", \"source\"}]}: status is good, partial, bad, lossy, no-data, or why\n"
-    "  the set was not verified (the status check gives it: needs-repair,\n"
+    "  \"size\", \"source\"}]}: status is good, partial, bad, lossy, no-data, busy,\n"
+    "  or why the set was not verified (the status check gives it: needs-repair,\n"
     "  needs-decoding, layout, undecodable, format, unfit, unknown, ambiguous,\n"
-    "  unreadable); every track's own result: matches, no-match, no-data, lossy or\n"
-    "  unreadable; with a match the dump's name, and a data track's pregap in\n"
+    "  unreadable, busy); every track's own result: matches, no-match, no-data,\n"
+    "  lossy, unreadable or busy (another program holds its file); with a match\n"
+    "  the dump's name, and a data track's pregap in\n"
     "  sectors and form (mode1, silence-then-mode1 or mode0) or an audio track's\n"
     "  offset in samples; an audio track that does not match, the dump and offset\n"
     "  it was compared at, and aloneOffset where it alone matches; a track without\n"
@@ -93,17 +98,18 @@ const CommandHelp kVerifyHelp = {
     "  track's source, its lossy file.\n"
     "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
     "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}} as the sets are done, and\n"
-    "  \"collection\": {\"discs\", \"untold\", \"good\", \"partial\", \"bad\", \"lossy\",\n"
-    "  \"needs-repair\", \"missing\", \"fixdat\": {\"file\", \"written\", \"discs\":\n"
-    "  [{\"name\", \"state\"}], \"replaced\"}}: the DAT's disc count, the sets whose\n"
-    "  disc could not be told, the names of the discs in each state, with --missing\n"
+    "  \"collection\": {\"discs\", \"untold\", \"busy\", \"good\", \"partial\", \"bad\",\n"
+    "  \"lossy\", \"needs-repair\", \"missing\", \"fixdat\": {\"file\", \"written\",\n"
+    "  \"discs\": [{\"name\", \"state\"}], \"replaced\"}}: the DAT's disc count, the sets\n"
+    "  whose disc could not be told, the busy sets, the names of the discs in each\n"
+    "  state, with --missing\n"
     "  the names of the discs no set is, and with --fixdat the discs written there\n"
     "  with their states and the names whose characters XML cannot hold.\n",
     "  Writes nothing; with --fixdat FILE, FILE, replaced whole: written beside it,\n"
     "  then renamed into its place.\n",
     "  0  good: every track matches\n"
     "  1  a track does not match, cannot be read or is lossy, the set needs a repair\n"
-    "     first, or a track does not decode\n"
+    "     first, a track does not decode, or another program holds a file (busy)\n"
     "  2  usage error, or an unusable TITLE, PATH or FILE\n"
     "  3  no track has redump data, or the files do not fit the title\n"
     "  4  the report could not be written to standard output\n"
@@ -149,6 +155,8 @@ const char* verifyStatusName(VerifyStatus status) {
             return "partial";
         case VerifyStatus::kNoData:
             return "no-data";
+        case VerifyStatus::kBusy:
+            return "busy";
     }
     return "bad";
 }
@@ -226,7 +234,9 @@ void printDataTrack(const TrackVerdict& verdict, bool fromDat) {
             std::printf("Track %02u: no redump data: %s\n", verdict.track, noDataWords(verdict.noData, fromDat).c_str());
             break;
         case TrackVerdictKind::kUnreadable:
-            std::printf("Track %02u: cannot be read: %s\n", verdict.track, errorReason(verdict.errorCode).c_str());
+            std::printf("Track %02u: %s: %s\n", verdict.track,
+                        verdict.failure == ReadFailure::kHeld ? "busy" : "cannot be read",
+                        readFailureWords(verdict.failure, verdict.errorCode).c_str());
             break;
     }
 }
@@ -266,18 +276,21 @@ void printAudioTrack(const AudioTrackVerdict& verdict, const AudioVerdict& audio
             break;
         case AudioTrackKind::kUnreadable:
             if (verdict.track == audio.failedTrack) {
-                std::string reason = errorReason(audio.errorCode);
-                std::printf("Track %02u: cannot be read%s%s\n", verdict.track, reason.empty() ? "" : ": ",
+                std::string reason = readFailureWords(audio.failure, audio.errorCode);
+                std::printf("Track %02u: %s%s%s\n", verdict.track,
+                            audio.failure == ReadFailure::kHeld ? "busy" : "cannot be read", reason.empty() ? "" : ": ",
                             reason.c_str());
             } else {
-                std::printf("Track %02u: not compared: Track %02u cannot be read\n", verdict.track, audio.failedTrack);
+                std::printf("Track %02u: not compared: Track %02u %s\n", verdict.track, audio.failedTrack,
+                            audio.failure == ReadFailure::kHeld ? "is held by another program" : "cannot be read");
             }
             break;
     }
 }
 
-const char* dataResultName(TrackVerdictKind kind) {
-    switch (kind) {
+const char* dataResultName(const TrackVerdict& verdict) {
+    if (verdict.kind == TrackVerdictKind::kUnreadable && verdict.failure == ReadFailure::kHeld) return "busy";
+    switch (verdict.kind) {
         case TrackVerdictKind::kMatches:
             return "matches";
         case TrackVerdictKind::kNoMatch:
@@ -290,7 +303,8 @@ const char* dataResultName(TrackVerdictKind kind) {
     return "unreadable";
 }
 
-const char* audioResultName(AudioTrackKind kind) {
+const char* audioResultName(AudioTrackKind kind, const AudioVerdict& audio) {
+    if (kind == AudioTrackKind::kUnreadable && audio.failure == ReadFailure::kHeld) return "busy";
     switch (kind) {
         case AudioTrackKind::kMatches:
             return "matches";
@@ -318,7 +332,7 @@ nlohmann::json tracksJson(const SetVerification& found) {
     for (const TrackResult& result : trackResults(found)) {
         nlohmann::json track = {{"track", result.track}};
         if (const TrackVerdict* data = result.data) {
-            track["result"] = dataResultName(data->kind);
+            track["result"] = dataResultName(*data);
             if (data->kind == TrackVerdictKind::kMatches) {
                 track["name"] = data->name;
                 track["pregap"] = data->pregapSectors;
@@ -328,7 +342,7 @@ nlohmann::json tracksJson(const SetVerification& found) {
         } else {
             const AudioTrackVerdict& verdict = *result.audio;
             AudioTrackKind kind = verdict.kind;
-            track["result"] = audioResultName(kind);
+            track["result"] = audioResultName(kind, found.audio);
             bool compared = kind == AudioTrackKind::kMatches || kind == AudioTrackKind::kOtherOffset ||
                             kind == AudioTrackKind::kNoMatch;
             if (compared && !found.audio.name.empty()) {
@@ -358,21 +372,23 @@ std::string trackList(const std::vector<uint32_t>& tracks) {
 // A set's verdict in a few words: its library line's, and the JSON's detail.
 std::string verdictDetail(const SetVerification& found) {
     if (found.status == VerifyStatus::kNoData) return "no redump data for its tracks";
-    std::vector<uint32_t> matching, mismatching, unreadable, lossy, unverified;
+    std::vector<uint32_t> matching, mismatching, unreadable, held, lossy, unverified;
     std::vector<TrackResult> results = trackResults(found);
     for (const TrackResult& result : results) {
         std::vector<uint32_t>* into = &mismatching;
         if (result.data != nullptr) {
             TrackVerdictKind kind = result.data->kind;
+            std::vector<uint32_t>* unread = result.data->failure == ReadFailure::kHeld ? &held : &unreadable;
             into = kind == TrackVerdictKind::kMatches      ? &matching
                    : kind == TrackVerdictKind::kNoData     ? &unverified
-                   : kind == TrackVerdictKind::kUnreadable ? &unreadable
+                   : kind == TrackVerdictKind::kUnreadable ? unread
                                                            : &mismatching;
         } else {
             AudioTrackKind kind = result.audio->kind;
+            std::vector<uint32_t>* unread = found.audio.failure == ReadFailure::kHeld ? &held : &unreadable;
             into = kind == AudioTrackKind::kMatches      ? &matching
                    : kind == AudioTrackKind::kNoData     ? &unverified
-                   : kind == AudioTrackKind::kUnreadable ? &unreadable
+                   : kind == AudioTrackKind::kUnreadable ? unread
                    : kind == AudioTrackKind::kLossy      ? &lossy
                                                          : &mismatching;
         }
@@ -381,6 +397,7 @@ std::string verdictDetail(const SetVerification& found) {
     std::vector<std::string> parts;
     if (!mismatching.empty()) parts.push_back("no redump dump matches " + trackList(mismatching));
     if (!unreadable.empty()) parts.push_back(trackList(unreadable) + " cannot be read");
+    if (!held.empty()) parts.push_back("another program holds the file of " + trackList(held));
     if (!lossy.empty()) parts.push_back(trackList(lossy) + " decoded from lossy files");
     if (!unverified.empty()) parts.push_back("no redump data for " + trackList(unverified));
     char matched[64];
@@ -487,7 +504,8 @@ void reportCollection(const LibraryOutcome& outcome, bool missing, FixDatRequest
         writeWanted(wanted, outcome.builtInEntries, fix);
     }
     if (output == Output::kJson) {
-        nlohmann::json document = {{"discs", discs.size()}, {"untold", collection.untold()}};
+        nlohmann::json document = {
+            {"discs", discs.size()}, {"untold", collection.untold()}, {"busy", collection.busy()}};
         for (const std::string& state : states) document[state] = byState[state];
         if (missing) {
             document["missing"] = nlohmann::json::array();
@@ -513,6 +531,10 @@ void reportCollection(const LibraryOutcome& outcome, bool missing, FixDatRequest
     if (collection.untold() > 0) {
         std::printf("%u set(s) of a title with several dumps match none: their discs are not counted\n",
                     collection.untold());
+    }
+    if (collection.busy() > 0) {
+        std::printf("%u set(s) with a file another program holds were not verified: their discs are not counted\n",
+                    collection.busy());
     }
     if (missing) {
         for (const DatDisc* disc : gone) std::printf("missing\t%s\n", utf8LineSafe(disc->name).c_str());

@@ -4,14 +4,17 @@
 // it), so that its path shows the name the files take.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "decode/compressed_tracks.h"
 #include "catalogue/device_layouts.h"
 #include "platform/text.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/held_file.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -72,4 +75,92 @@ TEST(DeviceExport, ThePocketsExportSaysWhichTitlesItsUsersReportNotToBoot) {
     EXPECT_EQ(exportStopped(kImplode, "pocket", out.path()).text.substr(0, kNote.size()), kNote);
     EXPECT_EQ(exportStopped(kImplode, "mister", out.path()).text.find("Note:"), std::string::npos);
     EXPECT_EQ(exportStopped(kJapan, "pocket", out.path()).text.find("Note:"), std::string::npos);
+}
+
+// An export reads the set's files as they are when it writes: one another
+// program holds is said so and leaves the set busy, one that shrinks while
+// it is read changed (never "Cannot open"), and nothing is written.
+TEST(DeviceExport, ATrackHeldOrShrunkWhileReadIsSaidForWhatItIs) {
+    constexpr int kRow = 77;  // Deden no Den (J): its data track is compared with redump's dump first
+    TemporaryFolder folder, out;
+    writeTitleSet(folder, kRow);
+    TestRun scan;
+    SetListing set = listTrackFiles(scan, folder.path().c_str(), compressedTracks());
+    std::vector<RedumpEntry> entries = builtInRedumpEntries(kRow);
+    auto exportWith = [&](const SystemCalls& system) {
+        TestRun run(system, Controls::kCommandLine);
+        DeviceExportOutcome outcome = exportForDevice(
+            run, DeviceExportRequest{set, kRow, *deviceLayoutNamed("redump"), out.path(), entries,
+                                     ExistingFiles::kKept, ToolOutput::kKeptForErrors});
+        return Stopped{outcome.refusal, run.text()};
+    };
+    const std::string kHeldText = "Error:\tAnother program holds '%s', so it cannot be read now; export the set "
+                                  "again once that program has let it go.\r\n";
+    for (const char* name : {"Track-02.iso", "Track-01.wav"}) {
+        SCOPED_TRACE(name);
+        HeldFile held(folder.file(name), Holding::kAlone);
+        ASSERT_TRUE(held.held());
+        Stopped busy = exportWith(kNativeSystemCalls);
+        EXPECT_EQ(busy.refusal, ExportRefusal::kBusy);
+        std::string said = kHeldText;
+        said.replace(said.find("%s"), 2, name);
+        EXPECT_EQ(busy.text.substr(0, said.size()), said);
+        EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    }
+#ifndef _WIN32
+    // Cut to half as the export first reads it (the comparison with the
+    // dump), or as it writes it (on Windows no other program may write a
+    // file while it is read).
+    for (bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "while written" : "while compared");
+        writeTitleSet(folder, kRow);
+        FakeSystemScope fake;
+        std::string iso = folder.file("Track-02.iso");
+        fake.fake.beforeCall = [&](Call call, int number) {
+            bool now = writing ? call == Call::kReadFile && fake.fake.count(Call::kCreateOrReplace) == 1
+                               : call == Call::kReadFile && number == 1;
+            if (now && std::filesystem::file_size(iso) == trackSize(kRow, 1)) {
+                std::filesystem::resize_file(iso, trackSize(kRow, 1) / 2);
+            }
+        };
+        Stopped changed = exportWith(fake.calls());
+        EXPECT_EQ(changed.refusal, ExportRefusal::kFailed);
+        EXPECT_EQ(changed.text.substr(0, changed.text.find("\r\n") + 2),
+                  "Error:\t'Track-02.iso' changed while it was read: it ends before its track's size now.\r\n");
+        EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    }
+#endif
+}
+
+// No two runs write into one folder at once: a run that is not to wait
+// (the window's) leaves it and says which folder another run holds; one that
+// waits says so, and exports once the other has ended.
+TEST(DeviceExport, AFolderAnotherRunWritesIntoIsWaitedForOrLeft) {
+    TemporaryFolder folder, out;
+    writeTitleSet(folder, kJapan);
+    TestRun scan;
+    SetListing set = listTrackFiles(scan, folder.path().c_str(), compressedTracks());
+    std::vector<RedumpEntry> entries = builtInRedumpEntries(kJapan);
+    FolderLock other(kNativeSystemCalls);
+    ASSERT_TRUE(other.take(out.path().c_str(), false));
+    DeviceExportRequest request{set, kJapan, *deviceLayoutNamed("redump"), out.path(), entries,
+                                ExistingFiles::kKept, ToolOutput::kKeptForErrors};
+    request.folderLock = FolderLocking::kNotWaited;
+    TestRun left;
+    EXPECT_EQ(exportForDevice(left, request).refusal, ExportRefusal::kBusy);
+    EXPECT_EQ(left.text(), "Error:\tAnother run is writing into '" + out.path() +
+                               "': nothing was written. Export again once that run has ended.\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+
+    request.folderLock = FolderLocking::kWaited;
+    std::thread ending([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other = FolderLock(kNativeSystemCalls);
+    });
+    TestRun waited(kNativeSystemCalls, Controls::kCommandLine);
+    EXPECT_EQ(exportForDevice(waited, request).refusal, ExportRefusal::kNone);
+    ending.join();
+    EXPECT_EQ(waited.text().substr(0, waited.text().find("\r\n") + 2),
+              "Waiting:\tAnother run is writing into '" + out.path() + "'; this one goes on when it has ended.\r\n");
+    EXPECT_TRUE(fileExists(out.file("A.III. - A Ressha de Ikou III (Japan).cue")));
 }

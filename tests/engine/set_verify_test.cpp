@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/sha1.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/held_file.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -182,4 +184,54 @@ TEST_F(SetVerify, ATrackOffOrUnreadableMakesTheSetBad) {
     EXPECT_EQ(found.audio.kind, AudioVerdictKind::kNoMatch);
     EXPECT_EQ(found.audio.tracks[0].kind, AudioTrackKind::kNoMatch);
     EXPECT_EQ(found.audio.name, "") << "no track matches anywhere, so no dump's offset is taken";
+}
+
+// A track file another program holds is not read, and no fault of the set:
+// it is busy, unless a track is bad all the same. One that shrinks while it
+// is read changed, which is said as such.
+TEST_F(SetVerify, AFileAnotherProgramHoldsIsBusyAndOneThatShrinksChanged) {
+    std::string wave = readBytes(folder.file("Track-01.wav"));
+    const struct {
+        const char* what;
+        const char* held;  // the file held, alone
+        bool audioDamaged;
+        VerifyStatus status;
+    } cases[] = {
+        {"the data track held", "Track-02.iso", false, VerifyStatus::kBusy},
+        {"the audio track held", "Track-01.wav", false, VerifyStatus::kBusy},
+        {"the data track held and the audio bad", "Track-02.iso", true, VerifyStatus::kBad},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string audio = wave;
+        if (c.audioDamaged) audio[44 + 5000] ^= 1;
+        writeBytes(folder.file("Track-01.wav"), audio);
+        HeldFile held(folder.file(c.held), Holding::kAlone);
+        ASSERT_TRUE(held.held());
+        SetVerification found = verify(entries(builtInName, {1, 2}));
+        EXPECT_EQ(found.status, c.status);
+        bool dataHeld = c.held == std::string("Track-02.iso");
+        ASSERT_EQ(found.data.size(), 1u);
+        EXPECT_EQ(found.data[0].kind, dataHeld ? TrackVerdictKind::kUnreadable : TrackVerdictKind::kMatches);
+        EXPECT_EQ(found.data[0].failure, dataHeld ? ReadFailure::kHeld : ReadFailure::kNone);
+        AudioVerdictKind compared = c.audioDamaged ? AudioVerdictKind::kNoMatch : AudioVerdictKind::kMatches;
+        EXPECT_EQ(found.audio.kind, dataHeld ? compared : AudioVerdictKind::kUnreadable);
+        EXPECT_EQ(found.audio.failure, dataHeld ? ReadFailure::kNone : ReadFailure::kHeld);
+    }
+    writeBytes(folder.file("Track-01.wav"), wave);
+
+#ifndef _WIN32
+    // Cut to half its size as its first block is read (on Windows no other
+    // program may write a file while it is read).
+    FakeSystemScope scope;
+    std::string iso = folder.file("Track-02.iso");
+    scope.fake.beforeCall = [&iso](Call call, int number) {
+        if (call == Call::kReadFile && number == 1) std::filesystem::resize_file(iso, trackSize(kRow, 1) / 2);
+    };
+    SetVerification shrunk = verify(entries(builtInName, {2}), scope.calls());
+    EXPECT_EQ(shrunk.status, VerifyStatus::kBad);
+    ASSERT_EQ(shrunk.data.size(), 1u);
+    EXPECT_EQ(shrunk.data[0].kind, TrackVerdictKind::kUnreadable);
+    EXPECT_EQ(shrunk.data[0].failure, ReadFailure::kShrank);
+#endif
 }

@@ -58,6 +58,8 @@ TEST(SideBySideExport, TwoSetsExportedAtOnceShareOneRecord) {
                 UnheardEvents unheard;
                 DeviceExportRequest request{listings[k], kRows[k], *deviceLayoutNamed("mister"), target, entries[k],
                                             ExistingFiles::kKept, ToolOutput::kKeptForErrors};
+                // One run's two exports, as a library's run holds the folder's lock for both.
+                request.folderLock = FolderLocking::kTheCallers;
                 done[k] = exportToCollection(RunContext{kNativeSystemCalls, unheard}, request, &record, false,
                                              batched ? &batch : nullptr);
             });

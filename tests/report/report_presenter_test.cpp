@@ -123,6 +123,26 @@ TEST(ReportPresenter, EachEventInItsProgramsWords) {
          "Note:\tThis title is reported not to boot with the Pocket's core 0.2.3; it is exported all the same.\r\n"},
         {"another run's set", kCommandLine, {EventKind::kWaitingForAnotherRun, "/sets/a/"},
          "Waiting:\tAnother run is working on the set in '/sets/a/'; this one goes on when it has ended.\r\n"},
+        {"another run's export folder", kCommandLine, {EventKind::kWaitingForAnotherRun, "/out/", nullptr, {1}},
+         "Waiting:\tAnother run is writing into '/out/'; this one goes on when it has ended.\r\n"},
+        {"an export folder another run holds, in the window", kWindow, {EventKind::kFolderBusy, "C:\\Out\\"},
+         "Error:\tAnother run is writing into 'C:\\Out\\': nothing was written. Export again once that run has "
+         "ended.\r\n"},
+        {"a track another program holds", kWindow, {EventKind::kTrackHeld, "Track-02.iso", nullptr, {}, 32},
+         "Error:\tAnother program holds 'Track-02.iso', so it cannot be read now; export the set again once that "
+         "program has let it go.\r\n"},
+        {"a track that shrank while it was read", kCommandLine, {EventKind::kChangedWhileRead, "Track-02.iso"},
+         "Error:\t'Track-02.iso' changed while it was read: it ends before its track's size now.\r\n"},
+        {"an offset not corrected", kCommandLine, {EventKind::kAudioOffsetUnverified},
+         "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected (verify "
+         "tells which track differs).\r\n"},
+        {"no audio to correct", kCommandLine,
+         {EventKind::kAudioOffsetUnverified, nullptr, nullptr, {uint64_t(OffsetUncorrected::kNoAudio)}},
+         "Error:\tThe title has no audio tracks, so there is no read offset to correct.\r\n"},
+        {"lossy audio not corrected", kCommandLine,
+         {EventKind::kAudioOffsetUnverified, "Track-06.mp3", nullptr, {uint64_t(OffsetUncorrected::kLossy), 6}},
+         "Error:\tTrack 06 was decoded from 'Track-06.mp3', which is lossy: its audio cannot match a redump dump "
+         "at any read offset, so no offset is corrected.\r\n"},
     };
     for (const Said& c : cases) EXPECT_EQ(say(c), c.text) << c.what;
 }

@@ -196,7 +196,7 @@ def check_collection(trackmend, toc):
 
         result = run(trackmend, "verify", "--library", root, "--dat", dat, "--missing", "--fixdat", fixdat, "--json")
         document = json.loads(result.stdout) if result.stdout else {}
-        expected = {"discs": 6, "untold": 0, "good": [bomberman], "partial": [ROW4_NAME], "lossy": [],
+        expected = {"discs": 6, "untold": 0, "busy": 0, "good": [bomberman], "partial": [ROW4_NAME], "lossy": [],
                     "bad": ["Bikini Girls (USA)"], "needs-repair": ["Tengai Makyou - Deden no Den (Japan)"],
                     "missing": [bomberman + " (Rev 1)", "Nothing & Nobody (Japan)"],
                     "fixdat": {"file": fixdat, "written": True, "replaced": [],

@@ -24,11 +24,18 @@ that offset track by track; a flipped bit in Track 3 fails Track 3 alone, a
 track cut at another offset is told where it alone would match; a DAT whose
 audio files are a sector each leaves the set partial, never good; a DAT of
 another title's disc gives no redump data, never bad; a WAV file decoded from
-an MP3 beside it is reported lossy. Exported with --correct-offset, an old rip
-of it whose audio stands off redump's gives every file of the DAT, byte for
-byte; exported with the built-in data, its sheet has the SHA-1 of redump's own.
+an MP3 beside it is reported lossy, and an export that would correct its
+offset says that track is lossy. While another program holds a track by the
+system's own lock, the set is good where that program only reads it, and
+busy (never bad) where it keeps it for itself, alone and in a library, its
+disc then counted neither good nor missing. Exported with --correct-offset, an
+old rip of it whose audio stands off redump's gives every file of the DAT,
+byte for byte; a title without audio tracks is said to have no offset to
+correct; exported with the built-in data, its sheet has the SHA-1 of redump's
+own.
 """
 
+import fcntl
 import functools
 import gzip
 import hashlib
@@ -234,6 +241,7 @@ def check_audio(trackmend, toc_entry):
                   for k in range(6)]
         if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != wanted:
             problem("audio in JSON: exit %d, %r" % (result.returncode, result.stdout))
+        check_held_files(trackmend, folder, dat, name, data_line)
 
         # One flipped bit in Track 3 fails Track 3 alone; a track whose file
         # stands at another offset than the others' is told where it alone
@@ -367,6 +375,56 @@ def check_audio(trackmend, toc_entry):
                              "from 'Track-06.mp3', which is lossy, so its audio cannot match a dump\nVerdict: lossy\n"
                              % name):
             problem("the text of a lossy track: %r" % text)
+        # Its audio's offset is not corrected, for the cause named: the track
+        # a lossy file made.
+        refused = os.path.join(folder, "refused")
+        result = run(trackmend, "export", str(row), folder, "--out", refused, "--dat", dat, "--correct-offset")
+        if result.returncode != 1 or os.path.exists(refused) or result.stderr != (
+                "Error:\tTrack 06 was decoded from 'Track-06.mp3', which is lossy: its audio cannot match a redump "
+                "dump at any read offset, so no offset is corrected.\nError:\tNothing was written.\n"):
+            problem("--correct-offset on a lossy set: exit %d, %r" % (result.returncode, result.stderr))
+
+
+def check_held_files(trackmend, folder, dat, name, data_line):
+    """Row 4's good set while another program holds one of its files, by the
+    system's own locks: one that only reads it shares it, and the set is
+    good; one that keeps it for itself makes the set busy (exit 1), never bad,
+    alone and in a library, whose disc is then not counted missing."""
+    lines = {k: "matches redump %s at -2999 samples" % name for k in (1, 3, 4, 5, 6)}
+    lines[2] = data_line % name
+    summary = "1 disc(s) of the DAT: %d good, 0 partial, 0 bad, 0 lossy, 0 not yet at their sizes, 0 missing\n"
+    for track, lock, verdict, line in (
+            (2, fcntl.LOCK_SH, "good", lines[2]), (2, fcntl.LOCK_EX, "busy", "busy: another program holds it"),
+            (3, fcntl.LOCK_EX, None, None)):
+        path = os.path.join(folder, "Track-%02d.%s" % (track, "iso" if track == 2 else "wav"))
+        with open(path, "rb") as held:
+            fcntl.flock(held, lock)
+            alone = run(trackmend, "verify", "4", folder, "--dat", dat)
+            library = run(trackmend, "verify", "--library", folder, "--dat", dat)
+        what = "track %d held %s" % (track, "shared" if lock == fcntl.LOCK_SH else "alone")
+        if verdict is not None:
+            told = {**lines, track: line}
+            wanted_line = "%s\tA. III (J)\t%s/\t%s\n" % (verdict, folder, "every track matches redump"
+                                                        if verdict == "good" else "another program holds the file "
+                                                        "of track 02; 5 of 6 tracks match redump")
+            wanted_end = summary % (1 if verdict == "good" else 0) + (
+                "" if verdict == "good" else
+                "1 set(s) with a file another program holds were not verified: their discs are not counted\n")
+        else:
+            told, verdict = None, "busy"
+            wanted_line = "busy\tA. III (J)\t%s/\tanother program holds 'Track-03.wav'\n" % folder
+            wanted_end = summary % 0 + "1 set(s) with a file another program holds were not verified: their " \
+                                       "discs are not counted\n"
+        code = 0 if verdict == "good" else 1
+        if told is not None and (alone.returncode != code or alone.stdout != row4_text(name, told, verdict)):
+            problem("verify, %s: exit %d, %r" % (what, alone.returncode, alone.stdout))
+        if told is None and (alone.returncode != code or not alone.stderr.endswith(
+                "trackmend verify: another program holds 'Track-03.wav', so the set cannot be looked at whole now; "
+                "try again once that program has let it go.\n")):
+            problem("verify, %s: exit %d, %r" % (what, alone.returncode, alone.stderr))
+        if library.returncode != code or not library.stdout.startswith(wanted_line) or \
+                not library.stdout.endswith(wanted_end):
+            problem("verify --library, %s: exit %d, %r" % (what, library.returncode, library.stdout))
 
 
 def check_offset_export(trackmend, toc_entry):
@@ -426,6 +484,15 @@ def check_offset_export(trackmend, toc_entry):
                 "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
                 "(verify tells which track differs).\nError:\tNothing was written.\n"):
             problem("a damaged set with --correct-offset: exit %d, %r" % (result.returncode, result.stderr))
+        # A title with no audio track has no offset to correct: said so.
+        bikini = os.path.join(folder, "bikini")
+        os.mkdir(bikini)
+        write_track(os.path.join(bikini, "Bikini.iso"), False, 9205760)
+        result = run(trackmend, "export", "26", bikini, "--out", refused, "--correct-offset")
+        if result.returncode != 1 or os.path.exists(refused) or result.stderr != (
+                "Error:\tThe title has no audio tracks, so there is no read offset to correct.\nError:\tNothing "
+                "was written.\n"):
+            problem("--correct-offset without audio tracks: exit %d, %r" % (result.returncode, result.stderr))
         # Its data track still matches: the set is bad by its audio alone.
         result = run(trackmend, "verify", "--library", source, "--dat", dat)
         if result.returncode != 1 or result.stdout.split("\n")[0] != (

@@ -14,6 +14,7 @@
 #include "shell/window_commands.h"
 #include "support/fake_settings.h"
 #include "support/fake_window.h"
+#include "support/held_file.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -153,5 +154,27 @@ TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
     EXPECT_EQ(fakeWindow.pane, heading +
                                    setLine("good", kName, "Exported before: its files there are as they were written.") +
                                    leftAlone + "3 set(s): 0 exported, 1 exported before, 2 left as they were, 0 failed.\r\n");
+
+    // A file another program reads is one the window cannot open, which
+    // leaves its set as it is; another run writing into the folder leaves
+    // the whole export, said at once, never waited for.
+    {
+        HeldFile held(root.file("good") + kPathSeparator + "Track-01.wav", Holding::kReading);
+        ASSERT_TRUE(held.held());
+        fakeWindow.pane.clear();
+        EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
+        EXPECT_EQ(fakeWindow.pane, heading +
+                                       setLine("good", kName,
+                                               "Left as it was: another program holds one of its files. Export it "
+                                               "again once that program has let it go.") +
+                                       leftAlone + "3 set(s): 0 exported, 0 exported before, 3 left as they were, 0 "
+                                       "failed.\r\n");
+    }
+    FolderLock other(kNativeSystemCalls);
+    ASSERT_TRUE(other.take(device.c_str(), false));
+    fakeWindow.pane.clear();
+    EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
+    EXPECT_EQ(fakeWindow.pane, heading + "Error:\tAnother run is writing into '" + device +
+                                   "': nothing was written. Export again once that run has ended.\r\n");
     appState = AppState{};
 }

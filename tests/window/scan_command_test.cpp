@@ -24,6 +24,7 @@
 #include "support/fake_system.h"
 #include "shell/window_commands.h"
 #include "support/fake_window.h"
+#include "support/held_file.h"
 #include "support/report_texts.h"
 #include "support/temporary_folder.h"
 #include "support/wave_files.h"
@@ -512,6 +513,52 @@ TEST_F(TrackScan, WhatTheFilesHoldIsDecidedBeforeTheirSizes) {
         EXPECT_NE(fakeWindow.pane.find(c.line), std::string::npos) << fakeWindow.pane;
         EXPECT_EQ(buttonEnabled(Button::kRepair), c.repair);
         EXPECT_EQ(buttonEnabled(Button::kExport), c.exportOn);
+    }
+}
+
+// A track's file another program holds, even one that only reads it (the
+// window opens every file for itself alone): the set is busy, said as such
+// in its block and at the end, and neither a repair nor an export is offered.
+TEST_F(TrackScan, AFileAnotherProgramHoldsIsBusyAndOffersNothing) {
+    std::string flac = readBytes(std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac");
+    const struct {
+        const char* what;
+        const char* name;  // of the audio track's file
+        Holding holding;
+        const char* error;  // the reason above
+    } cases[] = {
+        {"a WAV file another program reads", "Track-01.wav", Holding::kReading,
+         "Error:\tCannot open 'Track-01.wav' to check its header : "},
+        {"a WAV file another program holds alone", "Track-01.wav", Holding::kAlone,
+         "Error:\tCannot open 'Track-01.wav' to check its header : "},
+        {"a FLAC file another program reads", "Track-01.flac", Holding::kReading,
+         "Error:\t'Track-01.flac' cannot be decoded: another program holds it.\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFakeWindow();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove_all(entry);
+        writeTitleSet(folder, 33);
+        if (c.name != std::string("Track-01.wav")) {
+            std::filesystem::remove(folder.file("Track-01.wav"));
+            writeBytes(folder.file(c.name), flac);
+        }
+        HeldFile held(folder.file(c.name), c.holding);
+        ASSERT_TRUE(held.held());
+        fakeWindow.buttons[Button::kExport] = true;
+        EXPECT_EQ(browse(33, folder.file("Track-02.iso")), SetStatus::kBusy) << fakeWindow.pane;
+        EXPECT_EQ(fakeWindow.pane.rfind(c.error, 0), 0u) << fakeWindow.pane;
+        EXPECT_NE(fakeWindow.pane.find(std::string("File:\t\t") + c.name + "\r\n"), std::string::npos);
+        EXPECT_NE(fakeWindow.pane.find("Size Error:\tAnother program holds it, so what it holds is not known yet.\r\n"
+                                       "\r\nFile:\t\tTrack-02.iso"),
+                  std::string::npos)
+            << fakeWindow.pane;
+        EXPECT_NE(fakeWindow.pane.find("\r\n\r\n1 track file(s) are held by another program: scan the folder again "
+                                       "once it has let them go.\r\n"),
+                  std::string::npos)
+            << fakeWindow.pane;
+        EXPECT_FALSE(buttonEnabled(Button::kRepair));
+        EXPECT_FALSE(buttonEnabled(Button::kExport));
     }
 }
 
