@@ -2,10 +2,13 @@
 
 #include "core/limits.h"
 #include "platform/errors.h"
+#include "report/line_safe.h"
 
 namespace {
 
 // Report text is built with CR LF; a POSIX terminal or pipe expects LF alone.
+// A name in it (a file's, a folder's) may hold control characters, which are
+// shown as escapes (controlsVisible) by the callers below.
 // A CR at the very end of a piece is held back in case the next piece starts
 // with its LF; heldReturn says whether one is held.
 void writeWithSystemLineEnds(FILE* stream, const char* text, bool* heldReturn) {
@@ -25,7 +28,7 @@ void writeWithSystemLineEnds(FILE* stream, const char* text, bool* heldReturn) {
 
 void StandardOutputReport::write(const char* text) {
     written_ = written_ || *text != '\0';
-    writeWithSystemLineEnds(stdout, text, &heldReturn_);
+    writeWithSystemLineEnds(stdout, controlsVisible(text, true).c_str(), &heldReturn_);
 }
 
 void StandardOutputReport::startReport() {
@@ -35,7 +38,7 @@ void StandardOutputReport::startReport() {
 
 void writeReportTo(FILE* stream, const std::string& text) {
     bool heldReturn = false;
-    writeWithSystemLineEnds(stream, text.c_str(), &heldReturn);
+    writeWithSystemLineEnds(stream, controlsVisible(text, true).c_str(), &heldReturn);
     if (heldReturn) std::fputc('\r', stream);
 }
 

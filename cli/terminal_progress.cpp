@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/arguments/options.h"
+#include "report/line_safe.h"
 
 namespace {
 
@@ -24,19 +25,21 @@ void TerminalProgress::advance(const ProgressStep& step) {
     shownTrack_ = step.track;
     shownPercent_ = percent;
     shownAt_ = now;
+    std::string name = step.name != nullptr ? lineSafe(step.name) : "";
     switch (step.work) {
         case Work::kMeasuring:
             // A check learns a compressed track's length by decoding it through.
-            std::fprintf(stderr, "\rChecking compressed track %u of %u: %s%s", step.track, step.tracks, step.name,
+            std::fprintf(stderr, "\rChecking compressed track %u of %u: %s%s", step.track, step.tracks, name.c_str(),
                          ended ? "\n" : "");
             return;
         case Work::kDecoding:
-            std::fprintf(stderr, "\rDecoding track %u of %u: %s %3d%%%s", step.track, step.tracks, step.name, percent,
+            std::fprintf(stderr, "\rDecoding track %u of %u: %s %3d%%%s", step.track, step.tracks, name.c_str(),
+                         percent,
                          ended ? "\n" : "");
             return;
         case Work::kRepairing:
             // A track's repair is one step: it is told as it begins and ends.
-            std::fprintf(stderr, "\rRepairing track %u of %u: %s%s", step.track, step.tracks, step.name,
+            std::fprintf(stderr, "\rRepairing track %u of %u: %s%s", step.track, step.tracks, name.c_str(),
                          ended && step.track == step.tracks ? "\n" : "");
             return;
         case Work::kVerifying:

@@ -32,6 +32,19 @@ void appendSafe(char c, std::string* safe) {
 
 }  // namespace
 
+std::string controlsVisible(const std::string& text, bool lines) {
+    std::string visible;
+    for (char c : text) {
+        bool kept = c == '\t' || (lines && (c == '\r' || c == '\n')) || c == '\\';
+        if (kept) {
+            visible += c;
+        } else {
+            appendSafe(c, &visible);
+        }
+    }
+    return visible;
+}
+
 std::string lineSafe(const std::string& text) {
     std::string safe;
     for (char c : text) appendSafe(c, &safe);

@@ -12,15 +12,19 @@
 #include <cstring>
 
 #include "core/limits.h"
+#include "report/line_safe.h"
 #include "work/open_set.h"
 
 namespace {
 
+// The message on its one line, whatever the names in it hold; the JSON
+// document that may carry it escapes them its own way.
 std::string say(const char* command, const std::string& message) {
+    std::string shown = controlsVisible(message, false);
     if (*command != '\0') {
-        std::fprintf(stderr, "trackmend %s: %s\n", command, message.c_str());
+        std::fprintf(stderr, "trackmend %s: %s\n", command, shown.c_str());
     } else {
-        std::fprintf(stderr, "trackmend: %s\n", message.c_str());
+        std::fprintf(stderr, "trackmend: %s\n", shown.c_str());
     }
     return message;
 }

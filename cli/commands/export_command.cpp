@@ -20,6 +20,7 @@
 #include "core/limits.h"
 #include "report/collection_words.h"
 #include "report/device_words.h"
+#include "report/line_safe.h"
 #include "report/system_card_words.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
@@ -234,7 +235,7 @@ int placeCards(const DeviceLayout& device, const std::string& folder, const std:
         if (problem) {
             sayError("export", "%s", words.c_str());
         } else {
-            std::fprintf(results, "%s\n", words.c_str());
+            std::fprintf(results, "%s\n", controlsVisible(words, false).c_str());
         }
     }
     for (const GameWant& want : outcome.wants) std::fprintf(results, "Note: %s\n", gameWantWords(device, want).c_str());
@@ -411,7 +412,7 @@ CommandEnd runExportCommand(int argc, char** argv) {
     writeReportTo(stderr, report.text());
     if (outcome.refusal == ExportRefusal::kFolderUnusable) return kExitUsage;
     if (outcome.refusal != ExportRefusal::kNone) return kExitSizesWrong;
-    std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
+    std::printf("Exported %s to %s\n", outcome.name.c_str(), controlsVisible(outcome.place, false).c_str());
     std::vector<ExportedGame> games;
     if (layout->folderOfItsOwn) games.push_back({row, outcome.place});
     return placeCards(*layout, asFolderPath(target), cards, std::move(games), replace, stdout);

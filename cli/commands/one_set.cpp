@@ -12,6 +12,7 @@
 #include "cli/terminal_progress.h"
 #include "core/limits.h"
 #include "platform/text.h"
+#include "report/line_safe.h"
 #include "report/scan_report.h"
 
 namespace {
@@ -104,7 +105,7 @@ CommandEnd runOneSet(const char* command, int argc, char** argv, const SetOption
         options.work == SetWork::kRepair ? repairOpenedSet(run.context(), &opened, options) : opened.check;
     if (!json && result.reportedSuccess) {
         std::fflush(stdout);
-        std::printf("CUE sheet: %s\n", result.sheetPath.c_str());
+        std::printf("CUE sheet: %s\n", controlsVisible(result.sheetPath, false).c_str());
     }
     if (json) {
         printJson({{"folder", systemTextAsUtf8(named.folder)},

@@ -272,7 +272,7 @@ void printAudioTrack(const AudioTrackVerdict& verdict, const AudioVerdict& audio
         case AudioTrackKind::kLossy:
             std::printf("Track %02u: not compared: it was decoded from '%s', which is lossy, so its audio cannot "
                         "match a dump\n",
-                        verdict.track, verdict.source.c_str());
+                        verdict.track, controlsVisible(verdict.source, false).c_str());
             break;
         case AudioTrackKind::kUnreadable:
             if (verdict.track == audio.failedTrack) {
@@ -543,7 +543,7 @@ void reportCollection(const LibraryOutcome& outcome, bool missing, FixDatRequest
     for (const DatDisc* disc : wanted) {
         std::printf("fixdat\t%s\t%s\n", holdingName(collection.holdingOf(*disc)), utf8LineSafe(disc->name).c_str());
     }
-    std::printf("%zu disc(s) written to the fixdat '%s'\n", wanted.size(), fix->path);
+    std::printf("%zu disc(s) written to the fixdat '%s'\n", wanted.size(), controlsVisible(fix->path, false).c_str());
 }
 
 }  // namespace

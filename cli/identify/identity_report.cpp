@@ -7,6 +7,7 @@
 #include "core/limits.h"
 #include "cli/report_output.h"
 #include "platform/text.h"
+#include "report/line_safe.h"
 #include "report/scan_report.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::string whyUnidentified(const FolderIdentity& identity) {
 
 void printIdentity(const char* folder, const FolderIdentity& identity) {
     const SetIdentification& found = identity.identification;
-    std::printf("Folder:\t%s\n", folder);
+    std::printf("Folder:\t%s\n", controlsVisible(folder, false).c_str());
     if (identity.readable()) std::printf("Tracks:\t%u (%s)\n", identity.listing.count, kinds(identity.listing).c_str());
     for (int i = 0; i < found.matchCount; ++i) {
         if (!firstOfItsGroup(found, i)) continue;

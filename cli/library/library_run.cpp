@@ -121,8 +121,10 @@ public:
                                      {"tracks", line.tracks}};
             std::printf("%s\n    %s", printed_ > 1 ? "," : "", jsonText(record, 2).c_str());
         } else {
+            // One line a set, its fields parted by TABs: a name in the
+            // detail (a track's, the folder written into) can split neither.
             std::printf("%s\t%s\t%s\t%s\n", line.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
-                        lineSafe(set.folder).c_str(), line.detail.c_str());
+                        lineSafe(set.folder).c_str(), lineSafe(line.detail).c_str());
         }
     }
 

@@ -286,6 +286,55 @@ TEST(Library, FoldersThatCannotBeReadAreReportedNotSkipped) {
     EXPECT_NE(text.out.find("3 set(s): 1 needs-repair 2 unreadable\n"), std::string::npos) << text.out;
 }
 
+// Names holding a line feed, ESC or a TAB (a set's folder, a track's file,
+// the folder written into) stay on the one line of their set as escapes:
+// every line keeps its four fields, and no control character but the line
+// ends reaches the terminal, from a library run or a set's report.
+TEST(Library, ControlCharactersInNamesStayEscapesOnTheirLine) {
+    SetFolder root({});
+    const std::string esc = root.path + "/esc\x1B[2J", feed = root.path + "/line\nfeed", tab = root.path + "/tab\there";
+    for (const std::string& folder : {esc, feed, tab, root.path + "/flac"}) ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    writeTrack(esc + "/Bikini.iso", false, 9205760);
+    writeTrack(feed + "/Track-01.wav", true, 7077212);
+    writeTrack(feed + "/Track-02.iso", false, 636928);
+    writeTrack(tab + "/Hawaii.iso", false, 2406400);
+    writeTrack(root.path + "/flac/Track-01\x1B.flac", false, 5000);
+    writeTrack(root.path + "/flac/Track-02\x1B.iso", false, 866304);
+    std::string out = root.path + "/out\nput\x1B[1m";
+    auto shown = [](const std::string& path) {
+        std::string safe;
+        for (char c : path) {
+            safe += c == '\n'     ? std::string("\\n")
+                    : c == '\t'   ? std::string("\\t")
+                    : c == '\x1B' ? std::string("\\x1B")
+                                  : std::string(1, c);
+        }
+        return safe;
+    };
+    CliRun check = trackmend("check --library '" + root.path + "'");
+    CliRun exported = trackmend("export --library '" + root.path + "' --out '" + out + "'");
+    CliRun single = trackmend("check '" + esc + "'");
+    CliRun refused = trackmend("check --library '" + esc + "/Bikini.iso'");
+    EXPECT_EQ(check.out, "exact\tBikini Girls (U)\t" + shown(esc) + "/\tevery size right\n"
+                         "undecodable\tDeden no Den (J)\t" + root.path + "/flac/\t'Track-01\\x1B.flac' cannot be "
+                         "decoded: it is no FLAC file\n"
+                         "exact\tBomberman '94 Taikenban (J)\t" + shown(feed) + "/\tevery size right\n"
+                         "exact\tHawiian Island Girls (U)\t" + shown(tab) + "/\tevery size right\n"
+                         "4 set(s): 3 exact 1 undecodable\n");
+    EXPECT_NE(exported.out.find("exported\tBikini Girls (U)\t" + shown(esc) + "/\tto " + shown(out) + "/\n"),
+              std::string::npos)
+        << exported.out;
+    EXPECT_NE(single.out.find("Working Folder: " + shown(esc) + "/\n"), std::string::npos) << single.out;
+    for (const CliRun* run : {&check, &exported, &single, &refused}) {
+        for (const std::string* text : {&run->out, &run->err}) {
+            for (char c : *text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') << *text;
+        }
+    }
+    EXPECT_EQ(refused.exitCode, 2);
+    std::string said = "trackmend check: --library takes a folder, and '" + shown(esc) + "/Bikini.iso' is none";
+    EXPECT_EQ(refused.err.rfind(said, 0), 0u) << refused.err;
+}
+
 // Two sets of one ISO and one FLAC track each, of two titles: each is
 // checked by its own files, in one run as alone, its FLAC to be decoded.
 TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
