@@ -114,7 +114,7 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         }
         TrackFile& file = set->files[jobs[j]];
         std::memcpy(file.name, waves[j].data(), kMaxPath);
-        file.size = tracks[jobs[j]].byteSize;
+        file.size = file.fileSize = tracks[jobs[j]].byteSize;
     }
     if (count > 0) run.tell({EventKind::kDecodingEnded});
     return DecodeOutcome{count - failures - notReached, failures, notReached};

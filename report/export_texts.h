@@ -23,7 +23,7 @@ inline constexpr char kErrorWrongKindForSlot[] =
     "Error:\t'%s' is no %s track file; the files may not be in track order.\r\n";
 inline constexpr char kErrorOtherLayoutNotExportable[] =
     "Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
-    "44-byte header\r\n\tof CD audio.\r\n";
+    "44-byte header of CD audio.\r\n";
 inline constexpr char kAudioNotShifted[] =
     "The audio is written as it is: it matches redump's %s at +0 samples.\r\n";
 inline constexpr char kAudioShifted[] =
@@ -53,7 +53,7 @@ inline constexpr char kVerifyingTheChd[] = "verify the CHD it made";
 inline constexpr char kChdmanShownItself[] = ".";
 inline constexpr char kChdmanSaid[] = "; it said:";
 inline constexpr char kErrorSheetOfAnother[] =
-    "Error:\t'%s' names files this export does not write (it may be the set's own sheet); it was left\r\n"
-    "\tunchanged and nothing was written.\r\n";
+    "Error:\t'%s' names files this export does not write (it may be the set's own sheet); it was left "
+    "unchanged and nothing was written.\r\n";
 inline constexpr char kWaitingForAnotherRun[] =
     "Waiting:\tAnother run is working on the set in '%s'; this one goes on when it has ended.\r\n";

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "report/grouped_number.h"
 #include "scan/size_comparison.h"
+#include "scan/track_kind.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ constexpr char kUndecodableLine[] =
     "Size Error:\tIt cannot be decoded (the reason is above); a repair cannot make it this track.\r\n\r\n";
 constexpr char kUndecodableVerdict[] =
     "Total Size Errors Detected:\t%u\r\n\r\n%u compressed track(s) cannot be decoded, and a repair cannot help "
-    "them:\r\nreplace each with a whole file (or its WAV file) and scan the folder again.\r\n";
+    "them: replace each with a whole file (or its WAV file) and scan the folder again.\r\n";
+
+// A compressed track's own size, and the size its WAV file has as it decodes.
+constexpr char kCompressedFileSize[] = "File:\t\t%s\r\nFile Size:\t%s bytes\r\n";
+constexpr char kDecodedSize[] = "Decoded Size:\t%s bytes of WAV\r\n";
 
 // A track file's name that stands for no file the set can use.
 constexpr char kNotAFileText[] =
@@ -113,8 +118,15 @@ void reportEachFile(const SetListing& set, int row, ReportSink& report) {
         uint64_t ver = tracks[i].byteSize;
         formatGrouped(cur, current);
         formatGrouped(ver, verified);
-        appendReport(report, "File:\t\t%s\r\nCurrent Size:\t%s bytes\r\nVerified Size:\t%s bytes\r\n",
-                     set.files[i].name, current, verified);
+        if (isCompressedKind(trackKindOf(set.files[i].name))) {
+            // What is compared is what the file decodes to, not the file.
+            appendReport(report, kCompressedFileSize, set.files[i].name, Grouped(set.files[i].fileSize).text);
+            if (!isUndecodable(set, i)) appendReport(report, kDecodedSize, current);
+            appendReport(report, "Verified Size:\t%s bytes\r\n", verified);
+        } else {
+            appendReport(report, "File:\t\t%s\r\nCurrent Size:\t%s bytes\r\nVerified Size:\t%s bytes\r\n",
+                         set.files[i].name, current, verified);
+        }
         if (cur == ver) {
             appendReport(report, "Size Match:\tOK\r\n\r\n");
             continue;

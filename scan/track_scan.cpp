@@ -127,6 +127,7 @@ void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
         TrackFile& record = set.files[set.count++];
         std::memcpy(record.name, name, entry.name.size() + 1);
         record.size = size;
+        record.fileSize = entry.size;
         set.totalSize += size;
     }
 }

@@ -71,6 +71,11 @@ public:
         }
         char doneText[kGroupedNumberSize], wholeText[kGroupedNumberSize];
         *position = tracks > 0 ? static_cast<int>(share / tracks) : 0;
+        // Nothing is told before the work's first step.
+        if (tracks == 0) {
+            status[0] = '\0';
+            return;
+        }
         switch (work) {
             case Work::kMeasuring:
                 formatText(status, 128, "Measuring compressed track %u of %u", current_.load(), tracks);
@@ -110,13 +115,14 @@ private:
     std::atomic<uint64_t> total_[kMaxTracks];
 };
 
-// The work on the thread, and what the buttons were before it.
+// The work on the thread, and what the controls were before it.
 struct Running {
     WorkKind kind = WorkKind::kScan;
     ExportTarget target{};
+    uint32_t repairLimit = 0;
     char folder[kMaxPath] = {};
     ScannedFolder scanned;
-    bool repairWasOn = false;
+    bool wasOn[sizeof kControlsOffWhileRunning / sizeof kControlsOffWhileRunning[0]] = {};
 };
 
 HANDLE workThread = nullptr;
@@ -137,7 +143,7 @@ uint32_t runWork(HWND window, WorkWatch watch) {
         case WorkKind::kRepair:
             break;
     }
-    return repairScannedSet(window, DataCuts::kRefused, watch);
+    return repairScannedSet(window, running.repairLimit, DataCuts::kRefused, watch);
 }
 
 DWORD WINAPI workOnItsThread(LPVOID parameter) {
@@ -150,12 +156,20 @@ DWORD WINAPI workOnItsThread(LPVOID parameter) {
     return 0;
 }
 
+// While work runs its controls are off, and Stop has the focus, so that
+// Tab, Enter and Escape reach it; then each control is as it was before,
+// for the work's end to set.
 void showWork(HWND window, bool shown) {
-    for (int id : kControlsOffWhileRunning) EnableWindow(GetDlgItem(window, id), shown ? FALSE : TRUE);
+    for (size_t k = 0; k < sizeof kControlsOffWhileRunning / sizeof kControlsOffWhileRunning[0]; ++k) {
+        HWND control = GetDlgItem(window, kControlsOffWhileRunning[k]);
+        if (shown) running.wasOn[k] = IsWindowEnabled(control) != FALSE;
+        EnableWindow(control, !shown && running.wasOn[k] ? TRUE : FALSE);
+    }
     HWND exit = GetDlgItem(window, IDC_EXIT);
     if (shown) GetWindowTextA(exit, exitCaption, sizeof exitCaption);
     SetWindowTextA(exit, shown ? kStopCaption : exitCaption);
     EnableWindow(exit, TRUE);
+    if (shown) SetFocus(exit);
     ShowWindow(GetDlgItem(window, IDC_STATUS), shown ? SW_SHOW : SW_HIDE);
     ShowWindow(GetDlgItem(window, IDC_PROGRESS), shown ? SW_SHOW : SW_HIDE);
 }
@@ -163,7 +177,6 @@ void showWork(HWND window, bool shown) {
 // Its callers see that no work runs before they set what is to run.
 void startWork(HWND window, WorkKind kind) {
     running.kind = kind;
-    running.repairWasOn = IsWindowEnabled(GetDlgItem(window, IDC_REPAIR)) != FALSE;
     stopAsked = false;
     progress.start(appState.selectedTitle >= 0 ? summarizeTitle(appState.selectedTitle).totalSize : 0);
     SetDlgItemTextA(window, IDC_STATUS, "");
@@ -187,7 +200,7 @@ void startBackgroundScan(HWND window, const char* folder) {
 }
 
 void startBackgroundRepair(HWND window) {
-    if (workThread != nullptr) return;
+    if (workThread != nullptr || !chooseRepairLimit(window, &running.repairLimit)) return;
     startWork(window, WorkKind::kRepair);
 }
 
@@ -228,7 +241,6 @@ void finishBackgroundWork(HWND window, uint32_t failures) {
             return;
         case WorkKind::kExport:
             // An export leaves the set as it was: Repair as before, Export for another device.
-            EnableWindow(GetDlgItem(window, IDC_REPAIR), running.repairWasOn ? TRUE : FALSE);
             SetFocus(GetDlgItem(window, IDC_EXPORT));
             return;
         case WorkKind::kRepair:

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "shell/app_state.h"
 
 // What the window commands need from the main window. The Windows program
@@ -29,11 +32,17 @@ enum class FileChoice {
     kNameLost,  // holds characters the system's narrow text cannot hold; path shows each as '?'
 };
 FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+// Why a folder typed to export into cannot take the export, in the window's
+// words; empty where it can.
+using ExportFolderReason = std::function<std::string(const char* folder)>;
 // Asks for the device to export for (an index of kDeviceLayouts) and the
 // folder to write into (kMaxPath bytes, a proposal on entry); false when the
-// user cancelled.
-bool chooseExport(WindowHandle owner, int* device, char* folder);
-// Asks the user a yes-or-no question; true for yes.
+// user cancelled. A folder with a reason is not taken: the dialog says why
+// and stays open.
+bool chooseExport(WindowHandle owner, int* device, char* folder, const ExportFolderReason& reason);
+// Asks the user a yes-or-no question; true for yes. No is the answer a key
+// press gives unless the user moves to Yes: every question asks before
+// something is lost or replaced, and No keeps it.
 bool askUser(WindowHandle mainWindow, const char* question);
 // Selects the title of row in the title list, as the user would.
 void selectTitle(WindowHandle mainWindow, int row);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "identify/set_identification.h"
+#include "catalogue/title_search.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/distance.h"
@@ -22,11 +23,13 @@
 #include "repair/repair_paths.h"
 #include "shell/settings.h"
 #include "shell/window.h"
+#include "shell/window_texts.h"
 #include "library/library_walk.h"
 #include "platform/folders.h"
 #include "report/collection_words.h"
 #include "work/collection_export.h"
 #include "work/device_export.h"
+#include "work/export_folder_check.h"
 #include "work/library_visit.h"
 #include "work/set_work.h"
 
@@ -36,29 +39,6 @@ const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any 
 // Compressed tracks are chosen as any other track file: the scan decodes
 // them for their sizes, the repair into their WAV files.
 const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav;*.mp3;*.ogg;*.flac\0";
-const char kPathTooLong[] =
-    "Error: The path of the file you chose is longer than %d characters, more than this program can open. "
-    "Move the set into a folder with a shorter path and Browse again.\r\n";
-const char kPathNameLost[] =
-    "Error: The path '%s' holds characters that this system cannot pass to the program (each '?' stands for "
-    "one), so the set cannot be opened. Rename the folder or the files with other letters and Browse again.\r\n";
-
-const char kRepairPathTooLong[] =
-    "Error: A repair would write '%s', a path longer than %d characters, more than this program can write. "
-    "Move the set into a folder with a shorter path and Browse again.\r\n";
-
-const char kReportLostQuestion[] = "Show another title? The report in the window will be lost.";
-const char kChooseTheTitle[] =
-    "Error: No one title fits the files in '%s'. Choose the set's title in the list, then Browse for it.\r\n";
-
-const char kReplaceQuestion[] = "'%s' and the export's other files are there already. Replace them?";
-
-const char kRepairAnywayQuestion[] =
-    "'%s' needs %s bytes of audio (about %u seconds) added or cut, more than the limit of %s bytes. A wave that "
-    "far off is probably too damaged, and another from a better source is safer.\r\n\r\nRepair anyway?";
-
-const char kOtherTitleFits[] =
-    "The files in this folder do not fit \"%s\", but they fit \"%s\".\r\n\r\nCheck them against \"%s\" instead?";
 
 // The one title (or the edition the folder's name chooses of a group) that
 // the files fit; -1 when none or several do.
@@ -107,7 +87,7 @@ void takeSizesAsTheyAreNow(SetListing* set) {
         if (isCompressedKind(trackKindOf(set->files[k].name))) continue;
         FileStatus status;
         if (appState.system->fileStatus(set->pathOf(k).c_str(), &status) && status.kind == FileKind::kRegular) {
-            set->files[k].size = status.size;
+            set->files[k].size = set->files[k].fileSize = status.size;
         }
     }
 }
@@ -137,6 +117,22 @@ int farthestBeyondLimit(const SetListing& set, int row, uint32_t limit, uint64_t
     return farthest;
 }
 
+// Bytes of CD audio as seconds, exactly where they are whole ("5 seconds",
+// never "about 6"), else to the hundredth.
+std::string secondsOfAudio(uint64_t bytes) {
+    uint64_t whole = bytes / kBytesPerSecond, rest = bytes % kBytesPerSecond;
+    char text[64];
+    if (rest == 0 && whole == 1) return kSecond;
+    if (rest == 0) {
+        formatText(text, sizeof text, kWholeSeconds, static_cast<uint32_t>(whole));
+    } else {
+        uint64_t hundredths = (bytes * 100 + kBytesPerSecond / 2) / kBytesPerSecond;
+        formatText(text, sizeof text, kSecondsAndHundredths, static_cast<uint32_t>(hundredths / 100),
+                   static_cast<uint32_t>(hundredths % 100));
+    }
+    return text;
+}
+
 }  // namespace
 
 void PaneReport::write(const char* text) { appendPaneText(appState.reportPane, text); }
@@ -149,6 +145,7 @@ void showTitleSpecification(WindowHandle mainWindow) {
     // the notification is ignored and the table is not read with that index.
     int row = selectedTitleIndex(mainWindow);
     if (row < 0 || row >= kTitleCount) return;
+    appState.titleTyping.pending = false;
     // A report is lost only when the user says so; otherwise the list shows
     // the title the report is about again.
     if (appState.reportShown && row != appState.selectedTitle && !askUser(mainWindow, kReportLostQuestion)) {
@@ -164,6 +161,40 @@ void showTitleSpecification(WindowHandle mainWindow) {
     reportTitleTrackList(row, trackList);
     setPaneText(mainWindow, trackList.text().c_str());
     enableButton(mainWindow, Button::kBrowse, true);
+}
+
+bool typeInTitleList(WindowHandle mainWindow, char typed, uint32_t now) {
+    TitleTyping& typing = appState.titleTyping;
+    if (now - typing.lastKey > kTypingPauseMilliseconds) typing.text.clear();
+    typing.lastKey = now;
+    std::string sought = typing.text;
+    if (typed == '\b') {
+        if (!sought.empty()) sought.pop_back();
+    } else {
+        sought += typed;
+    }
+    if (sought.empty()) {
+        typing.text.clear();
+        return true;
+    }
+    int row = titleTypedAs(sought.c_str());
+    if (row < 0) return false;
+    typing.text = sought;
+    selectTitle(mainWindow, row);
+    if (appState.reportShown) {
+        typing.pending = true;
+        return true;
+    }
+    showTitleSpecification(mainWindow);
+    return true;
+}
+
+void endTitleTyping(WindowHandle mainWindow) {
+    TitleTyping& typing = appState.titleTyping;
+    typing.text.clear();
+    if (!typing.pending) return;
+    typing.pending = false;
+    if (selectedTitleIndex(mainWindow) != appState.selectedTitle) showTitleSpecification(mainWindow);
 }
 
 FileChoice chooseTrackFolder(WindowHandle mainWindow, char* folder) {
@@ -190,12 +221,14 @@ bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     appState.scanned = SetListing{};
     appState.libraryRoot.clear();
     setPaneText(mainWindow, "");
+    // The last scan's set is gone: nothing may be repaired or exported until
+    // this one ends, questions asked on the way included.
+    enableButton(mainWindow, Button::kRepair, false);
+    enableButton(mainWindow, Button::kExport, false);
     if (choice != FileChoice::kChosen) {
         PaneReport report;
         if (choice == FileChoice::kTooLong) appendReport(report, kPathTooLong, kMaxPath - 1);
         if (choice == FileChoice::kNameLost) appendReport(report, kPathNameLost, folder);
-        enableButton(mainWindow, Button::kRepair, false);
-        enableButton(mainWindow, Button::kExport, false);
         focusNextStep(mainWindow, false);
         return false;
     }
@@ -206,8 +239,6 @@ bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     if (!moved) {
         PaneReport report;
         reportErrorCode(report, moved.code, "Error: Can't set current directory to '%s' : ", folder);
-        enableButton(mainWindow, Button::kRepair, false);
-        enableButton(mainWindow, Button::kExport, false);
         focusNextStep(mainWindow, false);
         return false;
     }
@@ -308,18 +339,33 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
     return outcome;
 }
 
-uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, WorkWatch watch) {
+bool chooseRepairLimit(WindowHandle mainWindow, uint32_t* limit) {
     // A change beyond the limit is the user's to allow, this once: the
     // setting stays as it is.
-    uint32_t limit = appState.waveResizeLimitBytes;
+    *limit = appState.waveResizeLimitBytes;
     uint64_t change = 0;
-    int farthest = farthestBeyondLimit(appState.scanned, appState.selectedTitle, limit, &change);
-    if (farthest >= 0) {
-        char question[kMessageBufferSize];
-        formatText(question, sizeof question, kRepairAnywayQuestion, appState.scanned.files[farthest].name,
-                   Grouped(change).text, static_cast<uint32_t>(change / kBytesPerSecond + 1), Grouped(limit).text);
-        if (askUser(mainWindow, question)) limit = UINT32_MAX;
+    int farthest = farthestBeyondLimit(appState.scanned, appState.selectedTitle, *limit, &change);
+    if (farthest < 0) return true;
+    const char* name = appState.scanned.files[farthest].name;
+    std::string changeSeconds = secondsOfAudio(change), limitSeconds = secondsOfAudio(*limit);
+    char question[kMessageBufferSize];
+    formatText(question, sizeof question, kRepairAnywayQuestion, name, Grouped(change).text, changeSeconds.c_str(),
+               limitSeconds.c_str());
+    if (askUser(mainWindow, question)) {
+        *limit = UINT32_MAX;
+        return true;
     }
+    // The user's No is a choice, not a failure: nothing is touched, and
+    // Repair stays on for another answer.
+    appState.reportShown = true;
+    setPaneText(mainWindow, "");
+    PaneReport report;
+    appendReport(report, kNotRepairedAsChosen, name, Grouped(change).text, changeSeconds.c_str(),
+                 limitSeconds.c_str());
+    return false;
+}
+
+uint32_t repairScannedSet(WindowHandle mainWindow, uint32_t limit, DataCuts cuts, WorkWatch watch) {
     appState.reportShown = true;
     setPaneText(mainWindow, "");
     repaintNow(mainWindow);
@@ -339,19 +385,57 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, WorkWatch watc
     return 0;
 }
 
+namespace {
+
+std::string exportFolderReason(const char* folder) {
+    ExportFolderCheck check = checkExportFolder(*appState.system, folder);
+    char words[kMessageBufferSize] = "";
+    switch (check.fault) {
+        case ExportFolderFault::kNone:
+            return "";
+        case ExportFolderFault::kEmpty:
+            return kExportFolderEmpty;
+        case ExportFolderFault::kNotWhole:
+            formatText(words, sizeof words, kExportFolderNotWhole, check.path.c_str());
+            break;
+        case ExportFolderFault::kIsAFile:
+            formatText(words, sizeof words, kExportFolderIsAFile, check.path.c_str());
+            break;
+        case ExportFolderFault::kNowhere:
+            formatText(words, sizeof words, kExportFolderNowhere, check.path.c_str());
+            break;
+        case ExportFolderFault::kNotWritable:
+            formatText(words, sizeof words, kExportFolderNotWritable, check.path.c_str(),
+                       errorReason(check.errorCode).c_str());
+            break;
+    }
+    return words;
+}
+
+}  // namespace
+
 bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
     // The device and the folder of the last export, as the settings keep
-    // them; the first time, the first device and a folder inside the set's.
-    char device[kMaxPath];
-    const DeviceLayout* last = readSetting("ExportDevice", device, sizeof device) > 0 ? deviceLayoutNamed(device) : nullptr;
-    target->device = last != nullptr ? static_cast<int>(last - kDeviceLayouts) : 0;
-    if (readSetting("ExportFolder", target->folder, sizeof target->folder) == 0) {
-        const std::string& scanned = appState.libraryRoot.empty() ? appState.scanned.folder : appState.libraryRoot;
-        formatText(target->folder, sizeof target->folder, "%sExport", scanned.c_str());
+    // them: a folder chosen inside the set it was chosen for is offered
+    // inside this set, any other as it was chosen; the first time, the first
+    // device and a folder inside the set's.
+    const std::string& set = appState.libraryRoot.empty() ? appState.scanned.folder : appState.libraryRoot;
+    char device[kMaxPath], last[kMaxPath], lastSet[kMaxPath];
+    const DeviceLayout* known = readSetting("ExportDevice", device, sizeof device) > 0 ? deviceLayoutNamed(device) : nullptr;
+    target->device = known != nullptr ? static_cast<int>(known - kDeviceLayouts) : 0;
+    if (readSetting("ExportFolder", last, sizeof last) == 0) {
+        formatText(target->folder, sizeof target->folder, "%sExport", set.c_str());
+    } else if (readSetting("ExportSetFolder", lastSet, sizeof lastSet) > 0 &&
+               std::strncmp(last, lastSet, std::strlen(lastSet)) == 0) {
+        formatText(target->folder, sizeof target->folder, "%s%s", set.c_str(), last + std::strlen(lastSet));
+    } else {
+        formatText(target->folder, sizeof target->folder, "%s", last);
     }
-    if (!chooseExport(mainWindow, &target->device, target->folder)) return false;
+    // Only a folder the dialog has found usable closes it, and is kept.
+    if (!chooseExport(mainWindow, &target->device, target->folder, exportFolderReason)) return false;
     writeSetting("ExportDevice", kDeviceLayouts[target->device].name);
     writeSetting("ExportFolder", target->folder);
+    writeSetting("ExportSetFolder", set.c_str());
     return true;
 }
 
@@ -416,8 +500,10 @@ uint32_t exportScannedLibrary(const ExportTarget& target, WorkWatch watch) {
 }  // namespace
 
 uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, WorkWatch watch) {
+    // The export's report goes under the one in the pane, which it must not
+    // take away unasked.
+    if (appState.reportShown) appendPaneText(appState.reportPane, kEmptyLine);
     appState.reportShown = true;
-    setPaneText(mainWindow, "");
     repaintNow(mainWindow);
     if (!appState.libraryRoot.empty()) return exportScannedLibrary(target, watch);
     WindowRun run(watch);
@@ -434,12 +520,13 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, W
     if (outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
         char question[kMessageBufferSize];
         formatText(question, sizeof question, kReplaceQuestion, held.events.front().name.c_str());
-        if (askUser(mainWindow, question)) {
-            request.existing = ExistingFiles::kReplaced;
-            outcome = exportForDevice(run.context(), request);
-        } else {
-            for (const RecordedEvent& event : held.events) run.context().events.tell(event.event());
+        if (!askUser(mainWindow, question)) {
+            PaneReport report;
+            appendReport(report, kKeptAsChosen, held.events.front().name.c_str());
+            return 0;
         }
+        request.existing = ExistingFiles::kReplaced;
+        outcome = exportForDevice(run.context(), request);
     }
     if (outcome.refusal != ExportRefusal::kNone) return 1;
     PaneReport report;

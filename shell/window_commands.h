@@ -19,6 +19,22 @@
 // track list, turn Repair off and Browse on.
 void showTitleSpecification(WindowHandle mainWindow);
 
+// Find by typing in the title list. Each character typed adds to the text
+// sought, Backspace takes the last one back, and a pause longer than
+// kTypingPauseMilliseconds starts a new text; the list shows the title the
+// text means (titleTypedAs: the titles `trackmend titles TEXT` lists, one
+// that begins with it first), its order and entries as they are. With no
+// report in the pane the title is chosen at once, as a choice in the list;
+// over a report only when the typing ends (endTitleTyping), so that the
+// question whether to lose the report is asked once, of the title meant.
+// now is the key's time in milliseconds. False where no title holds the text
+// with this character: the character is not taken.
+constexpr uint32_t kTypingPauseMilliseconds = 1000;
+bool typeInTitleList(WindowHandle mainWindow, char typed, uint32_t now);
+// The typing's end (its pause, Enter, the list left): the title shown is
+// chosen, unless it is the one the report is about.
+void endTitleTyping(WindowHandle mainWindow);
+
 // What the work thread hands a piece of long work: where its progress goes,
 // and the flag its user sets to stop it at the next track; neither where a
 // test runs the work straight.
@@ -65,13 +81,19 @@ ScannedFolder listScannedFolder(const char* folder, WorkWatch watch = {});
 // to be so, and Repair stays off.
 ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned);
 
-// The Repair command, on the set of the last scan; returns the number of
-// failures. The window never lets a data track lose data (cuts), which the
-// tests drive both ways.
+// Repair's question, on the window's thread before the repair starts: a WAV
+// track farther off than the settings' limit is the user's to repair anyway
+// (limit then lifted, this once). False where the user chose not to repair:
+// the pane says so and nothing is changed.
+bool chooseRepairLimit(WindowHandle mainWindow, uint32_t* limit);
+// The Repair command, on the set of the last scan, within limit bytes of
+// change to a WAV track; returns the number of failures. The window never
+// lets a data track lose data (cuts), which the tests drive both ways.
 // watch's progress, where given, is told as each track starts and ends; a
 // stop ends the repair before the next track, which counts as a failure:
 // the set still needs its repair.
-uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts = DataCuts::kRefused, WorkWatch watch = {});
+uint32_t repairScannedSet(WindowHandle mainWindow, uint32_t limit, DataCuts cuts = DataCuts::kRefused,
+                          WorkWatch watch = {});
 
 // Where the user asked a set to be exported: a device of kDeviceLayouts and
 // a folder.
@@ -81,8 +103,10 @@ struct ExportTarget {
 };
 
 // The Export command's question: the device and the folder, proposed as the
-// last device asked for and an "Export" folder inside the set's. False when
-// the user cancelled.
+// last device asked for and the last folder (inside this set where it was
+// chosen inside that one's), the first time an "Export" folder inside the
+// set's. The dialog closes only on a folder the export can write into,
+// which the settings then keep. False when the user cancelled.
 bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target);
 
 // Exports the set of the last scan, as its files are now, for the target's

@@ -325,8 +325,8 @@ TEST_F(Decoding, WavesAtTheirSizeInAnotherLayoutOrFormatAreNotPassed) {
         const char* status;   // of the track in check's JSON
     } cases[] = {
         {"ffmpeg's LIST chunk", "-c:a pcm_s16le", 1,
-         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio, which does not\n"
-         "\tstart at byte 44: a repair writes it again with the 44-byte header of CD audio.\n",
+         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio, which does not "
+         "start at byte 44: a repair writes it again with the 44-byte header of CD audio.\n",
          "layout"},
         {"48 kHz", "-ar 48000 -c:a pcm_s16le", 3,
          "Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left unchanged.\n", "format"},

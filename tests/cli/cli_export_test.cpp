@@ -134,7 +134,7 @@ TEST(Export, AnExportReplacesOnlyFilesItWrote) {
     CliRun forced = trackmend("export 33 " + set.path + " --format bin --force --out " + set.path);
     EXPECT_EQ(forced.exitCode, 1);
     EXPECT_NE(forced.err.find(kTitle + ".cue' names files this export does not write (it may be the set's own "
-                                       "sheet); it was left\n\tunchanged and nothing was written.\n"),
+                                       "sheet); it was left unchanged and nothing was written.\n"),
               std::string::npos)
         << forced.err;
     EXPECT_EQ(fileBytes(sheet), ours);

@@ -248,14 +248,14 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
          [](const TemporaryFolder& folder) {
              std::filesystem::rename(folder.file("Track-05.wav"), folder.file("Track\"05.wav"));
          },
-         "Error:\tThe name 'Track\"05.wav' holds a double quote or a line break, which a CUE sheet cannot hold;\r\n"
-         "\trename the file. Nothing was changed.\r\n"},
+         "Error:\tThe name 'Track\"05.wav' holds a double quote or a line break, which a CUE sheet cannot hold; "
+         "rename the file. Nothing was changed.\r\n"},
         {"a name with a line break",
          [](const TemporaryFolder& folder) {
              std::filesystem::rename(folder.file("Track-05.wav"), folder.file("Track\n05.wav"));
          },
-         "Error:\tThe name 'Track\n05.wav' holds a double quote or a line break, which a CUE sheet cannot hold;\r\n"
-         "\trename the file. Nothing was changed.\r\n"},
+         "Error:\tThe name 'Track\n05.wav' holds a double quote or a line break, which a CUE sheet cannot hold; "
+         "rename the file. Nothing was changed.\r\n"},
 #endif
         {"a hard link to another track",
          [](const TemporaryFolder& folder) {
@@ -311,7 +311,7 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 1u);
     EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would "
-                                   "throw away 4,096 bytes, 2 of them\r\n\tnot zero. The set may belong to another "
+                                   "throw away 4,096 bytes, 2 of them not zero. The set may belong to another "
                                    "title or edition; the file was left unchanged.\r\n\r\n"),
               std::string::npos)
         << pane;
@@ -340,7 +340,7 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(true), 1u);
     EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nError:\tThis is a WAV file in the place of a data track; "
-                                   "it was left unchanged. The files may not be\r\n\tin track order, or the set may "
+                                   "it was left unchanged. The files may not be in track order, or the set may "
                                    "belong to another title.\r\n\r\n"),
               std::string::npos)
         << pane;
@@ -366,7 +366,7 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
         {4ull << 30, "File:\tTrack-01.iso\r\nError:\tFiles of 2 GiB or more cannot be resized; the file was left "
                      "unchanged.\r\n"},
         {2000000000, "File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would throw away "
-                     "1,998,529,536 bytes, 1 of them\r\n\tnot zero."},
+                     "1,998,529,536 bytes, 1 of them not zero."},
     };
     for (const Case& c : cases) {
         // Windows is not asked for its holes: there only the refusal reads nothing.

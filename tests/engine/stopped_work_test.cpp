@@ -86,7 +86,7 @@ TEST(StoppedWork, ARepairStopsAfterTheTrackItIsOnAndLeavesTheRestAsTheyWere) {
     EXPECT_FALSE(run.told(EventKind::kSheetWritten));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(set.path()), {}), 10) << "a sheet was written";
     std::string ending =
-        "Stopped as asked: 3 of 10 tracks were brought to their sizes; the rest are as they were, and no\r\n"
+        "Stopped as asked: 3 of 10 tracks were brought to their sizes; the rest are as they were, and no "
         "sheet was written. Repair the set again to finish it.\r\n";
     ASSERT_GE(run.text().size(), ending.size());
     EXPECT_EQ(run.text().substr(run.text().size() - ending.size()), ending);
@@ -125,7 +125,7 @@ TEST(StoppedWork, ADecodeStopsBeforeItsNextTrackAndNothingElseChanges) {
     EXPECT_EQ(stopped.numbers[0], 0u);
     EXPECT_EQ(stopped.numbers[1], 3u);
     std::string ending = "Stopped as asked: 0 of 3 compressed tracks were decoded; the rest are as they were. "
-                         "Repair the\r\nset again to finish it.\r\n";
+                         "Repair the set again to finish it.\r\n";
     ASSERT_GE(repair.text().size(), ending.size());
     EXPECT_EQ(repair.text().substr(repair.text().size() - ending.size()), ending);
 }

@@ -37,12 +37,25 @@ FileChoice chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
     return fakeWindow.chosenPath.size() >= kMaxPath ? FileChoice::kTooLong : fakeWindow.choice;
 }
 
-bool chooseExport(WindowHandle, int* device, char* folder) {
+// Each folder typed is OK'd in turn, as a user would after the dialog said
+// why one would not do; the proposal when none is typed.
+bool chooseExport(WindowHandle, int* device, char* folder, const ExportFolderReason& reason) {
     fakeWindow.proposedExportFolder = folder;
+    fakeWindow.exportFolderReasons.clear();
     if (fakeWindow.exportDevice < 0) return false;
-    *device = fakeWindow.exportDevice;
-    if (!fakeWindow.exportFolder.empty()) std::snprintf(folder, kMaxPath, "%s", fakeWindow.exportFolder.c_str());
-    return true;
+    std::vector<std::string> typed = fakeWindow.exportFolders;
+    if (typed.empty()) typed.push_back(folder);
+    for (const std::string& attempt : typed) {
+        std::string why = reason(attempt.c_str());
+        if (!why.empty()) {
+            fakeWindow.exportFolderReasons.push_back(why);
+            continue;
+        }
+        *device = fakeWindow.exportDevice;
+        std::snprintf(folder, kMaxPath, "%s", attempt.c_str());
+        return true;
+    }
+    return false;  // the user gave up: Cancel
 }
 
 bool askUser(WindowHandle, const char* question) {

@@ -19,7 +19,8 @@ struct FakeWindow {
     bool answerYes = false;              // the answer to each
     std::vector<std::string> editorFiles;  // folder + name of every sheet opened
     int exportDevice = -1;                 // what the export question answers; -1: cancelled
-    std::string exportFolder;              // with it; empty: the proposal stands
+    std::vector<std::string> exportFolders;  // typed in turn with it; none: the proposal stands
+    std::vector<std::string> exportFolderReasons;  // what the dialog said of each it did not take
     std::string proposedExportFolder;      // what the question proposed
     int repaints = 0;
 };

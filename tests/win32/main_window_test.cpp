@@ -17,6 +17,7 @@
 #include "shell/background_work.h"
 #include "resources/resource.h"
 #include "shell/main_window.h"
+#include "shell/window_commands.h"
 #include "support/fake_system.h"
 #include "support/report_texts.h"
 #include "support/temporary_folder.h"
@@ -406,7 +407,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) {
+TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndBrowseAloneOnAtTheTopLeft) {
     open();
     RECT frame;
     GetWindowRect(window, &frame);
@@ -426,7 +427,7 @@ TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) 
     }
     EXPECT_EQ(SendMessageA(titles, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_GT(textPixelsOnTheFace(titles), 50) << "the list's face shows no prompt";
-    EXPECT_FALSE(IsWindowEnabled(item(IDC_BROWSE)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE))) << "a set can be opened before its title is known";
     EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_ABOUT)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXIT)));
@@ -646,18 +647,30 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
     SetCurrentDirectoryA(folder.path().c_str());
 }
 
-// A 99-track repair whose audio tracks are all beyond the limit reports some
-// 60,000 characters: the pane shows all of them, the summary included. The
-// window first asks whether to repair beyond the limit, and no keeps it.
+// A 99-track repair whose audio tracks all hold more bytes behind their
+// audio than the limit lets it cut reports some 60,000 characters: the pane
+// shows all of them, the summary included. The files are at their sizes, so
+// nothing is asked first.
 TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     TemporaryFolder set;
-    browseToCosmicFantasy(set, 2352 * 400);
+    writeTitleSet(set, 61);
+    for (uint32_t slot = 0; slot < summarizeTitle(61).trackCount; ++slot) {
+        if (titleTable[61].tracks[slot].isAudio == 0) continue;
+        // The data chunk ends 588,000 bytes before the file does.
+        HANDLE file = CreateFileA(set.file(trackFileName(slot, true)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        uint32_t dataSize = trackSize(61, slot) - 44 - 588000;
+        DWORD written = 0;
+        SetFilePointer(file, 40, nullptr, FILE_BEGIN);
+        WriteFile(file, &dataSize, 4, &written, nullptr);
+        CloseHandle(file);
+    }
+    open();
+    chooseTitle(61);
+    browseTo(set.file("Track-02.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
-    answerToGive = IDNO;
-    questionSeen.clear();
-    SetTimer(nullptr, 0, 100, answerMessageBox);
     repairAndWait();
-    EXPECT_EQ(questionSeen.substr(0, 40), "'Track-01.wav' needs 940,800 bytes of au");
     std::string pane = textOf(item(IDC_REPORT));
     EXPECT_GT(pane.size(), 60000u);
     saveScreenshot(window, "long-report");
@@ -736,17 +749,17 @@ TEST_F(MainWindow, TheTitleListShowsOnlyTitlesAndTheOneShownIsUsed) {
     };
     chooseTitle(26);
     SetFocus(titles);
-    SendMessageA(titles, WM_CHAR, 'I', 0);  // typed: the list jumps to a title
+    for (char key : std::string("implode")) SendMessageA(titles, WM_CHAR, key, 0);  // typed: the list finds it
     pumpMessages();
-    int typed = shownIsUsed("typed");
-    EXPECT_EQ(titleOf(typed)[0], 'I');
+    EXPECT_EQ(shownIsUsed("typed"), 173);
     EXPECT_GT(textPixelsOnTheFace(titles), 50);
 
-    SendMessageA(titles, CB_SHOWDROPDOWN, TRUE, 0);  // F4, a letter, Enter
-    SendMessageA(titles, WM_CHAR, 'W', 0);
+    Sleep(kTypingPauseMilliseconds + 100);  // a new text
+    SendMessageA(titles, CB_SHOWDROPDOWN, TRUE, 0);  // F4, letters, Enter
+    for (char key : std::string("world")) SendMessageA(titles, WM_CHAR, key, 0);
     SendMessageA(titles, WM_KEYDOWN, VK_RETURN, 0);
     pumpMessages();
-    EXPECT_EQ(titleOf(shownIsUsed("from the open list"))[0], 'W');
+    EXPECT_EQ(std::string(titleOf(shownIsUsed("from the open list"))).substr(0, 5), "World");
 }
 
 // Enter presses the button with the focus; the report pane takes no typing.
@@ -1066,8 +1079,8 @@ TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     EXPECT_GE(done, 3u);
     EXPECT_LT(done, of);
     EXPECT_EQ(pane.substr(at), "Stopped as asked: " + std::to_string(done) + " of " + std::to_string(of) +
-                                   " tracks were brought to their sizes; the rest are as they were, and no\r\n"
-                                   "sheet was written. Repair the set again to finish it.\r\n");
+                                   " tracks were brought to their sizes; the rest are as they were, and no sheet "
+                                   "was written. Repair the set again to finish it.\r\n");
     EXPECT_EQ(tracksAtTheirSizes(), done);
     // Repair again, and close: Yes stops at the next track, then closes. The
     // pane is emptied here, so that only the new report's lines are counted.
@@ -1158,7 +1171,9 @@ TEST_F(MainWindow, RepairDecodesCompressedTracksIntoExactWaveFiles) {
         open();
         chooseTitle(33);
         browseTo(set.file(std::string("Track-01.") + extension));
-        EXPECT_NE(textOf(item(IDC_REPORT)).find(std::string("File:\t\tTrack-01.") + extension + "\r\nCurrent Size:\t7,072,044 bytes\r\n"),
+        EXPECT_NE(textOf(item(IDC_REPORT)).find(std::string("File:\t\tTrack-01.") + extension),
+                  std::string::npos);
+        EXPECT_NE(textOf(item(IDC_REPORT)).find("bytes\r\nDecoded Size:\t7,072,044 bytes of WAV\r\n"),
                   std::string::npos)
             << textOf(item(IDC_REPORT));
         ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
@@ -1208,7 +1223,12 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
     }
     EXPECT_EQ(deviceRuleSeen, "BIN/CUE or CHD, each game in a folder of its own, not zipped");
     std::string game = set.file("For MiSTer\\Bomberman '94 Taikenban (J)\\");
-    EXPECT_EQ(textOf(item(IDC_REPORT)), "Exported Bomberman '94 Taikenban (J) to " + game + "\r\n");
+    // The export's line goes under the scan's report.
+    std::string pane = textOf(item(IDC_REPORT));
+    EXPECT_EQ(pane.find("Working Folder: " + set.path()), 0u) << pane;
+    std::string ending = "\r\n\r\nExported Bomberman '94 Taikenban (J) to " + game + "\r\n";
+    ASSERT_GE(pane.size(), ending.size());
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
     EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 1).bin"), 7077168u);
     EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 2).bin"), (225 + 636928 / 2048) * 2352u);
     EXPECT_EQ(readBytes(game + "Bomberman '94 Taikenban (J).cue").substr(0, 57),
@@ -1341,8 +1361,8 @@ TEST_F(MainWindow, AScanOfCompressedTracksLeavesTheWindowAnswering) {
     EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS)));
     EXPECT_FALSE(IsWindowEnabled(item(IDC_BROWSE)));
     waitForWork();
-    EXPECT_NE(textOf(item(IDC_REPORT)).find("File:\t\tTrack-01.flac\r\nCurrent Size:\t7,072,044 bytes\r\n"),
-              std::string::npos)
+    EXPECT_NE(textOf(item(IDC_REPORT)).find("File:\t\tTrack-01.flac\r\nFile Size:\t"), std::string::npos);
+    EXPECT_NE(textOf(item(IDC_REPORT)).find("bytes\r\nDecoded Size:\t7,072,044 bytes of WAV\r\n"), std::string::npos)
         << textOf(item(IDC_REPORT));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT))) << "compressed tracks need the repair's decoding first";

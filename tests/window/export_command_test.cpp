@@ -2,14 +2,17 @@
 // its files are now through the engine, the report in the pane.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "decode/compressed_tracks.h"
 #include "disc/disc_layout.h"
 #include "export/bin_export.h"
 #include "platform/text.h"
+#include "report/report_log.h"
 #include "scan/track_scan.h"
 #include "shell/window_commands.h"
 #include "support/fake_settings.h"
@@ -60,42 +63,44 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     EXPECT_FALSE(chooseExportTarget(nullptr, &target));  // cancelled
     EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.folder + "Export");
     fakeWindow.exportDevice = 2;  // mist: one BIN in a folder of the game's own
-    fakeWindow.exportFolder = out.path() + "window";
+    fakeWindow.exportFolders = {out.path() + "window"};
     ASSERT_TRUE(chooseExportTarget(nullptr, &target));
     EXPECT_STREQ(kDeviceLayouts[target.device].name, "mist");
     // The next export proposes the same device and folder, as the settings keep them.
     EXPECT_EQ(fakeSettings["ExportDevice"], "mist");
     EXPECT_EQ(fakeSettings["ExportFolder"], out.path() + "window");
-    fakeWindow.pane.clear();
+    // The export's lines go under the scan's report.
+    std::string report = fakeWindow.pane;
     ASSERT_EQ(exportScannedSet(nullptr, target), 0u) << fakeWindow.pane;
     std::string game = out.path() + "window" + kPathSeparator + kName + kPathSeparator;
-    EXPECT_EQ(fakeWindow.pane, "Exported " + std::string(kName) + " to " + game + "\r\n");
+    EXPECT_EQ(fakeWindow.pane, report + "\r\nExported " + std::string(kName) + " to " + game + "\r\n");
     EXPECT_TRUE(readBytes(game + kName + ".bin") == binOfTheDisc);
     EXPECT_EQ(readBytes(game + kName + ".cue").substr(0, 47), "FILE \"Bomberman '94 Taikenban (J).bin\" BINARY\r\n");
 
-    // Files of the export's names that are there already: the window asks,
-    // and its words name no option of the command line. A no writes nothing.
+    // Files of the export's names that are there already: the window asks.
+    // A no writes nothing and is said as the user's choice, no error.
     std::string bin = game + kName + ".bin";
     writeBytes(bin, "mine");
     fakeWindow.pane.clear();
     fakeWindow.answerYes = false;
-    EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
+    EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
     ASSERT_EQ(fakeWindow.questions.size(), 1u);
     EXPECT_EQ(fakeWindow.questions[0], "'" + bin + "' and the export's other files are there already. Replace them?");
-    EXPECT_EQ(fakeWindow.pane, "Error:\t'" + bin + "' exists already; nothing was written.\r\n");
+    EXPECT_EQ(fakeWindow.pane, "\r\nNothing was written, as you chose: '" + bin +
+                                   "' and the export's other files there were kept as they are.\r\n");
     EXPECT_EQ(readBytes(bin), "mine");
     // A yes replaces them.
     fakeWindow.pane.clear();
     fakeWindow.answerYes = true;
     EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
-    EXPECT_EQ(fakeWindow.pane, "Exported " + std::string(kName) + " to " + game + "\r\n");
+    EXPECT_EQ(fakeWindow.pane, "\r\nExported " + std::string(kName) + " to " + game + "\r\n");
     EXPECT_TRUE(readBytes(bin) == binOfTheDisc);
 
     writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1) - 2048, 2));
     fakeWindow.pane.clear();
     target.device = 0;
     EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
-    EXPECT_EQ(fakeWindow.pane, "Error:\tThe files are not at their title's sizes: Browse and Repair the set before "
+    EXPECT_EQ(fakeWindow.pane, "\r\nError:\tThe files are not at their title's sizes: Browse and Repair the set before "
                                "exporting it. Nothing was written.\r\n");
     EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kName + " (Track 1).bin"));
     appState.scanned = SetListing{};
@@ -133,7 +138,7 @@ TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
         return "Set:\t" + root.path() + set + kPathSeparator + "\r\nTitle:\t" + title + "\r\nResult:\t" + result +
                "\r\n\r\n";
     };
-    std::string heading = "Library:\t" + root.path() + "\r\nDevice:\t\tmister\r\nExport Folder:\t" + device + "\r\n\r\n";
+    std::string heading = "\r\nLibrary:\t" + root.path() + "\r\nDevice:\t\tmister\r\nExport Folder:\t" + device + "\r\n\r\n";
     std::string leftAlone = setLine("other", "-", "Left as it was: no title fits it.") +
                             setLine("short", kName,
                                     "Left as it was: its files are not at their sizes. Drop its folder on the "
@@ -154,4 +159,85 @@ TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
                                    setLine("good", kName, "Exported before: its files there are as they were written.") +
                                    leftAlone + "3 set(s): 0 exported, 1 exported before, 2 left as they were, 0 failed.\r\n");
     appState = AppState{};
+}
+
+// The folder typed in the Export dialog is looked at before the dialog
+// closes: one the export could not write into is said why and not taken,
+// and the settings keep only a folder that was.
+TEST(ExportCommand, AFolderTheExportCannotWriteIntoKeepsTheDialogOpenWithWhy) {
+    appState = AppState{};
+    resetFakeWindow();
+    fakeSettings.clear();
+    TemporaryFolder folder, out;
+    writeTitleSet(folder, kRow);
+    appState.selectedTitle = kRow;
+    fakeWindow.chosenPath = folder.file("Track-01.wav");
+    ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+    std::string track = folder.file("Track-01.wav");
+    struct Case {
+        std::string typed;
+        std::string why;
+    } cases[] = {
+        {"", "Type or choose the folder to export into."},
+        {"Export", "'Export' is no whole path. Type the folder's path from its drive, such as C:\\Exports, or "
+                   "choose it with Browse."},
+        {track, "'" + track + "' is a file, not a folder. Type or choose a folder to export into."},
+        {track + kPathSeparator + "Export", "'" + track + "' is a file, not a folder. Type or choose a folder to "
+                                                          "export into."},
+    };
+    fakeWindow.exportDevice = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fakeWindow.exportFolders = {c.typed};
+        ExportTarget target{};
+        EXPECT_FALSE(chooseExportTarget(nullptr, &target));
+        EXPECT_EQ(fakeWindow.exportFolderReasons, std::vector<std::string>{c.why});
+        EXPECT_EQ(fakeSettings.count("ExportFolder"), 0u);
+    }
+    // A folder nothing can be made in, as the system says; then one that
+    // will do is taken, made only by the export.
+    std::string denied = out.path() + "denied";
+    {
+        WindowFakeSystem system;
+        system.fake.failAt(Call::kMakeFolder, 1, EACCES);
+        fakeWindow.exportFolders = {denied, out.path() + "mine"};
+        ExportTarget target{};
+        ASSERT_TRUE(chooseExportTarget(nullptr, &target));
+        EXPECT_EQ(fakeWindow.exportFolderReasons,
+                  std::vector<std::string>{"This program may not write into '" + out.path() +
+                                           "'. Type or choose another folder. The system says: " +
+                                           errorReason(EACCES)});
+        EXPECT_STREQ(target.folder, (out.path() + "mine").c_str());
+    }
+    EXPECT_FALSE(std::filesystem::exists(denied));
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "mine"));
+    EXPECT_TRUE(std::filesystem::is_empty(out.path())) << "the check left something behind";
+    EXPECT_EQ(fakeSettings["ExportFolder"], out.path() + "mine");
+    appState.scanned = SetListing{};
+}
+
+// The folder proposed for the next set: one chosen inside the set it was
+// chosen for is proposed inside the next one, any other as it was chosen.
+TEST(ExportCommand, TheNextSetIsProposedTheFolderAsItWasChosen) {
+    appState = AppState{};
+    resetFakeWindow();
+    fakeSettings.clear();
+    TemporaryFolder first, second, out;
+    writeTitleSet(first, kRow);
+    writeTitleSet(second, kRow);
+    appState.selectedTitle = kRow;
+    fakeWindow.exportDevice = 0;
+    auto proposalFor = [](const TemporaryFolder& set, const std::vector<std::string>& typed) {
+        fakeWindow.chosenPath = set.file("Track-01.wav");
+        EXPECT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch);
+        fakeWindow.exportFolders = typed;
+        ExportTarget target{};
+        EXPECT_TRUE(chooseExportTarget(nullptr, &target));
+        return fakeWindow.proposedExportFolder;
+    };
+    EXPECT_EQ(proposalFor(first, {}), first.path() + "Export");
+    EXPECT_EQ(proposalFor(second, {second.path() + "For the Duo"}), second.path() + "Export");
+    EXPECT_EQ(proposalFor(first, {out.path() + "PCE"}), first.path() + "For the Duo");
+    EXPECT_EQ(proposalFor(second, {}), out.path() + "PCE");
+    appState.scanned = SetListing{};
 }

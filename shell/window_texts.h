@@ -1,0 +1,66 @@
+#pragma once
+
+// The Windows program's own words: its questions, and what its commands say
+// in the pane where no engine report speaks. Each sentence flows as the pane
+// or the box wraps it; a line break parts paragraphs only.
+
+// Browse, and a file or folder dropped on the window.
+inline constexpr char kPathTooLong[] =
+    "Error: The path of the file you chose is longer than %d characters, more than this program can open. "
+    "Move the set into a folder with a shorter path and Browse again.\r\n";
+inline constexpr char kPathNameLost[] =
+    "Error: The path '%s' holds characters that this system cannot pass to the program (each '?' stands for "
+    "one), so the set cannot be opened. Rename the folder or the files with other letters and Browse again.\r\n";
+inline constexpr char kRepairPathTooLong[] =
+    "Error: A repair would write '%s', a path longer than %d characters, more than this program can write. "
+    "Move the set into a folder with a shorter path and Browse again.\r\n";
+inline constexpr char kChooseTheTitle[] =
+    "Error: No one title fits the files in '%s'. Choose the set's title in the list, then Browse for it.\r\n";
+inline constexpr char kOtherTitleFits[] =
+    "The files in this folder do not fit \"%s\", but they fit \"%s\".\r\n\r\nCheck them against \"%s\" instead?";
+
+// A title chosen, or the window closed, over a report.
+inline constexpr char kReportLostQuestion[] = "Show another title? The report in the window will be lost.";
+inline constexpr char kCloseQuestion[] = "Close Trackmend? The report in the window will be lost.";
+
+// Repair beyond the limit the settings file sets, in seconds of audio as
+// the user sets it there.
+inline constexpr char kRepairAnywayQuestion[] =
+    "'%s' needs %s bytes of audio (%s) added or cut, more than the limit of %s that Trackmend.ini sets. A wave "
+    "that far off is probably too damaged, and another from a better source is safer.\r\n\r\nRepair anyway?";
+inline constexpr char kNotRepairedAsChosen[] =
+    "Not repaired, as you chose: '%s' needs %s bytes of audio (%s) added or cut, more than the limit of %s, and "
+    "no file was changed. Repair again and answer Yes to repair it all the same.\r\n";
+inline constexpr char kSecond[] = "1 second";
+inline constexpr char kWholeSeconds[] = "%u seconds";
+inline constexpr char kSecondsAndHundredths[] = "%u.%02u seconds";
+
+// Export for...: files of the export's names that are there already.
+inline constexpr char kReplaceQuestion[] = "'%s' and the export's other files are there already. Replace them?";
+inline constexpr char kKeptAsChosen[] =
+    "Nothing was written, as you chose: '%s' and the export's other files there were kept as they are.\r\n";
+
+// The Export dialog, where the folder typed cannot be exported into: it
+// says why and stays open.
+inline constexpr char kExportFolderEmpty[] = "Type or choose the folder to export into.";
+inline constexpr char kExportFolderNotWhole[] =
+    "'%s' is no whole path. Type the folder's path from its drive, such as C:\\Exports, or choose it with "
+    "Browse.";
+inline constexpr char kExportFolderIsAFile[] = "'%s' is a file, not a folder. Type or choose a folder to export into.";
+inline constexpr char kExportFolderNowhere[] =
+    "'%s' is not there, nor is any folder above it: its drive or share may not be connected. Type or choose "
+    "another folder.";
+inline constexpr char kExportFolderNotWritable[] =
+    "This program may not write into '%s'. Type or choose another folder. The system says: %s";
+inline constexpr char kExportFolderUnusable[] =
+    "That folder's path is too long, or holds characters this program cannot write to. Choose another.";
+inline constexpr char kChdmanMissing[] =
+    "MAME is not offered: its CHD is made by chdman.exe (from MAME's own download), which is not beside "
+    "Trackmend.exe.";
+
+// Work under way.
+inline constexpr char kStopQuestion[] =
+    "Stop the work after this track? What is done so far stays done, and nothing is left half done.";
+inline constexpr char kStopAndCloseQuestion[] =
+    "Trackmend is still at work on the set. Stop after this track and close?\r\n\r\nChoose No to close when "
+    "the work is done. Nothing is left half done either way.";
