@@ -123,6 +123,9 @@ enum class EventKind : uint16_t {
     kChdmanCouldNotRun,            // numbers: the ChdmanStep; errorCode
     kChdmanFailed,                 // numbers: the ChdmanStep, its exit code, 1 where its output was shown as it ran
     kChdmanSaid,                   // name: the last lines chdman wrote, each begun with a TAB and ended with CR LF
+    kSheetBeyondLoader,            // name: the device; numbers: the SheetLimit broken, the sheet's, the loader's
+    kRegionFromPath,               // name: the device; other: the path whose "(USA)" makes a Japanese game the USA's
+    kReportedNotToBoot,            // name: the device: the title is exported all the same
 
     // A set another run is working on: this one waits for it. name: the set's folder.
     kWaitingForAnotherRun,
@@ -130,6 +133,10 @@ enum class EventKind : uint16_t {
 
 // What chdman was run for.
 enum class ChdmanStep : uint8_t { kMaking, kVerifying };
+
+// Which of a loader's limits a sheet would break: a line's length, the
+// sheet's, a file's name in it.
+enum class SheetLimit : uint8_t { kLine, kSheet, kFileName };
 
 // Why a compressed track does not decode.
 enum class DecodeFaultKind : uint8_t {

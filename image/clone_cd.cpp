@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "disc/cd_sector.h"
 #include "image/cue_parse.h"
 #include "image/image_files.h"
 #include "scan/track_kind.h"

@@ -6,6 +6,7 @@
 #include "core/limits.h"
 #include "platform/text.h"
 #include "report/decode_texts.h"
+#include "report/device_words.h"
 #include "report/export_texts.h"
 #include "report/fault_words.h"
 #include "report/grouped_number.h"
@@ -20,6 +21,12 @@ unsigned short u16(uint64_t value) { return static_cast<unsigned short>(value); 
 
 const char* chdmanStepWords(uint64_t step) {
     return static_cast<ChdmanStep>(step) == ChdmanStep::kVerifying ? kVerifyingTheChd : kMakingTheChd;
+}
+
+// The loader of the device named, in a sentence.
+const char* loaderWords(const char* device) {
+    const DeviceLayout* layout = deviceLayoutNamed(device);
+    return layout != nullptr ? deviceWords(*layout).loader : device;
 }
 
 }  // namespace
@@ -400,8 +407,10 @@ void ReportPresenter::tellExport(const Event& event) {
                 appendReport(report, kAudioNotShifted, event.name);
                 return;
             }
-            appendReport(report, kAudioShifted, samples < 0 ? -samples : samples, samples < 0 ? "earlier" : "later",
-                         event.name);
+            // A set whose audio stands late against the dump's gives it with
+            // each sample taken that much later: its samples move earlier.
+            appendReport(report, kAudioShifted, samples, event.name, samples < 0 ? -samples : samples,
+                         samples > 0 ? "earlier" : "later");
             return;
         }
         case EventKind::kAudioOffsetUnverified:
@@ -422,6 +431,22 @@ void ReportPresenter::tellExport(const Event& event) {
             return;
         case EventKind::kChdmanSaid:
             appendReport(report, kToolOutputLines, event.name);
+            return;
+        case EventKind::kSheetBeyondLoader:
+            if (static_cast<SheetLimit>(n[0]) == SheetLimit::kLine) {
+                appendReport(report, kErrorSheetLineBeyondLoader, u32(n[1]), loaderWords(event.name), u32(n[2]));
+            } else if (static_cast<SheetLimit>(n[0]) == SheetLimit::kSheet) {
+                appendReport(report, kErrorSheetBeyondLoader, Grouped(n[1]).text, loaderWords(event.name),
+                             Grouped(n[2]).text);
+            } else {
+                appendReport(report, kErrorFileNameBeyondLoader, u32(n[1]), loaderWords(event.name), u32(n[2]));
+            }
+            return;
+        case EventKind::kRegionFromPath:
+            appendReport(report, kErrorRegionFromPath, event.other, loaderWords(event.name));
+            return;
+        case EventKind::kReportedNotToBoot:
+            appendReport(report, kReportedNotToBoot, loaderWords(event.name));
             return;
         case EventKind::kWaitingForAnotherRun:
             appendReport(report, kWaitingForAnotherRun, event.name);
