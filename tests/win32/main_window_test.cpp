@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1258,6 +1259,7 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
             SetEnvironmentVariableA("PATH", (tools.path() + ";" + oldPath).c_str());
         }
         deviceToChoose = -1;  // no entry: the dialog's answer is then no export
+        exportFolderToType = set.file("For libretro");
         SetTimer(nullptr, 0, 100, answerExportDialog);
         SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
         waitForWork();
@@ -1468,4 +1470,222 @@ TEST_F(MainWindow, AResizedWindowPaintsAsAFreshOneOfItsSize) {
     size_t differing = 0;
     for (size_t i = 0; i < resized.size(); ++i) differing += (resized[i] & 0xFFFFFF) != (again[i] & 0xFFFFFF);
     EXPECT_EQ(differing, 0u) << "of " << resized.size() << " pixels";
+}
+
+namespace {
+
+// Keys as a user presses them: through the system's input, to the window
+// with the keyboard focus, each down and up.
+void pressKey(WORD key, bool shift = false) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD virtualKey, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    if (shift) add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void typeKeys(const std::string& text) {
+    for (char c : text) {
+        SHORT key = VkKeyScanA(c);
+        pressKey(static_cast<WORD>(key & 0xFF), (key & 0x100) != 0);
+    }
+}
+
+void pressWithAlt(WORD key) {
+    keybd_event(VK_MENU, 0, 0, 0);
+    pressKey(key);
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+}
+
+// A box the program is to show, answered with keys once it is up: what it
+// said and the button a key press would take (the one with the focus) are
+// kept, and look sees it first.
+struct ExpectedBox {
+    const char* caption;
+    std::string keys;  // typed first (a folder's path, say), after Alt with alt where not 0
+    WORD key;          // then pressed, where not 0
+    WORD alt = 0;
+    std::function<void(HWND box)> look = nullptr;
+    std::string said;
+    int defaultButton = 0;
+    bool seen = false;
+};
+std::vector<ExpectedBox*> boxesToAnswer;
+
+void CALLBACK answerBoxesWithKeys(HWND, UINT, UINT_PTR, DWORD) {
+    if (boxesToAnswer.empty()) return;
+    ExpectedBox& expected = *boxesToAnswer.front();
+    HWND box = GetForegroundWindow();
+    char caption[128] = "";
+    if (box != nullptr) GetWindowTextA(box, caption, sizeof caption);
+    if (box == nullptr || std::strcmp(caption, expected.caption) != 0 || !IsWindowEnabled(box) || !IsWindowVisible(box)) {
+        return;
+    }
+    boxesToAnswer.erase(boxesToAnswer.begin());
+    expected.seen = true;
+    char words[1024] = "";
+    GetDlgItemTextA(box, 0xFFFF, words, sizeof words);  // a message box's text
+    expected.said = words;
+    // The box may be another thread's (the work's): its focus, as that thread has it.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
+    expected.defaultButton = thread.hwndFocus != nullptr && GetParent(thread.hwndFocus) == box
+                                 ? GetDlgCtrlID(thread.hwndFocus) : 0;
+    if (expected.look) expected.look(box);
+    if (expected.alt != 0) pressWithAlt(expected.alt);
+    typeKeys(expected.keys);
+    if (expected.key != 0) pressKey(expected.key);
+}
+
+}  // namespace
+
+// The program used by keys alone, as the system delivers them: a set
+// opened with Browse before any title is chosen is identified; Stop has
+// the focus while work runs and Escape asks whether to stop, No the key's
+// answer; typing "implode" over the report asks once, No by default; a file
+// typed as the export folder keeps the dialog open with why and is not
+// kept; "Replace them?" defaults to No. Screenshots of each step are saved.
+TEST_F(MainWindow, EverythingByKeysAloneWithTheSafeAnswersAsDefaults) {
+    TemporaryFolder set;
+    writeSizedFile(set.file("Bikini.iso"), 9205760);
+    open();
+    SetForegroundWindow(window);
+    UINT_PTR answerer = SetTimer(nullptr, 0, 50, answerBoxesWithKeys);
+    // Keys go through the program's own loop, the dialog manager first.
+    auto pumpFor = [&](DWORD milliseconds, const std::function<bool()>& done = nullptr) {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds && !(done && done())) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG taken;
+            while (PeekMessageA(&taken, nullptr, 0, 0, PM_REMOVE)) {
+                if (IsWindow(window) && handledByMainWindow(window, &taken)) continue;
+                TranslateMessage(&taken);
+                DispatchMessageA(&taken);
+            }
+        }
+    };
+    auto focusIs = [&](int id) { return GetFocus() == item(id); };
+
+    // Browse before a title: Tab to it, Enter, the file's path and Enter.
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
+    ExpectedBox fileDialog{"Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.",
+                           set.file("Bikini.iso"), VK_RETURN};
+    boxesToAnswer = {&fileDialog};
+    pressKey(VK_TAB);
+    pressKey(VK_TAB);
+    pumpFor(2000, [&] { return focusIs(IDC_BROWSE); });
+    ASSERT_TRUE(focusIs(IDC_BROWSE));
+    pressKey(VK_RETURN);
+    pumpFor(10000, [&] { return fileDialog.seen && !backgroundWorkRunning() && focusIs(IDC_REPAIR); });
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 26);
+    std::string report = textOf(item(IDC_REPORT));
+    EXPECT_EQ(report.find("Working Folder: " + set.path()), 0u) << report;
+    ASSERT_TRUE(focusIs(IDC_REPAIR));
+
+    // Repair with Enter, on a slow disk: Stop has the focus, and Escape asks
+    // whether to stop; a key's answer is No, and the work goes on to its end.
+    FakeSystemScope slow;
+    slow.fake.beforeCall = [](Call, int) { Sleep(80); };
+    appState.system = &slow.calls();
+    ExpectedBox stop{"Trackmend", "", VK_RETURN};
+    boxesToAnswer = {&stop};
+    pressKey(VK_RETURN);
+    pumpFor(3000, [&] { return backgroundWorkRunning(); });
+    ASSERT_TRUE(backgroundWorkRunning());
+    EXPECT_TRUE(focusIs(IDC_EXIT)) << "the focus is not on Stop";
+    saveScreenshot(window, "keys-work-running");
+    pressKey(VK_ESCAPE);
+    pumpFor(20000, [&] { return stop.seen && !backgroundWorkRunning(); });
+    appState.system = &kNativeSystemCalls;
+    EXPECT_EQ(stop.said, "Stop the work after this track? What is done so far stays done, and nothing is left half "
+                         "done.");
+    EXPECT_EQ(stop.defaultButton, IDNO);
+    // A set that was at its sizes opens no sheet in Notepad: the window keeps the keys.
+    EXPECT_TRUE(fileExists(set.file("Bikini Girls (U).cue"))) << "the repair did not go on to its end";
+
+    // Typing over the report: one question when the typing pauses, No by default.
+    ExpectedBox another{"Trackmend", "", VK_RETURN};
+    boxesToAnswer = {&another};
+    for (int k = 0; k < 3 && !focusIs(IDC_TITLES); ++k) {
+        pressKey(VK_TAB, true);
+        pumpFor(300);
+    }
+    ASSERT_TRUE(focusIs(IDC_TITLES));
+    typeKeys("implode");
+    pumpFor(200);
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 173);
+    saveScreenshot(window, "keys-typed-title");
+    pumpFor(kTypingPauseMilliseconds + 3000, [&] { return another.seen; });
+    pumpFor(300);
+    EXPECT_EQ(another.said, "Show another title? The report in the window will be lost.");
+    EXPECT_EQ(another.defaultButton, IDNO);
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 26);
+
+    // Export for... (Alt+P): a file typed as the folder keeps the dialog
+    // open with why, and is not kept; then a folder that will do.
+    std::string exports = set.file("Exports");
+    // The dialog centred on the window; Alt+F puts the focus on the folder's
+    // field with its text chosen, typed over with a file's path.
+    HWND dialog = nullptr;
+    bool centred = false, stayedOpen = false, onTheField = false;
+    ExpectedBox exportDialog{"Export for", set.file("Bikini.iso"), VK_RETURN, 'F', [&](HWND box) {
+                                 dialog = box;
+                                 RECT frame, inner;
+                                 GetWindowRect(window, &frame);
+                                 GetWindowRect(box, &inner);
+                                 centred = std::abs((inner.left + inner.right) - (frame.left + frame.right)) <= 2 &&
+                                           std::abs((inner.top + inner.bottom) - (frame.top + frame.bottom)) <= 2;
+                                 saveScreenshot(box, "keys-export-dialog");
+                             }};
+    ExpectedBox reason{"Trackmend", "", VK_RETURN};
+    // The dialog again, its folder's field chosen: a folder that will do.
+    ExpectedBox dialogAgain{"Export for", exports, VK_RETURN, 0, [&](HWND box) {
+                                stayedOpen = box == dialog;
+                                HWND field = GetDlgItem(box, IDC_EXPORT_FOLDER);
+                                GUITHREADINFO thread{};
+                                thread.cbSize = sizeof thread;
+                                GetGUIThreadInfo(GetCurrentThreadId(), &thread);
+                                onTheField = thread.hwndFocus == field;
+                            }};
+    boxesToAnswer = {&exportDialog, &reason, &dialogAgain};
+    pressWithAlt('P');
+    pumpFor(15000, [&] { return dialogAgain.seen && !IsWindow(dialog) && !backgroundWorkRunning(); });
+    EXPECT_TRUE(centred) << "the dialog is not centred on the window";
+    EXPECT_EQ(reason.said,
+              "'" + set.file("Bikini.iso") + "' is a file, not a folder. Type or choose a folder to export into.");
+    EXPECT_TRUE(stayedOpen) << "the dialog closed";
+    EXPECT_TRUE(onTheField);
+    EXPECT_EQ(setting("ExportFolder"), exports);
+    std::string pane = textOf(item(IDC_REPORT));
+    EXPECT_NE(pane.find("No changes were made.\r\n\r\nExported "), std::string::npos) << pane;
+    EXPECT_NE(pane.find(" to " + exports + "\\\r\n"), std::string::npos) << pane;
+
+    // Again into the same folder: the files are there, and No, the key's
+    // answer, keeps them.
+    ExpectedBox again{"Export for", "", VK_RETURN};
+    ExpectedBox replace{"Trackmend", "", VK_RETURN};
+    boxesToAnswer = {&again, &replace};
+    pressWithAlt('P');
+    pumpFor(10000, [&] { return replace.seen && !backgroundWorkRunning(); });
+    pumpFor(300);
+    std::string question = "' and the export's other files are there already. Replace them?";
+    ASSERT_GT(replace.said.size(), question.size()) << replace.said;
+    EXPECT_EQ(replace.said.substr(replace.said.size() - question.size()), question);
+    EXPECT_EQ(replace.defaultButton, IDNO);
+    pane = textOf(item(IDC_REPORT));
+    EXPECT_NE(pane.find("Nothing was written, as you chose: "), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("Error:"), std::string::npos) << pane;
+    KillTimer(nullptr, answerer);
+    boxesToAnswer.clear();
+    SetCurrentDirectoryA(folder.path().c_str());
 }
