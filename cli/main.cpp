@@ -35,7 +35,7 @@ void showConsoleInAnsiCodePage() {
 // and the manual page list the commands in this order.
 struct Command {
     const CommandHelp* help;
-    int (*run)(int argc, char** argv);
+    CommandEnd (*run)(int argc, char** argv);
 };
 
 const Command kCommands[] = {
@@ -105,13 +105,13 @@ int main(int argc, char** argv) {
     }
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.help->name) != 0) continue;
-        int exitCode = command.run(argc - 1, argv + 1);
+        CommandEnd end = command.run(argc - 1, argv + 1);
         // A script that asked for JSON reads JSON, whatever went wrong: a
         // command that stopped before its document says why in one.
-        if (asksForJson(argc, argv) && !asksForHelp(argc, argv) && !jsonDocumentPrinted()) {
-            printJson({{"error", lastErrorSaid()}, {"exitCode", exitCode}});
+        if (end.stopped && asksForJson(argc, argv) && !asksForHelp(argc, argv)) {
+            printJson({{"error", end.error}, {"exitCode", end.exitCode}});
         }
-        return finishOutput(exitCode);
+        return finishOutput(end.exitCode);
     }
-    return usageError("", "unknown command '%s'", argv[1]);
+    return usageError("", "unknown command '%s'", argv[1]).exitCode;
 }

@@ -47,5 +47,8 @@ void TerminalProgress::advance(const ProgressStep& step) {
             std::fprintf(stderr, "\rExporting track %u of %u: %3d%%%s", step.track, step.tracks, percent,
                          ended && step.track == step.tracks ? "\n" : "");
             return;
+        case Work::kLibrary:
+            // A library's sets have a line of their own (runLibraryCommand's).
+            return;
     }
 }

@@ -87,7 +87,6 @@ enum class EventKind : uint16_t {
 
     // Decoding compressed tracks. A decoder's error carries its DecodeFault.
     kCompressedInDataTrackPlace,     // name: the compressed file
-    kCannotBeDecoded,                // name: the file (a scan sizing it)
     kCannotBeDecodedNothingWritten,  // name: the file
     kPathTooLongToWriteBeside,       // name: the WAV file's path
     kDecodedSizeBeyondLimit,         // name: the file; numbers: its audio bytes, the track's
@@ -103,9 +102,7 @@ enum class EventKind : uint16_t {
     kChangedSinceChecked,          // name: the track's file
     kWritingFailed,                // name: the path written; errorCode
     kCannotWriteSheet,             // name: the sheet's path; errorCode
-    kCompressedNotExportable,      // name: the file
     kWrongKindForSlot,             // name: the file; numbers: 1 where its slot is an audio track's
-    kOtherLayoutNotExportable,     // name: the file
     kNothingWritten,
     kExportPathTooLong,            // name: the folder, other: the files' name
     kCannotTellWhetherExists,      // name: the path; errorCode

@@ -16,18 +16,18 @@ const char kExportWorkMark[] = ".chd-work-";
 // where a folder's name holds one. A failure to start it or an exit other
 // than 0 is reported with what chdman said.
 bool runChdman(const RunContext& run, ChdmanWork& work, std::vector<const char*> arguments, ToolOutput output,
-               ChdmanStep what) {
+               ChdmanStep what, KeptFault* failure) {
     int exitCode = -1;
     uint32_t startCode = 0;
     uint64_t step = static_cast<uint64_t>(what);
     bool kept = output == ToolOutput::kKeptForErrors;
     if (!work.run(std::move(arguments), work.folder().c_str(), kept, &startCode, &exitCode)) {
-        run.tell({EventKind::kChdmanCouldNotRun, nullptr, nullptr, {step}, startCode});
+        tellFault(run, failure, {EventKind::kChdmanCouldNotRun, nullptr, nullptr, {step}, startCode});
         return false;
     }
     if (exitCode == 0) return true;
-    run.tell({EventKind::kChdmanFailed, nullptr, nullptr,
-              {step, static_cast<uint64_t>(int64_t(exitCode)), output == ToolOutput::kShown ? 1u : 0u}});
+    tellFault(run, failure, {EventKind::kChdmanFailed, nullptr, nullptr,
+                             {step, static_cast<uint64_t>(int64_t(exitCode)), output == ToolOutput::kShown ? 1u : 0u}});
     if (kept) {
         std::string lines = work.lastOutput();
         if (!lines.empty()) run.tell({EventKind::kChdmanSaid, lines.c_str()});
@@ -54,28 +54,29 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
-        run.tell({EventKind::kChdPathTooLong, target.c_str()});
+        tellFault(run, job.failure, {EventKind::kChdPathTooLong, target.c_str()});
         return 1;
     }
     FileStatus status;
     SystemResult looked = system.fileStatus(target.c_str(), &status);
     if (!looked) {
-        run.tell({EventKind::kCannotTellWhetherExists, target.c_str(), nullptr, {}, looked.code});
+        tellFault(run, job.failure, {EventKind::kCannotTellWhetherExists, target.c_str(), nullptr, {}, looked.code});
         return 1;
     }
-    if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced) {
-        run.tell({EventKind::kExistsAlready, target.c_str()});
+    if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced &&
+        (job.existing != ExistingFiles::kAsked || !job.mayReplace({target}))) {
+        tellFault(run, job.failure, {EventKind::kExistsAlready, target.c_str()});
         return 1;
     }
     ChdmanWork work(system);
     uint32_t failedCode = 0;
     ChdmanWork::Fault fault = work.make(folder, prefix, &failedCode);
     if (fault == ChdmanWork::Fault::kCannotMake) {
-        run.tell({EventKind::kCannotMakeWorkFolder, folder, nullptr, {}, failedCode});
+        tellFault(run, job.failure, {EventKind::kCannotMakeWorkFolder, folder, nullptr, {}, failedCode});
         return 1;
     }
     if (fault == ChdmanWork::Fault::kCannotWriteInto) {
-        run.tell({EventKind::kCannotWriteIntoWorkFolder, work.folder().c_str(), nullptr, {}, failedCode});
+        tellFault(run, job.failure, {EventKind::kCannotWriteIntoWorkFolder, work.folder().c_str(), nullptr, {}, failedCode});
         return 1;
     }
     // Named from the work folder itself, so that a name starting with '-'
@@ -84,16 +85,17 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     std::string sheet = here + name + ".cue", chd = here + name + ".chd", madeChd = work.folder() + name + ".chd";
     ExportJob binCue{job.set, job.layout, work.folder().c_str(), name, ExistingFiles::kReplaced,
                      BinFiles::kOnePerTrack, AudioFiles::kBinary, job.shiftSamples};
+    binCue.failure = job.failure;
     bool done = exportBinCue(run, binCue) == 0 &&
                 runChdman(run, work, {"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, output,
-                          ChdmanStep::kMaking) &&
+                          ChdmanStep::kMaking, job.failure) &&
                 runChdman(run, work, {"verify", "-i", chd.c_str()}, ToolOutput::kKeptForErrors,
-                          ChdmanStep::kVerifying);
+                          ChdmanStep::kVerifying, job.failure);
     if (done) {
         Attempt placed = flushFileNamed(system, madeChd);
         if (placed) placed = Attempt::of(system.renameReplacing(madeChd.c_str(), target.c_str()));
         if (!placed) {
-            run.tell({EventKind::kCannotPutInPlace, target.c_str(), nullptr, {}, placed.errorCode});
+            tellFault(run, job.failure, {EventKind::kCannotPutInPlace, target.c_str(), nullptr, {}, placed.errorCode});
             done = false;
         }
     }

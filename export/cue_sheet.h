@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "disc/disc_layout.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 
 // The names of a BIN/CUE export's files and the text of its sheet, as
 // redump writes them (see redumpTrackFileName); CRLF lines.

@@ -163,7 +163,9 @@ CardPlacement placeSystemCard(const SystemCalls& system, const CardReading& card
     size_t cut = path.size();
     while (cut > 0 && !isPathSeparator(path[cut - 1])) --cut;
     if (cut > 0) {
-        SystemResult folder = makeFolders(system, path.substr(0, cut));
+        // On the disk with its entry before the card is put in it, as the
+        // card is at once.
+        SystemResult folder = makeFolders(system, path.substr(0, cut), true);
         if (!folder) return CardPlacement{CardPlaced::kFailed, folder.code};
     }
     Attempt written = replaceFileWith(system, path, card.bytes);

@@ -5,7 +5,7 @@
 
 #include "catalogue/system_cards.h"
 #include "core/run_context.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 
 // A System Card a user hands an export, checked against the known cards,
 // and where each device reads it from.

@@ -1,5 +1,5 @@
 #pragma once
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 
 // How both programs name a device to its users: the device, its loader in a
 // sentence, the loader's rule the layout follows (the window shows it under

@@ -17,13 +17,8 @@ inline constexpr char kErrorExportNeedsRepair[] =
     "Error:\tThe files are not at their title's sizes: 'trackmend repair' brings them there first. "
     "Nothing was written.\r\n";
 inline constexpr char kErrorCannotMakeExportFolder[] = "Error:\tCannot make the folder '%s' : ";
-inline constexpr char kErrorCompressedNotExportable[] =
-    "Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n";
 inline constexpr char kErrorWrongKindForSlot[] =
     "Error:\t'%s' is no %s track file; the files may not be in track order.\r\n";
-inline constexpr char kErrorOtherLayoutNotExportable[] =
-    "Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
-    "44-byte header of CD audio.\r\n";
 inline constexpr char kAudioNotShifted[] =
     "The audio is written as it is: it matches redump's %s at +0 samples.\r\n";
 // The offset with its sign as verify tells it, and which way the samples moved.

@@ -60,7 +60,6 @@ void ReportPresenter::tell(const Event& event) {
             tellRepair(event);
             return;
         case EventKind::kCompressedInDataTrackPlace:
-        case EventKind::kCannotBeDecoded:
         case EventKind::kCannotBeDecodedNothingWritten:
         case EventKind::kPathTooLongToWriteBeside:
         case EventKind::kDecodedSizeBeyondLimit:
@@ -311,9 +310,6 @@ void ReportPresenter::tellDecoding(const Event& event) {
         case EventKind::kCompressedInDataTrackPlace:
             appendReport(report, kErrorCompressedInDataTrackPlace, event.name);
             return;
-        case EventKind::kCannotBeDecoded:
-            appendReport(report, kErrorCannotBeDecoded, event.name, why.c_str());
-            return;
         case EventKind::kCannotBeDecodedNothingWritten:
             appendReport(report, kErrorCannotBeDecodedNothingWritten, event.name, why.c_str());
             return;
@@ -361,14 +357,8 @@ void ReportPresenter::tellExport(const Event& event) {
         case EventKind::kCannotWriteSheet:
             reportErrorCode(report, code, kErrorCannotWriteSheet, event.name);
             return;
-        case EventKind::kCompressedNotExportable:
-            appendReport(report, kErrorCompressedNotExportable, event.name);
-            return;
         case EventKind::kWrongKindForSlot:
             appendReport(report, kErrorWrongKindForSlot, event.name, n[0] != 0 ? "WAV" : "ISO");
-            return;
-        case EventKind::kOtherLayoutNotExportable:
-            appendReport(report, kErrorOtherLayoutNotExportable, event.name);
             return;
         case EventKind::kNothingWritten:
             appendReport(report, kErrorNothingWritten);

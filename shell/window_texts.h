@@ -31,6 +31,8 @@ inline constexpr char kRepairAnywayQuestion[] =
 inline constexpr char kNotRepairedAsChosen[] =
     "Not repaired, as you chose: '%s' needs %s bytes of audio (%s) added or cut, more than the limit of %s, and "
     "no file was changed. Repair again and answer Yes to repair it all the same.\r\n";
+inline constexpr char kBusy[] =
+    "Another run is working on the set in '%s': nothing was changed. Repair it again once that run has ended.\r\n";
 inline constexpr char kSecond[] = "1 second";
 inline constexpr char kWholeSeconds[] = "%u seconds";
 inline constexpr char kSecondsAndHundredths[] = "%u.%02u seconds";

@@ -2,12 +2,7 @@
 
 #include <vector>
 
-#include "core/limits.h"
-#include "decode/compressed_tracks.h"
-#include "disc/cd_audio.h"
 #include "platform/folders.h"
-#include "scan/track_scan.h"
-#include "verify/redump_entry.h"
 #include "work/export_batch.h"
 #include "work/file_checksum.h"
 
@@ -94,7 +89,7 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     const SystemCalls& system = run.system;
     std::string folder = asFolderPath(request.outFolder);
     std::string set = request.set.folder, device = request.device.name;
-    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}, {}, {}}, "", 0, 0};
+    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}, {}, {}, {}}, "", 0, 0};
     ExportRecord::Entry entry;
     // Files the record says are this set's export may be written over.
     bool ours = record->find(set, device, &entry);
@@ -152,28 +147,28 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         done.errorCode = marked.errorCode;
         return done;
     }
-    // First without replacing anything: the files of its name that are
-    // there already are then known, and whose they are.
-    ExistingFilesHeld held(run.events);
-    request.existing = ExistingFiles::kKept;
-    done.outcome = exportForDevice(run.heardBy(held), request);
-    if (done.outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
-        for (const RecordedEvent& found : held.events) {
-            std::string owner = record->ownerOf(under(folder, found.name), set, device);
+    // Files of its names that are there already: another set's export's
+    // are never written over, files no record knows only when forced, and
+    // this set's own (an export stopped, or changed since) are its to
+    // replace. The export asks before it writes anything.
+    request.existing = ExistingFiles::kAsked;
+    request.mayReplace = [&](const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            std::string owner = record->ownerOf(under(folder, path), set, device);
             if (!owner.empty()) {
                 done.as = CollectedAs::kNameTaken;
                 done.otherSet = owner;
-                putBack();
-                return done;
+                return false;
             }
         }
-        if (!ours && !force) {
-            done.as = CollectedAs::kExistsAlready;
-            putBack();
-            return done;
-        }
-        request.existing = ExistingFiles::kReplaced;
-        done.outcome = exportForDevice(run, request);
+        if (ours || force) return true;
+        done.as = CollectedAs::kExistsAlready;
+        return false;
+    };
+    done.outcome = exportForDevice(run, request);
+    if (done.as == CollectedAs::kNameTaken || done.as == CollectedAs::kExistsAlready) {
+        putBack();
+        return done;
     }
     if (done.outcome.refusal != ExportRefusal::kNone) {
         // A sheet the device's loader cannot read is no repair's to mend:
@@ -200,21 +195,4 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         done.errorCode = saved.errorCode;
     }
     return done;
-}
-
-CollectedSet collectSet(const RunContext& checkRun, const RunContext& exportRun, FolderIdentity* identity, int row,
-                        const std::string& folder, const CollectionJob& job, ExportRecord* record) {
-    SetOptions options{job.repair ? SetWork::kRepair : SetWork::kCheck, kDefaultWaveResizeSeconds * kBytesPerSecond,
-                       DataCuts::kRefused};
-    CollectedSet collected{workOnSet(checkRun, SetJob{row, folder.c_str(), options, &identity->listing}), false, {}};
-    SetStatus status = collected.checked.status;
-    if (status != SetStatus::kExact && status != SetStatus::kRepaired) return collected;
-    // The set as the check or the repair left it.
-    SetListing set = listTrackFiles(exportRun, folder.c_str(), compressedTracks());
-    std::vector<RedumpEntry> entries = job.fromDat != nullptr ? *job.fromDat : builtInRedumpEntries(row);
-    DeviceExportRequest request{set, row, job.device, job.target, entries, ExistingFiles::kKept,
-                                ToolOutput::kKeptForErrors, job.correctOffset};
-    collected.exportTried = true;
-    collected.exported = exportToCollection(exportRun, request, record, job.force, job.batch);
-    return collected;
 }

@@ -81,13 +81,13 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     const SystemCalls& system = run.system;
     const RedumpDisc* disc = titleDisc(request.row);
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
-                                asFolderPath(request.outFolder), 0, {}, {}, {}};
+                                asFolderPath(request.outFolder), 0, {}, {}, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
-        run.tell({EventKind::kExportNeedsSizes});
+        tellFault(run, &outcome.failure, {EventKind::kExportNeedsSizes});
         outcome.refusal = ExportRefusal::kNotAtSizes;
         return outcome;
     }
-    if (!setIsExportable(run, request.set, request.row)) {
+    if (!setIsExportable(run, request.set, request.row, &outcome.failure)) {
         outcome.refusal = ExportRefusal::kNotExportable;
         return outcome;
     }
@@ -117,7 +117,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             if (audio.kind == AudioVerdictKind::kMatches && dump.name == audio.name) heard = &dump;
         }
         if (heard == nullptr || (matched != nullptr && matched != heard)) {
-            run.tell({EventKind::kAudioOffsetUnverified});
+            tellFault(run, &outcome.failure, {EventKind::kAudioOffsetUnverified});
             run.tell({EventKind::kNothingWritten});
             outcome.refusal = ExportRefusal::kOffsetUnverified;
             return outcome;
@@ -143,7 +143,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     if (device.regionInPath && isUsaTitle(request.row) && !holdsUsaMark(outcome.name)) outcome.name += " (USA)";
     if (device.regionInPath && !isUsaTitle(request.row) && holdsUsaMark(outcome.place + outcome.name)) {
         std::string path = outcome.place + outcome.name;
-        run.tell({EventKind::kRegionFromPath, device.name, path.c_str()});
+        tellFault(run, &outcome.failure, {EventKind::kRegionFromPath, device.name, path.c_str()});
         run.tell({EventKind::kNothingWritten});
         outcome.refusal = ExportRefusal::kDeviceCannotRead;
         return outcome;
@@ -151,7 +151,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     bool catalogLine = device.redumpsSheet && disc != nullptr && disc->catalogLine;
     SheetFit fit = sheetFitFor(device, layout, outcome.name, catalogLine);
     if (device.format == ImageFormat::kBinCue && !fit.fits) {
-        run.tell(sheetBeyond(device, fit.measure));
+        tellFault(run, &outcome.failure, sheetBeyond(device, fit.measure));
         run.tell({EventKind::kNothingWritten});
         outcome.refusal = ExportRefusal::kDeviceCannotRead;
         return outcome;
@@ -161,10 +161,15 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
+    // Made for an export placed now, the folders are on the disk before its
+    // files are put in them; for one placed by its caller, they reach it
+    // with the caller's flush.
+    bool flushFolders = request.placing == Placing::kNow;
     std::vector<std::string> made = missingFolders(system, outcome.place);
-    SystemResult folder = makeFolders(system, outcome.place);
+    SystemResult folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
+                                          folder.code});
         removeFolders(system, made);
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
@@ -172,14 +177,17 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     if (device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
     std::vector<std::string> game = missingFolders(system, outcome.place);
     made.insert(made.end(), game.begin(), game.end());
-    folder = makeFolders(system, outcome.place);
+    folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
+                                          folder.code});
         removeFolders(system, made);
         return outcome;
     }
-    ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing, fit.files,
-                  device.audio, outcome.shiftedSamples, catalogLine, request.placing, request.takenByThisRun};
+    ExportJob job{request.set,        layout,        outcome.place.c_str(), outcome.name.c_str(),
+                  request.existing,   fit.files,     device.audio,          outcome.shiftedSamples,
+                  catalogLine,        request.placing, request.takenByThisRun, request.mayReplace,
+                  &outcome.failure};
     uint32_t failures = 0;
     if (device.format == ImageFormat::kChd) {
         failures = exportChd(run, job, request.toolOutput);

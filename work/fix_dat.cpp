@@ -1,6 +1,9 @@
 #include "work/fix_dat.h"
 
+#include <utility>
+
 #include "core/whole_file.h"
+#include "verify/logiqx_text.h"
 
 namespace {
 
@@ -53,4 +56,23 @@ FixDatOutcome writeFixDat(const SystemCalls& system, const std::string& path, co
     Attempt written = replaceFileWith(system, path, text);
     if (written) written = flushUnderItsName(system, path);
     return FixDatOutcome{written ? FixDatRefusal::kNone : FixDatRefusal::kUnwritable, written.errorCode};
+}
+
+FixDatWritten writeWantedDiscs(const SystemCalls& system, const std::string& path, const DatFile* dat,
+                               const std::vector<RedumpEntry>& builtIn, const std::vector<const DatDisc*>& wanted,
+                               bool onlyMissing, const std::string& datRead) {
+    DatFile ofBuiltIn;
+    if (dat == nullptr) {
+        ofBuiltIn = datFileOf(builtIn);
+        ofBuiltIn.header = {
+            DatElement{"name", {}, "Trackmend's built-in redump data"},
+            DatElement{"description", {}, "redump's dumps of PC Engine CD discs, as Trackmend holds their checksums"}};
+        dat = &ofBuiltIn;
+    }
+    std::vector<uint32_t> games;
+    for (const DatDisc* disc : wanted) games.push_back(disc->game);
+    const char* about = onlyMissing ? "A fix DAT: the games of this DAT that no set of the collection is"
+                                    : "A fix DAT: the games of this DAT of which the collection holds no good set";
+    LogiqxText fix = logiqxText(*dat, games, about);
+    return FixDatWritten{writeFixDat(system, path, fix.text, datRead), std::move(fix.replaced)};
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/system_calls.h"
+#include "verify/dat_file.h"
+#include "work/collection_report.h"
 
 // Why a fix DAT was not written where it was asked for.
 enum class FixDatRefusal {
@@ -33,3 +36,20 @@ FixDatOutcome fixDatPlace(const SystemCalls& system, const std::string& path, co
 // never named before its bytes are on the disk.
 FixDatOutcome writeFixDat(const SystemCalls& system, const std::string& path, const std::string& text,
                           const std::string& datRead);
+
+// What became of a fix DAT of a collection's wanted discs: where it was
+// written, and each of the DAT's texts that held what XML cannot hold (the
+// file has U+FFFD in their place).
+struct FixDatWritten {
+    FixDatOutcome outcome;
+    std::vector<std::string> replaced;
+};
+
+// Writes at path, as writeFixDat does, a Logiqx DAT of the discs wanted,
+// each disc's game whole as dat gives it; dat null for the built-in data,
+// whose entries (builtIn, the ones the discs were told from) are a DAT of
+// their own under a header of Trackmend's. onlyMissing says what the discs
+// are (no set is them, or no good set) in the comment that heads the file.
+FixDatWritten writeWantedDiscs(const SystemCalls& system, const std::string& path, const DatFile* dat,
+                               const std::vector<RedumpEntry>& builtIn, const std::vector<const DatDisc*>& wanted,
+                               bool onlyMissing, const std::string& datRead);

@@ -14,3 +14,9 @@ SystemCardsOutcome placeSystemCards(const RunContext& run, const SystemCardsRequ
     }
     return outcome;
 }
+
+std::vector<CardReading> readSystemCards(const SystemCalls& system, const std::vector<std::string>& files) {
+    std::vector<CardReading> cards;
+    for (const std::string& file : files) cards.push_back(readSystemCard(system, file));
+    return cards;
+}

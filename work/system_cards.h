@@ -29,3 +29,6 @@ struct SystemCardsOutcome {
 };
 
 SystemCardsOutcome placeSystemCards(const RunContext& run, const SystemCardsRequest& request);
+
+// The cards in files, each read as readSystemCard reads one, in their order.
+std::vector<CardReading> readSystemCards(const SystemCalls& system, const std::vector<std::string>& files);

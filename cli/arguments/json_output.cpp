@@ -49,18 +49,7 @@ std::string jsonText(const nlohmann::json& value, int depth) {
     return indented;
 }
 
-namespace {
-
-bool documentPrinted = false;
-
-}  // namespace
-
-bool jsonDocumentPrinted() { return documentPrinted; }
-
-void markJsonDocumentPrinted() { documentPrinted = true; }
-
 void printJson(const nlohmann::json& document) {
-    documentPrinted = true;
     std::fputs(jsonText(document, 0).c_str(), stdout);
     std::fputs("\n", stdout);
 }

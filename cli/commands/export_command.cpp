@@ -1,50 +1,42 @@
-#include <chrono>
-#include <mutex>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "disc/cd_audio.h"
+#include "catalogue/device_layouts.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/one_set.h"
+#include "cli/commands/set_result.h"
+#include "cli/library/library_run.h"
 #include "cli/help/command_help.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
-#include "identify/folder_identity.h"
-#include "export/bin_export.h"
-#include "export/chd_export.h"
-#include "export/device_layouts.h"
+#include "core/limits.h"
 #include "report/collection_words.h"
 #include "report/device_words.h"
 #include "report/system_card_words.h"
-#include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "cli/commands/set_result.h"
-#include "cli/library/library_run.h"
-#include "core/limits.h"
-#include "work/collection_export.h"
 #include "work/device_export.h"
-#include "work/export_batch.h"
-#include "work/set_work.h"
+#include "work/library_run.h"
 #include "work/system_cards.h"
 
 const CommandHelp kExportHelp = {
     "export",
     {"[[TITLE] PATH] [--for DEVICE | --format bin|chd] --out DIR [--system-card FILE] [--dat FILE] "
      "[--correct-offset] [--force]",
-     "--library ROOT [--for DEVICE | --format bin|chd] --out DIR [--repair] [--dat FILE] [--correct-offset] "
-     "[--force] [--json]",
+     "--library ROOT [--for DEVICE | --format bin|chd] --out DIR [--repair [--limit SECONDS]] [--dat FILE] "
+     "[--correct-offset] [--force] [--json]",
      "--list-devices"},
-    "write a set at its sizes as a device's loader takes it (BIN/CUE or CHD)",
+    "write an exact set as a device's loader takes it (BIN/CUE or CHD)",
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read. --for DEVICE writes what that device's loader takes (see\n"
     "--list-devices): a folder named after the game where the device wants one,\n"
@@ -61,10 +53,10 @@ const CommandHelp kExportHelp = {
     "  chd  one .chd, made by chdman (Debian package mame-tools) from such a sheet\n"
     "       and verified before it is put in its place\n"
     "Files are named as redump names the disc (the title where redump's data\n"
-    "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not at its\n"
-    "sizes is not exported: repair it first. An export that is stopped is finished\n"
-    "by the next; one that fails takes back the folders it made. On a terminal a\n"
-    "progress line shows how far it is.\n",
+    "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not exact\n"
+    "as check finds it is not exported: repair it first. An export that is stopped\n"
+    "is finished by the next; one that fails takes back the folders it made. On a\n"
+    "terminal a progress line shows how far it is.\n",
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
     "                    pocket, duo, geargrafx, libretro, ares or mame\n"
     "  --format bin|chd  what to write: bin is --for redump, chd --for mame\n"
@@ -96,7 +88,7 @@ const CommandHelp kExportHelp = {
     "                    cards are placed\n"
     "  --force           replace files that are there already\n"
     "  --library ROOT    every set under ROOT, identified and checked as check\n"
-    "                    --library does; each at its sizes is exported into DIR\n"
+    "                    --library does; each exact one is exported into DIR\n"
     "                    (its own folder where the device wants one); one line a\n"
     "                    set: exported, already-exported (its files in DIR as the\n"
     "                    record at DIR's top, trackmend-exports.tsv, has them: not\n"
@@ -105,14 +97,21 @@ const CommandHelp kExportHelp = {
     "                    set-changed (the set's own files were written since:\n"
     "                    --force exports it again), name-taken (another set's export\n"
     "                    has its name: never written over), exists (files of its\n"
-    "                    name no record knows: --force replaces them), failed, or\n"
-    "                    why the set was left alone (needs-repair, unfit, ...);\n"
-    "                    then a summary. Without --repair, files are put in place\n"
-    "                    and on the disk a batch (16 GiB, 256 sets or 30 seconds)\n"
-    "                    at a time, each set's line once its batch is; a run\n"
-    "                    stopped is finished by the next\n"
+    "                    name no record knows: --force replaces them), refused\n"
+    "                    (the files are out of track order, or their audio's\n"
+    "                    offset could not be corrected), failed, or the set's\n"
+    "                    status where it was left alone (needs-repair,\n"
+    "                    needs-decoding, unfit, ...); then a summary. Without\n"
+    "                    --repair, files are put in place and on the disk a batch\n"
+    "                    (16 GiB, 256 sets or 30 seconds) at a time, each set's\n"
+    "                    line once its batch is; a run stopped is finished by the\n"
+    "                    next\n"
     "  --repair          with --library, repair a set that needs it first, as\n"
-    "                    repair --library would\n"
+    "                    repair --library would; its line says what the repair\n"
+    "                    did, its JSON each track's action\n"
+    "  --limit SECONDS   with --repair, how far an audio track may be off and the\n"
+    "                    largest change the repair makes to one, as repair takes\n"
+    "                    it; default 3\n"
     "  --json            with --library, one JSON document instead\n"
     "  --list-devices    each device in a line: the form a game gets, and what\n"
     "                    its loader cannot take\n"
@@ -120,7 +119,9 @@ const CommandHelp kExportHelp = {
     "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
     "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}}, printed set by set; a\n"
     "  set's status is one of those --library names, its detail what became of it\n"
-    "  (exported: \"to\" the folder it went to), its tracks empty.\n",
+    "  (exported: \"to\" the folder it went to), its tracks empty but with --repair\n"
+    "  for a set repaired first: each track as the repair left it, {\"name\", \"size\",\n"
+    "  \"expected\", \"status\", \"reason\", \"action\", \"error\"} as repair has them.\n",
     "  Into DIR, or a folder in it named after the game where the device wants one:\n"
     "  one BIN file a track and \"NAME.cue\", one BIN for the disc and its sheet, or\n"
     "  \"NAME.chd\". Each file is written as FILE.export-partial and renamed into\n"
@@ -132,12 +133,14 @@ const CommandHelp kExportHelp = {
     "  DIR/BIOS), and a game's own in the game's folder, each written as\n"
     "  NAME.partial and renamed into place once it is on the disk.\n",
     "  0  written\n"
-    "  1  the set needs a repair first, its audio's offset could not be corrected,\n"
-    "     the device's loader could not read its sheet, or writing failed (a\n"
-    "     System Card's too); with --library also a set changed, set-changed,\n"
-    "     name-taken or exists\n"
+    "  1  the set needs a repair first (needs-repair, layout, needs-decoding), a\n"
+    "     track does not decode, its audio's offset could not be corrected, the\n"
+    "     device's loader could not read its sheet, or writing failed (a System\n"
+    "     Card's too); with --library also a set changed, set-changed, name-taken,\n"
+    "     exists or refused\n"
     "  2  usage error, or an unusable TITLE, PATH, FILE, DIR or System Card\n"
-    "  3  the files do not fit the title, or no title fits them\n"
+    "  3  the files do not fit the title, or no title fits them (format, unfit,\n"
+    "     unknown)\n"
     "  4  the report could not be written to standard output\n"
     "  With --library, the code of the worst set: 1, then 2, then 3.\n"};
 
@@ -158,50 +161,53 @@ struct CollectionOptions {
     bool repair;
     bool force;
     bool correctOffset;
+    uint32_t limitBytes;
 };
 
-LibrarySet collectedLine(const CollectionExport& done, const std::string& report, const std::string& folder) {
+SetLine collectedLine(const CollectionExport& done, const std::string& folder) {
     switch (done.as) {
         case CollectedAs::kExported:
-            return LibrarySet{"exported", "to " + done.outcome.place, nlohmann::json::array(), kExitOk};
+            return SetLine{"exported", "to " + done.outcome.place, nlohmann::json::array(), kExitOk};
         case CollectedAs::kAlreadyThere:
-            return LibrarySet{"already-exported", "its files in " + folder + " are as they were written",
-                              nlohmann::json::array(), kExitOk};
+            return SetLine{"already-exported", "its files in " + folder + " are as they were written",
+                           nlohmann::json::array(), kExitOk};
         case CollectedAs::kChangedSince:
-            return LibrarySet{"changed", "its files in " + folder + " changed since they were written; --force "
-                              "writes them again", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"changed", "its files in " + folder + " changed since they were written; --force "
+                           "writes them again", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kSetChangedSince:
-            return LibrarySet{"set-changed", "its files changed since it was exported into " + folder + "; --force "
-                              "exports it again", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"set-changed", "its files changed since it was exported into " + folder + "; --force "
+                           "exports it again", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kNameTaken:
-            return LibrarySet{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
-                              nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
+                           nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kExistsAlready:
-            return LibrarySet{"exists", "files of its name that no export here wrote are there; --force replaces "
-                              "them", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"exists", "files of its name that no export here wrote are there; --force replaces "
+                           "them", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRecordUnwritable:
-            return LibrarySet{"failed", "the record in " + folder + " cannot be written: " +
-                              errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"failed", "the record in " + folder + " cannot be written: " +
+                           errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRefused:
-            // Still compressed, or a WAV file in another layout: a repair first.
-            return LibrarySet{"needs-repair", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"refused", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(),
+                           kExitSizesWrong};
         case CollectedAs::kFailed:
             break;
     }
-    return LibrarySet{"failed", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
+    return SetLine{"failed", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(), kExitSizesWrong};
 }
 
 // The System Cards given, each read and found to fit the device, each one
-// that does not said with what to do; false then, and nothing is written.
-bool readCards(const std::vector<std::string>& files, const DeviceLayout& device, std::vector<CardReading>* cards) {
+// that does not said with what to do (error, the first line); false then,
+// and nothing is written.
+bool readCards(const std::vector<std::string>& files, const DeviceLayout& device, std::vector<CardReading>* cards,
+               std::string* error) {
+    *cards = readSystemCards(kNativeSystemCalls, files);
     bool fit = true;
-    for (const std::string& file : files) {
-        cards->push_back(readSystemCard(kNativeSystemCalls, file));
-        std::string refusal = cardRefusalWords(device, cards->back());
-        if (!refusal.empty()) {
-            sayError("export", "%s. Nothing was written.", refusal.c_str());
-            fit = false;
-        }
+    for (const CardReading& card : *cards) {
+        std::string refusal = cardRefusalWords(device, card);
+        if (refusal.empty()) continue;
+        std::string said = sayError("export", "%s. Nothing was written.", refusal.c_str());
+        if (fit) *error = said;
+        fit = false;
     }
     return fit;
 }
@@ -228,122 +234,60 @@ int placeCards(const DeviceLayout& device, const std::string& folder, const std:
     return outcome.failed ? kExitSizesWrong : kExitOk;
 }
 
-// The folder a set's export in the record is in: its sheet's (or its CHD's).
-std::string exportFolderOf(const ExportRecord& record, const std::string& target, const std::string& set,
-                           const DeviceLayout& device) {
-    ExportRecord::Entry entry;
-    if (!record.find(asFolderPath(set), device.name, &entry) || !entry.ended || entry.files.empty()) return "";
-    std::string path = target + entry.files.back().path;
-    size_t cut = path.size();
-    while (cut > 0 && !isPathSeparator(path[cut - 1])) --cut;
-    return path.substr(0, cut);
-}
-
-constexpr uint32_t kSetsSideBySide = 2;
-// How much a batch of sets holds before it is put in place: each flush of
-// the disk while others write stalls the work for seconds on a virtual
-// machine's disk (bench/collection_bench: 200 small sets took 1.28 times the
-// copy with batches of 4 GiB, 1.14 with 16), and a run stopped does no more
-// than a batch again.
-constexpr uint64_t kBatchBytes = uint64_t(16) << 30;
-constexpr uint32_t kBatchSets = 256;
-// A slow card takes minutes for 16 GiB: lines wait no longer than this.
-constexpr std::chrono::seconds kBatchWait{30};
-
-// export --library: every set under root checked (repaired first where
-// asked), and each at its sizes exported into out, as the record there
-// leaves it to do.
-int exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
-                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options,
-                  const std::vector<CardReading>& cards, Output output) {
+// export --library: every set under root opened (repaired first where
+// asked), and each exact exported into out, as the record there leaves it to
+// do; then the cards placed for the games exported.
+CommandEnd exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
+                         const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options,
+                         const std::vector<CardReading>& cards, Output output) {
     std::string target = absolutePath(out.c_str());
     FileStatus status;
     if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
                            status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
-        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
     }
     target = asFolderPath(target);
-    ExportRecord record;
-    Attempt loaded = record.load(kNativeSystemCalls, target);
-    if (!loaded) {
-        sayError("export", "cannot read '%s%s'%s%s", target.c_str(), ExportRecord::kFileName,
-                 loaded.errorCode != 0 ? ": " : ", which is no export record",
-                 loaded.errorCode != 0 ? errorReason(loaded.errorCode).c_str() : "");
-        return kExitUsage;
-    }
-    // Sets worked on side by side leave their files in a batch, put in place
-    // and on the disk together; a repair works on one set at a time, each
-    // put in place as it ends.
-    ExportBatch batch(&record);
-    bool batched = !options.repair;
-    CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset,
-                      batched ? &batch : nullptr};
-    SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
-    // The sets whose export is in the folder, for the cards a game needs.
-    std::mutex exportedLock;
-    std::vector<std::pair<int, std::string>> exported;
-    auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
-        // The library's own progress line counts the sets and the bytes: a
-        // set's tracks have none of their own.
-        TextReport report;
-        CommandRun run(report);
-        QuietRun quiet(nullptr);
-        CollectedSet collected = collectSet(quiet.context(), run.context(), identity, row, folder, job, &record);
-        if (!collected.exportTried) {
-            SetResult& result = collected.checked;
-            return LibrarySet{statusName(result.status), setDetail(result, checked), nlohmann::json::array(),
-                              exitCodeOf(result.status, checked)};
-        }
-        LibrarySet line = collectedLine(collected.exported, report.text(), target);
-        line.bytesWritten = collected.exported.bytes;
-        line.awaitingPlace = collected.exported.awaitingPlace;
-        CollectedAs as = collected.exported.as;
-        if (as == CollectedAs::kExported && (titleTable[row].notes & device.reportedNoBoot) != 0) {
-            line.detail += std::string("; it is reported not to boot with ") + deviceWords(device).loader;
-        }
-        if (as == CollectedAs::kExported || as == CollectedAs::kAlreadyThere) {
-            std::lock_guard<std::mutex> hold(exportedLock);
-            exported.emplace_back(row, folder);
-        }
-        return line;
-    };
-    // A set's line says it was exported only once its files are in place
-    // and on the disk.
-    LibrarySettling settling{[&](std::vector<std::pair<std::string, LibrarySet*>>& sets) {
-        std::vector<std::string> folders;
-        for (const auto& [folder, line] : sets) folders.push_back(asFolderPath(folder));
-        std::vector<ExportBatch::Placed> placed = batch.place(kNativeSystemCalls, folders);
-        for (size_t k = 0; k < sets.size(); ++k) {
-            for (const ExportBatch::Placed& set : placed) {
-                if (set.set != folders[k] || set.as == CollectedAs::kExported) continue;
-                TextReport report;
-                CommandRun run(report);
-                set.told.replayTo(run.context().events);
-                *sets[k].second = collectedLine(CollectionExport{set.as, {}, "", 0, set.errorCode}, report.text(),
-                                                target);
+    LibraryJob job;
+    job.work = LibraryWork::kExport;
+    job.limitBytes = options.limitBytes;
+    job.fromDat = fromDat;
+    job.device = &device;
+    job.target = target;
+    job.repairFirst = options.repair;
+    job.force = options.force;
+    job.correctOffset = options.correctOffset;
+    int placed = kExitOk;
+    CommandEnd end = runLibraryCommand(
+        "export", root, job, output,
+        [&target, &device, output](const LibrarySet& set) {
+            // A repair first says what it did to each track, and why a set it
+            // could not bring to its sizes was left.
+            SetWork work = set.repaired ? SetWork::kRepair : SetWork::kCheck;
+            SetLine line = set.exportTried ? collectedLine(set.exported, target) : checkedLine(set, work, output);
+            if (!set.repaired) line.tracks = nlohmann::json::array();
+            if (!set.exportTried) return line;
+            if (set.exported.as == CollectedAs::kExported && (titleTable[set.row].notes & device.reportedNoBoot) != 0) {
+                line.detail += std::string("; it is reported not to boot with ") + deviceWords(device).loader;
             }
-        }
-    }, kBatchBytes, kBatchSets, kBatchWait};
-    // Two sets at a time: one's reading and flushing overlaps the other's
-    // writing (bench/collection_bench measures it against one at a time).
-    int code = runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
-                              options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
-                              batched ? &settling : nullptr);
-    // Each set's export is in place now, with its record's entry.
-    std::vector<ExportedGame> games;
-    for (const auto& [row, folder] : exported) {
-        std::string place = exportFolderOf(record, target, folder, device);
-        if (!place.empty()) games.push_back({row, place});
-    }
-    int placed = placeCards(device, target, cards, std::move(games), options.force,
-                            output == Output::kJson ? stderr : stdout);
-    return code != kExitOk ? code : placed;
+            if (set.repaired) {
+                line.detail += "; repaired first: " + setDetail(set.set, SetWork::kRepair);
+                if (output == Output::kJson) line.tracks = tracksJson(set.set, SetWork::kRepair);
+            }
+            return line;
+        },
+        [&](const LibraryOutcome& outcome) {
+            // The cards are said after the sets, on standard error beside a
+            // JSON document.
+            placed = placeCards(device, target, cards, outcome.exported, options.force,
+                                output == Output::kJson ? stderr : stdout);
+        });
+    if (end.stopped || end.exitCode != kExitOk) return end;
+    return placed;
 }
 
 }  // namespace
 
-int runExportCommand(int argc, char** argv) {
+CommandEnd runExportCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"format", required_argument, nullptr, 'f'},
                                              {"for", required_argument, nullptr, 'D'},
                                              {"list-devices", no_argument, nullptr, 'l'},
@@ -353,19 +297,22 @@ int runExportCommand(int argc, char** argv) {
                                              {"correct-offset", no_argument, nullptr, 'c'},
                                              {"library", required_argument, nullptr, 'L'},
                                              {"repair", no_argument, nullptr, 'R'},
+                                             {"limit", required_argument, nullptr, 'm'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"system-card", required_argument, nullptr, 'S'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
-    std::string format, out;
+    std::string format, out, error;
     const char* dat = nullptr;
     const char* device = nullptr;
     ExistingFiles existing = ExistingFiles::kKept;
-    bool correctOffset = false, repair = false;
+    bool correctOffset = false, repair = false, limited = false;
+    uint32_t seconds = kDefaultWaveResizeSeconds;
     const char* library = nullptr;
     Output output = Output::kText;
     std::vector<std::string> cardFiles;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
             std::fputs(commandHelpText(kExportHelp).c_str(), stdout);
             return kExitOk;
@@ -382,9 +329,11 @@ int runExportCommand(int argc, char** argv) {
         if (option == 'c') correctOffset = true;
         if (option == 'L') library = optarg;
         if (option == 'R') repair = true;
+        if (option == 'm' && !parseLimit("export", optarg, &seconds, &error)) return CommandEnd(kExitUsage, error);
+        if (option == 'm') limited = true;
         if (option == 'j') output = Output::kJson;
         if (option == 'S') cardFiles.push_back(optarg);
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
     // Without either, the export is redump's own layout, as the help says.
@@ -401,58 +350,55 @@ int runExportCommand(int argc, char** argv) {
     }
     if (out.empty()) return usageError("export", "--out DIR is needed");
     if (layout->format == ImageFormat::kChd && !programIsFound("chdman")) {
-        sayError("export", "the chd format needs chdman; install the Debian package mame-tools");
-        return kExitUsage;
+        return CommandEnd(kExitUsage,
+                          sayError("export", "the chd format needs chdman; install the Debian package mame-tools"));
     }
     DatReading reading;
-    if (dat != nullptr && !readDatArgument("export", dat, &reading)) return kExitUsage;
+    if (dat != nullptr && !readDatArgument("export", dat, &reading, &error)) return CommandEnd(kExitUsage, error);
     const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((repair || output == Output::kJson) && library == nullptr) {
         return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
+    if (limited && !repair) return usageError("export", "--limit goes with --library and --repair");
     std::vector<CardReading> cards;
-    if (!cardFiles.empty() && !readCards(cardFiles, *layout, &cards)) return kExitUsage;
+    if (!cardFiles.empty() && !readCards(cardFiles, *layout, &cards, &error)) return CommandEnd(kExitUsage, error);
     bool replace = existing == ExistingFiles::kReplaced;
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");
         return exportLibrary(library, out, *layout, dat != nullptr ? &fromDat : nullptr,
-                             CollectionOptions{repair, replace, correctOffset}, cards, output);
+                             CollectionOptions{repair, replace, correctOffset, limitOfSeconds(seconds)}, cards,
+                             output);
     }
     std::string target = absolutePath(out.c_str());
     if (!cards.empty() && optind == argc) {
         FileStatus status;
         if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
                                status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
-            sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
-            return kExitUsage;
+            return CommandEnd(kExitUsage,
+                              sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
         }
         return placeCards(*layout, asFolderPath(target), cards, {}, replace, stdout);
     }
-    NamedSet named;
-    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, Output::kText,
-                    SetAccess::kRead, &named) ||
-        !checkSetAtSizes("export", " Nothing was written.", Output::kText, &named)) {
-        return named.exitCode;
-    }
-    int row = named.row;
-    SetListing& set = named.listing;
+    CommandEnd end = kExitOk;
+    std::optional<OpenedSet> opened = openExactSet("export", " Nothing was written.", argc, argv, Output::kText, &end);
+    if (!opened) return end;
+    int row = opened->row;
     // The export makes the folder, and takes it back when it fails.
     if (target.empty()) {
-        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
     }
     FileStatus status;
     if (kNativeSystemCalls.fileStatus(target.c_str(), &status) && status.kind != FileKind::kMissing &&
         status.kind != FileKind::kFolder) {
-        sayError("export", "cannot use '%s' as the folder to write into: it is a file, not a folder", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into: it is a file, "
+                                                         "not a folder", out.c_str()));
     }
     TerminalProgress progress;
     TextReport report;
     CommandRun run(report, &progress);
     std::vector<RedumpEntry> entries = dat != nullptr ? fromDat : builtInRedumpEntries(row);
     DeviceExportOutcome outcome = exportForDevice(
-        run.context(), DeviceExportRequest{set, row, *layout, target, entries, existing,
+        run.context(), DeviceExportRequest{opened->listing(), row, *layout, target, entries, existing,
                                            standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
                                            correctOffset});
     writeReportTo(stderr, report.text());

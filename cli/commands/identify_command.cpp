@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "disc/cd_audio.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
@@ -10,10 +9,9 @@
 #include "cli/help/command_help.h"
 #include "cli/identify/identity_report.h"
 #include "cli/report_output.h"
-#include "decode/compressed_tracks.h"
-#include "identify/folder_identity.h"
 #include "core/limits.h"
 #include "platform/text.h"
+#include "report/scan_report.h"
 
 const CommandHelp kIdentifyHelp = {
     "identify",
@@ -41,36 +39,41 @@ const CommandHelp kIdentifyHelp = {
     "  3  nothing fits (the report says why)\n"
     "  4  the report could not be written to standard output\n"};
 
-int runIdentifyCommand(int argc, char** argv) {
+CommandEnd runIdentifyCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     uint32_t seconds = kDefaultWaveResizeSeconds;
     bool json = false;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
             std::fputs(commandHelpText(kIdentifyHelp).c_str(), stdout);
             return kExitOk;
         }
-        if (option == 'l' && !parseLimit("identify", optarg, &seconds)) return kExitUsage;
+        std::string error;
+        if (option == 'l' && !parseLimit("identify", optarg, &seconds, &error)) return CommandEnd(kExitUsage, error);
         if (option == 'j') json = true;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     if (argc - optind != 1) return usageError("identify", "expected one PATH");
     char folder[kMaxPath];
-    if (!resolveTrackPath("identify", argv[optind], folder)) return kExitUsage;
+    std::string error;
+    if (!resolveTrackPath("identify", argv[optind], folder, &error)) return CommandEnd(kExitUsage, error);
     if (char* separator = std::strrchr(folder, kPathSeparator)) separator[1] = '\0';
     TextReport listingReport;
     CommandRun run(listingReport);
-    FolderIdentity identity =
-        identifyListing(listTrackFiles(run.context(), folder, compressedTracks()), seconds * kBytesPerSecond);
+    OpenedSet opened =
+        openSet(run.context(), SetRequest{folder, -1, limitOfSeconds(seconds), SetUse::kIdentify});
     if (json) {
-        printJson(identityJson(folder, identity));
+        printJson(identityJson(folder, opened.identity));
     } else {
-        printIdentity(folder, identity);
-        // Why a track could not be decoded is why its size fits nothing.
+        printIdentity(folder, opened.identity);
+        // Why a track cannot be decoded, or a WAV file holds no CD audio:
+        // the titles it fits are told by its other tracks.
+        reportUndecodable(opened.listing(), listingReport);
         writeReportTo(stderr, listingReport.text());
     }
-    return identityExitCode(identity);
+    return identityExitCode(opened.identity);
 }

@@ -31,22 +31,24 @@ const CommandHelp kShowHelp = {
     "  2  usage error, or a TITLE that names no title or several\n"
     "  4  the report could not be written to standard output\n"};
 
-int runShowCommand(int argc, char** argv) {
+CommandEnd runShowCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     bool json = false;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
             std::fputs(commandHelpText(kShowHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'j') json = true;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     if (argc - optind != 1) return usageError("show", "expected one TITLE");
     int row = -1;
-    if (!resolveTitle("show", argv[optind], &row)) return kExitUsage;
+    std::string error;
+    if (!resolveTitle("show", argv[optind], &row, &error)) return CommandEnd(kExitUsage, error);
     if (json) {
         printJson(titleJson(row));
         return kExitOk;

@@ -58,20 +58,21 @@ void printListRow(int row) {
 
 }  // namespace
 
-int runTitlesCommand(int argc, char** argv) {
+CommandEnd runTitlesCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"tsv", no_argument, nullptr, 't'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     bool tsv = false, json = false;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
             std::fputs(commandHelpText(kTitlesHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 't') tsv = true;
         if (option == 'j') json = true;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     if (argc - optind > 1) return usageError("titles", "too many arguments");
     const char* text = optind < argc ? argv[optind] : "";

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "disc/cd_audio.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/one_set.h"
 #include "cli/help/command_help.h"
 #include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
@@ -17,13 +16,9 @@
 #include "cli/terminal_progress.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "identify/folder_identity.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
-#include "scan/size_comparison.h"
-#include "core/whole_file.h"
 #include "report/line_safe.h"
-#include "verify/logiqx_text.h"
 #include "work/collection_report.h"
 #include "work/fix_dat.h"
 #include "work/set_verify.h"
@@ -56,21 +51,22 @@ const CommandHelp kVerifyHelp = {
     "where it gives a file of every track and they lie on the disc as redump lays\n"
     "them out. A track of which no dump gives a file that fits it (an audio file\n"
     "of one sector, say) has no redump data and is not verified: the set is then\n"
-    "partial, never good. The set must be at its title's sizes as check finds it,\n"
-    "every track a WAV or ISO file: repair it first. On a terminal a progress line\n"
-    "shows the tracks compared.\n",
+    "partial, never good. The set must be exact as check finds it, every track a\n"
+    "WAV or ISO file: a set that needs a repair (needs-repair, layout,\n"
+    "needs-decoding) says so, with its status. On a terminal a progress line shows\n"
+    "the tracks compared.\n",
     "  --dat FILE      redump's checksums from FILE (a redump DAT, Logiqx XML as\n"
     "                  redump gives it, or clrmamepro's text form, in UTF-8; a\n"
     "                  regular file of at most 64 MiB, not compressed) instead of\n"
     "                  the built-in ones\n"
     "  --library ROOT  every set under ROOT, identified, then verified: one line a\n"
-    "                  set (good, partial, bad, lossy, no-data, needs-repair, unfit,\n"
-    "                  unknown, ambiguous or unreadable; title; folder; what was\n"
-    "                  found) and a summary; then what the collection holds of the\n"
-    "                  DAT's discs (the built-in data's without --dat): how many are\n"
-    "                  there good, partial, bad, lossy and not yet at their sizes,\n"
-    "                  how many are missing, and how many sets' discs could not be\n"
-    "                  told among their title's dumps\n"
+    "                  set (good, partial, bad, lossy, no-data, or the status check\n"
+    "                  gives a set that is not exact: needs-repair, needs-decoding,\n"
+    "                  ...; title; folder; what was found) and a summary; then what\n"
+    "                  the collection holds of the DAT's discs (the built-in data's\n"
+    "                  without --dat): how many are there good, partial, bad, lossy\n"
+    "                  and not yet at their sizes, how many are missing, and how\n"
+    "                  many sets' discs could not be told among their title's dumps\n"
     "  --missing       with --library, list the DAT's discs no set in ROOT is\n"
     "  --fixdat FILE   with --library, write FILE: a Logiqx DAT, the form ROM\n"
     "                  managers exchange, of every disc of the DAT the collection\n"
@@ -86,7 +82,8 @@ const CommandHelp kVerifyHelp = {
     "  {\"folder\", \"row\", \"title\", \"status\", \"detail\", \"tracks\": [{\"track\",\n"
     "  \"result\", \"name\", \"pregap\", \"form\", \"offset\", \"aloneOffset\", \"why\",\n"
     "  \"size\", \"source\"}]}: status is good, partial, bad, lossy, no-data, or why\n"
-    "  the set was not verified (needs-repair, unfit, unknown, ambiguous,\n"
+    "  the set was not verified (the status check gives it: needs-repair,\n"
+    "  needs-decoding, layout, undecodable, format, unfit, unknown, ambiguous,\n"
     "  unreadable); every track's own result: matches, no-match, no-data, lossy or\n"
     "  unreadable; with a match the dump's name, and a data track's pregap in\n"
     "  sectors and form (mode1, silence-then-mode1 or mode0) or an audio track's\n"
@@ -105,8 +102,8 @@ const CommandHelp kVerifyHelp = {
     "  Writes nothing; with --fixdat FILE, FILE, replaced whole: written beside it,\n"
     "  then renamed into its place.\n",
     "  0  good: every track matches\n"
-    "  1  a track does not match, cannot be read or is lossy, or the set needs a\n"
-    "     repair first\n"
+    "  1  a track does not match, cannot be read or is lossy, the set needs a repair\n"
+    "     first, or a track does not decode\n"
     "  2  usage error, or an unusable TITLE, PATH or FILE\n"
     "  3  no track has redump data, or the files do not fit the title\n"
     "  4  the report could not be written to standard output\n"
@@ -398,34 +395,6 @@ std::string verdictDetail(const SetVerification& found) {
     return detail;
 }
 
-// The names of the DAT's dumps of the disc of row.
-std::vector<std::string> titleDiscsOf(int row, const std::vector<RedumpEntry>& entries) {
-    std::vector<std::string> names;
-    for (const RedumpDump& dump : dumpsOfDisc(row, entries)) names.push_back(dump.name);
-    return names;
-}
-
-// What verifying one identified set of a library came to; the collection
-// hears of it.
-LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries,
-                            CollectionReport* collection) {
-    NamedSet named;
-    named.row = row;
-    std::snprintf(named.folder, sizeof named.folder, "%s", identity->listing.folder.c_str());
-    named.listing = std::move(identity->listing);
-    named.listed = true;
-    if (!checkSetAtSizes("verify", "", Output::kJson, &named)) {
-        if (named.exitCode == kExitSizesWrong) collection->addNotAtSizes(titleDiscsOf(row, entries));
-        return LibrarySet{named.status, named.detail, nlohmann::json::array(), named.exitCode};
-    }
-    TerminalProgress progress;
-    QuietRun run(&progress);
-    SetVerification found = verifySet(run.context(), named.listing, row, entries);
-    collection->addVerified(found, titleDiscsOf(row, entries));
-    return LibrarySet{verifyStatusName(found.status), verdictDetail(found), tracksJson(found),
-                      verifyExitCode(found.status)};
-}
-
 const char* holdingName(DiscHolding holding) {
     switch (holding) {
         case DiscHolding::kGood:
@@ -476,40 +445,34 @@ std::string fixDatRefusalWords(const FixDatOutcome& outcome) {
 struct FixDatRequest {
     const char* path;
     bool onlyMissing;
-    const DatFile* dat;
+    const DatFile* dat;   // null for the built-in data
     const char* datPath;  // null for the built-in data
-    FixDatOutcome outcome;
-    std::vector<std::string> replaced;
+    FixDatWritten written;
 };
 
 // Writes the fix DAT of the discs wanted, and says on standard error the
 // names whose characters XML cannot hold.
-void writeWanted(const std::vector<const DatDisc*>& wanted, FixDatRequest* request) {
-    std::vector<uint32_t> games;
-    for (const DatDisc* disc : wanted) games.push_back(disc->game);
-    const char* about = request->onlyMissing ? "A fix DAT: the games of this DAT that no set of the collection is"
-                                             : "A fix DAT: the games of this DAT of which the collection holds no "
-                                               "good set";
-    LogiqxText fix = logiqxText(*request->dat, games, about);
-    request->replaced = fix.replaced;
-    for (const std::string& text : fix.replaced) {
+void writeWanted(const std::vector<const DatDisc*>& wanted, const std::vector<RedumpEntry>& builtIn,
+                 FixDatRequest* request) {
+    request->written = writeWantedDiscs(kNativeSystemCalls, request->path, request->dat, builtIn, wanted,
+                                        request->onlyMissing, request->datPath != nullptr ? request->datPath : "");
+    for (const std::string& text : request->written.replaced) {
         std::fprintf(stderr,
                      "trackmend verify: '%s' holds characters XML cannot hold: the fixdat has U+FFFD in their "
                      "place\n",
                      utf8LineSafe(text).c_str());
     }
-    request->outcome = writeFixDat(kNativeSystemCalls, request->path, fix.text,
-                                   request->datPath != nullptr ? request->datPath : "");
-    if (request->outcome.refusal != FixDatRefusal::kNone) {
-        sayError("verify", "the fixdat '%s' %s", request->path, fixDatRefusalWords(request->outcome).c_str());
+    if (request->written.outcome.refusal != FixDatRefusal::kNone) {
+        sayError("verify", "the fixdat '%s' %s", request->path, fixDatRefusalWords(request->written.outcome).c_str());
     }
 }
 
 // The collection's part of the report, after the sets': what it holds of
 // the DAT's discs, with missing the discs it lacks, and with a fix DAT the
 // discs it lists.
-void reportCollection(const CollectionReport& collection, const std::vector<DatDisc>& discs, bool missing,
-                      FixDatRequest* fix, Output output) {
+void reportCollection(const LibraryOutcome& outcome, bool missing, FixDatRequest* fix, Output output) {
+    const CollectionReport& collection = outcome.collection;
+    const std::vector<DatDisc>& discs = outcome.discs;
     std::vector<std::string> states = {"good", "partial", "lossy", "bad", "needs-repair"};
     std::map<std::string, std::vector<std::string>> byState;
     for (const std::string& state : states) byState[state];
@@ -521,7 +484,7 @@ void reportCollection(const CollectionReport& collection, const std::vector<DatD
     std::vector<const DatDisc*> wanted;
     if (fix != nullptr) {
         wanted = collection.wanted(discs, fix->onlyMissing);
-        writeWanted(wanted, fix);
+        writeWanted(wanted, outcome.builtInEntries, fix);
     }
     if (output == Output::kJson) {
         nlohmann::json document = {{"discs", discs.size()}, {"untold", collection.untold()}};
@@ -536,9 +499,9 @@ void reportCollection(const CollectionReport& collection, const std::vector<DatD
                 listed.push_back({{"name", disc->name}, {"state", holdingName(collection.holdingOf(*disc))}});
             }
             document["fixdat"] = {{"file", systemTextAsUtf8(fix->path)},
-                                  {"written", fix->outcome.refusal == FixDatRefusal::kNone},
+                                  {"written", fix->written.outcome.refusal == FixDatRefusal::kNone},
                                   {"discs", listed},
-                                  {"replaced", fix->replaced}};
+                                  {"replaced", fix->written.replaced}};
         }
         std::printf(",\n  \"collection\": %s", jsonText(document, 1).c_str());
         return;
@@ -554,22 +517,16 @@ void reportCollection(const CollectionReport& collection, const std::vector<DatD
     if (missing) {
         for (const DatDisc* disc : gone) std::printf("missing\t%s\n", utf8LineSafe(disc->name).c_str());
     }
-    if (fix == nullptr || fix->outcome.refusal != FixDatRefusal::kNone) return;
+    if (fix == nullptr || fix->written.outcome.refusal != FixDatRefusal::kNone) return;
     for (const DatDisc* disc : wanted) {
         std::printf("fixdat\t%s\t%s\n", holdingName(collection.holdingOf(*disc)), utf8LineSafe(disc->name).c_str());
     }
     std::printf("%zu disc(s) written to the fixdat '%s'\n", wanted.size(), fix->path);
 }
 
-// The header of a fix DAT of the built-in data, which has none of its own.
-std::vector<DatElement> builtInHeader() {
-    return {DatElement{"name", {}, "Trackmend's built-in redump data"},
-            DatElement{"description", {}, "redump's dumps of PC Engine CD discs, as Trackmend holds their checksums"}};
-}
-
 }  // namespace
 
-int runVerifyCommand(int argc, char** argv) {
+CommandEnd runVerifyCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"dat", required_argument, nullptr, 'd'},
                                              {"library", required_argument, nullptr, 'L'},
                                              {"missing", no_argument, nullptr, 'm'},
@@ -583,7 +540,8 @@ int runVerifyCommand(int argc, char** argv) {
     const char* fixDat = nullptr;
     bool missing = false, onlyMissing = false;
     Output output = Output::kText;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
             std::fputs(commandHelpText(kVerifyHelp).c_str(), stdout);
             return kExitOk;
@@ -594,12 +552,13 @@ int runVerifyCommand(int argc, char** argv) {
         if (option == 'f') fixDat = optarg;
         if (option == 'o') onlyMissing = true;
         if (option == 'j') output = Output::kJson;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     DatReading reading;
     // The DAT is kept whole only for a fix DAT made of it.
     DatKept kept = fixDat != nullptr ? DatKept::kWhole : DatKept::kNames;
-    if (dat != nullptr && !readDatArgument("verify", dat, &reading, kept)) return kExitUsage;
+    std::string error;
+    if (dat != nullptr && !readDatArgument("verify", dat, &reading, &error, kept)) return CommandEnd(kExitUsage, error);
     const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((missing || fixDat != nullptr) && library == nullptr) {
         return usageError("verify", "%s goes with --library", missing ? "--missing" : "--fixdat");
@@ -611,43 +570,44 @@ int runVerifyCommand(int argc, char** argv) {
         FixDatOutcome place = fixDat != nullptr ? fixDatPlace(kNativeSystemCalls, fixDat, dat != nullptr ? dat : "")
                                                 : FixDatOutcome{FixDatRefusal::kNone, 0};
         if (place.refusal != FixDatRefusal::kNone) {
-            sayError("verify", "the fixdat '%s' %s", fixDat, fixDatRefusalWords(place).c_str());
-            return kExitUsage;
+            return CommandEnd(kExitUsage,
+                              sayError("verify", "the fixdat '%s' %s", fixDat, fixDatRefusalWords(place).c_str()));
         }
-        std::vector<RedumpEntry> builtIn = dat != nullptr ? std::vector<RedumpEntry>{} : allBuiltInRedumpEntries();
-        const std::vector<RedumpEntry>& all = dat != nullptr ? fromDat : builtIn;
-        std::vector<DatDisc> discs = datDiscsOf(all);
-        DatFile builtInDat;
-        if (dat == nullptr && fixDat != nullptr) {
-            builtInDat = datFileOf(builtIn);
-            builtInDat.header = builtInHeader();
-        }
-        FixDatRequest fix{fixDat, onlyMissing, dat != nullptr ? &reading.dat : &builtInDat, dat, {}, {}};
-        CollectionReport collection;
-        int code = runOverLibrary(
-            "verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
-            [&](FolderIdentity* identity, int row, const std::string&) {
-                return verifyLibrarySet(identity, row, dat != nullptr ? fromDat : builtInRedumpEntries(row),
-                                        &collection);
+        LibraryJob job;
+        job.work = LibraryWork::kVerify;
+        job.limitBytes = limitOfSeconds(kDefaultWaveResizeSeconds);
+        job.fromDat = dat != nullptr ? &fromDat : nullptr;
+        job.trackProgress = true;
+        FixDatRequest fix{fixDat, onlyMissing, dat != nullptr ? &reading.dat : nullptr, dat, {}};
+        CommandEnd end = runLibraryCommand(
+            "verify", library, job, output,
+            [](const LibrarySet& set) {
+                // A set that was not verified has no verify's tracks: its
+                // status says why.
+                if (!set.verified) {
+                    return SetLine{statusName(set.set.status), setDetail(set.set, SetWork::kCheck),
+                                   nlohmann::json::array(), exitCodeOf(set.set.status, SetWork::kCheck)};
+                }
+                const SetVerification& found = set.verification;
+                return SetLine{verifyStatusName(found.status), verdictDetail(found), tracksJson(found),
+                               verifyExitCode(found.status)};
             },
-            [&] { reportCollection(collection, discs, missing, fixDat != nullptr ? &fix : nullptr, output); });
-        return fix.outcome.refusal != FixDatRefusal::kNone ? kExitUsage : code;
+            [&](const LibraryOutcome& outcome) {
+                reportCollection(outcome, missing, fixDat != nullptr ? &fix : nullptr, output);
+            });
+        return fix.written.outcome.refusal != FixDatRefusal::kNone ? CommandEnd(kExitUsage) : end;
     }
-    NamedSet named;
+    CommandEnd end = kExitOk;
+    std::optional<OpenedSet> opened = openExactSet("verify", "", argc, argv, output, &end);
+    if (!opened) return end;
+    int row = opened->row;
     bool json = output == Output::kJson;
-    if (!prepareSet("verify", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
-                    &named) ||
-        !checkSetAtSizes("verify", "", output, &named)) {
-        if (json && !named.status.empty()) printRefusedSet(named);
-        return named.exitCode;
-    }
-    int row = named.row;
     TerminalProgress progress;
     QuietRun run(&progress);
     SetVerification found =
-        verifySet(run.context(), named.listing, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
+        verifySet(run.context(), opened->listing(), row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
     if (json) {
-        printJson({{"folder", systemTextAsUtf8(named.folder)},
+        printJson({{"folder", systemTextAsUtf8(opened->listing().folder.c_str())},
                    {"row", row},
                    {"title", titleUtf8(row)},
                    {"status", verifyStatusName(found.status)},

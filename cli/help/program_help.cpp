@@ -4,7 +4,7 @@ namespace {
 
 const char kProgramStart[] =
     "Usage: trackmend COMMAND [OPTIONS] [ARGUMENTS]\n"
-    "       trackmend -h | --help | -V | --version\n"
+    "       trackmend -h | --help | -V | --version (the version and the licences)\n"
     "\n"
     "Checks, repairs, verifies and exports PC Engine CD ISO/WAV track file sets.\n"
     "\n"
@@ -21,18 +21,17 @@ const char kProgramEnd[] =
     "  0  done: every size right (check), every file at its size and the sheet\n"
     "     written (repair), one title fits (identify), every track matches (verify),\n"
     "     the files written (export), titles listed (titles) or shown (show)\n"
-    "  1  sizes a repair can fix (check), or a set that needs that repair first\n"
-    "     (verify, export); failures (repair, export); several titles fit; tracks\n"
-    "     that are bad or lossy dumps (verify); no title holds TEXT (titles)\n"
+    "  1  a set a repair brings right (check) or needs first (verify, export); a\n"
+    "     track that does not decode; failures (repair, export); several titles fit;\n"
+    "     bad or lossy dumps (verify); no title holds TEXT (titles)\n"
     "  2  a usage error; a TITLE, PATH, FILE or DIR that cannot be used or read\n"
-    "  3  the files do not fit the title, or no title fits them; no track has\n"
-    "     redump data (verify)\n"
+    "  3  the files do not fit the title (a WAV file that holds no CD audio too), or\n"
+    "     no title fits them; no track has redump data (verify)\n"
     "  4  the report could not be written to standard output\n"
     "  5  every track with redump data matches, but some have none (verify)\n"
     "  With --library, the code of the worst set: 1, then 2, then 3, then 5.\n"
     "\n"
-    "-h, --help after a command tells it whole, 'man trackmend' every command;\n"
-    "-V, --version gives the version and the licences.\n";
+    "-h, --help after a command tells it whole, 'man trackmend' every command.\n";
 
 }  // namespace
 

@@ -299,17 +299,38 @@ SystemResult fileStatus(const char* name, FileStatus* status) {
     return done();
 }
 
-// The folder is flushed too: a rename is only as durable as the folder entry.
+// The folder of a path (ending in its separator), "." for a bare name.
+std::string folderOf(const char* path) {
+    const char* separator = std::strrchr(path, '/');
+    return separator == nullptr ? std::string(".") : std::string(path, separator - path + 1);
+}
+
+// A folder's entries on the disk. A file system that cannot flush a folder
+// (EINVAL) writes its entries with the files they name.
+SystemResult flushFolder(const std::string& folder) {
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return failed();
+    int code = fsync(descriptor) == 0 ? 0 : errno;
+    close(descriptor);
+    return code == 0 || code == EINVAL ? done() : failed(code);
+}
+
+// The file is flushed again under its new name, then its folder (and the
+// one it left): Linux's vfat writes the entry of a name renamed over another
+// only with the file itself, so a file flushed, renamed and its folder
+// flushed is still lost at a power cut there; on the other systems the
+// rename's own commit carries both, and the second flush finds nothing left.
 SystemResult renameReplacing(const char* from, const char* to) {
     if (rename(from, to) != 0) return failed();
-    const char* separator = std::strrchr(to, '/');
-    std::string parent = separator == nullptr ? std::string(".") : std::string(to, separator - to + 1);
-    int folder = open(parent.c_str(), O_RDONLY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return done();
+    int file = open(to, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0) return failed();
+    int code = fsync(file) == 0 ? 0 : errno;
+    close(file);
+    if (code != 0) return failed(code);
+    std::string folder = folderOf(to), left = folderOf(from);
+    SystemResult flushed = flushFolder(folder);
+    if (flushed && left != folder) flushed = flushFolder(left);
+    return flushed;
 }
 
 SystemResult renameUnflushed(const char* from, const char* to) { return rename(from, to) == 0 ? done() : failed(); }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,17 +113,29 @@ TEST(Answers, ErrorsSayWhatIsWrong) {
     EXPECT_EQ(quietly("test -f '" + set.path + "/out/Bomberman '\\''94 Taikenban (J).cue'"), 0);
 }
 
-// A FLAC that does not decode keeps no set from its title in silence: the
-// decoder's reason is shown, not only that nothing fits.
+// A FLAC that does not decode is never silence: its other tracks still tell
+// the set's title, and every command says why it does not decode, the set
+// undecodable (no repair can mend it).
 TEST(Answers, AnUndecodableTrackSaysWhy) {
     SetFolder set({{"Track-02.iso", kDataTrack}});
     ASSERT_EQ(quietly("dd bs=100000 count=1 if=" + encoded("Track-01.flac") + " of=" + set.path + "/Track-01.flac"), 0);
-    for (const char* command : {"identify ", "check ", "repair "}) {
-        CliRun run = trackmend(command + set.path);
-        EXPECT_EQ(run.exitCode, 3) << command;
+    struct Case {
+        const char* command;
+        int exitCode;
+    } cases[] = {{"identify ", 0}, {"check ", 1}, {"repair ", 1}};
+    for (const Case& c : cases) {
+        CliRun run = trackmend(c.command + set.path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.command;
         EXPECT_NE((run.out + run.err).find("'Track-01.flac' cannot be decoded: the decoder lost its place in the stream"), std::string::npos)
-            << command << run.out << run.err;
+            << c.command << run.out << run.err;
     }
+    nlohmann::json check = nlohmann::json::parse(trackmend("check --json " + set.path).out);
+    EXPECT_EQ(check["status"], "undecodable");
+    EXPECT_EQ(check["detail"], "'Track-01.flac' cannot be decoded: the decoder lost its place in the stream (damaged bytes)");
+    EXPECT_EQ(check["tracks"][0]["status"], "undecodable");
+    EXPECT_EQ(check["tracks"][0]["size"], 100000) << "its file's own size, never 0";
+    EXPECT_EQ(check["tracks"][0]["reason"], "the decoder lost its place in the stream (damaged bytes)");
+    EXPECT_FALSE(std::ifstream(set.path + "/Track-01.wav").good()) << "a repair wrote something for it";
 }
 
 // Two repairs of one set started together take turns: the second waits for

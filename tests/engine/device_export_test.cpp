@@ -8,7 +8,7 @@
 #include <string>
 
 #include "decode/compressed_tracks.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 #include "platform/text.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"

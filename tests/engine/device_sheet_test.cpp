@@ -7,7 +7,7 @@
 
 #include "disc/disc_layout.h"
 #include "export/cue_sheet.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 
 namespace {
 

@@ -80,9 +80,9 @@ TEST(ReportPresenter, EachEventInItsProgramsWords) {
          "Error:\t'Track-03.wav' and 'Track-05.wav' are the same file (a link to it); each track needs a file of "
          "its own.\r\n\tNothing was changed.\r\n"},
         {"a cut track that cannot be decoded", kCommandLine,
-         {EventKind::kCannotBeDecoded, "Track-01.mp3", nullptr, {}, 0, &kCut},
+         {EventKind::kCannotBeDecodedNothingWritten, "Track-01.mp3", nullptr, {}, 0, &kCut},
          "Error:\t'Track-01.mp3' cannot be decoded: it ends after 1,059,887 of the 1,769,292 samples its tag counts "
-         "(a cut file).\r\n"},
+         "(a cut file). Nothing was written.\r\n"},
         {"files of the export's names, in the window", kWindow, {EventKind::kExistsAlready, "/out/G.cue"},
          "Error:\t'/out/G.cue' exists already; nothing was written.\r\n"},
         {"files of the export's names, on the command line", kCommandLine, {EventKind::kExistsAlready, "/out/G.cue"},

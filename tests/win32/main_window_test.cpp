@@ -1371,6 +1371,55 @@ TEST_F(MainWindow, AScanOfCompressedTracksLeavesTheWindowAnswering) {
     SetCurrentDirectoryA(folder.path().c_str());
 }
 
+// What a set's files hold is decided before their sizes, in the real window
+// as in the command line: a FLAC that does not decode and a WAV file of
+// 48 kHz audio are offered nothing, a WAV file of its track's audio behind a
+// LIST chunk a repair, a FLAC at its size a repair that decodes it; neither
+// of the last two an export.
+TEST_F(MainWindow, WhatTheFilesHoldDecidesWhatIsOffered) {
+    std::string flac = readBytes(std::string(TRACKMEND_ENCODED) + "\\Track-01.flac");
+    uint32_t audio = 7077212 - 44;
+    WaveFields rate;
+    rate.sampleRate = 48000;
+    rate.byteRate = 192000;
+    std::string list = waveHeaderBytes(WaveFields{}, audio + 48, audio);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        std::string line;  // in the pane
+        bool repair;
+    } cases[] = {
+        {"a FLAC cut in half", "Track-01.flac", flac.substr(0, flac.size() / 2),
+         "Size Error:\tIt cannot be decoded (the reason is above); a repair cannot make it this track.\r\n", false},
+        {"a WAV file of 48 kHz audio", "Track-01.wav",
+         waveHeaderBytes(rate, audio + 36 + 9000, audio + 9000) + std::string(audio + 9000, '\0'),
+         "Size Error:\tIt holds no CD audio (the reason is above); a repair cannot make it this track.\r\n", false},
+        {"the track's audio behind a LIST chunk", "Track-01.wav",
+         list.substr(0, 36) + "LIST" + std::string("\x04\0\0\0INFO", 8) + "data" + list.substr(40, 4) +
+             std::string(audio, '\0'),
+         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio", true},
+        {"a FLAC at its size", "Track-01.flac", readBytes(std::string(TRACKMEND_ENCODED) + "\\Track-01-exact.flac"),
+         "No size-mismatch errors were detected, but 1 track(s) are compressed: Repair decodes each into its WAV "
+         "file first.\r\n",
+         true},
+    };
+    open();
+    chooseTitle(33);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder set;
+        writeBytes(set.file(c.name), c.bytes);
+        writeSizedFile(set.file("Track-02.iso"), 636928);  // Bomberman '94 Taikenban (J), row 33
+        browseTo(set.file("Track-02.iso"));
+        std::string pane = textOf(item(IDC_REPORT));
+        EXPECT_NE(pane.find(c.line), std::string::npos) << pane;
+        EXPECT_EQ(IsWindowEnabled(item(IDC_REPAIR)) != FALSE, c.repair);
+        EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT)));
+    }
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
 // One rule for closing, wherever the focus is: Escape in the report pane
 // and Alt+F4 on the title list ask before a report is lost, and close at
 // once when there is none; a close asked for during work and answered No

@@ -57,11 +57,11 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
 
     appState.selectedTitle = kRow;
     fakeWindow.chosenPath = folder.file("Track-01.wav");
-    ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+    ASSERT_EQ(scanTrackFolder(nullptr), SetStatus::kExact) << fakeWindow.pane;
     EXPECT_TRUE(buttonEnabled(Button::kExport));
     ExportTarget target{};
     EXPECT_FALSE(chooseExportTarget(nullptr, &target));  // cancelled
-    EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.folder + "Export");
+    EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.listing().folder + "Export");
     fakeWindow.exportDevice = 2;  // mist: one BIN in a folder of the game's own
     fakeWindow.exportFolders = {out.path() + "window"};
     ASSERT_TRUE(chooseExportTarget(nullptr, &target));
@@ -103,7 +103,7 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     EXPECT_EQ(fakeWindow.pane, "\r\nError:\tThe files are not at their title's sizes: Browse and Repair the set before "
                                "exporting it. Nothing was written.\r\n");
     EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kName + " (Track 1).bin"));
-    appState.scanned = SetListing{};
+    appState.scanned = OpenedSet{};
 }
 
 // A folder of set folders: the window says it is a library, and Export
@@ -172,7 +172,7 @@ TEST(ExportCommand, AFolderTheExportCannotWriteIntoKeepsTheDialogOpenWithWhy) {
     writeTitleSet(folder, kRow);
     appState.selectedTitle = kRow;
     fakeWindow.chosenPath = folder.file("Track-01.wav");
-    ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+    ASSERT_EQ(scanTrackFolder(nullptr), SetStatus::kExact) << fakeWindow.pane;
     std::string track = folder.file("Track-01.wav");
     struct Case {
         std::string typed;
@@ -213,7 +213,7 @@ TEST(ExportCommand, AFolderTheExportCannotWriteIntoKeepsTheDialogOpenWithWhy) {
     EXPECT_FALSE(std::filesystem::exists(out.path() + "mine"));
     EXPECT_TRUE(std::filesystem::is_empty(out.path())) << "the check left something behind";
     EXPECT_EQ(fakeSettings["ExportFolder"], out.path() + "mine");
-    appState.scanned = SetListing{};
+    appState.scanned = OpenedSet{};
 }
 
 // The folder proposed for the next set: one chosen inside the set it was
@@ -229,7 +229,7 @@ TEST(ExportCommand, TheNextSetIsProposedTheFolderAsItWasChosen) {
     fakeWindow.exportDevice = 0;
     auto proposalFor = [](const TemporaryFolder& set, const std::vector<std::string>& typed) {
         fakeWindow.chosenPath = set.file("Track-01.wav");
-        EXPECT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch);
+        EXPECT_EQ(scanTrackFolder(nullptr), SetStatus::kExact);
         fakeWindow.exportFolders = typed;
         ExportTarget target{};
         EXPECT_TRUE(chooseExportTarget(nullptr, &target));
@@ -239,5 +239,5 @@ TEST(ExportCommand, TheNextSetIsProposedTheFolderAsItWasChosen) {
     EXPECT_EQ(proposalFor(second, {second.path() + "For the Duo"}), second.path() + "Export");
     EXPECT_EQ(proposalFor(first, {out.path() + "PCE"}), first.path() + "For the Duo");
     EXPECT_EQ(proposalFor(second, {}), out.path() + "PCE");
-    appState.scanned = SetListing{};
+    appState.scanned = OpenedSet{};
 }

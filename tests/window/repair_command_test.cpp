@@ -37,11 +37,11 @@ protected:
         fakeSettings.clear();
     }
 
-    void TearDown() override { appState.scanned = SetListing{}; }
+    void TearDown() override { appState.scanned = OpenedSet{}; }
 
     void makeSet(int row, const std::vector<int64_t>& delta = {}) { writeTitleSet(folder, row, delta); }
 
-    ScanOutcome scan(int row) {
+    std::optional<SetStatus> scan(int row) {
         appState.selectedTitle = row;
         fakeWindow.chosenPath = folder.file("any.iso");
         return scanTrackFolder(nullptr);
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(RepairCommand, ACorrectSetChangesNothingButStillWritesTheSheet) {
     writeSizedFile(folder.file("Track-01.iso"), 9205760);
-    ASSERT_EQ(scan(26), ScanOutcome::kSizesMatch);
+    ASSERT_EQ(scan(26), SetStatus::kExact);
     EXPECT_EQ(repair(), 0u);
     EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + folder.path() +
                                    "\r\nGame Title:\tBikini Girls (U)\r\nTracks to Repair:\t1\r\n\r\n"
@@ -96,7 +96,7 @@ TEST_F(RepairCommand, ACorrectSetChangesNothingButStillWritesTheSheet) {
 
 TEST_F(RepairCommand, ARepairedSetReportsEachTrackAndOpensTheSheet) {
     makeSet(kImplode, {2048 * 3, -2352 * 200, 2352 * 7 + 100});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     EXPECT_EQ(repair(), 0u);
     // The first run shows the names as found.
     std::string expected = "Working Folder:\t" + folder.path() + "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n"
@@ -119,7 +119,7 @@ TEST_F(RepairCommand, ARepairedSetReportsEachTrackAndOpensTheSheet) {
 // Repair still works on the set that the last scan recorded and reported.
 TEST_F(RepairCommand, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
     makeSet(kImplode, {2048});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     TemporaryFolder other;
     writeTitleSet(other, kImplode, {2048});
     other.makeCurrent();
@@ -133,7 +133,7 @@ TEST_F(RepairCommand, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
 // program cut it) turns the success into a failure, in both programs.
 TEST_F(RepairCommand, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
     makeSet(kImplode, {2048, 2352});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     bool sheetPlaced = false;
     WindowFakeSystem scope;
     scope.fake.beforeCall = [&](Call call, int) {
@@ -164,7 +164,7 @@ TEST_F(RepairCommand, ProgressHearsEachTrackStartAndEnd) {
         }
     } progress;
     makeSet(kImplode, {2048 * 3});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     EXPECT_EQ(repairScannedSet(nullptr, appState.waveResizeLimitBytes, DataCuts::kRefused, WorkWatch{&progress}), 0u);
     std::string expected;
     for (uint32_t k = 0; k < 10; ++k) {
@@ -198,7 +198,7 @@ TEST_F(RepairCommand, AChangeBeyondTheLimitIsAskedAboutFirst) {
             appState.waveResizeLimitBytes = c.limitSeconds * 176400;
             std::filesystem::remove(folder.file("Implode (U).cue"));
             makeSet(kImplode, {2048, 0, c.delta});
-            ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+            ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
             fakeWindow.questions.clear();
             fakeWindow.answerYes = yes;
             EXPECT_EQ(repair(), 0u);
@@ -225,7 +225,7 @@ TEST_F(RepairCommand, AChangeBeyondTheLimitIsAskedAboutFirst) {
     // Within the limit nothing is asked.
     appState.waveResizeLimitBytes = 529200;
     makeSet(kImplode, {0, 0, -2352 * 100});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     fakeWindow.questions.clear();
     EXPECT_EQ(repair(), 0u);
     EXPECT_TRUE(fakeWindow.questions.empty());

@@ -103,18 +103,23 @@ TEST(WindowWords, NoTextOfTheWindowsOwnBreaksASentence) {
     char text[kMessageBufferSize];
     formatText(text, sizeof text, kLibraryFound, "/sets/", 3u);
     texts.emplace_back("a library found", text);
+    auto setLine = [&](const LibrarySet& set, const std::string& what) {
+        formatText(text, sizeof text, kLibrarySetLine, "/sets/Implode/", "Implode (U)", collectedSetWords(set).c_str());
+        texts.emplace_back("a library's set, " + what, text);
+    };
     for (int as = 0; as <= static_cast<int>(CollectedAs::kRecordUnwritable); ++as) {
-        CollectedSet set{};
+        LibrarySet set;
+        set.row = 173;
         set.exportTried = true;
         set.exported.as = static_cast<CollectedAs>(as);
         set.exported.otherSet = "/sets/Other/";
         set.exported.errorCode = EACCES;
-        std::string words = collectedSetWords(set, "Error:\tThe reason it gave.\r\n");
-        formatText(text, sizeof text, kLibrarySetLine, "/sets/Implode/", "Implode (U)", words.c_str());
-        texts.emplace_back("a library's set, " + std::to_string(as), text);
+        setLine(set, "exported as " + std::to_string(as));
     }
-    for (SetStatus status : {SetStatus::kAmbiguous, SetStatus::kUnreadable, SetStatus::kUnknown}) {
-        texts.emplace_back("a set without its title", unidentifiedSetWords(status));
+    for (int status = 0; status <= static_cast<int>(SetStatus::kBusy); ++status) {
+        LibrarySet set;
+        set.set.status = static_cast<SetStatus>(status);
+        setLine(set, "left as " + std::to_string(status));
     }
     formatText(text, sizeof text, kLibrarySummary, 3u, 1u, 0u, 2u, 0u);
     texts.emplace_back("a library's summary", text);
@@ -124,7 +129,7 @@ TEST(WindowWords, NoTextOfTheWindowsOwnBreaksASentence) {
     // The window's own questions and words.
     const char* const own[] = {kPathTooLong,          kPathNameLost,          kRepairPathTooLong,
                                kChooseTheTitle,       kOtherTitleFits,        kReportLostQuestion,
-                               kCloseQuestion,        kRepairAnywayQuestion,  kNotRepairedAsChosen,
+                               kCloseQuestion,        kRepairAnywayQuestion,  kNotRepairedAsChosen,  kBusy,
                                kReplaceQuestion,      kKeptAsChosen,          kExportFolderEmpty,
                                kExportFolderNotWhole, kExportFolderIsAFile,   kExportFolderNowhere,
                                kExportFolderNotWritable, kExportFolderUnusable, kChdmanMissing,
@@ -172,5 +177,5 @@ TEST(WindowWords, ACompressedTracksLinesGiveItsFileAndWhatItDecodesTo) {
                                    "each with a whole file (or its WAV file) and scan the folder again.\r\n"),
               std::string::npos)
         << fakeWindow.pane;
-    appState.scanned = SetListing{};
+    appState.scanned = OpenedSet{};
 }

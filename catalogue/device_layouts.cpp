@@ -1,4 +1,4 @@
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 
 #include <cstring>
 
