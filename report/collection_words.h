@@ -18,7 +18,8 @@ std::string collectedSetWords(const LibrarySet& set);
 inline constexpr char kLibraryFound[] =
     "Working Folder:\t%s\r\n\r\nThis folder holds no track files itself, but %u folder(s) of sets under it. Export "
     "for... exports each set that fits its title, at its sizes, into one folder for a device, and says what became "
-    "of each; a set exported there before is not written again.\r\n";
+    "of each; a set exported there before is not written again. Verify, in the window's system menu, verifies each "
+    "set against redump's checksums.\r\n";
 inline constexpr char kLibraryExportHeading[] = "Library:\t%s\r\nDevice:\t\t%s\r\nExport Folder:\t%s\r\n\r\n";
 inline constexpr char kLibrarySetLine[] = "Set:\t%s\r\nTitle:\t%s\r\nResult:\t%s\r\n\r\n";
 inline constexpr char kLibrarySummary[] =

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
@@ -24,9 +25,10 @@ constexpr UINT kViewMilliseconds = 100;
 constexpr UINT_PTR kViewTimer = 1;
 // Exit stays on while work runs, as the button that stops it.
 constexpr int kControlsOffWhileRunning[] = {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_EXPORT, IDC_ABOUT};
+constexpr UINT kMenuOffWhileRunning[] = {IDM_OPEN_FOLDER, IDM_VERIFY, IDM_VERIFY_DAT};
 constexpr char kStopCaption[] = "&Stop";
 
-enum class WorkKind { kScan, kRepair, kExport };
+enum class WorkKind { kScan, kRepair, kExport, kVerify };
 
 // How far the work is, as the work's thread and the decoding threads beside
 // it leave it: counters each writes without a lock and without a word to the
@@ -147,11 +149,13 @@ struct Running {
     WorkKind kind = WorkKind::kScan;
     ExportTarget target{};
     uint32_t repairLimit = 0;
+    std::string dat;  // verify's DAT; empty for the built-in data
     char folder[kMaxPath] = {};
     int row = -1;  // a scan's title, chosen on the window's thread
     uint32_t limitBytes = 0;
     ScannedFolder scanned;
     bool wasOn[sizeof kControlsOffWhileRunning / sizeof kControlsOffWhileRunning[0]] = {};
+    bool menuWasOn[sizeof kMenuOffWhileRunning / sizeof kMenuOffWhileRunning[0]] = {};
 };
 
 HANDLE workThread = nullptr;
@@ -169,6 +173,8 @@ uint32_t runWork(HWND window, WorkWatch watch) {
             return 0;
         case WorkKind::kExport:
             return exportScannedSet(window, running.target, watch);
+        case WorkKind::kVerify:
+            return verifyScannedSet(window, running.dat, watch);
         case WorkKind::kRepair:
             break;
     }
@@ -193,6 +199,13 @@ void showWork(HWND window, bool shown) {
         HWND control = GetDlgItem(window, kControlsOffWhileRunning[k]);
         if (shown) running.wasOn[k] = IsWindowEnabled(control) != FALSE;
         EnableWindow(control, !shown && running.wasOn[k] ? TRUE : FALSE);
+    }
+    // The system menu's commands that start work, likewise.
+    HMENU menu = GetSystemMenu(window, FALSE);
+    for (size_t k = 0; k < sizeof kMenuOffWhileRunning / sizeof kMenuOffWhileRunning[0]; ++k) {
+        UINT id = kMenuOffWhileRunning[k];
+        if (shown) running.menuWasOn[k] = (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0;
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (!shown && running.menuWasOn[k] ? MF_ENABLED : MF_GRAYED));
     }
     HWND exit = GetDlgItem(window, IDC_EXIT);
     if (shown) GetWindowTextA(exit, exitCaption, sizeof exitCaption);
@@ -240,6 +253,12 @@ void askAndStartExport(HWND window) {
     startWork(window, WorkKind::kExport);
 }
 
+void startBackgroundVerify(HWND window, const char* dat) {
+    if (workThread != nullptr) return;
+    running.dat = dat;
+    startWork(window, WorkKind::kVerify);
+}
+
 void showWorkProgress(HWND window) {
     flushPaneText(appState.reportPane);
     char status[128];
@@ -273,6 +292,10 @@ void finishBackgroundWork(HWND window, uint32_t failures) {
         case WorkKind::kExport:
             // An export leaves the set as it was: Repair as before, Export for another device.
             SetFocus(GetDlgItem(window, IDC_EXPORT));
+            return;
+        case WorkKind::kVerify:
+            // A verify changes nothing: every control as it was.
+            SetFocus(GetDlgItem(window, IsWindowEnabled(GetDlgItem(window, IDC_EXPORT)) ? IDC_EXPORT : IDC_BROWSE));
             return;
         case WorkKind::kRepair:
             break;

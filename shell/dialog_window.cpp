@@ -28,6 +28,14 @@ int controlOf(Button button) {
     return button == Button::kBrowse ? IDC_BROWSE : button == Button::kRepair ? IDC_REPAIR : IDC_EXPORT;
 }
 
+// The system menu's commands that verify what was opened.
+void enableVerify(HWND window, bool enabled) {
+    HMENU menu = GetSystemMenu(window, FALSE);
+    UINT state = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, IDM_VERIFY, state);
+    EnableMenuItem(menu, IDM_VERIFY_DAT, state);
+}
+
 // What the export dialog is asked and answers.
 struct ExportChoice {
     int device;
@@ -203,6 +211,10 @@ void flushPaneText(WindowHandle reportPane) {
 }
 
 void enableButton(WindowHandle mainWindow, Button button, bool enabled) {
+    if (button == Button::kVerify) {
+        enableVerify(windowOf(mainWindow), enabled);
+        return;
+    }
     EnableWindow(GetDlgItem(windowOf(mainWindow), controlOf(button)), enabled ? TRUE : FALSE);
 }
 
@@ -247,6 +259,32 @@ FileChoice narrowPath(const wchar_t* wide, char* path) {
     std::snprintf(path, kMaxPath, "%s", narrow.c_str());
     if (lost) return FileChoice::kNameLost;
     return narrow.size() >= static_cast<size_t>(kMaxPath) ? FileChoice::kTooLong : FileChoice::kChosen;
+}
+
+FileChoice chooseFolder(WindowHandle owner, const char* dialogTitle, char* path) {
+    std::wstring start = nearestFolderThere(path);
+    std::wstring title = wideFromSystem(dialogTitle, std::strlen(dialogTitle) + 1);
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = windowOf(owner);
+    browse.lpszTitle = title.c_str();
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+    browse.lpfn = startInFolder;
+    browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    FileChoice choice = FileChoice::kCancelled;
+    if (chosen != nullptr) {
+        // A folder with no path (the desktop, say) opens nothing.
+        std::wstring folder(32768, L'\0');
+        if (SHGetPathFromIDListEx(chosen, &folder[0], static_cast<DWORD>(folder.size()), GPFIDL_DEFAULT)) {
+            folder.resize(std::wcslen(folder.c_str()));
+            if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+            choice = narrowPath(folder.c_str(), path);
+        }
+        CoTaskMemFree(chosen);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return choice;
 }
 
 bool chooseExport(WindowHandle owner, int* device, char* folder, const ExportFolderReason& reason) {

@@ -78,6 +78,12 @@ void askToClose(HWND window) {
     if (IsWindow(window)) DestroyWindow(window);
 }
 
+// A command of the system menu that is off is not carried out, however it
+// arrives.
+bool menuItemOff(HWND window, UINT id) {
+    return (GetMenuState(GetSystemMenu(window, FALSE), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
 // Escape while work runs asks whether to stop it, as the Stop button that
 // has the focus would; otherwise it closes, as every way of closing does.
 void escapePressed(HWND window) {
@@ -228,6 +234,12 @@ INT_PTR initMainDialog(HWND window) {
     if (HMENU systemMenu = GetSystemMenu(window, FALSE)) {
         AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
         AppendMenuA(systemMenu, MF_STRING, IDM_ABOUT, "&About Trackmend...");
+        // Commands the buttons' row has no room for: a folder opened as a
+        // set's or a library's, and verify against redump's checksums.
+        AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(systemMenu, MF_STRING, IDM_OPEN_FOLDER, "Open a &folder (a set or a library)...");
+        AppendMenuA(systemMenu, MF_STRING | MF_GRAYED, IDM_VERIFY, "&Verify against the built-in data");
+        AppendMenuA(systemMenu, MF_STRING | MF_GRAYED, IDM_VERIFY_DAT, "Verify against a &DAT...");
     }
     applyLastPath();
     DragAcceptFiles(window, TRUE);
@@ -286,9 +298,29 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         }
         case WM_SYSCOMMAND:
-            if (LOWORD(wParam) != IDM_ABOUT) break;
-            showAboutBox();
-            return 0;
+            switch (LOWORD(wParam)) {
+                case IDM_ABOUT:
+                    showAboutBox();
+                    return 0;
+                case IDM_OPEN_FOLDER: {
+                    if (backgroundWorkRunning()) return 0;
+                    char folder[kMaxPath];
+                    FileChoice choice = chooseSetOrLibraryFolder(window, folder);
+                    if (beginScan(window, choice, folder)) startBackgroundScan(window, folder);
+                    return 0;
+                }
+                case IDM_VERIFY:
+                    if (menuItemOff(window, IDM_VERIFY)) return 0;
+                    startBackgroundVerify(window, "");
+                    return 0;
+                case IDM_VERIFY_DAT: {
+                    if (backgroundWorkRunning() || menuItemOff(window, IDM_VERIFY_DAT)) return 0;
+                    char dat[kMaxPath];
+                    if (chooseDatFile(window, dat) == FileChoice::kChosen) startBackgroundVerify(window, dat);
+                    return 0;
+                }
+            }
+            break;
         case WM_KEYDOWN:
             if (LOWORD(wParam) != VK_ESCAPE) break;
             escapeWentDownHere = true;

@@ -15,7 +15,8 @@ void setPaneText(WindowHandle mainWindow, const char* text);
 void appendPaneText(WindowHandle reportPane, const char* text);
 void flushPaneText(WindowHandle reportPane);
 // The buttons the commands turn on and off.
-enum class Button { kBrowse, kRepair, kExport };
+// kVerify: the commands that verify what was opened.
+enum class Button { kBrowse, kRepair, kExport, kVerify };
 void enableButton(WindowHandle mainWindow, Button button, bool enabled);
 // Index of the title list's selected entry; -1 when none is selected.
 int selectedTitleIndex(WindowHandle mainWindow);
@@ -32,6 +33,9 @@ enum class FileChoice {
     kNameLost,  // holds characters the system's narrow text cannot hold; path shows each as '?'
 };
 FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+// Asks for a folder, opened at path (kMaxPath bytes), which receives the
+// folder chosen, as chooseTrackFile does a file.
+FileChoice chooseFolder(WindowHandle owner, const char* dialogTitle, char* path);
 // Why a folder typed to export into cannot take the export, in the window's
 // words; empty where it can.
 using ExportFolderReason = std::function<std::string(const char* folder)>;

@@ -19,7 +19,10 @@
 #include "shell/window_texts.h"
 #include "work/device_export.h"
 #include "work/export_folder_check.h"
+#include "work/dat_load.h"
 #include "work/library_run.h"
+#include "report/fault_words.h"
+#include "report/verify_words.h"
 #include "work/set_work.h"
 
 namespace {
@@ -28,6 +31,7 @@ const char kDialogTitle[] = "Browse for your ISO/WAV Track File Set. Select any 
 // Compressed tracks are chosen as any other track file: the scan decodes
 // them for their sizes, the repair into their WAV files.
 const char kFilter[] = "ISO/WAV Track Files\0*.iso;*.wav;*.mp3;*.ogg;*.flac\0";
+const char kDatFilter[] = "redump DAT\0*.dat;*.xml\0";
 
 // An opening's events kept to be shown later, and how many came before its
 // scan's report; its progress heard at once.
@@ -137,6 +141,7 @@ void showTitleSpecification(WindowHandle mainWindow) {
     }
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, false);
+    enableButton(mainWindow, Button::kVerify, false);
     appState.libraryRoot.clear();
     appState.selectedTitle = row;
     appState.reportShown = false;
@@ -207,6 +212,7 @@ bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     // this one ends, questions asked on the way included.
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, false);
+    enableButton(mainWindow, Button::kVerify, false);
     if (choice != FileChoice::kChosen) {
         PaneReport report;
         if (choice == FileChoice::kTooLong) appendReport(report, kPathTooLong, kMaxPath - 1);
@@ -248,6 +254,7 @@ std::optional<SetStatus> finishScan(WindowHandle mainWindow, ScannedFolder scann
         appState.libraryRoot = set.folder;
         enableButton(mainWindow, Button::kRepair, false);
         enableButton(mainWindow, Button::kExport, true);
+        enableButton(mainWindow, Button::kVerify, true);
         focusButton(mainWindow, Button::kExport);
         appState.scanned = OpenedSet{};
         return std::nullopt;
@@ -322,6 +329,7 @@ std::optional<SetStatus> finishScan(WindowHandle mainWindow, ScannedFolder scann
     // A set exact as it is can be exported; compressed tracks, or WAV files
     // in another layout, need the repair first.
     enableButton(mainWindow, Button::kExport, status == SetStatus::kExact && opened.repairPathTooLong.empty());
+    enableButton(mainWindow, Button::kVerify, status == SetStatus::kExact);
     focusNextStep(mainWindow, fits);
     appState.scanned = std::move(opened);
     return status;
@@ -371,6 +379,7 @@ uint32_t repairScannedSet(WindowHandle mainWindow, uint32_t limit, DataCuts cuts
     if (result.reportedSuccess) openInTextEditor(mainWindow, result.sheetName.c_str(), opened.listing().folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, true);
+    enableButton(mainWindow, Button::kVerify, true);
     return 0;
 }
 
@@ -496,6 +505,138 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, W
     if (outcome.refusal != ExportRefusal::kNone) return 1;
     PaneReport report;
     appendReport(report, kExportedTo, outcome.name.c_str(), outcome.place.c_str());
+    return 0;
+}
+
+FileChoice chooseSetOrLibraryFolder(WindowHandle mainWindow, char* folder) {
+    if (readSetting("LastPath", folder, kMaxPath) == 0) folder[0] = '\0';
+    return chooseFolder(mainWindow, kOpenFolderTitle, folder);
+}
+
+FileChoice chooseDatFile(WindowHandle mainWindow, char* path) {
+    path[0] = '\0';
+    return chooseTrackFile(mainWindow, kDatDialogTitle, path, kDatFilter);
+}
+
+namespace {
+
+const char* verdictWords(VerifyStatus status) {
+    switch (status) {
+        case VerifyStatus::kGood:
+            return "Good";
+        case VerifyStatus::kPartial:
+            return "Partial";
+        case VerifyStatus::kLossy:
+            return "Lossy";
+        case VerifyStatus::kBad:
+            return "Bad";
+        case VerifyStatus::kNoData:
+            break;
+    }
+    return "No redump data";
+}
+
+// Why a DAT gives no checksums, after "cannot be used as redump's DAT: ".
+std::string datLoadWords(const DatLoad& loaded) {
+    switch (loaded.error) {
+        case DatLoadError::kNone:
+            break;
+        case DatLoadError::kCannotLook:
+        case DatLoadError::kCannotRead: {
+            std::string reason = errorReason(loaded.errorCode);
+            return reason.empty() ? "it could not be read whole" : reason;
+        }
+        case DatLoadError::kNotAFile:
+            return "it is no regular file";
+        case DatLoadError::kTooLarge:
+            return "it is larger than any DAT of discs";
+        case DatLoadError::kNotADat:
+            return datErrorWords(loaded.reading.error);
+    }
+    return "";
+}
+
+// Each set of a library's verify as it is done, in the pane, and the counts
+// for the summary.
+class VerifiedSetsPane : public LibraryListener {
+public:
+    void setDone(const LibrarySet& set) override {
+        ++sets;
+        std::string title = set.row >= 0 ? shownTitle(set.row) : "-", words;
+        if (set.verified) {
+            ++byStatus[static_cast<int>(set.verification.status)];
+            words = std::string(verdictWords(set.verification.status)) + ": " + verdictDetail(set.verification) + ".";
+        } else {
+            ++unverified;
+            words = collectedSetWords(set);
+        }
+        appendReport(pane_, kLibrarySetLine, set.folder.c_str(), title.c_str(), words.c_str());
+    }
+
+    uint32_t sets = 0, unverified = 0;
+    uint32_t byStatus[5] = {};
+
+private:
+    PaneReport pane_;
+};
+
+uint32_t verifyScannedLibrary(const std::vector<RedumpEntry>* fromDat, const char* against, WorkWatch watch) {
+    PaneReport pane;
+    appendReport(pane, kVerifyLibraryHeading, appState.libraryRoot.c_str(), against);
+    LibraryJob job;
+    job.root = appState.libraryRoot;
+    job.work = LibraryWork::kVerify;
+    job.limitBytes = appState.waveResizeLimitBytes;
+    job.fromDat = fromDat;
+    job.countFirst = true;
+    job.trackProgress = true;
+    ReportPresenter presenter(Controls::kWindow, pane, watch.progress);
+    VerifiedSetsPane sets;
+    LibraryOutcome outcome = runLibrary(RunContext{*appState.system, presenter, watch.stop}, job, sets);
+    const uint32_t* by = sets.byStatus;
+    appendReport(pane, kVerifyLibrarySummary, sets.sets, by[int(VerifyStatus::kGood)], by[int(VerifyStatus::kPartial)],
+                 by[int(VerifyStatus::kLossy)], by[int(VerifyStatus::kBad)], by[int(VerifyStatus::kNoData)],
+                 sets.unverified);
+    if (outcome.stopped) appendReport(pane, kLibraryStopped);
+    return 0;
+}
+
+}  // namespace
+
+uint32_t verifyScannedSet(WindowHandle mainWindow, const std::string& dat, WorkWatch watch) {
+    // The verify's report goes under the one in the pane.
+    if (appState.reportShown) appendPaneText(appState.reportPane, kEmptyLine);
+    appState.reportShown = true;
+    repaintNow(mainWindow);
+    PaneReport pane;
+    DatLoad loaded;
+    if (!dat.empty()) {
+        loaded = loadDat(*appState.system, dat.c_str());
+        if (loaded.error != DatLoadError::kNone) {
+            appendReport(pane, kDatUnusable, dat.c_str(), datLoadWords(loaded).c_str());
+            return 1;
+        }
+    }
+    const char* against = dat.empty() ? kBuiltInData : dat.c_str();
+    const std::vector<RedumpEntry>* fromDat = dat.empty() ? nullptr : &loaded.reading.entries;
+    if (!appState.libraryRoot.empty()) return verifyScannedLibrary(fromDat, against, watch);
+    int row = appState.selectedTitle;
+    // The files as they are now: a repair since the scan changed them.
+    const std::string folder = appState.scanned.listing().folder;
+    UnheardEvents unheard;
+    OpenedSet set = openSet(RunContext{*appState.system, unheard}, SetRequest{folder, row, appState.waveResizeLimitBytes});
+    if (set.check.status != SetStatus::kExact) {
+        appendReport(pane, kVerifyNeedsExact, folder.c_str());
+        return 1;
+    }
+    WindowRun run(watch);
+    SetVerification found =
+        verifySet(run.context(), set.listing(), row, fromDat != nullptr ? *fromDat : builtInRedumpEntries(row));
+    appendReport(pane, kVerifyHeading, folder.c_str(), shownTitle(row).c_str(), against);
+    for (const TrackResult& result : trackResults(found)) {
+        appendReport(pane, kVerifyTrack, result.track, trackResultWords(result, found, fromDat != nullptr).c_str());
+    }
+    appendReport(pane, kVerifyVerdict, verdictWords(found.status), verdictDetail(found).c_str());
     return 0;
 }
 

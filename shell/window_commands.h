@@ -127,6 +127,21 @@ bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target);
 // before its next set.
 uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, WorkWatch watch = {});
 
+// Open a folder: the system's folder picker, opened in the last set's
+// folder; a set's folder, or a library's, into path (kMaxPath bytes), ending
+// in the separator, for beginScan.
+FileChoice chooseSetOrLibraryFolder(WindowHandle mainWindow, char* path);
+// Verify with a DAT: the file dialog for it, path (kMaxPath bytes) the DAT chosen.
+FileChoice chooseDatFile(WindowHandle mainWindow, char* path);
+
+// Verify: the set of the last scan as its files are now (or, where the scan
+// found a library, each of its sets in turn, "set N of M" to watch's
+// progress) against redump's checksums from the DAT at dat, or the data
+// built into the program where dat is empty: each track's result and the
+// verdict in the pane, under its report. Returns the number of failures: a
+// DAT that cannot be read, a set no longer at its sizes.
+uint32_t verifyScannedSet(WindowHandle mainWindow, const std::string& dat, WorkWatch watch = {});
+
 // What the engine reports, added to the pane as it comes.
 class PaneReport : public ReportSink {
 public:

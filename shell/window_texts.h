@@ -60,6 +60,22 @@ inline constexpr char kChdmanMissing[] =
     "MAME is not offered: its CHD is made by chdman.exe (from MAME's own download), which is not beside "
     "Trackmend.exe.";
 
+// Open a folder: a set's, or a library's of sets.
+inline constexpr char kOpenFolderTitle[] = "Choose the folder of a set, or of a library of sets.";
+
+// Verify against redump's checksums: the built-in data, or a DAT.
+inline constexpr char kDatDialogTitle[] = "Choose redump's DAT to verify against.";
+inline constexpr char kBuiltInData[] = "the data built into Trackmend";
+inline constexpr char kDatUnusable[] = "Error: '%s' cannot be used as redump's DAT: %s.\r\n";
+inline constexpr char kVerifyHeading[] = "Working Folder:\t%s\r\nGame Title:\t%s\r\nVerified Against:\t%s\r\n\r\n";
+inline constexpr char kVerifyTrack[] = "Track %02u:\t%s\r\n";
+inline constexpr char kVerifyVerdict[] = "\r\nVerdict:\t%s: %s.\r\n";
+inline constexpr char kVerifyNeedsExact[] =
+    "Error: The files in '%s' are not at their title's sizes now: Browse and Repair the set before verifying it.\r\n";
+inline constexpr char kVerifyLibraryHeading[] = "Library:\t%s\r\nVerified Against:\t%s\r\n\r\n";
+inline constexpr char kVerifyLibrarySummary[] =
+    "%u set(s): %u good, %u partial, %u lossy, %u bad, %u without redump data, %u not verified.\r\n";
+
 // Work under way.
 inline constexpr char kStopQuestion[] =
     "Stop the work after this track? What is done so far stays done, and nothing is left half done.";

@@ -37,6 +37,13 @@ FileChoice chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
     return fakeWindow.chosenPath.size() >= kMaxPath ? FileChoice::kTooLong : fakeWindow.choice;
 }
 
+FileChoice chooseFolder(WindowHandle, const char*, char* path) {
+    fakeWindow.dialogFolder = path;
+    if (fakeWindow.chosenFolder.empty()) return FileChoice::kCancelled;
+    std::snprintf(path, kMaxPath, "%s", fakeWindow.chosenFolder.c_str());
+    return FileChoice::kChosen;
+}
+
 // Each folder typed is OK'd in turn, as a user would after the dialog said
 // why one would not do; the proposal when none is typed.
 bool chooseExport(WindowHandle, int* device, char* folder, const ExportFolderReason& reason) {

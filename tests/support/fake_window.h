@@ -12,7 +12,8 @@ struct FakeWindow {
     std::map<Button, bool> buttons;  // absent: never touched
     int selectedIndex = -1;
     std::string chosenPath;  // what the file dialog returns; empty: cancelled
-    std::string dialogFolder;  // the folder the file dialog was opened in
+    std::string dialogFolder;  // the folder the file dialog (or the folder picker) was opened in
+    std::string chosenFolder;  // what the folder picker returns; empty: cancelled
     FileChoice choice = FileChoice::kChosen;  // its answer for a path that fits
     std::vector<std::string> errorBoxes;
     std::vector<std::string> questions;  // every question asked

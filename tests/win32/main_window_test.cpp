@@ -1738,3 +1738,98 @@ TEST_F(MainWindow, EverythingByKeysAloneWithTheSafeAnswersAsDefaults) {
     boxesToAnswer.clear();
     SetCurrentDirectoryA(folder.path().c_str());
 }
+
+namespace {
+
+// The folder picker "Open a folder" opens: the folder to choose is put into
+// it, then OK.
+std::wstring folderToPick;
+bool folderPickerSeen = false;
+
+void CALLBACK answerOpenFolder(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND owner = static_cast<HWND>(appState.mainWindow);
+    HWND picker = GetForegroundWindow();
+    char className[16] = "";
+    if (picker != nullptr) GetClassNameA(picker, className, sizeof className);
+    if (picker == nullptr || picker == owner || GetWindow(picker, GW_OWNER) != owner ||
+        std::strcmp(className, "#32770") != 0 || !IsWindowVisible(picker)) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    folderPickerSeen = true;
+    SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folderToPick.c_str()));
+    PostMessageA(picker, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+// A library opened with the system menu's "Open a folder", not dropped:
+// verified against the built-in data on the work thread, the status line
+// saying which set of how many, each set's verdict in the pane, then
+// exported set by set.
+TEST_F(MainWindow, ALibraryOpenedFromTheSystemMenuIsVerifiedAndExportedSetBySet) {
+    TemporaryFolder root, out;
+    CreateDirectoryA(root.file("good").c_str(), nullptr);
+    CreateDirectoryA(root.file("short").c_str(), nullptr);
+    writeTitleSet(root.file("good") + "\\", 33);
+    writeTitleSet(root.file("short") + "\\", 33, {-2352 * 10});
+    open();
+    HMENU menu = GetSystemMenu(window, FALSE);
+    EXPECT_NE(GetMenuState(menu, IDM_VERIFY, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Verify is on with nothing open";
+    // The picker opens where the last set was found: here, the library.
+    WritePrivateProfileStringA("TrackmendSettings", "LastPath", root.path().c_str(), appState.settingsPath);
+    folderToPick = std::wstring(root.path().begin(), root.path().end());
+    folderPickerSeen = false;
+    SetTimer(nullptr, 0, 100, answerOpenFolder);
+    SendMessageA(window, WM_SYSCOMMAND, IDM_OPEN_FOLDER, 0);
+    waitForWork();
+    ASSERT_TRUE(folderPickerSeen);
+    std::string found = "Working Folder:\t" + root.path() +
+                        "\r\n\r\nThis folder holds no track files itself, but 2 folder(s) of sets under it.";
+    EXPECT_EQ(textOf(item(IDC_REPORT)).substr(0, found.size()), found);
+    EXPECT_EQ(GetMenuState(menu, IDM_VERIFY, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+    // A slow disk, so that the status line is seen.
+    FakeSystemScope slow;
+    slow.fake.beforeCall = [](Call, int) { Sleep(1); };
+    appState.system = &slow.calls();
+    std::vector<std::string> statuses;
+    SendMessageA(window, WM_SYSCOMMAND, IDM_VERIFY, 0);
+    EXPECT_NE(GetMenuState(menu, IDM_OPEN_FOLDER, MF_BYCOMMAND) & MF_GRAYED, 0u) << "a folder can be opened during work";
+    while (backgroundWorkRunning()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+        std::string status = textOf(item(IDC_STATUS));
+        if (status.rfind("Set ", 0) == 0 && (statuses.empty() || statuses.back() != status)) statuses.push_back(status);
+    }
+    appState.system = &kNativeSystemCalls;
+    EXPECT_FALSE(statuses.empty()) << "no set N of M";
+    for (const std::string& status : statuses) {
+        EXPECT_TRUE(status.rfind("Set 1 of 2", 0) == 0 || status.rfind("Set 2 of 2", 0) == 0) << status;
+    }
+    std::string pane = textOf(item(IDC_REPORT));
+    std::string result = "Title:\tBomberman '94 Taikenban (J)\r\nResult:\t";
+    EXPECT_NE(pane.find("\r\n\r\nLibrary:\t" + root.path() + "\r\nVerified Against:\tthe data built into Trackmend"),
+              std::string::npos)
+        << pane;
+    EXPECT_NE(pane.find("Set:\t" + root.path() + "good\\\r\n" + result), std::string::npos) << pane;
+    EXPECT_NE(pane.find("Set:\t" + root.path() + "short\\\r\n" + result + "Left as it was: its files are not at their "
+                                                                         "sizes."),
+              std::string::npos)
+        << pane;
+    EXPECT_NE(pane.find("2 set(s): "), std::string::npos) << pane;
+    EXPECT_NE(pane.find(" 1 not verified.\r\n"), std::string::npos) << pane;
+    saveScreenshot(window, "library-verified");
+
+    deviceToChoose = 1;  // mister: a folder for each game
+    exportFolderToType = out.file("device");
+    SetTimer(nullptr, 0, 100, answerExportDialog);
+    SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
+    waitForWork();
+    pane = textOf(item(IDC_REPORT));
+    std::string summary = "2 set(s): 1 exported, 0 exported before, 1 left as they were, 0 failed.\r\n";
+    ASSERT_GE(pane.size(), summary.size()) << pane;
+    EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;
+    EXPECT_TRUE(fileExists(out.file("device") + "\\Bomberman '94 Taikenban (J)\\Bomberman '94 Taikenban (J).cue"));
+    SetCurrentDirectoryA(folder.path().c_str());
+}

@@ -127,7 +127,8 @@ TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
                                    "\r\n\r\nThis folder holds no track files itself, but 3 folder(s) of sets under "
                                    "it. Export for... exports each set that fits its title, at its sizes, into one "
                                    "folder for a device, and says what became of each; a set exported there before "
-                                   "is not written again.\r\n");
+                                   "is not written again. Verify, in the window's system menu, verifies each set "
+                                   "against redump's checksums.\r\n");
     EXPECT_TRUE(buttonEnabled(Button::kExport));
     EXPECT_FALSE(buttonEnabled(Button::kRepair));
 

@@ -133,7 +133,10 @@ TEST(WindowWords, NoTextOfTheWindowsOwnBreaksASentence) {
                                kReplaceQuestion,      kKeptAsChosen,          kExportFolderEmpty,
                                kExportFolderNotWhole, kExportFolderIsAFile,   kExportFolderNowhere,
                                kExportFolderNotWritable, kExportFolderUnusable, kChdmanMissing,
-                               kStopQuestion,         kStopAndCloseQuestion};
+                               kStopQuestion,         kStopAndCloseQuestion,  kOpenFolderTitle,
+                               kDatDialogTitle,       kDatUnusable,           kVerifyHeading,
+                               kVerifyTrack,          kVerifyVerdict,         kVerifyNeedsExact,
+                               kVerifyLibraryHeading, kVerifyLibrarySummary};
     for (const char* words : own) texts.emplace_back(words, words);
 
     for (const auto& [what, words] : texts) {
