@@ -80,3 +80,36 @@ std::string collectedSetWords(const LibrarySet& set) {
     }
     return "Failed: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
 }
+
+std::string checkedSetWords(const LibrarySet& set) {
+    if (!set.readable) return "Its folder cannot be read.";
+    if (set.stopped) return "Stopped as asked: the files of its track that was under way are as they were.";
+    switch (set.set.status) {
+        case SetStatus::kExact:
+            return "At its sizes: every track is its title's.";
+        case SetStatus::kRepaired:
+            return "Repaired: every track is at its size, and the sheet is written.";
+        case SetStatus::kNeedsRepair:
+            return "Needs a repair: its files are not at their sizes.";
+        case SetStatus::kNeedsDecoding:
+            return "Needs a repair: its compressed tracks are to be decoded into WAV files.";
+        case SetStatus::kLayout:
+            return "Needs a repair: a WAV file of it holds its audio behind other chunks.";
+        case SetStatus::kFailed:
+            return "The repair failed: drop its folder on the window to see why.";
+        case SetStatus::kUndecodable:
+            return "A track of it cannot be decoded: a repair cannot help it.";
+        case SetStatus::kFormat:
+            return "A WAV file of it holds no CD audio: a repair cannot help it.";
+        case SetStatus::kAmbiguous:
+            return "Several titles fit it; drop its folder on the window to choose one.";
+        case SetStatus::kUnreadable:
+            return "Its folder cannot be read.";
+        case SetStatus::kBusy:
+            return "Another run is working on it: it was left as it was.";
+        case SetStatus::kUnfit:
+        case SetStatus::kUnknown:
+            break;
+    }
+    return set.row >= 0 ? "Its files do not fit its title." : "No title fits it.";
+}

@@ -233,14 +233,74 @@ bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     return true;
 }
 
+namespace {
+
+// Each set of a library's check or repair as it is done, in the pane, and
+// the counts for the summary.
+class CheckedSetsPane : public LibraryListener {
+public:
+    void setDone(const LibrarySet& set) override {
+        ++sets;
+        SetStatus status = set.set.status;
+        stopped = stopped || set.stopped;
+        exact += status == SetStatus::kExact ? 1 : 0;
+        repaired += status == SetStatus::kRepaired ? 1 : 0;
+        failed += status == SetStatus::kFailed ? 1 : 0;
+        toRepair += status == SetStatus::kNeedsRepair || status == SetStatus::kNeedsDecoding ||
+                            status == SetStatus::kLayout
+                        ? 1
+                        : 0;
+        hopeless += status == SetStatus::kUndecodable || status == SetStatus::kFormat ? 1 : 0;
+        std::string title = set.row >= 0 ? shownTitle(set.row) : "-";
+        appendReport(pane_, kLibrarySetLine, set.folder.c_str(), title.c_str(), checkedSetWords(set).c_str());
+    }
+
+    uint32_t sets = 0, exact = 0, repaired = 0, failed = 0, toRepair = 0, hopeless = 0;
+    bool stopped = false;
+
+private:
+    PaneReport pane_;
+};
+
+}  // namespace
+
+uint32_t runLibraryWork(const std::string& root, LibraryWork work, uint32_t limitBytes, WorkWatch watch) {
+    LibraryJob job;
+    job.root = root;
+    job.work = work;
+    job.limitBytes = limitBytes;
+    job.countFirst = true;
+    job.trackProgress = true;
+    PaneReport pane;
+    ReportPresenter presenter(Controls::kWindow, pane, watch.progress);
+    CheckedSetsPane sets;
+    LibraryOutcome outcome = runLibrary(RunContext{*appState.system, presenter, watch.stop}, job, sets);
+    if (work == LibraryWork::kCheck) {
+        appendReport(pane, kLibraryChecked, sets.sets, sets.exact, sets.toRepair, sets.hopeless,
+                     sets.sets - sets.exact - sets.toRepair - sets.hopeless);
+    } else {
+        appendReport(pane, kLibraryRepaired, sets.sets, sets.repaired, sets.exact, sets.failed,
+                     sets.sets - sets.repaired - sets.exact - sets.failed);
+    }
+    if (outcome.stopped || sets.stopped) appendReport(pane, kLibraryStopped);
+    return sets.failed;
+}
+
 ScannedFolder openScannedFolder(const char* folder, int row, uint32_t limitBytes, WorkWatch watch) {
     ScannedFolder scanned;
     OpeningEvents events(scanned, watch.progress);
     scanned.set = openSet(RunContext{*appState.system, events, watch.stop},
                           SetRequest{folder, row, limitBytes, SetUse::kCheck});
-    // A folder of set folders is a library, which Export for... takes whole.
+    // A folder of set folders is a library, whose sets are checked here,
+    // each said as it is done; Repair, Verify and Export for... take it whole.
     if (scanned.set.listing().error == ListingError::kNoTrackFiles) {
         scanned.librarySets = countLibrarySets(*appState.system, folder);
+        if (scanned.librarySets > 0) {
+            PaneReport pane;
+            appendReport(pane, kLibraryFound, folder, scanned.librarySets);
+            appendReport(pane, kEmptyLine);
+            runLibraryWork(folder, LibraryWork::kCheck, limitBytes, watch);
+        }
     }
     return scanned;
 }
@@ -249,10 +309,8 @@ std::optional<SetStatus> finishScan(WindowHandle mainWindow, ScannedFolder scann
     OpenedSet& opened = scanned.set;
     const SetListing& set = opened.listing();
     if (scanned.librarySets > 0) {
-        PaneReport report;
-        appendReport(report, kLibraryFound, set.folder.c_str(), scanned.librarySets);
         appState.libraryRoot = set.folder;
-        enableButton(mainWindow, Button::kRepair, false);
+        enableButton(mainWindow, Button::kRepair, true);
         enableButton(mainWindow, Button::kExport, true);
         enableButton(mainWindow, Button::kVerify, true);
         focusButton(mainWindow, Button::kExport);
@@ -340,7 +398,7 @@ bool chooseRepairLimit(WindowHandle mainWindow, uint32_t* limit) {
     // setting stays as it is.
     const OpenedSet& opened = appState.scanned;
     *limit = appState.waveResizeLimitBytes;
-    if (opened.farthestBeyondLimit < 0) return true;
+    if (!appState.libraryRoot.empty() || opened.farthestBeyondLimit < 0) return true;
     const char* name = opened.listing().files[opened.farthestBeyondLimit].name;
     uint64_t change = opened.farthestChange;
     std::string changeSeconds = secondsInWords(change), limitSeconds = secondsInWords(*limit);
@@ -362,6 +420,12 @@ bool chooseRepairLimit(WindowHandle mainWindow, uint32_t* limit) {
 }
 
 uint32_t repairScannedSet(WindowHandle mainWindow, uint32_t limit, DataCuts cuts, WorkWatch watch) {
+    if (!appState.libraryRoot.empty()) {
+        // Each set of the library that needs it, within the settings' limit.
+        appState.reportShown = true;
+        appendPaneText(appState.reportPane, kEmptyLine);
+        return runLibraryWork(appState.libraryRoot, LibraryWork::kRepair, limit, watch);
+    }
     OpenedSet& opened = appState.scanned;
     appState.reportShown = true;
     setPaneText(mainWindow, "");

@@ -9,6 +9,7 @@
 #include "report/report_presenter.h"
 #include "shell/app_state.h"
 #include "shell/window.h"
+#include "work/library_run.h"
 #include "work/set_work.h"
 
 // The commands of the main window, each a few calls into the engine around
@@ -51,7 +52,8 @@ struct ScannedFolder {
     OpenedSet set;
     EventRecord told;
     size_t toldBeforeScan = 0;  // the events told before the scan's report
-    // A folder without track files of its own: the folders of sets under it.
+        // A folder without track files of its own: the folders of sets under it,
+    // each checked as it is found (its line in the pane at once).
     uint32_t librarySets = 0;
 };
 
@@ -86,6 +88,11 @@ ScannedFolder openScannedFolder(const char* folder, int row, uint32_t limitBytes
 // whose repair would write a path longer than the system calls take is said
 // to be so, and Repair stays off.
 std::optional<SetStatus> finishScan(WindowHandle mainWindow, ScannedFolder scanned);
+
+// A library's check (as it is opened) or repair: each set's status in the
+// pane as it is done, "set N of M" to watch's progress, then a summary;
+// returns the sets whose repair failed.
+uint32_t runLibraryWork(const std::string& root, LibraryWork work, uint32_t limitBytes, WorkWatch watch = {});
 
 // Repair's question, on the window's thread before the repair starts: a WAV
 // track farther off than the settings' limit is the user's to repair anyway

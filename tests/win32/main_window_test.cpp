@@ -1120,14 +1120,20 @@ TEST_F(MainWindow, ALibraryDroppedOnTheWindowIsExportedSetBySet) {
     std::string found = "Working Folder:\t" + root.path() +
                         "\r\n\r\nThis folder holds no track files itself, but 2 folder(s) of sets under it.";
     EXPECT_EQ(textOf(item(IDC_REPORT)).substr(0, found.size()), found);
+    // Each set checked as the library is opened.
+    std::string checked = "2 set(s): 1 at their sizes, 1 to repair, 0 that a repair cannot help, 0 without a "
+                          "title.\r\n";
+    std::string pane = textOf(item(IDC_REPORT));
+    ASSERT_GE(pane.size(), checked.size());
+    EXPECT_EQ(pane.substr(pane.size() - checked.size()), checked) << pane;
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
-    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR))) << "a library's sets can be repaired";
     deviceToChoose = 1;  // mister: a folder for each game
     exportFolderToType = out.file("device");
     SetTimer(nullptr, 0, 100, answerExportDialog);
     SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
     waitForWork();
-    std::string pane = textOf(item(IDC_REPORT));
+    pane = textOf(item(IDC_REPORT));
     std::string summary = "2 set(s): 1 exported, 0 exported before, 1 left as they were, 0 failed.\r\n";
     ASSERT_GE(pane.size(), summary.size()) << pane;
     EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;

@@ -106,11 +106,12 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     appState.scanned = OpenedSet{};
 }
 
-// A folder of set folders: the window says it is a library, and Export
-// for... exports each set that fits its title and is at its sizes, with the
-// record of the exports at the folder's top, and says what became of each;
-// again, it writes nothing.
-TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
+// A folder of set folders: the window says it is a library and checks each
+// set; Export for... exports each set that fits its title and is at its
+// sizes, with the record of the exports at the folder's top, and says what
+// became of each; again, it writes nothing. Repair then repairs the set
+// that needs it.
+TEST(ExportCommand, ALibraryIsCheckedExportedAndRepairedSetBySet) {
     appState = AppState{};
     resetFakeWindow();
     fakeSettings.clear();
@@ -121,6 +122,10 @@ TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
     writeSizedFile(root.file("other") + kPathSeparator + "Bikini.iso", 9205760 - 2048);
 
     appState.waveResizeLimitBytes = 3 * 176400;  // the settings' default
+    auto checkedLine = [&](const char* set, const char* title, const std::string& result) {
+        return "Set:\t" + root.path() + set + kPathSeparator + "\r\nTitle:\t" + title + "\r\nResult:\t" + result +
+               "\r\n\r\n";
+    };
     fakeWindow.chosenPath = root.path();
     scanTrackFolder(nullptr);
     EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + root.path() +
@@ -128,9 +133,14 @@ TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
                                    "it. Export for... exports each set that fits its title, at its sizes, into one "
                                    "folder for a device, and says what became of each; a set exported there before "
                                    "is not written again. Verify, in the window's system menu, verifies each set "
-                                   "against redump's checksums.\r\n");
+                                   "against redump's checksums.\r\n\r\n" +
+                                   checkedLine("good", kName, "At its sizes: every track is its title's.") +
+                                   checkedLine("other", "-", "No title fits it.") +
+                                   checkedLine("short", kName, "Needs a repair: its files are not at their sizes.") +
+                                   "3 set(s): 1 at their sizes, 1 to repair, 0 that a repair cannot help, 1 without "
+                                   "a title.\r\n");
     EXPECT_TRUE(buttonEnabled(Button::kExport));
-    EXPECT_FALSE(buttonEnabled(Button::kRepair));
+    EXPECT_TRUE(buttonEnabled(Button::kRepair));
 
     ExportTarget target{1, {}};  // mister: a folder for each game
     std::strcpy(target.folder, (out.path() + "device").c_str());
@@ -159,6 +169,21 @@ TEST(ExportCommand, ALibraryIsExportedSetBySetWithItsRecord) {
     EXPECT_EQ(fakeWindow.pane, heading +
                                    setLine("good", kName, "Exported before: its files there are as they were written.") +
                                    leftAlone + "3 set(s): 0 exported, 1 exported before, 2 left as they were, 0 failed.\r\n");
+
+    // Repair takes the library too: each set that needs it, within the limit.
+    fakeWindow.pane.clear();
+    uint32_t limit = 0;
+    ASSERT_TRUE(chooseRepairLimit(nullptr, &limit));
+    EXPECT_EQ(repairScannedSet(nullptr, limit), 0u);
+    EXPECT_EQ(fakeWindow.pane.substr(0, 2), "\r\n");
+    EXPECT_NE(fakeWindow.pane.find(checkedLine("short", kName, "Repaired: every track is at its size, and the sheet is "
+                                                               "written.")),
+              std::string::npos)
+        << fakeWindow.pane;
+    EXPECT_EQ(sizeOf(root.file("short") + kPathSeparator + "Track-01.wav"), trackSize(kRow, 0));
+    std::string summary = "3 set(s): 1 repaired, 1 at their sizes already, 0 failed, 1 left as they were.\r\n";
+    ASSERT_GE(fakeWindow.pane.size(), summary.size());
+    EXPECT_EQ(fakeWindow.pane.substr(fakeWindow.pane.size() - summary.size()), summary);
     appState = AppState{};
 }
 

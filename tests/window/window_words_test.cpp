@@ -121,6 +121,15 @@ TEST(WindowWords, NoTextOfTheWindowsOwnBreaksASentence) {
         set.set.status = static_cast<SetStatus>(status);
         setLine(set, "left as " + std::to_string(status));
     }
+    for (int status = 0; status <= static_cast<int>(SetStatus::kBusy); ++status) {
+        LibrarySet set;
+        set.set.status = static_cast<SetStatus>(status);
+        texts.emplace_back("a library's set checked, " + std::to_string(status), checkedSetWords(set));
+    }
+    formatText(text, sizeof text, kLibraryChecked, 3u, 1u, 1u, 0u, 1u);
+    texts.emplace_back("a library checked", text);
+    formatText(text, sizeof text, kLibraryRepaired, 3u, 1u, 1u, 0u, 1u);
+    texts.emplace_back("a library repaired", text);
     formatText(text, sizeof text, kLibrarySummary, 3u, 1u, 0u, 2u, 0u);
     texts.emplace_back("a library's summary", text);
     texts.emplace_back("a library stopped", kLibraryStopped);
