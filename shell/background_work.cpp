@@ -301,9 +301,10 @@ void finishBackgroundWork(HWND window, uint32_t failures) {
             break;
     }
     // A failed repair may be tried again; after a good one there is nothing to
-    // repair, and the set can be exported.
+    // repair, and the set can be exported and verified.
     EnableWindow(GetDlgItem(window, IDC_REPAIR), failures > 0 ? TRUE : FALSE);
     EnableWindow(GetDlgItem(window, IDC_EXPORT), failures > 0 ? FALSE : TRUE);
+    if (failures == 0) enableButton(window, Button::kVerify, true);
     SetFocus(GetDlgItem(window, failures > 0 ? IDC_REPAIR : IDC_BROWSE));
 }
 
