@@ -135,11 +135,11 @@ void BinExport::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) 
         scan();
         uint32_t failures;
         {
-            FakeSystemScope system;
-            (system.fake.*arm)(n, diskFullCode());
+            FakeSystem system;
+            (system.*arm)(n, diskFullCode());
             TestRun run(system.calls());
             failures = exportTo(run, target(), ExistingFiles::kKept);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         if (failures > 0) {
             TestRun run;
@@ -183,9 +183,9 @@ TEST_F(BinExport, EveryFileIsFlushedBeforeAnyIsNamedTheBinsTogether) {
         std::filesystem::create_directory(target());
         std::vector<Call> calls;
         {
-            FakeSystemScope scope;
-            scope.fake.beforeCall = [&calls](Call call, int) { calls.push_back(call); };
-            TestRun run(scope.calls());
+            FakeSystem system;
+            system.beforeCall = [&calls](Call call, int) { calls.push_back(call); };
+            TestRun run(system.calls());
             ASSERT_EQ(exportTo(run, target(), ExistingFiles::kKept), 0u) << run.text();
         }
         auto firstRename = std::find(calls.begin(), calls.end(), Call::kRenameReplacing);
@@ -217,11 +217,11 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
 // system's reason, and nothing is written.
 TEST_F(BinExport, AChdExportThatCannotMakeItsWorkFolderSaysWhy) {
     std::filesystem::create_directory(target());
-    FakeSystemScope scope;
-    scope.fake.failAt(Call::kMakeFolder, 1, accessDeniedCode());
-    TestRun run(scope.calls());
+    FakeSystem system;
+    system.failAt(Call::kMakeFolder, 1, accessDeniedCode());
+    TestRun run(system.calls());
     EXPECT_EQ(exportChd(run, job(target().c_str(), ExistingFiles::kKept), ToolOutput::kKeptForErrors), 1u);
-    EXPECT_EQ(scope.fake.count(Call::kRunProgram), 0);
+    EXPECT_EQ(system.count(Call::kRunProgram), 0);
     ASSERT_EQ(run.kinds(), std::vector<EventKind>{EventKind::kCannotMakeWorkFolder});
     EXPECT_EQ(run.events()[0].errorCode, accessDeniedCode());
     EXPECT_EQ(run.text(), "Error:\tCannot make a work folder in '" + target() + "'; nothing was written : " +

@@ -87,10 +87,10 @@ TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
         std::filesystem::create_directory(target);
         CollectionExport first{};
         {
-            FakeSystemScope system;
-            system.fake.stopFrom(n, diskFullCode());
+            FakeSystem system;
+            system.stopFrom(n, diskFullCode());
             first = exportOnce(system.calls(), target, batched);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         CollectedAs next = exportOnce(kNativeSystemCalls, target, batched).as;
         EXPECT_EQ(next, first.as == CollectedAs::kExported ? CollectedAs::kAlreadyThere : CollectedAs::kExported);
@@ -115,8 +115,8 @@ TEST_F(CollectionExportSweep, ABatchNamesNoFileBeforeItsSetIsBegunOnTheDiskNorEn
     std::string begun = set.folder + "\tmister\t\t";
     std::vector<std::string> seen;
     {
-        FakeSystemScope system;
-        system.fake.beforeCall = [&](Call call, int) {
+        FakeSystem system;
+        system.beforeCall = [&](Call call, int) {
             if (call != Call::kRenameUnflushed && call != Call::kFlushWritten) return;
             std::string record = std::filesystem::exists(recordPath) ? readBytes(recordPath) : "";
             bool markedBegun = record.find(set.folder + "\tmister\t\t0\t") != std::string::npos;

@@ -185,11 +185,11 @@ void CrashRecovery::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* wh
         SetListing set = scan();
         ASSERT_EQ(compareWithTitle(set, kRow), ScanOutcome::kSizesWrong);
         {
-            FakeSystemScope system;
-            (system.fake.*arm)(n, diskFullCode());
+            FakeSystem system;
+            (system.*arm)(n, diskFullCode());
             TestRun run(system.calls());
             repair(run, &set);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         EXPECT_EQ(scanAndRepair(), 0u) << report;
         expectWholeSetRepaired();

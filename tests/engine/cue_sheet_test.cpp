@@ -150,8 +150,8 @@ TEST_F(CueSheet, TheLongestNameTheScanRecordsIsWrittenWhole) {
 
 TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
     prepare(300, {"track-01.wav", "track-02.wav", "track-03.wav"});
-    FakeSystemScope system;
-    system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
+    FakeSystem system;
+    system.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(writeSheet(system.calls()), 0);
     EXPECT_EQ(kinds, std::vector<EventKind>{EventKind::kCannotOpenSheet});
     EXPECT_EQ(report, "Error: Cannot open 'Sheet.cue' file for writing : " + systemText(accessDeniedCode()));
@@ -182,10 +182,10 @@ TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWhole) {
         SCOPED_TRACE(c.what);
         writeBytes(folder.file("Sheet.cue"), "the old sheet");
         prepare(300, {"a.wav", "b.wav", "c.wav"});
-        FakeSystemScope system;
-        system.fake.failAt(c.call, c.failOn, diskFullCode(), c.shortTransfer);
+        FakeSystem system;
+        system.failAt(c.call, c.failOn, diskFullCode(), c.shortTransfer);
         EXPECT_EQ(writeSheet(system.calls()), 0);
-        EXPECT_EQ(system.fake.count(Call::kWriteFile), c.writes);
+        EXPECT_EQ(system.count(Call::kWriteFile), c.writes);
         EXPECT_EQ(kinds, std::vector<EventKind>{c.event});
         EXPECT_EQ(report, c.message + systemText(diskFullCode()));
         EXPECT_EQ(sheet(), "the old sheet");

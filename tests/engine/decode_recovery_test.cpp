@@ -39,11 +39,11 @@ void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
         SetListing listing = listSet(set, run);
         ASSERT_EQ(listing.count, 2u) << run.text();
         {
-            FakeSystemScope system;
-            (system.fake.*arm)(n, diskFullCode());
+            FakeSystem system;
+            (system.*arm)(n, diskFullCode());
             TestRun faulted(system.calls());
             decodeCompressedTracks(faulted, &listing, kRow, kLimit, 1);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         SetListing again = listSet(set, run);
         DecodeOutcome outcome = decodeCompressedTracks(run, &again, kRow, kLimit, 1);

@@ -169,8 +169,8 @@ TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
 TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
     makeSet(kImplode, {2048});
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    FakeSystemScope system;
-    system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
+    FakeSystem system;
+    system.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(repair(false, system.calls()), 1u);
     EXPECT_EQ(result.status, SetStatus::kFailed);
     ASSERT_GE(kinds.size(), 3u);
@@ -378,12 +378,12 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
             .seekp(static_cast<std::streamoff>(c.length - 1))
             .put('x');
         ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-        FakeSystemScope scope;
-        EXPECT_EQ(repair(false, scope.calls()), 1u);
+        FakeSystem fake;
+        EXPECT_EQ(repair(false, fake.calls()), 1u);
         EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
         EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), c.length);
         // Reading the holes would take tens of thousands of reads.
-        EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
+        EXPECT_LT(fake.count(Call::kReadFile), 100) << "holes were read";
     }
 }
 

@@ -98,9 +98,9 @@ TEST_F(SetVerify, EachTrackCountsTowardsOneStatus) {
     EXPECT_EQ(verify({}).status, VerifyStatus::kNoData);
 
     {
-        FakeSystemScope scope;
-        scope.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-        SetVerification unread = verify(dataOnly, scope.calls());
+        FakeSystem fake;
+        fake.failAt(Call::kReadFile, 1, accessDeniedCode());
+        SetVerification unread = verify(dataOnly, fake.calls());
         EXPECT_EQ(unread.status, VerifyStatus::kBad);
         ASSERT_EQ(unread.data.size(), 1u);
         EXPECT_EQ(unread.data[0].kind, TrackVerdictKind::kUnreadable);

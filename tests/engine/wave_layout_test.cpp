@@ -169,8 +169,8 @@ TEST_F(WaveLayouts, AFailedRewriteLeavesTheOriginal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(folder.file("Track-02.wav"), original);
-        FakeSystemScope system;
-        c.arrange(system.fake);
+        FakeSystem system;
+        c.arrange(system);
         TestRun run(system.calls());
         EXPECT_FALSE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200));
         EXPECT_EQ(run.text(), c.message);
@@ -191,11 +191,11 @@ TEST_F(WaveLayouts, ARewriteStoppedAtAnyCallIsFinishedByTheNextRun) {
         SCOPED_TRACE("stopped at call " + std::to_string(stop));
         writeBytes(folder.file("Track-02.wav"), original);
         {
-            FakeSystemScope system;
-            system.fake.stopFrom(stop, diskFullCode());
+            FakeSystem system;
+            system.stopFrom(stop, diskFullCode());
             TestRun run(system.calls());
             repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         std::string between = readBytes(folder.file("Track-02.wav"));
         EXPECT_TRUE(between == original || between.size() == kAudio + 44u || between == repaired);

@@ -61,6 +61,6 @@ void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {
 
 void showErrorBox(const char* text) { fakeWindow.errorBoxes.push_back(text); }
 
-WindowFakeSystem::WindowFakeSystem() : fake(scope_.fake) { appState.system = &scope_.calls(); }
+WindowFakeSystem::WindowFakeSystem() { appState.system = &fake.calls(); }
 
 WindowFakeSystem::~WindowFakeSystem() { appState.system = &kNativeSystemCalls; }

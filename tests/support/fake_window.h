@@ -42,9 +42,5 @@ public:
     WindowFakeSystem(const WindowFakeSystem&) = delete;
     WindowFakeSystem& operator=(const WindowFakeSystem&) = delete;
 
-private:
-    FakeSystemScope scope_;
-
-public:
-    FakeSystem& fake;
+    FakeSystem fake;
 };

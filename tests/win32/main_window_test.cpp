@@ -956,8 +956,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     browseToCosmicFantasy(set, 2352 * 10);  // within the limit: every track is resized
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     // A slow disk, so that the repair lasts long enough to be watched.
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning()) << "Repair did not return before the repair ended";
@@ -1026,8 +1026,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
 TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     TemporaryFolder set;
     browseToCosmicFantasy(set, 2352 * 10);
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     auto tracksAtTheirSizes = [&] {
         uint32_t count = 0;
