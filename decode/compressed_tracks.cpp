@@ -75,7 +75,7 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         TrackFile& file = set->files[jobs[j]];
         RunContext into = run.heardBy(alone ? run.events : records[j]);
         if (tracks[jobs[j]].isAudio == 0) {
-            into.tell({EventKind::kCompressedInDataTrackPlace, file.name});
+            into.tell(event::CompressedInDataTrackPlace{file.name});
             return;
         }
         waveNameOf(file.name, waves[j].data());
@@ -116,6 +116,6 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         std::memcpy(file.name, waves[j].data(), kMaxPath);
         file.size = tracks[jobs[j]].byteSize;
     }
-    if (count > 0) run.tell({EventKind::kDecodingEnded});
+    if (count > 0) run.tell(event::DecodingEnded{});
     return DecodeOutcome{count - failures - notReached, failures, notReached};
 }

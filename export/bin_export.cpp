@@ -40,7 +40,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     const SystemCalls& system = run.system;
     SystemResult created = system.createOrReplace(draft, out);
     if (!created) {
-        run.tell({EventKind::kCannotCreate, path, nullptr, {}, created.code});
+        run.tell(event::CannotCreate{path, created.code});
         return false;
     }
     auto fail = [&system, out] {
@@ -53,7 +53,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
     for (uint32_t k = first; k <= last; ++k) {
         if (run.stopAsked()) {
-            run.tell({EventKind::kExportStopped});
+            run.tell(event::ExportStopped{});
             return fail();
         }
         const TrackSpan& span = job.layout.spans[k];
@@ -63,15 +63,15 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
             if (!image.read(span.fileStart + done, count, block.data())) {
                 const char* name = job.set.files[image.failedTrack - 1].name;
                 if (image.headerChanged) {
-                    run.tell({EventKind::kChangedSinceChecked, name});
+                    run.tell(event::ChangedSinceChecked{name});
                 } else {
-                    run.tell({EventKind::kCannotOpenTrack, name, nullptr, {}, image.errorCode});
+                    run.tell(event::CannotOpenTrack{name, image.errorCode});
                 }
                 return fail();
             }
             Attempt ok = Attempt::moved(system.writeFile(*out, block.data(), bytes, &got), &got, bytes);
             if (!ok) {
-                run.tell({EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
+                run.tell(event::WritingFailed{path, ok.errorCode});
                 return fail();
             }
             if (job.placing == Placing::kNow) system.flushAhead(*out);
@@ -92,7 +92,7 @@ bool closeDrafts(const RunContext& run, std::vector<FileHandle>& drafts, const E
         if (drafts[k] == kNoFile) continue;
         if (written && flush) {
             SystemResult flushed = run.system.flushFile(drafts[k]);
-            if (!flushed) run.tell({EventKind::kWritingFailed, names.path[k], nullptr, {}, flushed.code});
+            if (!flushed) run.tell(event::WritingFailed{names.path[k], flushed.code});
             written = bool(flushed);
         }
         run.system.closeFile(drafts[k]);
@@ -110,7 +110,7 @@ bool writeSheet(const RunContext& run, const char* draft, const char* path, cons
     if (ok) ok = Attempt::moved(system.writeFile(file, sheet, length, &moved), &moved, length);
     if (ok && flush) ok = Attempt::of(system.flushFile(file));
     if (file != kNoFile) system.closeFile(file);
-    if (!ok) run.tell({EventKind::kCannotWriteSheet, path, nullptr, {}, ok.errorCode});
+    if (!ok) run.tell(event::CannotWriteSheet{path, ok.errorCode});
     return ok.done;
 }
 
@@ -146,18 +146,18 @@ bool setIsExportable(const RunContext& run, const SetListing& set, int row) {
         TrackKind kind = trackKindOf(file);
         bool audio = record.tracks[k].isAudio != 0;
         if (isCompressedKind(kind)) {
-            run.tell({EventKind::kCompressedNotExportable, file});
+            run.tell(event::CompressedNotExportable{file});
             ++refused;
         } else if (audio != (kind == TrackKind::kWave)) {
-            run.tell({EventKind::kWrongKindForSlot, file, nullptr, {audio ? 1u : 0u}});
+            run.tell(event::WrongKindForSlot{file, audio});
             ++refused;
         } else if (audio) {
             WaveForm form = inspectWaveTrack(run, set.folder, file);
-            if (form == WaveForm::kOtherLayout) run.tell({EventKind::kOtherLayoutNotExportable, file});
+            if (form == WaveForm::kOtherLayout) run.tell(event::OtherLayoutNotExportable{file});
             refused += form == WaveForm::kCanonical ? 0 : 1;
         }
     }
-    if (refused > 0) run.tell({EventKind::kNothingWritten});
+    if (refused > 0) run.tell(event::NothingWritten{});
     return refused == 0;
 }
 
@@ -170,7 +170,7 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     bool overwrite = job.existing == ExistingFiles::kReplaced;
     uint32_t count = static_cast<uint32_t>(layout.spans.size());
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
-        run.tell({EventKind::kExportPathTooLong, folder, name});
+        run.tell(event::ExportPathTooLong{.folder = folder, .name = name});
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
@@ -188,7 +188,7 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     FileStatus status;
     for (uint32_t k = 0; job.takenByThisRun && k <= bins; ++k) {
         if (job.takenByThisRun(names.path[k])) {
-            run.tell({EventKind::kExistsAlready, names.path[k]});
+            run.tell(event::ExistsAlready{names.path[k]});
             return 1;
         }
     }
@@ -196,16 +196,16 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     for (uint32_t k = 0; !unfinished && k <= bins; ++k) {
         SystemResult looked = system.fileStatus(names.path[k], &status);
         if (!looked) {
-            run.tell({EventKind::kCannotTellWhetherExists, names.path[k], nullptr, {}, looked.code});
+            run.tell(event::CannotTellWhetherExists{names.path[k], looked.code});
             return 1;
         }
         if (status.kind == FileKind::kMissing) continue;
         if (!overwrite) {
-            run.tell({EventKind::kExistsAlready, names.path[k]});
+            run.tell(event::ExistsAlready{names.path[k]});
             return 1;
         }
         if (k == bins && (status.kind != FileKind::kRegular || !namesOnly(system, names.path[k], binNames))) {
-            run.tell({EventKind::kSheetOfAnother, names.path[k]});
+            run.tell(event::SheetOfAnother{names.path[k]});
             return 1;
         }
     }
@@ -241,7 +241,7 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     for (uint32_t k = 0; k <= bins; ++k) {
         SystemResult renamed = system.renameReplacing(names.draft[k], names.path[k]);
         if (!renamed) {
-            run.tell({EventKind::kCannotPutInPlace, names.path[k], nullptr, {}, renamed.code});
+            run.tell(event::CannotPutInPlace{names.path[k], renamed.code});
             return 1;
         }
     }
@@ -252,7 +252,7 @@ uint32_t placeDrafts(const RunContext& run, const std::vector<DraftFile>& files)
     for (const DraftFile& file : files) {
         SystemResult renamed = run.system.renameUnflushed(file.draft.c_str(), file.path.c_str());
         if (!renamed) {
-            run.tell({EventKind::kCannotPutInPlace, file.path.c_str(), nullptr, {}, renamed.code});
+            run.tell(event::CannotPutInPlace{file.path, renamed.code});
             return 1;
         }
     }

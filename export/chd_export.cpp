@@ -77,7 +77,7 @@ void tellToolOutput(const RunContext& run, const std::string& log) {
         if (!line.empty()) lines += "\t" + line + "\r\n";
         start = end + 1;
     }
-    run.tell({EventKind::kChdmanSaid, lines.c_str()});
+    run.tell(event::ChdmanSaid{lines});
 }
 
 // Runs chdman with arguments in the work folder, so that it is given names
@@ -91,15 +91,13 @@ bool runChdman(const RunContext& run, std::vector<const char*> arguments, const 
     int exitCode = -1;
     std::string log = work + kLogName;
     const char* logName = output == ToolOutput::kShown ? nullptr : log.c_str();
-    uint64_t step = static_cast<uint64_t>(what);
     SystemResult ran = run.system.runProgram(arguments.data(), work.c_str(), logName, lock, &exitCode);
     if (!ran) {
-        run.tell({EventKind::kChdmanCouldNotRun, nullptr, nullptr, {step}, ran.code});
+        run.tell(event::ChdmanCouldNotRun{what, ran.code});
         return false;
     }
     if (exitCode == 0) return true;
-    run.tell({EventKind::kChdmanFailed, nullptr, nullptr,
-              {step, static_cast<uint64_t>(int64_t(exitCode)), output == ToolOutput::kShown ? 1u : 0u}});
+    run.tell(event::ChdmanFailed{what, exitCode, output == ToolOutput::kShown});
     if (output == ToolOutput::kKeptForErrors) tellToolOutput(run, log);
     return false;
 }
@@ -123,17 +121,17 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
-        run.tell({EventKind::kChdPathTooLong, target.c_str()});
+        run.tell(event::ChdPathTooLong{target});
         return 1;
     }
     FileStatus status;
     SystemResult looked = system.fileStatus(target.c_str(), &status);
     if (!looked) {
-        run.tell({EventKind::kCannotTellWhetherExists, target.c_str(), nullptr, {}, looked.code});
+        run.tell(event::CannotTellWhetherExists{target, looked.code});
         return 1;
     }
     if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced) {
-        run.tell({EventKind::kExistsAlready, target.c_str()});
+        run.tell(event::ExistsAlready{target});
         return 1;
     }
     removeAbandonedWorkFolders(system, folder, prefix);
@@ -152,13 +150,13 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
         if (!system.fileStatus(candidate.c_str(), &status) || status.kind == FileKind::kMissing) break;
     }
     if (work.empty()) {
-        run.tell({EventKind::kCannotMakeWorkFolder, folder, nullptr, {}, made.code});
+        run.tell(event::CannotMakeWorkFolder{folder, made.code});
         return 1;
     }
     FileHandle lock = kNoFile;
     SystemResult locked = system.createOrReplace((work + kLockName).c_str(), &lock);
     if (!locked) {
-        run.tell({EventKind::kCannotWriteIntoWorkFolder, work.c_str(), nullptr, {}, locked.code});
+        run.tell(event::CannotWriteIntoWorkFolder{work, locked.code});
         removeWorkFolder(system, work);
         return 1;
     }
@@ -177,7 +175,7 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
         Attempt placed = flushFileNamed(system, madeChd);
         if (placed) placed = Attempt::of(system.renameReplacing(madeChd.c_str(), target.c_str()));
         if (!placed) {
-            run.tell({EventKind::kCannotPutInPlace, target.c_str(), nullptr, {}, placed.errorCode});
+            run.tell(event::CannotPutInPlace{target, placed.errorCode});
             done = false;
         }
     }

@@ -11,7 +11,9 @@
 namespace {
 
 void refuseBeyondLimit(const RunContext& run, uint32_t limitBytes, uint64_t difference) {
-    run.tell({EventKind::kWaveResizeRefused, nullptr, nullptr, {limitBytes, difference, difference / kBytesPerSecond + 1}});
+    run.tell(event::WaveResizeRefused{.limitBytes = limitBytes,
+                                      .changeBytes = difference,
+                                      .seconds = uint32_t(difference / kBytesPerSecond + 1)});
 }
 
 // A data chunk that ends before the file does, or claims more than the file
@@ -25,8 +27,8 @@ bool resizeAfterFixingTheLength(const RunContext& run, FileHandle file, const Wa
     uint64_t keptEnd = check.fileSize < target ? check.fileSize : target;
     if (chunkEnd < keptEnd && !zeroFileRange(run, file, chunkEnd, keptEnd)) return false;
     if (resizeWaveFile(run, file, static_cast<int32_t>(target)) != 1) return false;
-    run.tell({EventKind::kTrailingBytesRemoved});
-    run.tell({EventKind::kWaveVerified});
+    run.tell(event::TrailingBytesRemoved{});
+    run.tell(event::WaveVerified{});
     return true;
 }
 
@@ -38,7 +40,7 @@ bool rewriteInCanonicalLayout(const RunContext& run, const std::string& folder, 
     const SystemCalls& system = run.system;
     WaveLayout layout;
     if (!readWaveLayout(system, *file, &layout)) {
-        run.tell({EventKind::kInvalidWaveFormat});
+        run.tell(event::InvalidWaveFormat{});
         return false;
     }
     if (!layoutIsCdAudio(layout, run)) return false;
@@ -53,13 +55,13 @@ bool rewriteInCanonicalLayout(const RunContext& run, const std::string& folder, 
     SystemResult renamed = system.renameReplacing(draftPath.c_str(), path.c_str());
     if (!renamed) {
         (void)system.removeFile(draftPath.c_str());
-        run.tell({EventKind::kCannotPutRewrittenWave, name, nullptr, {}, renamed.code});
+        run.tell(event::CannotPutRewrittenWave{name, renamed.code});
         return false;
     }
-    run.tell({EventKind::kRewroteWave, nullptr, nullptr, {layout.dataSize}});
+    run.tell(event::RewroteWave{layout.dataSize});
     SystemResult opened = system.openForUpdating(path.c_str(), file);
     if (!opened) {
-        run.tell({EventKind::kCannotOpenWave, nullptr, nullptr, {}, opened.code});
+        run.tell(event::CannotOpenWave{opened.code});
         return false;
     }
     return verifyWaveHeader(run, *file, target, check) == kWaveValid;
@@ -67,17 +69,17 @@ bool rewriteInCanonicalLayout(const RunContext& run, const std::string& folder, 
 
 bool resizeCheckedWave(const RunContext& run, FileHandle file, const WaveCheck& check, uint32_t target,
                        uint32_t limitBytes) {
-    if (check.unfinishedResize) run.tell({EventKind::kFinishingEarlierResize, nullptr, nullptr, {target}});
+    if (check.unfinishedResize) run.tell(event::FinishingEarlierResize{target});
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
     if (fixLength && distanceBetween(chunkEnd, check.fileSize) > limitBytes) {
         refuseBeyondLimit(run, limitBytes, distanceBetween(chunkEnd, check.fileSize));
         return false;
     }
-    if (!fixLength) run.tell({EventKind::kWaveVerified});
+    if (!fixLength) run.tell(event::WaveVerified{});
     uint64_t difference = distanceBetween(check.fileSize, target);
     if (difference > limitBytes) {
-        if (fixLength) run.tell({EventKind::kWaveVerified});
+        if (fixLength) run.tell(event::WaveVerified{});
         refuseBeyondLimit(run, limitBytes, difference);
         return false;
     }
@@ -93,7 +95,7 @@ bool repairAudioTrack(const RunContext& run, const std::string& folder, const ch
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForUpdating((folder + name).c_str(), &file);
     if (!opened) {
-        run.tell({EventKind::kCannotOpenWave, nullptr, nullptr, {}, opened.code});
+        run.tell(event::CannotOpenWave{opened.code});
         return false;
     }
     WaveCheck check;

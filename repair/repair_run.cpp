@@ -27,37 +27,21 @@ public:
     explicit TrackEvents(Events& events) : events_(events) {}
 
     void tell(const Event& event) override {
-        if (errorCode == 0) errorCode = event.errorCode;
-        switch (event.kind) {
-            case EventKind::kInvalidWaveFormat:
-            case EventKind::kInvalidRiffSize:
-            case EventKind::kInvalidSoundFormat:
-            case EventKind::kInvalidSampleRate:
-            case EventKind::kInvalidChannelCount:
-            case EventKind::kInvalidBitsPerSample:
-            case EventKind::kInvalidByteRate:
-            case EventKind::kInvalidBlockAlign:
-            case EventKind::kDataChunkTooLarge:
-                waveFormatError = true;
-                noteFault(TrackFault::kNotCdAudio);
-                break;
-            case EventKind::kWaveAudioNotPcm:
-            case EventKind::kWaveAudioRate:
-            case EventKind::kWaveAudioChannels:
-            case EventKind::kWaveAudioBits:
-                noteFault(TrackFault::kNotCdAudio);
-                break;
-            case EventKind::kWaveResizeRefused:
-                noteFault(TrackFault::kBeyondLimit);
-                break;
-            case EventKind::kDataCutWouldLoseData:
-                noteFault(TrackFault::kDataCutRefused);
-                break;
-            case EventKind::kWaveInDataTrackPlace:
-                noteFault(TrackFault::kWaveInDataSlot);
-                break;
-            default:
-                break;
+        if (errorCode == 0) errorCode = errorCodeOf(event);
+        if (isOneOf<event::InvalidWaveFormat, event::InvalidRiffSize, event::InvalidSoundFormat,
+                    event::InvalidSampleRate, event::InvalidChannelCount, event::InvalidBitsPerSample,
+                    event::InvalidByteRate, event::InvalidBlockAlign, event::DataChunkTooLarge>(event)) {
+            waveFormatError = true;
+            noteFault(TrackFault::kNotCdAudio);
+        } else if (isOneOf<event::WaveAudioNotPcm, event::WaveAudioRate, event::WaveAudioChannels,
+                           event::WaveAudioBits>(event)) {
+            noteFault(TrackFault::kNotCdAudio);
+        } else if (std::holds_alternative<event::WaveResizeRefused>(event)) {
+            noteFault(TrackFault::kBeyondLimit);
+        } else if (std::holds_alternative<event::DataCutWouldLoseData>(event)) {
+            noteFault(TrackFault::kDataCutRefused);
+        } else if (std::holds_alternative<event::WaveInDataTrackPlace>(event)) {
+            noteFault(TrackFault::kWaveInDataSlot);
         }
         events_.tell(event);
     }
@@ -82,7 +66,7 @@ bool repairDataTrack(const RunContext& run, const SetListing& set, uint32_t k, u
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForUpdating(set.pathOf(k).c_str(), &file);
     if (!opened) {
-        run.tell({EventKind::kCannotOpenForUpdating, nullptr, nullptr, {}, opened.code});
+        run.tell(event::CannotOpenForUpdating{opened.code});
         return false;
     }
     bool done = dataTrackMayChange(run, file, target, request.dataCuts) == DataCheck::kMayChange &&
@@ -93,14 +77,14 @@ bool repairDataTrack(const RunContext& run, const SetListing& set, uint32_t k, u
 
 void tellSummary(const RunContext& run, RepairTally* tally, uint32_t trackCount, const RepairRequest& request) {
     if (tally->outcome.failures > 0) {
-        run.tell({EventKind::kRepairFailed, nullptr, nullptr, {tally->outcome.failures}});
-        if (tally->waveFormatError) run.tell({EventKind::kWaveFormatWarning});
+        run.tell(event::RepairFailed{tally->outcome.failures});
+        if (tally->waveFormatError) run.tell(event::WaveFormatWarning{});
         return;
     }
     if (tally->unchanged == trackCount && !request.filesChangedBefore) {
-        run.tell({EventKind::kNoChangesMade});
+        run.tell(event::NoChangesMade{});
     } else {
-        run.tell({EventKind::kRepairSucceeded});
+        run.tell(event::RepairSucceeded{});
         tally->outcome.reportedSuccess = true;
     }
 }
@@ -110,7 +94,7 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
                  RepairTally* tally) {
     const TrackFile& file = set.files[k];
     const TrackSpec& track = titleTable[request.titleRow].tracks[k];
-    run.tell({EventKind::kTrackStarted, file.name});
+    run.tell(event::TrackStarted{file.name});
     TrackRepair& done = tally->outcome.tracks[k];
     // A WAV file of CD audio at its size may still hold its audio behind
     // other chunks: it is written again like one of another size. Any
@@ -119,7 +103,7 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
     bool otherLayout = file.size == track.byteSize && track.isAudio != 0 &&
                        inspectWaveTrack(RunContext{run.system, unheard}, set.folder, file.name) == WaveForm::kOtherLayout;
     if (file.size == track.byteSize && !otherLayout) {
-        run.tell({EventKind::kTrackSizeCorrect, nullptr, nullptr, {track.byteSize}});
+        run.tell(event::TrackSizeCorrect{track.byteSize});
         ++tally->unchanged;
         done.action = TrackAction::kNone;
         return;
@@ -145,12 +129,12 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
                                                        : TrackFault::kOther;
     }
     if (repaired && difference == 0) {
-        run.tell({EventKind::kTrackSizeCorrectAgain, nullptr, nullptr, {track.byteSize}});
+        run.tell(event::TrackSizeCorrectAgain{track.byteSize});
     } else if (repaired) {
-        run.tell({reduce ? EventKind::kTrackReduced : EventKind::kTrackEnlarged, nullptr, nullptr, {difference}});
+        run.tell(reduce ? Event(event::TrackReduced{difference}) : Event(event::TrackEnlarged{difference}));
     } else {
         ++tally->outcome.failures;
-        run.tell({EventKind::kTrackFailed});
+        run.tell(event::TrackFailed{});
     }
 }
 
@@ -160,7 +144,7 @@ bool repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCo
                   RepairTally* tally) {
     for (uint32_t k = 0; k < trackCount; ++k) {
         if (run.stopAsked()) {
-            run.tell({EventKind::kRepairStopped, nullptr, nullptr, {k, trackCount}});
+            run.tell(event::RepairStopped{.tracksDone = k, .trackCount = trackCount});
             return false;
         }
         ProgressStep step{Work::kRepairing, k + 1, trackCount, set.files[k].name, 0,
@@ -177,8 +161,7 @@ bool repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCo
 
 RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, const SetListing& set) {
     uint32_t trackCount = summarizeTitle(request.titleRow).trackCount;
-    run.tell({EventKind::kRepairStarted, set.folder.c_str(), nullptr,
-              {static_cast<uint64_t>(request.titleRow), trackCount}});
+    run.tell(event::RepairStarted{set.folder, request.titleRow, trackCount});
     char cueName[kMaxPath];
     sheetNameOf(request.titleRow, cueName);
 
@@ -191,7 +174,7 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
     }
     tally.outcome.failures = checkSetBeforeRepair(run, set, request.titleRow, cueName);
     if (tally.outcome.failures > 0) {
-        run.tell({EventKind::kChecksFailed});
+        run.tell(event::ChecksFailed{});
         tellSummary(run, &tally, trackCount, request);
         return tally.outcome;
     }
@@ -202,17 +185,17 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
         return tally.outcome;
     }
     if (writeCueSheet(run, set, request.titleRow, cueName)) {
-        run.tell({EventKind::kSheetWritten, cueName});
+        run.tell(event::SheetWritten{cueName});
     } else {
         ++tally.outcome.failures;
-        run.tell({EventKind::kSheetFailed});
+        run.tell(event::SheetFailed{});
     }
     // Success is only what the files on the disk show: every track and the
     // sheet are read back before it is claimed.
     if (tally.outcome.failures == 0) {
         uint32_t problems = checkRepairedSet(run, set, request.titleRow, cueName);
         tally.outcome.failures += problems;
-        if (problems > 0) run.tell({EventKind::kChecksFailed});
+        if (problems > 0) run.tell(event::ChecksFailed{});
     }
     tellSummary(run, &tally, trackCount, request);
     return tally.outcome;

@@ -433,12 +433,12 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, W
     DeviceExportOutcome outcome = exportForDevice(run.context().heardBy(held), request);
     if (outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
         char question[kMessageBufferSize];
-        formatText(question, sizeof question, kReplaceQuestion, held.events.front().name.c_str());
+        formatText(question, sizeof question, kReplaceQuestion, held.events.front().path.c_str());
         if (askUser(mainWindow, question)) {
             request.existing = ExistingFiles::kReplaced;
             outcome = exportForDevice(run.context(), request);
         } else {
-            for (const RecordedEvent& event : held.events) run.context().events.tell(event.event());
+            for (const event::ExistsAlready& found : held.events) run.context().events.tell(found);
         }
     }
     if (outcome.refusal != ExportRefusal::kNone) return 1;

@@ -170,8 +170,8 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     request.existing = ExistingFiles::kKept;
     done.outcome = exportForDevice(run.heardBy(held), request);
     if (done.outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
-        for (const RecordedEvent& found : held.events) {
-            std::string owner = record->ownerOf(under(folder, found.name), set, device);
+        for (const event::ExistsAlready& found : held.events) {
+            std::string owner = record->ownerOf(under(folder, found.path), set, device);
             if (!owner.empty()) {
                 done.as = CollectedAs::kNameTaken;
                 done.otherSet = owner;

@@ -59,7 +59,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
                                 asFolderPath(request.outFolder), 0, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
-        run.tell({EventKind::kExportNeedsSizes});
+        run.tell(event::ExportNeedsSizes{});
         outcome.refusal = ExportRefusal::kNotAtSizes;
         return outcome;
     }
@@ -93,8 +93,8 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             if (audio.kind == AudioVerdictKind::kMatches && dump.name == audio.name) heard = &dump;
         }
         if (heard == nullptr || (matched != nullptr && matched != heard)) {
-            run.tell({EventKind::kAudioOffsetUnverified});
-            run.tell({EventKind::kNothingWritten});
+            run.tell(event::AudioOffsetUnverified{});
+            run.tell(event::NothingWritten{});
             outcome.refusal = ExportRefusal::kOffsetUnverified;
             return outcome;
         }
@@ -120,7 +120,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     std::vector<std::string> made = missingFolders(system, outcome.place);
     SystemResult folder = makeFolders(system, outcome.place);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        run.tell(event::CannotMakeExportFolder{outcome.place, folder.code});
         removeFolders(system, made);
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
@@ -130,7 +130,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     made.insert(made.end(), game.begin(), game.end());
     folder = makeFolders(system, outcome.place);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        run.tell(event::CannotMakeExportFolder{outcome.place, folder.code});
         removeFolders(system, made);
         return outcome;
     }
@@ -150,8 +150,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         return outcome;
     }
     if (request.correctOffset) {
-        run.tell({EventKind::kAudioShifted, matched->name.c_str(), nullptr,
-                  {static_cast<uint64_t>(static_cast<uint32_t>(outcome.shiftedSamples))}});
+        run.tell(event::AudioShifted{matched->name, outcome.shiftedSamples});
     }
     outcome.refusal = ExportRefusal::kNone;
     return outcome;

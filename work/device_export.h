@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/event_record.h"
 #include "core/run_context.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
@@ -79,8 +78,8 @@ class ExistingFilesHeld : public Events {
 public:
     explicit ExistingFilesHeld(Events& events) : events_(events) {}
     void tell(const Event& event) override {
-        if (event.kind == EventKind::kExistsAlready) {
-            events.emplace_back(event);
+        if (const auto* existing = std::get_if<event::ExistsAlready>(&event)) {
+            events.push_back(*existing);
         } else {
             events_.tell(event);
         }
@@ -88,7 +87,7 @@ public:
     void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
     void advance(const ProgressStep& step) override { events_.advance(step); }
 
-    std::vector<RecordedEvent> events;
+    std::vector<event::ExistsAlready> events;
 
 private:
     Events& events_;

@@ -55,8 +55,7 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
     for (size_t k = 0; k < taken.size(); ++k) {
         if (placed[k].as != CollectedAs::kExported) continue;
         if (!flushed) {
-            placed[k].told.tell({EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {},
-                                 flushed.code});
+            placed[k].told.tell(event::WritingFailed{taken[k].drafts.back().path, flushed.code});
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
             continue;

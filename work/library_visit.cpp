@@ -8,7 +8,7 @@ FolderLock lockSetForChange(const RunContext& run, const char* folder) {
     FolderLock lock(run.system);
     SystemResult taken = lock.take(folder, false);
     if (taken || taken.code != busyErrorCode()) return lock;
-    run.tell({EventKind::kWaitingForAnotherRun, folder});
+    run.tell(event::WaitingForAnotherRun{folder});
     (void)lock.take(folder, true);
     return lock;
 }

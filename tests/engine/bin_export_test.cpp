@@ -203,8 +203,8 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     writeBytes(sheet, "mine");
     TestRun run(kNativeSystemCalls, Controls::kCommandLine);
     EXPECT_EQ(exportTo(run, target(), ExistingFiles::kKept), 1u);
-    ASSERT_EQ(run.kinds(), std::vector<EventKind>{EventKind::kExistsAlready});
-    EXPECT_EQ(run.events()[0].name, sheet);
+    ASSERT_EQ(run.kinds(), std::vector<EventKind>{kindOf<event::ExistsAlready>});
+    EXPECT_EQ(run.first<event::ExistsAlready>().path, sheet);
     EXPECT_EQ(run.text(), "Error:\t'" + sheet + "' exists already; nothing was written (--force replaces it).\r\n");
     EXPECT_EQ(readBytes(sheet), "mine");
     EXPECT_FALSE(fileExists(target() + names()[0]));
@@ -222,8 +222,8 @@ TEST_F(BinExport, AChdExportThatCannotMakeItsWorkFolderSaysWhy) {
     TestRun run(system.calls());
     EXPECT_EQ(exportChd(run, job(target().c_str(), ExistingFiles::kKept), ToolOutput::kKeptForErrors), 1u);
     EXPECT_EQ(system.count(Call::kRunProgram), 0);
-    ASSERT_EQ(run.kinds(), std::vector<EventKind>{EventKind::kCannotMakeWorkFolder});
-    EXPECT_EQ(run.events()[0].errorCode, accessDeniedCode());
+    ASSERT_EQ(run.kinds(), std::vector<EventKind>{kindOf<event::CannotMakeWorkFolder>});
+    EXPECT_EQ(run.first<event::CannotMakeWorkFolder>().errorCode, accessDeniedCode());
     EXPECT_EQ(run.text(), "Error:\tCannot make a work folder in '" + target() + "'; nothing was written : " +
                               systemText(accessDeniedCode()));
     EXPECT_TRUE(std::filesystem::is_empty(target()));

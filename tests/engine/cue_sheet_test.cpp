@@ -153,7 +153,7 @@ TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
     FakeSystem system;
     system.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(writeSheet(system.calls()), 0);
-    EXPECT_EQ(kinds, std::vector<EventKind>{EventKind::kCannotOpenSheet});
+    EXPECT_EQ(kinds, std::vector<EventKind>{kindOf<event::CannotOpenSheet>});
     EXPECT_EQ(report, "Error: Cannot open 'Sheet.cue' file for writing : " + systemText(accessDeniedCode()));
     EXPECT_STREQ(set.files[0].name, "track-01.wav");
     EXPECT_FALSE(fileExists(folder.file("Sheet.cue")));
@@ -172,10 +172,10 @@ TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWhole) {
         EventKind event;
         const char* message;
     } cases[] = {
-        {"failed write", Call::kWriteFile, 1, false, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
-        {"short write", Call::kWriteFile, 1, true, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
-        {"flush", Call::kFlushFile, 1, false, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
-        {"rename", Call::kRenameReplacing, 1, false, 1, EventKind::kCannotPutSheetInPlace,
+        {"failed write", Call::kWriteFile, 1, false, 1, kindOf<event::SheetWriteFailed>, "Error: Write operation failed : "},
+        {"short write", Call::kWriteFile, 1, true, 1, kindOf<event::SheetWriteFailed>, "Error: Write operation failed : "},
+        {"flush", Call::kFlushFile, 1, false, 1, kindOf<event::SheetWriteFailed>, "Error: Write operation failed : "},
+        {"rename", Call::kRenameReplacing, 1, false, 1, kindOf<event::CannotPutSheetInPlace>,
          "Error: Cannot put the new sheet in the place of 'Sheet.cue' : "},
     };
     for (const Case& c : cases) {

@@ -85,9 +85,8 @@ TEST(DecodeRecovery, ALengthIsMeasuredForEachListing) {
     SetListing second = listSet(set, run);
     ASSERT_EQ(second.count, 2u);
     EXPECT_EQ(second.files[0].size, 0u) << "the cut file still counts as whole";
-    const RecordedEvent& undecodable = run.first(EventKind::kCannotBeDecoded);
-    EXPECT_EQ(undecodable.name, "Track-01.flac");
-    ASSERT_TRUE(undecodable.hasFault);
+    const event::CannotBeDecoded& undecodable = run.first<event::CannotBeDecoded>();
+    EXPECT_EQ(undecodable.file, "Track-01.flac");
     EXPECT_EQ(undecodable.fault.kind, DecodeFaultKind::kLostSync);  // libFLAC meets the cut mid-frame
     EXPECT_NE(run.text().find("'Track-01.flac' cannot be decoded"), std::string::npos) << run.text();
 }

@@ -89,7 +89,7 @@ TEST(SetCheck, EachSetGetsOneStatusWithItsFindings) {
         EXPECT_EQ(result.findings.notCdAudio, c.notCdAudio);
         EXPECT_EQ(result.findings.otherTrackCount, c.otherTrackCount);
         EXPECT_EQ(run.scans(), 1) << "the scan is told once, before any finding";
-        EXPECT_EQ(run.told(EventKind::kOtherLayoutAtSize), c.otherLayout > 0);
+        EXPECT_EQ(run.told<event::OtherLayoutAtSize>(), c.otherLayout > 0);
         if (c.status == SetStatus::kNeedsRepair && c.wrongSizes > 0) {
             ASSERT_EQ(result.tracks.size(), 10u);
             EXPECT_EQ(result.tracks[0].state, TrackState::kLarger);

@@ -100,8 +100,8 @@ TEST_F(WaveLayouts, CdAudioInAnyChunkLayoutIsRewrittenThenResized) {
         writeBytes(folder.file("Track-02.wav"), c.file);
         TestRun run;
         EXPECT_TRUE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200)) << run.text();
-        EXPECT_EQ(run.kinds(), (std::vector<EventKind>{EventKind::kRewroteWave, EventKind::kWaveVerified}));
-        EXPECT_EQ(run.first(EventKind::kRewroteWave).numbers[0], c.audioBytes);
+        EXPECT_EQ(run.kinds(), (std::vector<EventKind>{kindOf<event::RewroteWave>, kindOf<event::WaveVerified>}));
+        EXPECT_EQ(run.first<event::RewroteWave>().audioBytes, c.audioBytes);
         EXPECT_EQ(run.text(), rewritten(c.audioBytes));
         std::string after = readBytes(folder.file("Track-02.wav"));
         EXPECT_EQ(after, waveHeaderBytes(WaveFields{}, kTarget - 8, kTarget - 44) + audio(c.audioBytes) +
@@ -115,25 +115,24 @@ TEST_F(WaveLayouts, OtherAudioGetsAPreciseErrorAndStaysAsItWas) {
         const char* what;
         std::string file;
         std::string message;
-        EventKind event;
-        uint64_t number;
+        EventKind event;  // its numbers are in its words
     } cases[] = {
         {"48 kHz", riff(chunk("fmt ", format(1, 2, 48000, 16)) + chunk("LIST", "INFO") + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioRate, 48000},
+         kindOf<event::WaveAudioRate>},
         {"mono", riff(chunk("fmt ", format(1, 1, 44100, 16) + le16(0)) + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio has 1 channel(s), expected 2; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioChannels, 1},
+         kindOf<event::WaveAudioChannels>},
         {"24-bit", riff(chunk("fmt ", format(1, 2, 44100, 24)) + chunk("fact", le32(1)) + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio is 24-bit, expected 16-bit; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioBits, 24},
+         kindOf<event::WaveAudioBits>},
         {"extensible float", riff(chunk("fmt ", extensible(3)) + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio is not PCM (format 65534), expected 16-bit PCM; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioNotPcm, 65534},
+         kindOf<event::WaveAudioNotPcm>},
         {"no data chunk", riff(chunk("fmt ", kCdFormat) + chunk("LIST", "INFO")),
-         "Error:\tInvalid wave format detected.\r\n", EventKind::kInvalidWaveFormat, 0},
+         "Error:\tInvalid wave format detected.\r\n", kindOf<event::InvalidWaveFormat>},
         {"not RIFF at all", std::string(kAudio, '\0'), "Error:\tInvalid wave format detected.\r\n",
-         EventKind::kInvalidWaveFormat, 0},
+         kindOf<event::InvalidWaveFormat>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +140,6 @@ TEST_F(WaveLayouts, OtherAudioGetsAPreciseErrorAndStaysAsItWas) {
         TestRun run;
         EXPECT_FALSE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200));
         ASSERT_EQ(run.kinds(), std::vector<EventKind>{c.event});
-        EXPECT_EQ(run.events()[0].numbers[0], c.number);
         EXPECT_EQ(run.text(), c.message);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), c.file);
     }
