@@ -175,7 +175,8 @@ TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
     EXPECT_EQ(result.status, SetStatus::kFailed);
     ASSERT_GE(kinds.size(), 3u);
     EXPECT_EQ(std::vector<EventKind>(kinds.end() - 3, kinds.end()),
-              (std::vector<EventKind>{kindOf<event::CannotOpenSheet>, kindOf<event::SheetFailed>, kindOf<event::RepairFailed>}));
+              (std::vector<EventKind>{kindOf<event::CannotOpenSheet>, kindOf<event::SheetFailed>,
+                                      kindOf<event::RepairFailed>}));
     EXPECT_NE(pane.find("\r\n\r\nError: Cannot open 'Implode (U).cue' file for writing : "), std::string::npos);
     std::string ending = "\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
@@ -451,7 +452,8 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
     TestRun run;
     EXPECT_EQ(checkRepairedSet(run, set, kImplode, "Implode (U).cue"), 3u);
-    EXPECT_EQ(run.kinds(), (std::vector<EventKind>{kindOf<event::AfterRepairWrongSize>, kindOf<event::AfterRepairWrongSize>,
+    EXPECT_EQ(run.kinds(), (std::vector<EventKind>{kindOf<event::AfterRepairWrongSize>,
+                                                   kindOf<event::AfterRepairWrongSize>,
                                                    kindOf<event::AfterRepairSheetWrong>}));
     const auto& wrong = std::get<event::AfterRepairWrongSize>(run.events()[0]);
     EXPECT_EQ(wrong.size, (uint64_t(1) << 32) + trackSize(kImplode, 0));
