@@ -94,7 +94,9 @@ struct SystemCallTable {
 
     SystemResult (*fileStatus)(void* context, const char* name, FileStatus* status);  // kMissing is a success
     // Replaces to with from in one step: a reader sees the old file or the
-    // new one, never a mix; a link named to is replaced, not followed.
+    // new one, never a mix; a link named to is replaced, not followed. Once
+    // it returns the new name is on the disk (the folder is flushed, or the
+    // move written through), the file's bytes only if they were flushed.
     SystemResult (*renameReplacing)(void* context, const char* from, const char* to);
     // As renameReplacing, but the new name may reach the disk only with a
     // later flushWritten: many files put in place for one wait on the disk.

@@ -22,6 +22,7 @@
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -171,6 +172,43 @@ TEST_F(BinExport, OneBinForTheDiscHoldsEveryTrackAndSurvivesEveryStop) {
     sweep(&FakeSystem::stopFrom, "stopped");
     sweep(&FakeSystem::failOnly, "failed");
 }
+
+#ifndef _WIN32
+// A loss of power at any moment of an export, in either BIN layout, the disk
+// as the system's promises leave it (support/disk_model.h): no file stands
+// under its name with bytes that never reached the disk, and the next run
+// (without leave to replace files) ends with the bytes of an export never
+// cut.
+TEST_F(BinExport, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    for (BinFiles layoutFiles : {BinFiles::kOnePerTrack, BinFiles::kOneForTheDisc}) {
+        if (layoutFiles == BinFiles::kOneForTheDisc) useOneBin();
+        SCOPED_TRACE(names()[0]);
+        PowerCutSweep sweep;
+        sweep.folders = {target()};
+        sweep.prepare = [&] {
+            std::filesystem::remove_all(target());
+            std::filesystem::create_directory(target());
+        };
+        sweep.run = [&](const SystemCalls& system) {
+            TestRun run(system);
+            exportTo(run, target(), ExistingFiles::kKept);
+        };
+        sweep.finish = [&](const SystemCalls& system) {
+            bool whole = true;
+            for (size_t i = 0; i < names().size(); ++i) whole = whole && fileExists(target() + names()[i]);
+            if (!whole) {
+                TestRun run(system);
+                EXPECT_EQ(exportTo(run, target(), ExistingFiles::kKept), 0u) << run.text();
+            }
+            expectExported();
+        };
+        PowerCuts cuts = sweepPowerCuts(sweep);
+        EXPECT_GE(cuts.calls, kLeastExportCalls);
+        EXPECT_GE(cuts.disks, 4);
+        EXPECT_TRUE(cuts.unwritten.empty()) << cuts.unwrittenLines();
+    }
+}
+#endif
 
 // Every file is on the disk before any takes its name, so a crash never
 // leaves a named file short; and the BIN files are flushed together after the

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -27,7 +29,8 @@
 
 namespace {
 
-constexpr int kRow = 33;  // an audio track, then a data track
+constexpr int kRow = 33;       // an audio track, then a data track
+constexpr int kOtherRow = 77;  // "Deden no Den (J)": the same
 const std::string kGame = std::string("Bomberman '94 Taikenban (J)") + kPathSeparator;
 
 class CollectionExportSweep : public ::testing::Test {
@@ -133,3 +136,95 @@ TEST_F(CollectionExportSweep, ABatchNamesNoFileBeforeItsSetIsBegunOnTheDiskNorEn
     EXPECT_NE(record.find(kGame + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
     EXPECT_EQ(record.find(set.folder + "\tmister\t\t0\t"), std::string::npos) << record;
 }
+
+#ifndef _WIN32
+// A loss of power at any moment, the disk as the system's promises leave it
+// (support/disk_model.h): a set's files placed at once, or two sets in one
+// batch put in place together, as export --library settles them. The next
+// run ends with the files of a run never cut and a record that names them,
+// whatever the cut left.
+TEST_F(CollectionExportSweep, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    TemporaryFolder other;
+    writeTitleSet(other, kOtherRow);
+    TestRun listed;
+    SetListing otherSet = listTrackFiles(listed, other.path().c_str(), compressedTracks());
+    std::vector<RedumpEntry> otherEntries = builtInRedumpEntries(kOtherRow);
+    for (bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "two sets in a batch" : "each set at once");
+        std::string target = out.path() + "collection/";
+        // The sets exported, as one walk of a library exports them; batched,
+        // both put in place by one settling, each at once alone (its calls
+        // are one set's over again).
+        std::vector<const SetListing*> sets = {&set};
+        if (batched) sets.push_back(&otherSet);
+        // What each came to, as the export first tells it.
+        auto exportSets = [&](const SystemCalls& system) {
+            std::vector<CollectedAs> done;
+            ExportRecord record;
+            if (!record.load(kNativeSystemCalls, target)) return done;
+            TestRun run(system);
+            ExportBatch batch(&record);
+            std::vector<std::string> folders;
+            for (const SetListing* listing : sets) {
+                bool first = listing == &set;
+                DeviceExportRequest request{*listing, first ? kRow : kOtherRow, *deviceLayoutNamed("mister"), target,
+                                            first ? entries : otherEntries, ExistingFiles::kKept,
+                                            ToolOutput::kKeptForErrors};
+                done.push_back(exportToCollection(run, request, &record, false, batched ? &batch : nullptr).as);
+                folders.push_back(listing->folder);
+            }
+            if (batched) batch.place(system, folders);
+            return done;
+        };
+        std::map<std::string, std::string> wanted;
+        PowerCutSweep sweep;
+        // The sets are only read: a change there the model does not see
+        // fails the sweep.
+        sweep.folders = {target};
+        sweep.prepare = [&] {
+            std::filesystem::remove_all(target);
+            std::filesystem::create_directory(target);
+        };
+        sweep.run = [&](const SystemCalls& system) {
+            exportSets(system);
+            wanted = filesUnder(target);
+        };
+        sweep.finish = [&](const SystemCalls& system) {
+            exportSets(system);
+            EXPECT_EQ(exportSets(system), std::vector<CollectedAs>(sets.size(), CollectedAs::kAlreadyThere));
+            std::map<std::string, std::string> files = filesUnder(target);
+            std::string record = files[ExportRecord::kFileName];
+            files.erase(ExportRecord::kFileName);
+            std::map<std::string, std::string> expected = wanted;
+            expected.erase(ExportRecord::kFileName);
+            EXPECT_TRUE(files == expected) << "the files differ from a run never cut";
+            for (const SetListing* listing : sets) {
+                EXPECT_NE(record.find(listing->folder + "\tmister\t"), std::string::npos) << record;
+                EXPECT_EQ(record.find(listing->folder + "\tmister\t\t"), std::string::npos) << "left begun";
+            }
+        };
+        PowerCuts cuts = sweepPowerCuts(sweep);
+        EXPECT_GE(cuts.calls, batched ? 40 : 20);
+        EXPECT_GE(cuts.disks, 10);
+        // Known unsafe, to be mended: a batch renames its drafts into place
+        // before any is flushed and flushes them all after, so a rename that
+        // reaches the disk first leaves the file empty under its name until
+        // the next run replaces it (the record says begun); a device that
+        // reads the card before then meets it. Every file of both sets meets
+        // it; once the batch's files are on the disk before they are named,
+        // this list is empty.
+        std::set<std::string> unwritten;
+        for (const std::string& found : cuts.unwritten) {
+            unwritten.insert(found.substr(found.rfind(": ") + 2 + target.size()));
+        }
+        std::set<std::string> known;
+        if (batched) {
+            for (const char* game : {"Bomberman '94 Taikenban (J)", "Tengai Makyou - Deden no Den (Japan)"}) {
+                std::string files = std::string(game) + kPathSeparator + game;
+                known.insert({files + " (Track 1).bin", files + " (Track 2).bin", files + ".cue"});
+            }
+        }
+        EXPECT_EQ(unwritten, known) << cuts.unwrittenLines();
+    }
+}
+#endif

@@ -5,11 +5,13 @@
 // were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "repair/audio_track_repair.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/wave_files.h"
@@ -206,3 +208,37 @@ TEST_F(WaveLayouts, ARewriteStoppedAtAnyCallIsFinishedByTheNextRun) {
     // and the result resized: a rewrite past the seam would meet no fault.
     EXPECT_GE(calls, 8);
 }
+
+#ifndef _WIN32
+// A loss of power at any moment of the rewrite, the disk as the system's
+// promises leave it (support/disk_model.h): the track is the original or
+// the whole rewritten file, never a file whose bytes did not reach the disk,
+// and the next run ends at the same bytes.
+TEST_F(WaveLayouts, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    const std::string original =
+        riff(chunk("fmt ", kCdFormat) + chunk("LIST", "INFOISFT") + chunk("data", audio(kAudio)));
+    const std::string repaired =
+        waveHeaderBytes(WaveFields{}, kTarget - 8, kTarget - 44) + audio(kAudio) + std::string(2352, '\0');
+    PowerCutSweep sweep;
+    sweep.folders = {folder.path()};
+    sweep.prepare = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove(entry);
+        writeBytes(folder.file("Track-02.wav"), original);
+    };
+    sweep.run = [&](const SystemCalls& system) {
+        TestRun run(system);
+        repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200);
+    };
+    sweep.finish = [&](const SystemCalls& system) {
+        std::string between = readBytes(folder.file("Track-02.wav"));
+        EXPECT_TRUE(between == original || between.size() == kAudio + 44u || between == repaired);
+        TestRun again(system);
+        EXPECT_TRUE(repairAudioTrack(again, folder.path(), "Track-02.wav", kTarget, 529200)) << again.text();
+        EXPECT_EQ(readBytes(folder.file("Track-02.wav")), repaired);
+    };
+    PowerCuts cuts = sweepPowerCuts(sweep);
+    EXPECT_GE(cuts.calls, 8);
+    EXPECT_GE(cuts.disks, 4);
+    EXPECT_TRUE(cuts.unwritten.empty()) << cuts.unwrittenLines();
+}
+#endif

@@ -20,19 +20,26 @@ const SystemCalls& real() { return kNativeSystemCalls; }
 SystemResult openForReading(void* context, const char* name, FileHandle* file) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kOpenForReading)) return *file = kNoFile, failed(fake);
-    return real().openForReading(name, file);
+    SystemResult opened = real().openForReading(name, file);
+    if (opened && fake.watch != nullptr) fake.watch->opened(name, *file);
+    return opened;
 }
 
 SystemResult openForUpdating(void* context, const char* name, FileHandle* file) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kOpenForUpdating)) return *file = kNoFile, failed(fake);
-    return real().openForUpdating(name, file);
+    SystemResult opened = real().openForUpdating(name, file);
+    if (opened && fake.watch != nullptr) fake.watch->opened(name, *file);
+    return opened;
 }
 
 SystemResult createOrReplace(void* context, const char* name, FileHandle* file) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kCreateOrReplace)) return *file = kNoFile, failed(fake);
-    return real().createOrReplace(name, file);
+    if (fake.watch != nullptr) fake.watch->creating(name);
+    SystemResult created = real().createOrReplace(name, file);
+    if (created && fake.watch != nullptr) fake.watch->created(name, *file);
+    return created;
 }
 
 SystemResult fileSize(void* context, FileHandle file, uint64_t* size) {
@@ -56,6 +63,11 @@ SystemResult readFile(void* context, FileHandle file, void* data, uint32_t count
     return real().readFile(file, data, count, transferred);
 }
 
+// What a change tells the disk's model before it reaches the system.
+void changing(const FakeSystem& fake, FileHandle file) {
+    if (fake.watch != nullptr) fake.watch->changing(file);
+}
+
 // A short write is a disk that fills up part way: the bytes before moved,
 // and the call fails with the reason, as the platform's own writes do.
 SystemResult writeFile(void* context, FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
@@ -63,9 +75,13 @@ SystemResult writeFile(void* context, FileHandle file, const void* data, uint32_
     fake.noteWrite(count);
     if (fake.failsNow(Call::kWriteFile)) {
         *transferred = 0;
-        if (fake.shortTransfer && count > 0) (void)real().writeFile(file, data, count - 1, transferred);
+        if (fake.shortTransfer && count > 0) {
+            changing(fake, file);
+            (void)real().writeFile(file, data, count - 1, transferred);
+        }
         return failed(fake);
     }
+    changing(fake, file);
     return real().writeFile(file, data, count, transferred);
 }
 
@@ -74,6 +90,7 @@ SystemResult writeAt(void* context, FileHandle file, uint64_t offset, const void
     FakeSystem& fake = fakeOf(context);
     fake.noteWrite(count);
     if (fake.failsNow(Call::kWriteAt)) return *transferred = 0, failed(fake);
+    changing(fake, file);
     return real().writeAt(file, offset, data, count, transferred);
 }
 
@@ -85,34 +102,40 @@ SystemResult writeRepeatedAt(void* context, FileHandle file, uint64_t offset, co
     if (fake.failsNow(Call::kWriteRepeatedAt)) {
         *transferred = 0;
         if (fake.shortTransfer && total > 0) {
+            changing(fake, file);
             (void)real().writeRepeatedAt(file, offset, block, blockSize, total / 2, transferred);
         }
         return failed(fake);
     }
+    changing(fake, file);
     return real().writeRepeatedAt(file, offset, block, blockSize, total, transferred);
 }
 
 SystemResult setFileLength(void* context, FileHandle file, uint64_t length) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kSetFileLength)) return failed(fake);
+    changing(fake, file);
     return real().setFileLength(file, length);
 }
 
 SystemResult flushFile(void* context, FileHandle file) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kFlushFile)) return failed(fake);
-    return real().flushFile(file);
+    SystemResult flushed = fake.flushesReachTheDisk ? real().flushFile(file) : SystemResult{};
+    if (flushed && fake.watch != nullptr) fake.watch->flushed(file);
+    return flushed;
 }
 
 void flushAhead(void* context, FileHandle file) {
     FakeSystem& fake = fakeOf(context);
     fake.failsNow(Call::kFlushAhead);
-    real().flushAhead(file);
+    if (fake.flushesReachTheDisk) real().flushAhead(file);
 }
 
 void closeFile(void* context, FileHandle file) {
     FakeSystem& fake = fakeOf(context);
     fake.failsNow(Call::kCloseFile);
+    if (fake.watch != nullptr) fake.watch->closed(file);
     real().closeFile(file);
 }
 
@@ -125,25 +148,38 @@ SystemResult fileStatus(void* context, const char* name, FileStatus* status) {
 SystemResult renameReplacing(void* context, const char* from, const char* to) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kRenameReplacing)) return failed(fake);
-    return real().renameReplacing(from, to);
+    if (fake.watch != nullptr) fake.watch->replacing(to);
+    // Without the flush of the folder it makes where flushes reach the disk.
+    SystemResult renamed =
+        fake.flushesReachTheDisk ? real().renameReplacing(from, to) : real().renameUnflushed(from, to);
+    if (renamed && fake.watch != nullptr) fake.watch->renamed(from, to, true);
+    return renamed;
 }
 
 SystemResult renameUnflushed(void* context, const char* from, const char* to) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kRenameUnflushed)) return failed(fake);
-    return real().renameUnflushed(from, to);
+    if (fake.watch != nullptr) fake.watch->replacing(to);
+    SystemResult renamed = real().renameUnflushed(from, to);
+    if (renamed && fake.watch != nullptr) fake.watch->renamed(from, to, false);
+    return renamed;
 }
 
 SystemResult flushWritten(void* context, const char* const* files, uint32_t count) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kFlushWritten)) return failed(fake);
-    return real().flushWritten(files, count);
+    SystemResult flushed = fake.flushesReachTheDisk ? real().flushWritten(files, count) : SystemResult{};
+    if (flushed && fake.watch != nullptr) fake.watch->flushedWritten(files, count);
+    return flushed;
 }
 
 SystemResult removeFile(void* context, const char* name) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kRemoveFile)) return failed(fake);
-    return real().removeFile(name);
+    if (fake.watch != nullptr) fake.watch->replacing(name);
+    SystemResult removed = real().removeFile(name);
+    if (removed && fake.watch != nullptr) fake.watch->removed(name);
+    return removed;
 }
 
 SystemResult freeSpace(void* context, const char* folder, uint64_t* bytes) {
@@ -185,13 +221,17 @@ SystemResult readFolder(void* context, const char* folder, void (*take)(void* re
 SystemResult makeFolder(void* context, const char* folder) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kMakeFolder)) return failed(fake);
-    return real().makeFolder(folder);
+    SystemResult made = real().makeFolder(folder);
+    if (made && fake.watch != nullptr) fake.watch->madeFolder(folder);
+    return made;
 }
 
 SystemResult removeFolder(void* context, const char* folder) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kRemoveFolder)) return failed(fake);
-    return real().removeFolder(folder);
+    SystemResult removed = real().removeFolder(folder);
+    if (removed && fake.watch != nullptr) fake.watch->removedFolder(folder);
+    return removed;
 }
 
 SystemResult lockFolder(void* context, const char* folder, bool wait, FileHandle* lock) {
@@ -210,6 +250,7 @@ SystemResult runProgram(void* context, const char* const* arguments, const char*
                         FileHandle keepOpen, int* exitCode) {
     FakeSystem& fake = fakeOf(context);
     if (fake.failsNow(Call::kRunProgram)) return *exitCode = -1, failed(fake);
+    if (fake.watch != nullptr) fake.watch->unmodelled("ran a program");
     return real().runProgram(arguments, folder, outputName, keepOpen, exitCode);
 }
 

@@ -44,6 +44,30 @@ enum class Call {
     kCallKinds
 };
 
+// What a fake's calls tell of the changes they make, once the platform's
+// call has made them (before it, for the file that loses its bytes or its
+// name): the loss-of-power sweeps' model of the disk (support/disk_model.h)
+// follows the run with it.
+class DiskWatch {
+public:
+    virtual ~DiskWatch() = default;
+    virtual void opened(const char* name, FileHandle file) = 0;
+    virtual void creating(const char* name) = 0;  // before: a file there is emptied
+    virtual void created(const char* name, FileHandle file) = 0;
+    virtual void changing(FileHandle file) = 0;  // before a write or a change of length
+    virtual void flushed(FileHandle file) = 0;
+    virtual void closed(FileHandle file) = 0;
+    virtual void replacing(const char* name) = 0;  // before a rename over it, or its removal
+    // promised: renameReplacing's new name is on the disk when it returns,
+    // renameUnflushed's only once a flushWritten names it.
+    virtual void renamed(const char* from, const char* to, bool promised) = 0;
+    virtual void flushedWritten(const char* const* files, uint32_t count) = 0;
+    virtual void removed(const char* name) = 0;
+    virtual void madeFolder(const char* folder) = 0;
+    virtual void removedFolder(const char* folder) = 0;
+    virtual void unmodelled(const char* what) = 0;  // a program run, whose changes no call tells
+};
+
 // One fake, its state in the context of the calls it hands out, so that each
 // test, and each thread of one, holds a fake of its own. A run may make its
 // calls from several threads at once (tracks decoded side by side); what it
@@ -79,6 +103,12 @@ public:
     // Names a reading of a folder hands out as lost, as Windows hands out a
     // name the code page cannot hold.
     std::set<std::string> lostNames;
+    // Told of every change that reaches the system; none when null.
+    DiskWatch* watch = nullptr;
+    // False: flushes (and renameReplacing's of its folder) succeed without
+    // waiting for the disk, where a disk model decides what a flush put
+    // there: each real one takes a millisecond or more on this machine.
+    bool flushesReachTheDisk = true;
     int count(Call call) const { return counts_[static_cast<int>(call)]; }
 
     // The number-th call of this kind fails with code; with shortTransfer it
