@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
+
 RedumpDiscs redumpDiscsOf(int row) {
     const RedumpDisc* end = redumpDiscs + redumpDiscCount;
     const RedumpDisc* first =
@@ -16,4 +19,12 @@ const RedumpDisc* redumpDiscNamed(const std::string& name) {
         if (name == redumpNameOf(redumpDiscs[i])) return &redumpDiscs[i];
     }
     return nullptr;
+}
+
+bool holdsEveryTrack(const RedumpDisc& disc) {
+    uint32_t audio = 0;
+    for (uint32_t k = 0, count = summarizeTitle(disc.row).trackCount; k < count; ++k) {
+        audio += titleTable[disc.row].tracks[k].isAudio != 0 ? 1 : 0;
+    }
+    return disc.audioCount == audio;
 }

@@ -45,6 +45,9 @@ struct FileStatus {
     // When its bytes last changed, in the system's own units: only ever
     // compared with another reading of the same file.
     uint64_t modified = 0;
+    // The name itself is a link (a symbolic link, or on Windows any reparse
+    // point): what the rest says is of what it leads to.
+    bool link = false;
 };
 
 // What a call to the system came to: done, or the system's code for why

@@ -26,8 +26,10 @@ inline constexpr char kErrorOtherLayoutNotExportable[] =
     "44-byte header\r\n\tof CD audio.\r\n";
 inline constexpr char kAudioNotShifted[] =
     "The audio is written as it is: it matches redump's %s at +0 samples.\r\n";
+// The offset with its sign as verify tells it, and which way the samples moved.
 inline constexpr char kAudioShifted[] =
-    "The audio is written %d samples %s, as redump's %s has it: the set's own files are untouched.\r\n";
+    "The audio stands at %+d samples against redump's %s, so it is written %d samples %s: the set's own "
+    "files are untouched.\r\n";
 inline constexpr char kErrorAudioOffsetUnverified[] =
     "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
     "(verify tells which track differs).\r\n";

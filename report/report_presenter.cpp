@@ -301,8 +301,10 @@ struct Wording {
             appendReport(report, kAudioNotShifted, told.disc.c_str());
             return;
         }
-        appendReport(report, kAudioShifted, told.samples < 0 ? -told.samples : told.samples,
-                     told.samples < 0 ? "earlier" : "later", told.disc.c_str());
+        // A set whose audio stands late against the dump's gives it with
+        // each sample taken that much later: its samples move earlier.
+        appendReport(report, kAudioShifted, told.samples, told.disc.c_str(),
+                     told.samples < 0 ? -told.samples : told.samples, told.samples > 0 ? "earlier" : "later");
     }
     void operator()(const event::AudioOffsetUnverified&) const { appendReport(report, kErrorAudioOffsetUnverified); }
     void operator()(const event::ChdmanCouldNotRun& told) const {

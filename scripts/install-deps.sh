@@ -10,7 +10,7 @@ set -euo pipefail
 cli=(cmake make g++ python3 pkg-config libmpg123-dev libvorbis-dev libflac-dev nlohmann-json3-dev zlib1g-dev libdeflate-dev nettle-dev)
 gui=("${cli[@]}" mingw-w64 libz-mingw-w64-dev wine wine64 dpkg-dev)
 test=("${gui[@]}" googletest clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils zip unzip
-      file man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools)
+      file man-db time lame vorbis-tools flac ffmpeg mpg123 mednafen mame-tools libxml2-utils)
 case "${1:-}" in
   cli) packages=("${cli[@]}") ;;
   gui) packages=("${gui[@]}") ;;
@@ -22,9 +22,17 @@ for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
   sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    # A fresh Debian has no sudo: the user is told in one line what to run.
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "install-deps.sh: Debian packages are missing and there is no sudo; as root run" \
+        "'apt-get install ${missing[*]}' (or 'su -c \"$0 ${1}\"'), then this again" >&2
+      exit 1
+    fi
+    sudo_cmd=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi

@@ -65,14 +65,14 @@ bool sha1Matches(const RunContext& run, const std::vector<Sector>& pregap, const
 
 TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, uint32_t k,
                          const std::vector<RedumpDump>& dumps) {
-    TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0};
+    TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0, noDataOf(dumps, k)};
     uint32_t start = trackStart(row, k), sectors = trackSectors(titleTable[row].tracks[k]);
     uint32_t tracks = summarizeTitle(row).trackCount;
     // Each file once, however many dumps give it: a dump's layout has already
     // found its size to fit the track.
     std::vector<const RedumpEntry*> candidates;
     for (const RedumpDump& dump : dumps) {
-        const RedumpEntry* entry = dump.tracks[k];
+        const RedumpEntry* entry = dump.dataKnown ? dump.tracks[k] : nullptr;
         if (entry == nullptr) continue;
         bool seen = std::any_of(candidates.begin(), candidates.end(), [entry](const RedumpEntry* c) {
             return c->size == entry->size && c->crc32 == entry->crc32 && std::memcmp(c->sha1, entry->sha1, 20) == 0;
@@ -98,7 +98,7 @@ TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, 
             uLong whole = crc32_combine(pregapCrc, dataCrc, static_cast<z_off_t>(dataBytes));
             if (whole != entry.crc32) continue;
             if (sha1Matches(run, gap, path, start, sectors, k + 1, tracks, entry.sha1, &read)) {
-                return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0};
+                return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0, verdict.noData};
             }
         }
     }

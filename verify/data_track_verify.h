@@ -11,7 +11,7 @@
 enum class TrackVerdictKind {
     kMatches,     // one entry's file, rebuilt from the ISO, has the entry's CRC-32 and SHA-1
     kNoMatch,     // entries speak of the track, and none matches
-    kNoData,      // no entry speaks of the track
+    kNoData,      // no entry speaks of the track (noData says why)
     kUnreadable,  // the ISO could not be read (errorCode)
 };
 
@@ -22,10 +22,12 @@ struct TrackVerdict {
     uint32_t pregapSectors;
     PregapForm form;
     uint32_t errorCode;
+    NoData noData;
 };
 
 // For each data track of the set (one file per track of the title of row,
-// each at its size): rebuilds the file each dump gives of that track the way
+// each at its size): rebuilds the file each dump whose data tracks' files
+// lie on the disc (dataKnown) gives of that track the way
 // redump dumps it (the pregap the file's size implies, in each form, then
 // every data sector as a Mode 1 sector at its own address from the title's
 // table of contents) and compares it with the dump's, by CRC-32 first and

@@ -33,7 +33,7 @@ const char* kindWords(FileKind kind) {
 
 }  // namespace
 
-bool readDatArgument(const char* command, const char* path, std::vector<RedumpEntry>* entries) {
+bool readDatArgument(const char* command, const char* path, DatReading* reading, DatKept kept) {
     // Only a regular file of a DAT's size is read: a pipe without a writer
     // would wait forever, a device never end.
     const SystemCalls& system = kNativeSystemCalls;
@@ -68,11 +68,15 @@ bool readDatArgument(const char* command, const char* path, std::vector<RedumpEn
         sayError(command, "cannot read the DAT '%s'%s%s", path, reason.empty() ? "" : ": ", reason.c_str());
         return false;
     }
-    DatReading reading = readRedumpDat(text);
-    if (reading.error.kind != DatErrorKind::kNone) {
-        sayError(command, "%s, line %u: %s", path, reading.error.line, datErrorWords(reading.error).c_str());
+    *reading = readRedumpDat(text, kept);
+    DatErrorKind kind = reading->error.kind;
+    if (kind == DatErrorKind::kCompressed || kind == DatErrorKind::kOtherEncoding) {
+        sayError(command, "the DAT '%s' is %s", path, datErrorWords(reading->error).c_str());
         return false;
     }
-    *entries = std::move(reading.entries);
+    if (kind != DatErrorKind::kNone) {
+        sayError(command, "%s, line %u: %s", path, reading->error.line, datErrorWords(reading->error).c_str());
+        return false;
+    }
     return true;
 }

@@ -33,7 +33,8 @@ nlohmann::json titleJson(int row) {
                           {"pregap", disc.pregapSectors},
                           {"size", disc.size},
                           {"crc32", crc},
-                          {"sha1", sha1}});
+                          {"sha1", sha1},
+                          {"everyTrack", holdsEveryTrack(disc)}});
     }
     return {{"row", row}, {"title", title}, {"size", summary.totalSize}, {"tracks", tracks}, {"redump", redump}};
 }

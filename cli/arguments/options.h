@@ -10,6 +10,7 @@ constexpr int kExitSizesWrong = 1;  // check: repairable; repair: the run had fa
 constexpr int kExitUsage = 2;       // bad arguments, or a path or title that cannot be used
 constexpr int kExitSetUnfit = 3;    // the files do not fit the title
 constexpr int kExitReportLost = 4;  // standard output could not take the report
+constexpr int kExitPartial = 5;     // verify: every track with redump data matches, but some have none
 
 // A one-line error of command (empty: the program's own) on standard error.
 // The run keeps it as its last word, for a JSON document that must answer

@@ -1,12 +1,11 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/one_set.h"
+#include "cli/help/command_help.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend check [TITLE] PATH [--limit SECONDS] [--json]\n"
-    "       trackmend check --library ROOT [--limit SECONDS] [--json]\n"
-    "\n"
+const CommandHelp kCheckHelp = {
+    "check",
+    {"[TITLE] PATH [--limit SECONDS] [--json]", "--library ROOT [--limit SECONDS] [--json]"},
+    "compare a set with its title, or every set under ROOT; changes nothing",
     "Compares an ISO/WAV track file set with a title: every *.iso and *.wav file of\n"
     "the folder, in name order, against the title's tracks. Nothing is changed.\n"
     "MP3, Ogg Vorbis and FLAC files are tracks too, compared by what they decode to,\n"
@@ -15,21 +14,30 @@ const char kHelp[] =
     "without it the set is identified first (see 'trackmend identify') and checked\n"
     "when exactly one title, or one group of equivalent editions, fits.\n"
     "PATH is any file of the set, or its folder. The names must all be of one length\n"
-    "and sort in track order (Track-01.iso, Track-02.wav, ...).\n"
-    "\n"
+    "and sort in track order (Track-01.iso, Track-02.wav, ...).\n",
     "  --library ROOT   every folder under ROOT that holds track files is a set: each\n"
     "                   is identified and checked; one line a set (status, title,\n"
     "                   folder, what was found) and a summary\n"
-    "  --limit SECONDS  how far an audio track may be off for a title to fit; default 3\n"
-    "  --json           one JSON document instead (see the README for its keys)\n"
-    "  -h, --help       show this help\n"
-    "\n"
-    "Exit codes:\n"
+    "  --limit SECONDS  how far an audio track may be off for a title to fit, in\n"
+    "                   seconds; default 3\n"
+    "  --json           one JSON document instead\n"
+    "  -h, --help       show this help\n",
+    "  {\"folder\", \"row\", \"title\", \"status\", \"detail\", \"tracks\": [{\"name\", \"size\",\n"
+    "  \"expected\", \"status\", \"error\"}], \"report\"}: status is exact, needs-repair,\n"
+    "  failed (a track could not be decoded), unfit, unknown, ambiguous or\n"
+    "  unreadable; a track's status ok, smaller, larger, layout (other chunks around\n"
+    "  its audio) or format (no CD audio); error the system's error code, where a\n"
+    "  file could not be read; report the text report.\n"
+    "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
+    "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}}, printed set by set; row\n"
+    "  and title are null for a set no title was chosen for.\n",
+    "  Writes nothing.\n",
     "  0  one file per track, every size right (library: every set)\n"
     "  1  some sizes wrong: 'trackmend repair' can fix them; several titles fit\n"
-    "  2  usage error, an unusable TITLE or PATH, or a folder that cannot be read\n"
-    "  3  the files do not fit the title, or no title fits them\n";
+    "  2  usage error, an unusable TITLE or PATH, a folder that cannot be read, or a\n"
+    "     track that cannot be decoded\n"
+    "  3  the files do not fit the title, or no title fits them\n"
+    "  4  the report could not be written to standard output\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3.\n"};
 
-}  // namespace
-
-int runCheckCommand(int argc, char** argv) { return runSetCommand("check", argc, argv, kHelp, SetWork::kCheck); }
+int runCheckCommand(int argc, char** argv) { return runSetCommand("check", argc, argv, kCheckHelp, SetWork::kCheck); }

@@ -11,6 +11,7 @@
 #include "cli/arguments/path_argument.h"
 #include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/help/command_help.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "identify/folder_identity.h"
@@ -32,15 +33,13 @@
 #include "work/export_batch.h"
 #include "work/set_work.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--correct-offset] [--force]\n"
-    "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--correct-offset] [--force]\n"
-    "       trackmend export --library ROOT --for DEVICE|--format bin|chd --out DIR\n"
-    "                        [--repair] [--dat FILE] [--force] [--json]\n"
-    "       trackmend export --list-devices\n"
-    "\n"
+const CommandHelp kExportHelp = {
+    "export",
+    {"[TITLE] PATH [--for DEVICE | --format bin|chd] --out DIR [--dat FILE] [--correct-offset] [--force]",
+     "--library ROOT [--for DEVICE | --format bin|chd] --out DIR [--repair] [--dat FILE] [--correct-offset] "
+     "[--force] [--json]",
+     "--list-devices"},
+    "write a set at its sizes as a device's loader takes it (BIN/CUE or CHD)",
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read. --for DEVICE writes what that device's loader takes (see\n"
     "--list-devices): a folder named after the game where the device wants one,\n"
@@ -54,21 +53,23 @@ const char kHelp[] =
     "       matches a dump (as verify finds it), that dump's pregap length and form\n"
     "       and its name, else the length of the title's first dump, in Mode 1\n"
     "  chd  one .chd, made by chdman (Debian package mame-tools) from such a sheet\n"
+    "       and verified before it is put in its place\n"
     "Files are named as redump names the disc (the title where redump's data\n"
     "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not at its\n"
-    "sizes is not exported: repair it first. On a terminal a progress line shows\n"
-    "how far it is.\n"
-    "\n"
+    "sizes is not exported: repair it first. An export that is stopped is finished\n"
+    "by the next; one that fails takes back the folders it made. On a terminal a\n"
+    "progress line shows how far it is.\n",
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
     "                    pocket, duo, geargrafx, libretro or mame\n"
-    "  --list-devices    name each device and the layout it gets\n"
-    "  --format bin|chd  what to write\n"
+    "  --format bin|chd  what to write: bin is --for redump, chd --for mame\n"
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
     "                    of the built-in ones\n"
     "  --correct-offset  write the audio as redump has it: where every audio track\n"
     "                    matches one dump at one read offset (as verify finds it),\n"
     "                    shifted by that offset, in that dump's layout and name;\n"
+    "                    the report gives the offset as verify does (+N: the audio\n"
+    "                    stood N samples late and is written N samples earlier);\n"
     "                    the set's own files stay as they are; otherwise nothing\n"
     "                    is written\n"
     "  --force           replace files that are there already\n"
@@ -84,18 +85,36 @@ const char kHelp[] =
     "                    has its name: never written over), exists (files of its\n"
     "                    name no record knows: --force replaces them), failed, or\n"
     "                    why the set was left alone (needs-repair, unfit, ...);\n"
-    "                    then a summary; --json as the other library modes.\n"
-    "                    Without --repair, files are put in place and on the disk\n"
-    "                    a batch (16 GiB, 256 sets or 30 seconds) at a time, each\n"
-    "                    set's line once its batch is; a run stopped is finished\n"
-    "                    by the next\n"
+    "                    then a summary. Without --repair, files are put in place\n"
+    "                    and on the disk a batch (16 GiB, 256 sets or 30 seconds)\n"
+    "                    at a time, each set's line once its batch is; a run\n"
+    "                    stopped is finished by the next\n"
     "  --repair          with --library, repair a set that needs it first, as\n"
     "                    repair --library would\n"
-    "  -h, --help        show this help\n"
-    "\n"
-    "Exit codes: 0 written; 1 the set needs a repair first, its audio's offset\n"
-    "could not be corrected, or writing failed;\n"
-    "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
+    "  --json            with --library, one JSON document instead\n"
+    "  --list-devices    name each device and the layout it gets\n"
+    "  -h, --help        show this help\n",
+    "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
+    "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}}, printed set by set; a\n"
+    "  set's status is one of those --library names, its detail what became of it\n"
+    "  (exported: \"to\" the folder it went to), its tracks empty.\n",
+    "  Into DIR, or a folder in it named after the game where the device wants one:\n"
+    "  one BIN file a track and \"NAME.cue\", one BIN for the disc and its sheet, or\n"
+    "  \"NAME.chd\". Each file is written as FILE.export-partial and renamed into\n"
+    "  place once it is on the disk; a CHD is made in a work folder beside it,\n"
+    "  .NAME.chd-work-N, removed at the end. With --library also DIR's record,\n"
+    "  trackmend-exports.tsv: the files each set's export wrote, with their sizes,\n"
+    "  times and CRC-32s; with --repair the sets' own files, as repair writes them.\n",
+    "  0  written\n"
+    "  1  the set needs a repair first, its audio's offset could not be corrected,\n"
+    "     or writing failed; with --library also a set changed, set-changed,\n"
+    "     name-taken or exists\n"
+    "  2  usage error, or an unusable TITLE, PATH, FILE or DIR\n"
+    "  3  the files do not fit the title, or no title fits them\n"
+    "  4  the report could not be written to standard output\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3.\n"};
+
+namespace {
 
 void listDevices() {
     for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
@@ -254,7 +273,7 @@ int runExportCommand(int argc, char** argv) {
     Output output = Output::kText;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kExportHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'f') format = optarg;
@@ -290,10 +309,11 @@ int runExportCommand(int argc, char** argv) {
         sayError("export", "the chd format needs chdman; install the Debian package mame-tools");
         return kExitUsage;
     }
-    std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
+    DatReading reading;
+    if (dat != nullptr && !readDatArgument("export", dat, &reading)) return kExitUsage;
+    const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((repair || output == Output::kJson) && library == nullptr) {
-        return usageError("export", "--repair and --json go with --library");
+        return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");

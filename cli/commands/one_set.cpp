@@ -52,7 +52,7 @@ int runOneSet(const char* command, int argc, char** argv, const SetOptions& opti
     return exitCodeOf(result.status, options.work);
 }
 
-int runSetCommand(const char* command, int argc, char** argv, const char* help, SetWork work) {
+int runSetCommand(const char* command, int argc, char** argv, const CommandHelp& help, SetWork work) {
     static const struct option kOptions[] = {{"limit", required_argument, nullptr, 'l'},
                                              {"force", no_argument, nullptr, 'f'},
                                              {"library", required_argument, nullptr, 'L'},
@@ -65,7 +65,7 @@ int runSetCommand(const char* command, int argc, char** argv, const char* help, 
     Output output = Output::kText;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
-            std::fputs(help, stdout);
+            std::fputs(commandHelpText(help).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'l' && !parseLimit(command, optarg, &seconds)) return kExitUsage;

@@ -5,28 +5,31 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
+#include "cli/help/command_help.h"
 #include "catalogue/redump_table.h"
 #include "cli/report_output.h"
 #include "report/scan_report.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend show TITLE [--json]\n"
-    "\n"
+const CommandHelp kShowHelp = {
+    "show",
+    {"TITLE [--json]"},
+    "a title's track files and their sizes, and redump's dumps of its disc",
     "Shows a title's total image size, its track count, the exact size of every\n"
     "track file (Track-01.iso, Track-02.wav, ...) and the names of redump's dumps\n"
-    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump).\n"
-    "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
-    "\n"
-    "  --json      one JSON document: row, title, size, tracks (number, kind,\n"
-    "              file, size) and redump (name, track, pregap, size, crc32, sha1\n"
-    "              of each dump's data track)\n"
-    "  -h, --help  show this help\n"
-    "\n"
-    "Exit codes: 0 shown, 2 usage error or a TITLE that names no title or several.\n";
-
-}  // namespace
+    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump),\n"
+    "each saying where the built-in data lacks the checksums of its audio tracks.\n"
+    "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n",
+    "  --json      one JSON document instead\n"
+    "  -h, --help  show this help\n",
+    "  {\"row\", \"title\", \"size\", \"tracks\": [{\"number\", \"kind\" (audio or data),\n"
+    "  \"file\", \"size\"}], \"redump\": [{\"name\", \"track\", \"pregap\", \"size\", \"crc32\",\n"
+    "  \"sha1\", \"everyTrack\"}]}: redump's dumps of the disc, each with its data\n"
+    "  track's number, pregap in sectors, size, CRC-32 and SHA-1 (hexadecimal), and\n"
+    "  whether the built-in data holds the checksums of every track of it.\n",
+    "  Writes nothing.\n",
+    "  0  shown\n"
+    "  2  usage error, or a TITLE that names no title or several\n"
+    "  4  the report could not be written to standard output\n"};
 
 int runShowCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"json", no_argument, nullptr, 'j'},
@@ -35,7 +38,7 @@ int runShowCommand(int argc, char** argv) {
     bool json = false;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kShowHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'j') json = true;
@@ -50,6 +53,11 @@ int runShowCommand(int argc, char** argv) {
     }
     StandardOutputReport report;
     reportTitleTrackList(row, report);
-    for (const RedumpDisc& disc : redumpDiscsOf(row)) appendReport(report, "Redump:\t%s\r\n", redumpNameOf(disc));
+    for (const RedumpDisc& disc : redumpDiscsOf(row)) {
+        appendReport(report, holdsEveryTrack(disc) ? "Redump:\t%s\r\n"
+                                                   : "Redump:\t%s (its data track's checksums alone: redump's list "
+                                                     "of every track lacks the disc)\r\n",
+                     redumpNameOf(disc));
+    }
     return kExitOk;
 }

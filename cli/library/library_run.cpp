@@ -26,6 +26,7 @@
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
+#include "report/line_safe.h"
 
 namespace {
 
@@ -41,31 +42,16 @@ std::string whyUnreadable(const LibraryFolder& folder) {
     return reason.empty() ? "it cannot be read" : reason;
 }
 
-// A folder's name on the set's one line: a TAB or a line break in it would
-// split the line, so control characters are written as escapes (and, where
-// a backslash is no separator, a backslash doubled, so that the line reads
-// back as the name).
-std::string lineSafe(const std::string& text) {
-    std::string safe;
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            safe += "\\t";
-        } else if (c == '\r') {
-            safe += "\\r";
-        } else if (c == '\n') {
-            safe += "\\n";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            safe += escape;
-        } else if (c == '\\' && kPathSeparator != '\\') {
-            safe += "\\\\";
-        } else {
-            safe += c;
-        }
+// The work a library run does to each set, as its progress line names it.
+const char* workOnSets(const char* command) {
+    static const struct {
+        const char* command;
+        const char* work;
+    } kWords[] = {{"check", "Checking"}, {"repair", "Repairing"}, {"verify", "Verifying"}, {"export", "Exporting"}};
+    for (const auto& words : kWords) {
+        if (std::strcmp(words.command, command) == 0) return words.work;
     }
-    return safe;
+    return "Working on";
 }
 
 // The walk hands on each set as it reads its folder, so how many are still
@@ -75,13 +61,15 @@ std::string lineSafe(const std::string& text) {
 // changes.
 class ProgressLine {
 public:
+    explicit ProgressLine(const char* command) : work_(workOnSets(command)) {}
+
     void show(size_t k, uint64_t bytes) {
         if (!standardErrorIsTerminal()) return;
         char grouped[kGroupedNumberSize];
         formatGrouped(bytes, grouped);
         char line[96];
-        int length = bytes == 0 ? std::snprintf(line, sizeof line, "Set %zu", k)
-                                : std::snprintf(line, sizeof line, "Set %zu, %s bytes written", k, grouped);
+        int length = bytes == 0 ? std::snprintf(line, sizeof line, "%s set %zu", work_, k)
+                                : std::snprintf(line, sizeof line, "%s set %zu, %s bytes written", work_, k, grouped);
         if (shown_ == line) return;
         shown_ = line;
         longest_ = std::max(longest_, length);
@@ -94,6 +82,7 @@ public:
     }
 
 private:
+    const char* work_;
     std::string shown_;
     int longest_ = 0;
 };
@@ -104,9 +93,14 @@ std::string whyUnidentified(const FolderIdentity& identity) {
     return identity.identification.fittingGroups > 1 ? "several titles fit; name one" : whyNothingFits(identity);
 }
 
-// The exit codes in the order a script must hear them.
+// The exit codes in the order a script must hear them: a set partly
+// verified is no failure, but no set that is all it should be either.
 int rankOf(int exitCode) {
-    return exitCode == kExitSizesWrong ? 3 : exitCode == kExitUsage ? 2 : exitCode == kExitSetUnfit ? 1 : 0;
+    return exitCode == kExitSizesWrong ? 4
+           : exitCode == kExitUsage    ? 3
+           : exitCode == kExitSetUnfit ? 2
+           : exitCode == kExitPartial  ? 1
+                                       : 0;
 }
 
 }  // namespace
@@ -129,7 +123,7 @@ int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, O
     int worst = kExitOk;
     size_t visited = 0, printed = 0;
     uint64_t written = 0;
-    ProgressLine progress;
+    ProgressLine progress(command);
     // Each set's line, in the walk's order.
     auto print = [&](const std::string& folder, int row, LibrarySet& set) {
         ++printed;

@@ -52,7 +52,8 @@ using LibraryWork = std::function<LibrarySet(FolderIdentity* identity, int row, 
 // limit of limitBytes), hands each identified one to work and reports the
 // others itself (unreadable, unknown, unfit, ambiguous), one line a set and
 // a summary or one JSON document, with the progress line. Returns the exit
-// code a script must hear first: 1, then 2, then 3, then 0.
+// code a script must hear first: 1, then 2, then 3, then 5 (a set partly
+// verified), then 0.
 // With access kChange each set's folder is locked against other runs, and
 // read again under the lock, before the set is listed.
 // finish, where given, adds to the end: lines after the summary, or members

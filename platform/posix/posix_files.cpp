@@ -280,16 +280,22 @@ void closeFile(void*, FileHandle file) {
     close(static_cast<int>(file));
 }
 
+// The name is looked at itself first: only a link costs a second call.
 SystemResult fileStatus(void*, const char* name, FileStatus* status) {
     struct stat info;
-    if (stat(name, &info) != 0) {
+    int looked = lstat(name, &info);
+    bool link = looked == 0 && S_ISLNK(info.st_mode);
+    if (link) looked = stat(name, &info);
+    if (looked != 0) {
         if (errno != ENOENT && errno != ENOTDIR) return failed();
         *status = FileStatus{FileKind::kMissing, 0, 0, 0};
+        status->link = link;
         return done();
     }
     *status = FileStatus{kindOfMode(info.st_mode), static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
                          static_cast<uint64_t>(info.st_ino),
-                         static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec)};
+                         static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec),
+                         link};
     return done();
 }
 

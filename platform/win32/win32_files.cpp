@@ -137,8 +137,10 @@ SystemResult fileStatus(void*, const char* name, FileStatus* status) {
         *status = FileStatus{FileKind::kMissing, 0, 0, 0};
         return done();
     }
+    bool link = (attributes.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         *status = FileStatus{FileKind::kFolder, 0, 0, 0};
+        status->link = link;
         return done();
     }
     HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -155,7 +157,8 @@ SystemResult fileStatus(void*, const char* name, FileStatus* status) {
                          information.dwVolumeSerialNumber,
                          (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
                          (static_cast<uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
-                             information.ftLastWriteTime.dwLowDateTime};
+                             information.ftLastWriteTime.dwLowDateTime,
+                         link};
     return done();
 }
 

@@ -85,6 +85,13 @@ TEST(Answers, ErrorsSayWhatIsWrong) {
         {"check -set 33 " + set.path, 2, "trackmend check: unknown option '-s' in '-set'"},
         {"export 33 " + set.path + " --out " + set.path + "/afile", 2,
          "cannot use '" + set.path + "/afile' as the folder to write into: it is a file, not a folder\n"},
+        // An option that goes with another is named as it was given, alone.
+        {"export --json 33 " + set.path + " --out " + set.path + "/out", 2,
+         "trackmend export: --json goes with --library (see 'trackmend export --help')\n"},
+        {"export --repair 33 " + set.path + " --out " + set.path + "/out", 2,
+         "trackmend export: --repair goes with --library (see 'trackmend export --help')\n"},
+        {"verify --fixdat " + set.path + "/missing.dat 33 " + set.path, 2,
+         "trackmend verify: --fixdat goes with --library (see 'trackmend verify --help')\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -93,6 +100,11 @@ TEST(Answers, ErrorsSayWhatIsWrong) {
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("Success"), std::string::npos) << run.err;
     }
+    // The document a script reads blames the same option.
+    CliRun json = trackmend("export --json 33 " + set.path + " --out " + set.path + "/out");
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"json({"error": "--json goes with --library (see 'trackmend export --help')",
+                                            "exitCode": 2})json"));
     // Without --for or --format the export is redump's own, as its help says.
     CliRun exported = trackmend("export 33 " + set.path + " --out " + set.path + "/out");
     EXPECT_EQ(exported.exitCode, 0) << exported.err;

@@ -125,14 +125,30 @@ TEST_F(Decoding, CompressedTracksDecodeToExactAlignedWaves) {
     }
 }
 
-// On a terminal, the decoding shows its progress on standard error.
-TEST_F(Decoding, AProgressLineOnATerminal) {
+// On a terminal, long work shows its progress on standard error, each line
+// naming the work it does: a check measuring a compressed track, the repair
+// decoding it and then repairing the tracks, verify comparing them.
+TEST_F(Decoding, AProgressLineOnATerminalNamesItsWork) {
     SetFolder set({{"Track-02.iso", kDataTrack}});
     ASSERT_EQ(run("flac -s " + signal() + " -o " + set.path + "/Track-01.flac"), 0);
+    SetFolder bikini({{"Bikini.iso", 9205760}});
     std::string log = set.path + "/terminal.log";
-    ASSERT_EQ(run("script -qec '" + std::string(TRACKMEND_CLI) + " repair 33 " + set.path + " >/dev/null' " + log), 0);
-    std::string screen = fileBytes(log);
-    EXPECT_NE(screen.find("Decoding track 1 of 1: Track-01.flac 100%"), std::string::npos) << screen;
+    // The terminal ends its lines with CR LF.
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"check 33 " + set.path, {"\rChecking compressed track 1 of 1: Track-01.flac\r\n"}},
+        {"repair 33 " + set.path,
+         {"\rDecoding track 1 of 1: Track-01.flac 100%\r\n", "\rRepairing track 2 of 2: Track-02.iso\r\n"}},
+        {"verify 26 " + bikini.path, {"\rVerifying track 1 of 1: 100%\r\n"}},
+    };
+    for (const Case& c : cases) {
+        run("script -qec '" + std::string(TRACKMEND_CLI) + " " + c.arguments + " >/dev/null' " + log);
+        std::string screen = fileBytes(log);
+        for (const std::string& line : c.lines) EXPECT_NE(screen.find(line), std::string::npos) << c.arguments << screen;
+        EXPECT_EQ(screen.find("Exporting"), std::string::npos) << c.arguments << screen;
+    }
 }
 
 // ffmpeg puts a LIST chunk between the format and the audio; Trackmend writes

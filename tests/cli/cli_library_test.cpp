@@ -213,8 +213,12 @@ TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
     const char* bikini = R"json({"row": 26, "title": "Bikini Girls (U)", "size": 9205760,
         "tracks": [{"number": 1, "kind": "data", "file": "Track-01.iso", "size": 9205760}],
         "redump": [{"name": "Bikini Girls (USA)", "track": 1, "pregap": 0, "size": 10572240,
-                    "crc32": "de8b73d5", "sha1": "2262691e91f16049261340f96a914e54784b944a"}]})json";
+                    "crc32": "de8b73d5", "sha1": "2262691e91f16049261340f96a914e54784b944a",
+                    "everyTrack": true}]})json";
     EXPECT_EQ(shown, nlohmann::json::parse(bikini));
+    // A disc whose audio tracks redump's list of every track lacks.
+    nlohmann::json deden = nlohmann::json::parse(trackmend("show 77 --json").out);
+    EXPECT_EQ(deden["redump"][0]["everyTrack"], false);
 
     SetFolder set({{"Bikini.iso", 9205760 - 2048}});
     CliRun checked = trackmend("check 26 --json " + set.path);
@@ -293,8 +297,8 @@ TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
 }
 
 // On a terminal, a library run counts the sets on standard error as it comes
-// to them, each count going back to the line's start so that a set's line
-// writes over it, and blanks the count at the end.
+// to them, naming its work, each count going back to the line's start so
+// that a set's line writes over it, and blanks the count at the end.
 TEST(Library, AProgressLineOnATerminalCountsTheSets) {
     SetFolder root({});
     for (const char* folder : {"/one", "/two"}) {
@@ -302,10 +306,19 @@ TEST(Library, AProgressLineOnATerminalCountsTheSets) {
         writeDamagedSet(root.path + folder, 33);
     }
     std::string log = root.path + "/terminal.log";
-    std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " check --library " + root.path + " >/dev/null' " + log)
-                    .c_str());
-    std::string screen = fileBytes(log);
-    EXPECT_NE(screen.find("Set 1\rSet 2\r     \r"), std::string::npos) << screen;
+    // The repair last: the others find the sets as they were made.
+    for (std::string work : {"check Checking", "verify Verifying", "repair Repairing"}) {
+        std::string command = work.substr(0, work.find(' ')), word = work.substr(work.find(' ') + 1);
+        std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " " + command + " --library " + root.path +
+                     " >/dev/null' " + log)
+                        .c_str());
+        std::string screen = fileBytes(log);
+        // A repair's own line for each track comes between the sets' counts.
+        size_t first = screen.find(word + " set 1\r"), second = screen.find(word + " set 2\r", first);
+        EXPECT_NE(first, std::string::npos) << screen;
+        EXPECT_NE(second, std::string::npos) << screen;
+        EXPECT_NE(screen.find(std::string(word.size() + 6, ' ') + "\r", second), std::string::npos) << screen;
+    }
 }
 
 // An export's progress line adds the bytes written so far, as each set ends.
@@ -322,8 +335,8 @@ TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
     std::string screen = fileBytes(log);
     // The count as the set begins, its bytes once it has ended, then blanks
     // as long as the longest.
-    std::string ended = "Set 1, 10,572,330 bytes written";
-    EXPECT_NE(screen.find("Set 1\r" + ended + "\r" + std::string(ended.size(), ' ') + "\r"), std::string::npos)
+    std::string ended = "Exporting set 1, 10,572,330 bytes written";
+    EXPECT_NE(screen.find("Exporting set 1\r" + ended + "\r" + std::string(ended.size(), ' ') + "\r"), std::string::npos)
         << screen;
     std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " export --library " + root.path + " --out " + out +
                  " --force >/dev/null' " + log)
@@ -336,6 +349,6 @@ TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
     std::string grouped = std::to_string(binStatus.st_size + cueStatus.st_size);
     for (size_t at = grouped.size(); at > 3; at -= 3) grouped.insert(at - 3, ",");
     // Sets exported side by side: the second may begin before the first ends.
-    EXPECT_NE(screen.find("Set 1\r"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\rSet 2, " + grouped + " bytes written\r"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Exporting set 1\r"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\rExporting set 2, " + grouped + " bytes written\r"), std::string::npos) << screen;
 }

@@ -32,6 +32,11 @@ TEST(Cli, ShowPrintsTheSpecificationWithPlainLineEnds) {
         EXPECT_EQ(run.out, bikini) << title;
         EXPECT_EQ(run.err, "");
     }
+    // The built-in data says which discs it holds the audio tracks of.
+    CliRun deden = trackmend("show 77");
+    EXPECT_EQ(deden.out.substr(deden.out.find("Redump:")),
+              "Redump:\tTengai Makyou - Deden no Den (Japan) (its data track's checksums alone: redump's list of every "
+              "track lacks the disc)\n");
 }
 
 TEST(Cli, TitlesAreShownInUtf8) {

@@ -96,10 +96,14 @@ TEST(ReportPresenter, EachEventInItsProgramsWords) {
         {"an export before a repair, on the command line", kCommandLine, event::ExportNeedsSizes{},
          "Error:\tThe files are not at their title's sizes: 'trackmend repair' brings them there first. Nothing "
          "was written.\r\n"},
-        {"audio written earlier, as a dump has it", kCommandLine,
+        {"audio that stands early, written later", kCommandLine,
          event::AudioShifted{"G (Japan)", -2999},
-         "The audio is written 2999 samples earlier, as redump's G (Japan) has it: the set's own files are "
-         "untouched.\r\n"},
+         "The audio stands at -2999 samples against redump's G (Japan), so it is written 2999 samples later: the "
+         "set's own files are untouched.\r\n"},
+        {"audio that stands late, written earlier", kCommandLine,
+         event::AudioShifted{"G (Japan)", 588},
+         "The audio stands at +588 samples against redump's G (Japan), so it is written 588 samples earlier: the "
+         "set's own files are untouched.\r\n"},
         {"audio that needs no shift", kCommandLine, event::AudioShifted{"G (Japan)", 0},
          "The audio is written as it is: it matches redump's G (Japan) at +0 samples.\r\n"},
         {"another run's set", kCommandLine, event::WaitingForAnotherRun{"/sets/a/"},
