@@ -10,6 +10,10 @@ struct SetListing;
 // What chdman was run for.
 enum class ChdmanStep : uint8_t { kMaking, kVerifying };
 
+// Which of a loader's limits a sheet would break: a line's length, the
+// sheet's, a file's name in it.
+enum class SheetLimit : uint8_t { kLine, kSheet, kFileName };
+
 // Why a compressed track does not decode.
 enum class DecodeFaultKind : uint8_t {
     kNone,
@@ -227,6 +231,17 @@ struct ChdmanFailed {
 struct ChdmanSaid {
     std::string lines;  // the last it wrote, each begun with a TAB and ended with CR LF
 };
+// The device's loader cannot read the sheet the export would write.
+struct SheetBeyondLoader {
+    std::string device;  // its name
+    SheetLimit limit;
+    uint64_t sheet;   // the sheet's longest line, its bytes or its longest name
+    uint64_t loader;  // the most the loader reads
+};
+// The path holds "(USA)", which makes the device take a Japanese game for the USA's.
+struct RegionFromPath { std::string device; std::string path; };
+// The title is reported not to boot on the device: it is exported all the same.
+struct ReportedNotToBoot { std::string device; };
 
 // A set another run is working on: this one waits for it.
 struct WaitingForAnotherRun { std::string folder; };
@@ -260,7 +275,7 @@ using Event = std::variant<
     event::ChdPathTooLong, event::CannotMakeWorkFolder, event::CannotWriteIntoWorkFolder,
     event::CannotMakeExportFolder, event::ExportNeedsSizes, event::ExportStopped, event::AudioShifted,
     event::AudioOffsetUnverified, event::ChdmanCouldNotRun, event::ChdmanFailed, event::ChdmanSaid,
-    event::WaitingForAnotherRun>;
+    event::SheetBeyondLoader, event::RegionFromPath, event::ReportedNotToBoot, event::WaitingForAnotherRun>;
 
 // The system's error code an event carries (of a call that failed), or 0.
 inline uint32_t errorCodeOf(const Event& event) {

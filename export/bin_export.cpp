@@ -13,6 +13,7 @@
 #include "export/disc_image.h"
 #include "platform/crc32.h"
 #include "repair/draft_name.h"
+#include "repair/wave_header.h"
 #include "repair/wave_track_check.h"
 #include "scan/track_kind.h"
 
@@ -29,14 +30,14 @@ struct ExportNames {
     char draft[kMaxTracks + 1][kMaxPath];
 };
 
-// Tracks first to last of the disc, their sectors as the layout places them,
-// into the draft of path, left open in *out, and the CRC-32 of the bytes
-// written. Placed now, the disk is handed what is written as the work goes
+// Tracks first to last of the disc, their sectors as the layout places them
+// (a WAV file's behind its header), into the draft of path, left open in
+// *out, and the CRC-32 of the bytes written. Placed now, the disk is handed what is written as the work goes
 // on, and the draft is flushed with the others once all are written
 // (closeDrafts), so that the next file is written while the disk takes this
 // one; placed by the caller, the system writes it out when it will.
 bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, uint32_t first, uint32_t last,
-                 const char* draft, const char* path, FileHandle* out, uint32_t* crc) {
+                 const char* draft, const char* path, bool wave, FileHandle* out, uint32_t* crc) {
     const SystemCalls& system = run.system;
     SystemResult created = system.createOrReplace(draft, out);
     if (!created) {
@@ -50,6 +51,17 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     };
     std::vector<uint8_t> block(size_t(kBlockSectors) * kRawSectorSize);
     uint32_t sum = 0;
+    if (wave) {
+        uint8_t header[kWaveHeaderSize];
+        canonicalWaveHeader(static_cast<uint32_t>(job.layout.fileSizeOf(first)), header);
+        uint32_t got = 0;
+        Attempt ok = Attempt::moved(system.writeFile(*out, header, kWaveHeaderSize, &got), &got, kWaveHeaderSize);
+        if (!ok) {
+            run.tell(event::WritingFailed{path, ok.errorCode});
+            return fail();
+        }
+        sum = crc32Continued(sum, header, kWaveHeaderSize);
+    }
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
     for (uint32_t k = first; k <= last; ++k) {
         if (run.stopAsked()) {
@@ -169,13 +181,13 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     const DiscLayout& layout = job.layout;
     bool overwrite = job.existing == ExistingFiles::kReplaced;
     uint32_t count = static_cast<uint32_t>(layout.spans.size());
-    if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
+    if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).wav.export-partial" > kMaxPath) {
         run.tell(event::ExportPathTooLong{.folder = folder, .name = name});
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
     ExportNames& names = *ownedNames;
-    std::vector<std::string> binNames = binFileNames(name, count, job.files);
+    std::vector<std::string> binNames = trackFileNames(name, layout.row, job.files, job.audio);
     uint32_t bins = static_cast<uint32_t>(binNames.size());  // names' next is the sheet
     std::string sheetName = std::string(name) + ".cue";
     for (uint32_t k = 0; k <= bins; ++k) {
@@ -214,10 +226,12 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     std::vector<FileHandle> drafts(bins, kNoFile);
     bool written = true;
     if (bins == 1) {
-        written = writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0], &drafts[0], &sums[0]);
+        written = writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0], false, &drafts[0],
+                              &sums[0]);
     } else {
         for (uint32_t k = 0; written && k < count; ++k) {
-            written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k], &drafts[k], &sums[k]);
+            bool wave = job.audio == AudioFiles::kWave && titleTable[layout.row].tracks[k].isAudio != 0;
+            written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k], wave, &drafts[k], &sums[k]);
         }
     }
     bool placeNow = job.placing == Placing::kNow;

@@ -36,6 +36,7 @@ struct ExportJob {
     const char* name;
     ExistingFiles existing;
     BinFiles files = BinFiles::kOnePerTrack;
+    AudioFiles audio = AudioFiles::kBinary;
     int32_t shiftSamples = 0;
     bool catalogLine = false;  // the sheet begins as redump's sheet of the disc does
     Placing placing = Placing::kNow;
@@ -46,11 +47,12 @@ struct ExportJob {
 
 // Writes the set, every file at its table size and exportable as it is (see
 // setIsExportable), in redump's BIN/CUE layout into folder (ending in the path
-// separator): one BIN file a track named as binFileNames has it and the sheet
-// "NAME.cue"; or, with files kOneForTheDisc, the same sectors one track after
-// another in "NAME.bin", the sheet giving each track's INDEX 00 and 01 in it.
-// Data tracks become Mode 1 sectors of 2352 bytes, audio tracks their raw
-// samples; each pregap (and the lead-in of the three discs that have one)
+// separator): one BIN file a track named as trackFileNames has it and the
+// sheet "NAME.cue"; or, with files kOneForTheDisc, the same sectors one track
+// after another in "NAME.bin", the sheet giving each track's INDEX 00 and 01
+// in it. Data tracks become Mode 1 sectors of 2352 bytes, audio tracks their
+// raw samples (with audio kWave, in a WAV file behind the canonical 44-byte
+// header); each pregap (and the lead-in of the three discs that have one)
 // lies inside its track's file under INDEX 00. No file that exists is
 // replaced unless that is allowed, or an earlier export of the same name was
 // stopped before it ended; even then a sheet of that name that names any file
@@ -58,7 +60,7 @@ struct ExportJob {
 // Every file is written beside its place and renamed into it once all are
 // written. Returns the number of failures (0 or 1);
 // crcs, where given, takes the CRC-32 of each file as it was written: the
-// BIN files in binFileNames' order, then the sheet. With placing
+// track files in trackFileNames' order, then the sheet. With placing
 // kByTheCaller, nothing is flushed or renamed: toPlace takes the files in
 // that order, for placeDrafts.
 uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<uint32_t>* crcs = nullptr,

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kWorkMark[] = ".chd-work-";
+const char kExportWorkMark[] = ".chd-work-";
 
 // Runs chdman with arguments in the work folder, so that it is given names
 // without a folder: chdman takes a backslash in a path for a separator, even
@@ -48,7 +48,7 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     const char* folder = job.folder;
     const char* name = job.name;
     std::string target = std::string(folder) + name + ".chd";
-    std::string prefix = std::string(".") + name + kWorkMark;
+    std::string prefix = std::string(".") + name + kExportWorkMark;
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
@@ -81,7 +81,7 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     std::string here = std::string(".") + kPathSeparator;
     std::string sheet = here + name + ".cue", chd = here + name + ".chd", madeChd = work.folder() + name + ".chd";
     ExportJob binCue{job.set, job.layout, work.folder().c_str(), name, ExistingFiles::kReplaced,
-                     BinFiles::kOnePerTrack, job.shiftSamples};
+                     BinFiles::kOnePerTrack, AudioFiles::kBinary, job.shiftSamples};
     bool done = exportBinCue(run, binCue) == 0 &&
                 runChdman(run, work, {"createcd", "-f", "-i", sheet.c_str(), "-o", chd.c_str()}, output,
                           ChdmanStep::kMaking) &&

@@ -5,8 +5,15 @@
 std::string firstErrorOf(const std::string& report) {
     size_t at = report.find("Error:\t");
     if (at == std::string::npos) return "";
-    size_t end = report.find("\r\n", at);
-    return report.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+    // A long error goes on in lines begun with a TAB: one line a set holds it whole.
+    std::string words;
+    for (size_t start = at + 7;;) {
+        size_t end = report.find("\r\n", start);
+        words += report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos || report.compare(end + 2, 1, "\t") != 0) return words;
+        words += ' ';
+        start = end + 3;
+    }
 }
 
 std::string collectedSetWords(const CollectedSet& set, const std::string& report) {

@@ -6,8 +6,8 @@
 // The Windows program's words for what a collection's export did with each
 // set of a library, and for the library itself.
 
-// The first error a set's report told, without its "Error:" and tab; empty
-// for none.
+// The first error a set's report told, without its "Error:" and tab, its
+// lines (each begun with a TAB) joined into one; empty for none.
 std::string firstErrorOf(const std::string& report);
 
 // One set's result: exported, already there, or why it was left as it was.

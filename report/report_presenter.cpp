@@ -7,6 +7,7 @@
 #include "core/limits.h"
 #include "platform/text.h"
 #include "report/decode_texts.h"
+#include "report/device_words.h"
 #include "report/export_texts.h"
 #include "report/fault_words.h"
 #include "report/grouped_number.h"
@@ -17,6 +18,12 @@ namespace {
 
 const char* chdmanStepWords(ChdmanStep step) {
     return step == ChdmanStep::kVerifying ? kVerifyingTheChd : kMakingTheChd;
+}
+
+// The loader of the device named, in a sentence.
+const char* loaderWords(const std::string& device) {
+    const DeviceLayout* layout = deviceLayoutNamed(device.c_str());
+    return layout != nullptr ? deviceWords(*layout).loader : device.c_str();
 }
 
 // Each kind of event in its words: one function a kind and no fallback, so
@@ -316,6 +323,23 @@ struct Wording {
     }
     void operator()(const event::ChdmanSaid& told) const {
         appendReport(report, kToolOutputLines, told.lines.c_str());
+    }
+
+    void operator()(const event::SheetBeyondLoader& told) const {
+        const char* loader = loaderWords(told.device);
+        if (told.limit == SheetLimit::kLine) {
+            appendReport(report, kErrorSheetLineBeyondLoader, uint32_t(told.sheet), loader, uint32_t(told.loader));
+        } else if (told.limit == SheetLimit::kSheet) {
+            appendReport(report, kErrorSheetBeyondLoader, Grouped(told.sheet).text, loader, Grouped(told.loader).text);
+        } else {
+            appendReport(report, kErrorFileNameBeyondLoader, uint32_t(told.sheet), loader, uint32_t(told.loader));
+        }
+    }
+    void operator()(const event::RegionFromPath& told) const {
+        appendReport(report, kErrorRegionFromPath, told.path.c_str(), loaderWords(told.device));
+    }
+    void operator()(const event::ReportedNotToBoot& told) const {
+        appendReport(report, kReportedNotToBoot, loaderWords(told.device));
     }
 
     // Waiting for another run.

@@ -2,11 +2,9 @@
 
 #include <vector>
 
-#include "catalogue/title_summary.h"
 #include "core/limits.h"
 #include "decode/compressed_tracks.h"
 #include "disc/cd_audio.h"
-#include "export/cue_sheet.h"
 #include "platform/folders.h"
 #include "scan/track_scan.h"
 #include "verify/redump_entry.h"
@@ -75,19 +73,9 @@ ExportRecord::File recordedFile(const SystemCalls& system, const std::string& fo
 
 // The files an export that ended wrote (or left as drafts, in the same
 // order), under folder, as recorded.
-std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const DeviceExportRequest& request,
-                                             const DeviceExportOutcome& outcome, const std::string& folder) {
-    std::vector<std::string> paths;
-    if (request.device.format == ImageFormat::kChd) {
-        paths.push_back(outcome.place);
-    } else {
-        std::string place = asFolderPath(outcome.place);
-        for (const std::string& bin : binFileNames(outcome.name, summarizeTitle(request.row).trackCount,
-                                                   binFilesFor(request.device, summarizeTitle(request.row).trackCount))) {
-            paths.push_back(place + bin);
-        }
-        paths.push_back(place + outcome.name + ".cue");
-    }
+std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const DeviceExportOutcome& outcome,
+                                             const std::string& folder) {
+    const std::vector<std::string>& paths = outcome.files;
     bool summed = outcome.fileCrcs.size() == paths.size();
     bool drafts = outcome.drafts.size() == paths.size();
     std::vector<ExportRecord::File> files;
@@ -106,7 +94,7 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     const SystemCalls& system = run.system;
     std::string folder = asFolderPath(request.outFolder);
     std::string set = request.set.folder, device = request.device.name;
-    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}, {}}, "", 0, 0};
+    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}, {}, {}}, "", 0, 0};
     ExportRecord::Entry entry;
     // Files the record says are this set's export may be written over.
     bool ours = record->find(set, device, &entry);
@@ -188,13 +176,17 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         done.outcome = exportForDevice(run, request);
     }
     if (done.outcome.refusal != ExportRefusal::kNone) {
-        done.as = done.outcome.refusal == ExportRefusal::kFailed ? CollectedAs::kFailed : CollectedAs::kRefused;
+        // A sheet the device's loader cannot read is no repair's to mend:
+        // the set fails, as one whose writing failed does.
+        bool failed = done.outcome.refusal == ExportRefusal::kFailed ||
+                      done.outcome.refusal == ExportRefusal::kDeviceCannotRead;
+        done.as = failed ? CollectedAs::kFailed : CollectedAs::kRefused;
         // A refused set wrote nothing; a failed export may have left files
         // the next run finishes, which the mark keeps this set's.
-        if (done.as == CollectedAs::kRefused) putBack();
+        if (done.as == CollectedAs::kRefused || done.outcome.refusal == ExportRefusal::kDeviceCannotRead) putBack();
         return done;
     }
-    std::vector<ExportRecord::File> files = filesWritten(system, request, done.outcome, folder);
+    std::vector<ExportRecord::File> files = filesWritten(system, done.outcome, folder);
     for (const ExportRecord::File& file : files) done.bytes += file.size;
     ExportRecord::Entry ended{set, device, true, std::move(files), setStamp};
     if (!done.outcome.drafts.empty()) {

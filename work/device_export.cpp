@@ -2,6 +2,8 @@
 
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
+#include "export/cue_sheet.h"
 #include "identify/folder_identity.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -51,13 +53,32 @@ void removeFolders(const SystemCalls& system, const std::vector<std::string>& ma
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) (void)system.removeFolder(folder->c_str());
 }
 
+// ares sets a disc's region to the USA's where its path holds "(USA)", in any
+// letter case, and to Japan's elsewhere (mia/medium/pc-engine-cd.cpp).
+bool holdsUsaMark(const std::string& path) {
+    std::string lowered;
+    for (char c : path) lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lowered.find("(usa)") != std::string::npos;
+}
+
+// The first limit of the device's loader the measured sheet breaks.
+event::SheetBeyondLoader sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
+    if (device.longestLine != 0 && measure.longestLine > device.longestLine) {
+        return {device.name, SheetLimit::kLine, measure.longestLine, device.longestLine};
+    }
+    if (device.largestSheet != 0 && measure.bytes > device.largestSheet) {
+        return {device.name, SheetLimit::kSheet, measure.bytes, device.largestSheet};
+    }
+    return {device.name, SheetLimit::kFileName, measure.longestFileName, device.longestFileName};
+}
+
 }  // namespace
 
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request) {
     const SystemCalls& system = run.system;
     const RedumpDisc* disc = titleDisc(request.row);
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
-                                asFolderPath(request.outFolder), 0, {}, {}};
+                                asFolderPath(request.outFolder), 0, {}, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
         run.tell(event::ExportNeedsSizes{});
         outcome.refusal = ExportRefusal::kNotAtSizes;
@@ -115,6 +136,26 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             outcome.name = matched->name;
         }
     }
+    const DeviceLayout& device = request.device;
+    if (device.regionInPath && isUsaTitle(request.row) && !holdsUsaMark(outcome.name)) outcome.name += " (USA)";
+    if (device.regionInPath && !isUsaTitle(request.row) && holdsUsaMark(outcome.place + outcome.name)) {
+        std::string path = outcome.place + outcome.name;
+        run.tell(event::RegionFromPath{device.name, path});
+        run.tell(event::NothingWritten{});
+        outcome.refusal = ExportRefusal::kDeviceCannotRead;
+        return outcome;
+    }
+    bool catalogLine = device.redumpsSheet && disc != nullptr && disc->catalogLine;
+    SheetFit fit = sheetFitFor(device, layout, outcome.name, catalogLine);
+    if (device.format == ImageFormat::kBinCue && !fit.fits) {
+        run.tell(sheetBeyond(device, fit.measure));
+        run.tell(event::NothingWritten{});
+        outcome.refusal = ExportRefusal::kDeviceCannotRead;
+        return outcome;
+    }
+    if ((titleTable[request.row].notes & device.reportedNoBoot) != 0) {
+        run.tell(event::ReportedNotToBoot{device.name});
+    }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
     std::vector<std::string> made = missingFolders(system, outcome.place);
@@ -125,7 +166,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
     }
-    if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
+    if (device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
     std::vector<std::string> game = missingFolders(system, outcome.place);
     made.insert(made.end(), game.begin(), game.end());
     folder = makeFolders(system, outcome.place);
@@ -134,16 +175,19 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         removeFolders(system, made);
         return outcome;
     }
-    ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing,
-                  binFilesFor(request.device, summarizeTitle(request.row).trackCount), outcome.shiftedSamples,
-                  request.device.redumpsSheet && disc != nullptr && disc->catalogLine, request.placing,
-                  request.takenByThisRun};
+    ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing, fit.files,
+                  device.audio, outcome.shiftedSamples, catalogLine, request.placing, request.takenByThisRun};
     uint32_t failures = 0;
-    if (request.device.format == ImageFormat::kChd) {
+    if (device.format == ImageFormat::kChd) {
         failures = exportChd(run, job, request.toolOutput);
         outcome.place += outcome.name + ".chd";
+        outcome.files.push_back(outcome.place);
     } else {
         failures = exportBinCue(run, job, &outcome.fileCrcs, &outcome.drafts);
+        for (const std::string& file : trackFileNames(outcome.name, request.row, fit.files, device.audio)) {
+            outcome.files.push_back(outcome.place + file);
+        }
+        outcome.files.push_back(outcome.place + outcome.name + ".cue");
     }
     if (failures > 0) {
         removeFolders(system, made);

@@ -41,6 +41,7 @@ enum class ExportRefusal {
     kNotExportable,   // a track is compressed, of the wrong kind, or a WAV file of another layout or format
     kFolderUnusable,  // the folder to write into could not be made
     kOffsetUnverified,  // the audio's offset was to be corrected, and no dump matches it at one
+    kDeviceCannotRead,  // the device's loader could read no sheet of the disc, or would take it for another region
     kFailed,          // writing failed, or the files are there already: the events say which
 };
 
@@ -53,6 +54,9 @@ struct DeviceExportOutcome {
     // gives them); none for a CHD, which its tool writes.
     std::vector<uint32_t> fileCrcs;
     std::vector<DraftFile> drafts;  // placed by the caller: the files to put in place, in order
+    // The paths of the files written (the track files, then the sheet; or
+    // the CHD), once the export has come to writing them.
+    std::vector<std::string> files;
 };
 
 // The export of a set as it is: at its title's sizes, every track an ISO or
@@ -66,8 +70,11 @@ struct DeviceExportOutcome {
 // matches one dump at one offset is the audio written shifted by it, in that
 // dump's layout and under its name; otherwise nothing is written. Then the
 // device's layout: a folder of the game's
-// own where it wants one, one BIN a track or one for the disc, or a CHD. An
-// export that fails takes back the folders it made.
+// own where it wants one, one BIN a track or one for the disc (where the
+// loader could not read the sheet of one a track), WAV files for the audio
+// where the device takes those, or a CHD; a device that takes the region from
+// the path gets "(USA)" in a US game's files' name. An export that fails
+// takes back the folders it made.
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request);
 
 // An export's events with those of files of its names that are there

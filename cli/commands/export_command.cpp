@@ -1,4 +1,5 @@
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "disc/cd_audio.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
@@ -20,6 +22,7 @@
 #include "export/device_layouts.h"
 #include "report/collection_words.h"
 #include "report/device_words.h"
+#include "report/system_card_words.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
@@ -32,10 +35,12 @@
 #include "work/device_export.h"
 #include "work/export_batch.h"
 #include "work/set_work.h"
+#include "work/system_cards.h"
 
 const CommandHelp kExportHelp = {
     "export",
-    {"[TITLE] PATH [--for DEVICE | --format bin|chd] --out DIR [--dat FILE] [--correct-offset] [--force]",
+    {"[[TITLE] PATH] [--for DEVICE | --format bin|chd] --out DIR [--system-card FILE] [--dat FILE] "
+     "[--correct-offset] [--force]",
      "--library ROOT [--for DEVICE | --format bin|chd] --out DIR [--repair] [--dat FILE] [--correct-offset] "
      "[--force] [--json]",
      "--list-devices"},
@@ -43,8 +48,9 @@ const CommandHelp kExportHelp = {
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read. --for DEVICE writes what that device's loader takes (see\n"
     "--list-devices): a folder named after the game where the device wants one,\n"
-    "one BIN a track or one for the whole disc, or a CHD. --format names the form\n"
-    "itself:\n"
+    "one BIN a track or one for the whole disc, WAV files for the audio where it\n"
+    "takes those, or a CHD; no PREGAP line, sheets the loader reads whole. --format\n"
+    "names the form itself:\n"
     "  bin  one .bin a track and a sheet, redump's layout: data tracks as Mode 1\n"
     "       sectors of 2352 bytes (sync, address, the ISO's data, EDC and ECC),\n"
     "       audio tracks as raw 2352-byte sectors, each pregap inside its track's\n"
@@ -60,7 +66,7 @@ const CommandHelp kExportHelp = {
     "by the next; one that fails takes back the folders it made. On a terminal a\n"
     "progress line shows how far it is.\n",
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
-    "                    pocket, duo, geargrafx, libretro or mame\n"
+    "                    pocket, duo, geargrafx, libretro, ares or mame\n"
     "  --format bin|chd  what to write: bin is --for redump, chd --for mame\n"
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
@@ -72,6 +78,22 @@ const CommandHelp kExportHelp = {
     "                    stood N samples late and is written N samples earlier);\n"
     "                    the set's own files stay as they are; otherwise nothing\n"
     "                    is written\n"
+    "  --system-card FILE\n"
+    "                    a System Card image for the device, checked by its\n"
+    "                    CRC-32 against the known cards (a copier's 512-byte\n"
+    "                    header left out), said which it is, and put under the\n"
+    "                    name and in the folder the device reads it from\n"
+    "                    (MiSTer: cd_bios.rom in DIR; the Pocket: bios_3_0_usa.pce\n"
+    "                    and its like in DIR; the Duo: DIR/BIOS/): the highest\n"
+    "                    card given for every game, and a game's own where its\n"
+    "                    title needs the System Card 1.0 or the Games Express card\n"
+    "                    and the device reads one in the game's folder (MiSTer,\n"
+    "                    the Duo); again for more cards. Refused, nothing\n"
+    "                    written, for a card the device cannot take: MiSTer needs\n"
+    "                    a US card as dumped, the Pocket in the form emulators\n"
+    "                    keep it; other devices read theirs from their settings.\n"
+    "                    With --library too; without TITLE and PATH, only the\n"
+    "                    cards are placed\n"
     "  --force           replace files that are there already\n"
     "  --library ROOT    every set under ROOT, identified and checked as check\n"
     "                    --library does; each at its sizes is exported into DIR\n"
@@ -92,7 +114,8 @@ const CommandHelp kExportHelp = {
     "  --repair          with --library, repair a set that needs it first, as\n"
     "                    repair --library would\n"
     "  --json            with --library, one JSON document instead\n"
-    "  --list-devices    name each device and the layout it gets\n"
+    "  --list-devices    each device in a line: the form a game gets, and what\n"
+    "                    its loader cannot take\n"
     "  -h, --help        show this help\n",
     "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
     "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}}, printed set by set; a\n"
@@ -104,30 +127,30 @@ const CommandHelp kExportHelp = {
     "  place once it is on the disk; a CHD is made in a work folder beside it,\n"
     "  .NAME.chd-work-N, removed at the end. With --library also DIR's record,\n"
     "  trackmend-exports.tsv: the files each set's export wrote, with their sizes,\n"
-    "  times and CRC-32s; with --repair the sets' own files, as repair writes them.\n",
+    "  times and CRC-32s; with --repair the sets' own files, as repair writes them.\n"
+    "  With --system-card, the card under the device's name in DIR (the Duo's in\n"
+    "  DIR/BIOS), and a game's own in the game's folder, each written as\n"
+    "  NAME.partial and renamed into place once it is on the disk.\n",
     "  0  written\n"
     "  1  the set needs a repair first, its audio's offset could not be corrected,\n"
-    "     or writing failed; with --library also a set changed, set-changed,\n"
+    "     the device's loader could not read its sheet, or writing failed (a\n"
+    "     System Card's too); with --library also a set changed, set-changed,\n"
     "     name-taken or exists\n"
-    "  2  usage error, or an unusable TITLE, PATH, FILE or DIR\n"
+    "  2  usage error, or an unusable TITLE, PATH, FILE, DIR or System Card\n"
     "  3  the files do not fit the title, or no title fits them\n"
     "  4  the report could not be written to standard output\n"
     "  With --library, the code of the worst set: 1, then 2, then 3.\n"};
 
 namespace {
 
+// A device a line: its name as --for takes it, the device, the form a game is
+// written in, and what its loader cannot take.
 void listDevices() {
     for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
         const DeviceLayout& device = kDeviceLayouts[d];
-        std::string layout = device.format == ImageFormat::kChd ? "one CHD"
-                             : device.files == BinFiles::kOneForTheDisc ? "one BIN for the disc and its sheet"
-                                                                         : "one BIN a track and a sheet";
-        if (device.largestFileCount != 0) {
-            layout += ", one BIN for a disc of more than " + std::to_string(device.largestFileCount - 1) + " tracks";
-        }
-        if (device.folderOfItsOwn) layout += ", in a folder named after the game";
         const DeviceWords& words = deviceWords(device);
-        std::printf("%-10s %s: %s (%s)\n", device.name, words.device, layout.c_str(), words.rule);
+        std::printf("%-10s %s: %s%s%s\n", device.name, words.device, words.form,
+                    words.cannotTake[0] != 0 ? "; it cannot take " : "", words.cannotTake);
     }
 }
 
@@ -168,6 +191,54 @@ LibrarySet collectedLine(const CollectionExport& done, const std::string& report
     return LibrarySet{"failed", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
 }
 
+// The System Cards given, each read and found to fit the device, each one
+// that does not said with what to do; false then, and nothing is written.
+bool readCards(const std::vector<std::string>& files, const DeviceLayout& device, std::vector<CardReading>* cards) {
+    bool fit = true;
+    for (const std::string& file : files) {
+        cards->push_back(readSystemCard(kNativeSystemCalls, file));
+        std::string refusal = cardRefusalWords(device, cards->back());
+        if (!refusal.empty()) {
+            sayError("export", "%s. Nothing was written.", refusal.c_str());
+            fit = false;
+        }
+    }
+    return fit;
+}
+
+// The cards put where the device reads them for the games exported into
+// folder, what became of each said (on results, its problems on standard
+// error), and what a game still needs; the exit code that leaves.
+int placeCards(const DeviceLayout& device, const std::string& folder, const std::vector<CardReading>& cards,
+               std::vector<ExportedGame> games, bool replace, FILE* results) {
+    if (cards.empty()) return kExitOk;
+    QuietRun run;
+    SystemCardsOutcome outcome =
+        placeSystemCards(run.context(), SystemCardsRequest{device, folder, cards, std::move(games), replace});
+    for (const PlacedCard& placed : outcome.cards) {
+        bool problem = false;
+        std::string words = cardPlacedWords(cards[placed.plan.card], placed, &problem);
+        if (problem) {
+            sayError("export", "%s", words.c_str());
+        } else {
+            std::fprintf(results, "%s\n", words.c_str());
+        }
+    }
+    for (const GameWant& want : outcome.wants) std::fprintf(results, "Note: %s\n", gameWantWords(device, want).c_str());
+    return outcome.failed ? kExitSizesWrong : kExitOk;
+}
+
+// The folder a set's export in the record is in: its sheet's (or its CHD's).
+std::string exportFolderOf(const ExportRecord& record, const std::string& target, const std::string& set,
+                           const DeviceLayout& device) {
+    ExportRecord::Entry entry;
+    if (!record.find(asFolderPath(set), device.name, &entry) || !entry.ended || entry.files.empty()) return "";
+    std::string path = target + entry.files.back().path;
+    size_t cut = path.size();
+    while (cut > 0 && !isPathSeparator(path[cut - 1])) --cut;
+    return path.substr(0, cut);
+}
+
 constexpr uint32_t kSetsSideBySide = 2;
 // How much a batch of sets holds before it is put in place: each flush of
 // the disk while others write stalls the work for seconds on a virtual
@@ -183,7 +254,8 @@ constexpr std::chrono::seconds kBatchWait{30};
 // asked), and each at its sizes exported into out, as the record there
 // leaves it to do.
 int exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
-                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options, Output output) {
+                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options,
+                  const std::vector<CardReading>& cards, Output output) {
     std::string target = absolutePath(out.c_str());
     FileStatus status;
     if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
@@ -208,6 +280,9 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
     CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset,
                       batched ? &batch : nullptr};
     SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
+    // The sets whose export is in the folder, for the cards a game needs.
+    std::mutex exportedLock;
+    std::vector<std::pair<int, std::string>> exported;
     auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
         // The library's own progress line counts the sets and the bytes: a
         // set's tracks have none of their own.
@@ -223,6 +298,14 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
         LibrarySet line = collectedLine(collected.exported, report.text(), target);
         line.bytesWritten = collected.exported.bytes;
         line.awaitingPlace = collected.exported.awaitingPlace;
+        CollectedAs as = collected.exported.as;
+        if (as == CollectedAs::kExported && (titleTable[row].notes & device.reportedNoBoot) != 0) {
+            line.detail += std::string("; it is reported not to boot with ") + deviceWords(device).loader;
+        }
+        if (as == CollectedAs::kExported || as == CollectedAs::kAlreadyThere) {
+            std::lock_guard<std::mutex> hold(exportedLock);
+            exported.emplace_back(row, folder);
+        }
         return line;
     };
     // A set's line says it was exported only once its files are in place
@@ -244,9 +327,18 @@ int exportLibrary(const char* root, const std::string& out, const DeviceLayout& 
     }, kBatchBytes, kBatchSets, kBatchWait};
     // Two sets at a time: one's reading and flushing overlaps the other's
     // writing (bench/collection_bench measures it against one at a time).
-    return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
-                          options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
-                          batched ? &settling : nullptr);
+    int code = runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
+                              options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
+                              batched ? &settling : nullptr);
+    // Each set's export is in place now, with its record's entry.
+    std::vector<ExportedGame> games;
+    for (const auto& [row, folder] : exported) {
+        std::string place = exportFolderOf(record, target, folder, device);
+        if (!place.empty()) games.push_back({row, place});
+    }
+    int placed = placeCards(device, target, cards, std::move(games), options.force,
+                            output == Output::kJson ? stderr : stdout);
+    return code != kExitOk ? code : placed;
 }
 
 }  // namespace
@@ -262,6 +354,7 @@ int runExportCommand(int argc, char** argv) {
                                              {"library", required_argument, nullptr, 'L'},
                                              {"repair", no_argument, nullptr, 'R'},
                                              {"json", no_argument, nullptr, 'j'},
+                                             {"system-card", required_argument, nullptr, 'S'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     std::string format, out;
@@ -271,6 +364,7 @@ int runExportCommand(int argc, char** argv) {
     bool correctOffset = false, repair = false;
     const char* library = nullptr;
     Output output = Output::kText;
+    std::vector<std::string> cardFiles;
     for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
         if (option == 'h') {
             std::fputs(commandHelpText(kExportHelp).c_str(), stdout);
@@ -289,6 +383,7 @@ int runExportCommand(int argc, char** argv) {
         if (option == 'L') library = optarg;
         if (option == 'R') repair = true;
         if (option == 'j') output = Output::kJson;
+        if (option == 'S') cardFiles.push_back(optarg);
         if (option == '?') return kExitUsage;
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
@@ -315,12 +410,24 @@ int runExportCommand(int argc, char** argv) {
     if ((repair || output == Output::kJson) && library == nullptr) {
         return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
+    std::vector<CardReading> cards;
+    if (!cardFiles.empty() && !readCards(cardFiles, *layout, &cards)) return kExitUsage;
+    bool replace = existing == ExistingFiles::kReplaced;
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");
         return exportLibrary(library, out, *layout, dat != nullptr ? &fromDat : nullptr,
-                             CollectionOptions{repair, existing == ExistingFiles::kReplaced, correctOffset}, output);
+                             CollectionOptions{repair, replace, correctOffset}, cards, output);
     }
     std::string target = absolutePath(out.c_str());
+    if (!cards.empty() && optind == argc) {
+        FileStatus status;
+        if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
+                               status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
+            sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
+            return kExitUsage;
+        }
+        return placeCards(*layout, asFolderPath(target), cards, {}, replace, stdout);
+    }
     NamedSet named;
     if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, Output::kText,
                     SetAccess::kRead, &named) ||
@@ -352,5 +459,7 @@ int runExportCommand(int argc, char** argv) {
     if (outcome.refusal == ExportRefusal::kFolderUnusable) return kExitUsage;
     if (outcome.refusal != ExportRefusal::kNone) return kExitSizesWrong;
     std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
-    return kExitOk;
+    std::vector<ExportedGame> games;
+    if (layout->folderOfItsOwn) games.push_back({row, outcome.place});
+    return placeCards(*layout, asFolderPath(target), cards, std::move(games), replace, stdout);
 }

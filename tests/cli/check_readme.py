@@ -9,7 +9,8 @@ its paths taken to a made library: ~/pce (/home/me/pce in the outputs)
 holds Bikini/ (Bikini Girls (U)), Hawaii/ (The Local Girls of Hawaii (U)),
 A3/ (A. III (J)), each at its sizes and of zeros, Implode/ (Implode (U), an
 audio track 588 samples short) and Other/ (a data track a sector short of
-any title). Each example gets a fresh copy. The lines
+any title); syscard3.pce is a card made with the checksum of the Super
+System Card 3.0 (check_system_cards.py makes it). Each example gets a fresh copy. The lines
 the README shows under an example must be lines of what it prints, in their
 order ("..." stands for lines left out), and each example must end with the
 exit code this test knows for it: an example the test does not know fails.
@@ -34,8 +35,10 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "verify"))
+sys.path.insert(0, os.path.join(HERE, "..", "export"))
 from track_files import write_track  # noqa: E402
 from check_verify import mode1_sector  # noqa: E402
+from check_system_cards import JAPAN3, card  # noqa: E402
 
 # Each example's exit code; the collection's example also gets the made DAT.
 EXITS = {
@@ -51,6 +54,7 @@ EXITS = {
     "trackmend export Bikini ~/pce/Bikini --for mister --out /media/sd/games/TGFX16-CD": 0,
     "trackmend export ~/pce/Bikini --format chd --out ~/chd": 0,
     "trackmend export --list-devices": 0,
+    "trackmend export --for mister --system-card syscard3.pce --out /media/sd/games/TGFX16-CD": 0,
     # Zeros are no dump's audio at any offset: nothing is written.
     "trackmend export ~/pce/A3 --dat redump.dat --correct-offset --out ~/redump": 1,
     "trackmend check --library ~/pce": 1,
@@ -155,6 +159,9 @@ def main():
             for name in ("NEC - PC Engine CD & TurboGrafx CD - Datfile (520).dat", "redump.dat", "made.dat"):
                 with open(os.path.join(place, name), "w", encoding="utf-8") as file:
                     file.write(dat)
+            # No card is shipped: the System Card's example gets one made with its checksum.
+            with open(os.path.join(place, "syscard3.pce"), "wb") as file:
+                file.write(card(JAPAN3, "plain"))
             line = command.replace("~/pce", pce).replace("/media/sd/games/TGFX16-CD", out + "/sd")
             line = line.replace("~/chd", out + "/chd").replace("~/redump", out + "/redump")
             arguments = shlex.split(line)[1:]

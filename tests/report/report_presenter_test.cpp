@@ -106,6 +106,24 @@ TEST(ReportPresenter, EachEventInItsProgramsWords) {
          "set's own files are untouched.\r\n"},
         {"audio that needs no shift", kCommandLine, event::AudioShifted{"G (Japan)", 0},
          "The audio is written as it is: it matches redump's G (Japan) at +0 samples.\r\n"},
+        {"a sheet line beyond MiSTer's", kCommandLine,
+         event::SheetBeyondLoader{"mister", SheetLimit::kLine, 141, 127},
+         "Error:\tThis disc's sheet would have a line of 141 characters (its files' name is that long), and "
+         "MiSTer's loader\r\n\treads lines of at most 127.\r\n"},
+        {"a sheet beyond the Pocket's", kCommandLine,
+         event::SheetBeyondLoader{"pocket", SheetLimit::kSheet, 16830, 15871},
+         "Error:\tThis disc's sheet would be 16,830 bytes long, one file a track or one for the disc, and the "
+         "Pocket's core 0.2.3\r\n\treads at most 15,871.\r\n"},
+        {"a name beyond MiST's", kCommandLine,
+         event::SheetBeyondLoader{"mist", SheetLimit::kFileName, 130, 127},
+         "Error:\tThis disc's sheet would name a file of 130 characters, and MiST's loader reads names of at most "
+         "127.\r\n"},
+        {"a path that makes ares take a game from Japan for one of the USA", kCommandLine,
+         event::RegionFromPath{"ares", "/games (USA)/G (Japan)"},
+         "Error:\t'/games (USA)/G (Japan)' holds \"(USA)\", which makes ares take this game from Japan for one of "
+         "the USA: export it\r\n\tinto another folder.\r\n"},
+        {"a title the Pocket is reported not to boot", kWindow, event::ReportedNotToBoot{"pocket"},
+         "Note:\tThis title is reported not to boot with the Pocket's core 0.2.3; it is exported all the same.\r\n"},
         {"another run's set", kCommandLine, event::WaitingForAnotherRun{"/sets/a/"},
          "Waiting:\tAnother run is working on the set in '/sets/a/'; this one goes on when it has ended.\r\n"},
         {"a size that is right again", kWindow, event::TrackSizeCorrectAgain{2751884},

@@ -1206,7 +1206,7 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         pumpMessages();
     }
-    EXPECT_EQ(deviceRuleSeen, "BIN/CUE or CHD, each game in a folder of its own, not zipped");
+    EXPECT_EQ(deviceRuleSeen, "BIN/CUE, a folder a game; sheet lines of 127 characters at most");
     std::string game = set.file("For MiSTer\\Bomberman '94 Taikenban (J)\\");
     EXPECT_EQ(textOf(item(IDC_REPORT)), "Exported Bomberman '94 Taikenban (J) to " + game + "\r\n");
     EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 1).bin"), 7077168u);
@@ -1241,14 +1241,14 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
         SetTimer(nullptr, 0, 100, answerExportDialog);
         SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
         waitForWork();
-        ASSERT_EQ(deviceEntriesSeen.size(), chdman ? 8u : 7u);
+        ASSERT_EQ(deviceEntriesSeen.size(), chdman ? 9u : 8u);
         EXPECT_EQ(deviceEntriesSeen.front(), "redump - redump's own layout (DAT managers, most emulators)");
-        EXPECT_EQ(deviceEntriesSeen.back().substr(0, 4), chdman ? "mame" : "libr");
+        EXPECT_EQ(deviceEntriesSeen.back(), chdman ? "mame - MAME" : "ares - ares");
         EXPECT_EQ(exportNoteSeen, chdman ? "" : "MAME is not offered: its CHD is made by chdman.exe (from MAME's own "
                                                 "download), which is not beside Trackmend.exe.");
     }
     SetEnvironmentVariableA("PATH", oldPath.c_str());
-    // libretro, the last entry without chdman, is still libretro's layout.
+    // libretro, the seventh entry, is still libretro's layout.
     deviceToChoose = 6;
     exportFolderToType = set.file("For libretro");
     SetTimer(nullptr, 0, 100, answerExportDialog);
