@@ -57,8 +57,8 @@ void focusNextStep(WindowHandle mainWindow, bool repairOn) {
 
 // The events an opening told from first to last, in the window's words.
 void tellAgain(const ScannedFolder& scanned, size_t first, size_t last, Events& events) {
-    const std::vector<RecordedEvent>& told = scanned.told.events();
-    for (size_t k = first; k < last && k < told.size(); ++k) events.tell(told[k].event());
+    const std::vector<Event>& told = scanned.told.events();
+    for (size_t k = first; k < last && k < told.size(); ++k) events.tell(told[k]);
 }
 
 // Bytes of CD audio as seconds in words, exactly where they are whole ("5
@@ -108,7 +108,7 @@ class KeptFilesUntold : public Events {
 public:
     explicit KeptFilesUntold(Events& events) : events_(events) {}
     void tell(const Event& event) override {
-        if (!kept || event.kind != EventKind::kExistsAlready) events_.tell(event);
+        if (!kept || !std::holds_alternative<event::ExistsAlready>(event)) events_.tell(event);
     }
     void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
     void advance(const ProgressStep& step) override { events_.advance(step); }

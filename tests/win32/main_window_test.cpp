@@ -47,6 +47,14 @@ void pumpMessages() {
     }
 }
 
+// The platform's calls in the window's state again, once the work done
+// through a test's fake has ended: the set's lock a repair took through the
+// fake is let go through it first, as the fake goes with the test.
+void usePlatformCalls() {
+    appState.scanned.lock = FolderLock{kNativeSystemCalls};
+    appState.system = &kNativeSystemCalls;
+}
+
 // Takes the quit message the main window posts when it is destroyed, so that
 // it cannot end a later modal loop; returns its code, or -1 when none came.
 int takeQuitMessage() {
@@ -970,8 +978,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     browseToCosmicFantasy(set, 2352 * 10);  // within the limit: every track is resized
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     // A slow disk, so that the repair lasts long enough to be watched.
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning()) << "Repair did not return before the repair ended";
@@ -1017,7 +1025,7 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     watch(false);
     WaitForSingleObject(asker, 5000);
     CloseHandle(asker);
-    appState.system = &kNativeSystemCalls;
+    usePlatformCalls();
     EXPECT_TRUE(ask.answered) << "the window did not answer while the repair ran";
     EXPECT_GT(positions.size(), 2u) << "the bar did not move";
     EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
@@ -1040,8 +1048,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
 TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     TemporaryFolder set;
     browseToCosmicFantasy(set, 2352 * 10);
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     auto tracksAtTheirSizes = [&] {
         uint32_t count = 0;
@@ -1098,7 +1106,7 @@ TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
         pumpMessages();
         Sleep(10);
     }
-    appState.system = &kNativeSystemCalls;
+    usePlatformCalls();
     EXPECT_FALSE(IsWindow(window)) << "the window did not close once the work stopped";
     uint32_t after = tracksAtTheirSizes();
     EXPECT_GT(after, done);
@@ -1565,11 +1573,15 @@ void pressWithAlt(WORD key) {
 // said and the button a key press would take (the one with the focus) are
 // kept, and look sees it first.
 struct ExpectedBox {
+    ExpectedBox(const char* caption, std::string keys, WORD key, WORD alt = 0,
+                std::function<void(HWND box)> look = nullptr)
+        : caption(caption), keys(std::move(keys)), key(key), alt(alt), look(std::move(look)) {}
+
     const char* caption;
     std::string keys;  // typed first (a folder's path, say), after Alt with alt where not 0
     WORD key;          // then pressed, where not 0
-    WORD alt = 0;
-    std::function<void(HWND box)> look = nullptr;
+    WORD alt;
+    std::function<void(HWND box)> look;
     std::string said;
     int defaultButton = 0;
     bool seen = false;
@@ -1649,8 +1661,8 @@ TEST_F(MainWindow, EverythingByKeysAloneWithTheSafeAnswersAsDefaults) {
 
     // Repair with Enter, on a slow disk: Stop has the focus, and Escape asks
     // whether to stop; a key's answer is No, and the work goes on to its end.
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(80); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(80); };
     appState.system = &slow.calls();
     ExpectedBox stop{"Trackmend", "", VK_RETURN};
     boxesToAnswer = {&stop};
@@ -1742,6 +1754,9 @@ TEST_F(MainWindow, EverythingByKeysAloneWithTheSafeAnswersAsDefaults) {
     EXPECT_EQ(pane.find("Error:"), std::string::npos) << pane;
     KillTimer(nullptr, answerer);
     boxesToAnswer.clear();
+    // The repair listed the set through the slow disk's calls, which its
+    // record gives its memory back through: gone before they are.
+    appState.scanned = OpenedSet{};
     SetCurrentDirectoryA(folder.path().c_str());
 }
 
@@ -1796,8 +1811,8 @@ TEST_F(MainWindow, ALibraryOpenedFromTheSystemMenuIsVerifiedAndExportedSetBySet)
     EXPECT_EQ(GetMenuState(menu, IDM_VERIFY, MF_BYCOMMAND) & MF_GRAYED, 0u);
 
     // A slow disk, so that the status line is seen.
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(1); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(1); };
     appState.system = &slow.calls();
     std::vector<std::string> statuses;
     SendMessageA(window, WM_SYSCOMMAND, IDM_VERIFY, 0);
@@ -1837,5 +1852,6 @@ TEST_F(MainWindow, ALibraryOpenedFromTheSystemMenuIsVerifiedAndExportedSetBySet)
     ASSERT_GE(pane.size(), summary.size()) << pane;
     EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;
     EXPECT_TRUE(fileExists(out.file("device") + "\\Bomberman '94 Taikenban (J)\\Bomberman '94 Taikenban (J).cue"));
+    appState.scanned = OpenedSet{};
     SetCurrentDirectoryA(folder.path().c_str());
 }

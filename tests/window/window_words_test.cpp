@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/events.h"
@@ -56,35 +58,59 @@ std::string told(const Event& event) {
     return report.text();
 }
 
-// Whatever the event's numbers mean, these keep each text's words: a step
-// of chdman, an exit code, a count.
-Event eventOf(EventKind kind, const DecodeFault* fault) {
-    Event event{kind, "Track-02.wav", "Track-02.wav", {1, 2, 3}, static_cast<uint32_t>(EACCES), fault};
-    if (kind == EventKind::kChdmanSaid) event.name = "\tThe last line chdman wrote.\r\n";
-    return event;
+// Every kind of event, its facts as they come value-initialized (an empty
+// name, zero numbers), and a decoder's fault of every kind where the event
+// carries one.
+template <size_t... kinds>
+std::vector<Event> everyEvent(std::index_sequence<kinds...>) {
+    std::vector<Event> events;
+    auto add = [&events](Event event) {
+        bool withFault = std::visit(
+            [](auto& facts) {
+                if constexpr (requires { facts.fault; }) return true;
+                return false;
+            },
+            event);
+        if (!withFault) {
+            events.push_back(std::move(event));
+            return;
+        }
+        for (int kind = 0; kind <= static_cast<int>(DecodeFaultKind::kChangedMeanwhile); ++kind) {
+            std::visit(
+                [kind](auto& facts) {
+                    if constexpr (requires { facts.fault; }) {
+                        facts.fault.kind = static_cast<DecodeFaultKind>(kind);
+                        facts.fault.delivered = 1059887;
+                        facts.fault.promised = 1769292;
+                        facts.fault.rate = 48000;
+                        facts.fault.bits = 24;
+                        facts.fault.channels = 1;
+                        std::snprintf(facts.fault.detail, sizeof facts.fault.detail, "libFLAC.so.12");
+                        std::snprintf(facts.fault.package, sizeof facts.fault.package, "libflac12");
+                    }
+                },
+                event);
+            events.push_back(event);
+        }
+    };
+    (add(Event(std::in_place_index<kinds>)), ...);
+    return events;
 }
 
 }  // namespace
 
 TEST(WindowWords, NoTextOfTheWindowsOwnBreaksASentence) {
     std::vector<std::pair<std::string, std::string>> texts;  // what, the text
-    // Every event in the window's words, with every reason a decoder gives.
-    for (int kind = 0; kind <= static_cast<int>(EventKind::kWaitingForAnotherRun); ++kind) {
-        EventKind eventKind = static_cast<EventKind>(kind);
-        if (eventKind == EventKind::kWaveResizeRefused || eventKind == EventKind::kWaveFormatWarning) continue;
-        for (int faultKind = 0; faultKind <= static_cast<int>(DecodeFaultKind::kChangedMeanwhile); ++faultKind) {
-            DecodeFault fault;
-            fault.kind = static_cast<DecodeFaultKind>(faultKind);
-            fault.delivered = 1059887;
-            fault.promised = 1769292;
-            fault.rate = 48000;
-            fault.bits = 24;
-            fault.channels = 1;
-            std::snprintf(fault.detail, sizeof fault.detail, "libFLAC.so.12");
-            std::snprintf(fault.package, sizeof fault.package, "libflac12");
-            texts.emplace_back("event " + std::to_string(kind) + ", fault " + std::to_string(faultKind),
-                               told(eventOf(eventKind, &fault)));
+    // Every event in the window's words, with every reason a decoder gives;
+    // the two the window has kept as they were apart.
+    std::vector<Event> events = everyEvent(std::make_index_sequence<std::variant_size_v<Event>>());
+    for (size_t k = 0; k < events.size(); ++k) {
+        const Event& event = events[k];
+        if (std::holds_alternative<event::WaveResizeRefused>(event) ||
+            std::holds_alternative<event::WaveFormatWarning>(event)) {
+            continue;
         }
+        texts.emplace_back("event " + std::to_string(event.index()) + " (" + std::to_string(k) + ")", told(event));
     }
     // A scan that ends before the size comparison, in its own words.
     for (ListingError error : {ListingError::kNoRoom, ListingError::kNameLost, ListingError::kNotAFile,
@@ -154,8 +180,8 @@ TEST(WindowWords, NoTextOfTheWindowsOwnBreaksASentence) {
     // The texts kept as they were do break sentences, and are found to.
     TextReport refused;
     ReportPresenter presenter(Controls::kWindow, refused);
-    presenter.tell(Event{EventKind::kWaveResizeRefused, nullptr, nullptr, {529200, 705600, 5}});
-    presenter.tell(Event{EventKind::kWaveFormatWarning});
+    presenter.tell(event::WaveResizeRefused{529200, 705600, 5});
+    presenter.tell(event::WaveFormatWarning{});
     EXPECT_EQ(breaksInsideSentences(refused.text()).size(), 12u) << refused.text();
 }
 
