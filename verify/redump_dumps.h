@@ -21,9 +21,12 @@ struct RedumpDump {
 // alone before a byte of the set is read: each game of the entries (a game a
 // DAT lists twice counts once) whose files lie on the disc as redump lays
 // them out: a data track's file holds its pregap (at most kLongestPregap
-// sectors) and exactly the track's data, and the audio tracks' files, where
-// the game gives them, fill the rest to the lead-out. A game whose audio
-// files do not (a size of one sector, or of none) keeps its data tracks; its
-// audio files are no checksums of this disc. A game that gives two files of
-// one track, or a track the disc does not have, is of another disc.
+// sectors where its size alone tells) and the track's data, all of it or,
+// where the audio files given, the entry's pregap or the built-in data's of
+// that very file place it so, all but its last sectors (which then open the
+// next file), and the audio tracks' files, where the game gives them, fill
+// the rest to the lead-out. A game whose audio files do not (a size of one
+// sector, or of none) keeps its data tracks; its audio files are no
+// checksums of this disc. A game that gives two files of one track, or a
+// track the disc does not have, is of another disc.
 std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& entries);

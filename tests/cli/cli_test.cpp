@@ -2,6 +2,7 @@
 #include "cli/cli_support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,33 @@ TEST(Cli, ShowPrintsTheSpecificationWithPlainLineEnds) {
         EXPECT_EQ(run.out, bikini) << title;
         EXPECT_EQ(run.err, "");
     }
+}
+
+// A dump that several titles fit alike is listed under each, saying so; a
+// disc that only redump's list of 2020 has says that its DAT lacks it.
+TEST(Cli, ShowSaysWhatADumpIsOfTheTitle) {
+    struct Case {
+        const char* title;
+        const char* ending;
+    } cases[] = {
+        {"292",
+         "Redump:\tPC Engine Hyper Catalog CD-ROM 6 - 1994 Summer (Japan) (Disc B)\n"
+         "Redump:\tPC Engine Hyper Catalog CD-ROM - 1994 Summer (Japan) (Disc B) (fits titles 286 and 292 alike)\n"},
+        {"286", "bytes\nRedump:\tPC Engine Hyper Catalog CD-ROM - 1994 Summer (Japan) (Disc B) (fits titles 286 and 292 "
+                "alike)\n"},
+        {"33", "bytes\nRedump:\tBomberman '94 (Japan) (Sample) (redump's list of 2020 alone: its DAT has no such disc)\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = trackmend(std::string("show ") + c.title);
+        std::string ending = c.ending;
+        EXPECT_EQ(run.exitCode, 0) << c.title;
+        ASSERT_GE(run.out.size(), ending.size()) << c.title;
+        EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending) << c.title;
+    }
+    nlohmann::json tokimeki = nlohmann::json::parse(trackmend("show 450 --json").out)["redump"];
+    ASSERT_EQ(tokimeki.size(), 1u);
+    EXPECT_EQ(tokimeki[0]["fits"], nlohmann::json::parse("[449, 450, 451, 452, 453, 454]"));
+    EXPECT_EQ(nlohmann::json::parse(trackmend("show 33 --json").out)["redump"][0]["inDat"], false);
 }
 
 TEST(Cli, TitlesAreShownInUtf8) {

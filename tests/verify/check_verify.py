@@ -29,6 +29,7 @@ import hashlib
 import json
 import os
 import random
+import shutil
 import struct
 import subprocess
 import sys
@@ -42,6 +43,7 @@ from track_files import write_track  # noqa: E402
 
 ROW = 33
 TITLE = "Bomberman '94 Taikenban (J)"
+BUILT_IN = "Bomberman '94 (Japan) (Sample)"  # the name of its disc in redump's list of 2020
 problems = []
 
 
@@ -504,7 +506,8 @@ def main():
                 problem("the audio track before a pregap of %d: %d bytes" % (pregap, os.path.getsize(audio)))
 
         # A name that is no file name (a line break, a NUL) names no file: the
-        # export takes the title's name and stays in its folder.
+        # export takes the name it has without the DAT (that of the title's
+        # built-in disc) and stays in its folder.
         content = redump_file(iso, start, 225, "mode1", data_sectors)
         for what, name in (("a line feed", "Line1&#10;Line2"), ("a NUL", "Before\0After")):
             xml = os.path.join(folder, "names.xml")
@@ -513,7 +516,7 @@ def main():
                 out_file.write(text)
             out = os.path.join(folder, "named")
             result = run(trackmend, "export", str(ROW), folder, "--out", out, "--dat", xml)
-            wanted = sorted(["%s (Track 1).bin" % TITLE, "%s (Track 2).bin" % TITLE, "%s.cue" % TITLE])
+            wanted = sorted(["%s (Track 1).bin" % BUILT_IN, "%s (Track 2).bin" % BUILT_IN, "%s.cue" % BUILT_IN])
             listed = sorted(os.listdir(out)) if os.path.isdir(out) else []
             if (what == "a line feed" and (result.returncode != 0 or listed != wanted)) or \
                     (what == "a NUL" and result.returncode == 0 and listed != wanted):
@@ -602,10 +605,16 @@ def main():
         if result.returncode != 3 or "the files do not fit the title; name another title" not in result.stderr:
             problem("a set that does not fit its title: exit %d, %r" % (result.returncode, result.stderr))
 
-        # The built-in data: row 33 has no redump disc mapped to it; row 26
-        # has one, which a random ISO is not.
+        # The built-in data: row 305 (an audio track, then a data track) has
+        # no redump disc mapped to it; row 26 has one, which a random ISO is
+        # not.
         write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), iso)
-        result = run(trackmend, "verify", str(ROW), folder)
+        aya = os.path.join(folder, "aya")
+        os.mkdir(aya)
+        write_track(os.path.join(aya, "Track-01.wav"), True, 7914524)
+        write_track(os.path.join(aya, "Track-02.iso"), False, 15239168)
+        result = run(trackmend, "verify", "305", aya)
+        shutil.rmtree(aya)
         if result.returncode != 3 or "Track 02: no redump data\n" not in result.stdout:
             problem("a title without redump data: exit %d, %r" % (result.returncode, result.stdout))
         bikini = os.path.join(folder, "bikini")
