@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turn titles.tsv into the C++ source of the constant title table.
 
-Usage: generate_title_table.py titles.tsv lead_ins.tsv output.cpp
+Usage: generate_title_table.py titles.tsv lead_ins.tsv title_notes.tsv output.cpp
 
 The table lives in the program as constant data; this runs at build time so
 the data file stays the one place where a size is written down. Titles become
@@ -12,6 +12,8 @@ import sys
 
 TITLE_COUNT = 501
 MAX_TRACKS = 100
+# Each note a bit of TitleRecord::notes (catalogue/title_table.h).
+NOTES = {"system-card-1": 1, "games-express": 2, "arcade-card": 4, "pocket-no-boot": 8}
 
 
 def fail(message):
@@ -73,11 +75,24 @@ def read_lead_ins(path, rows):
     return lead_ins
 
 
+def read_notes(path, rows):
+    notes = {}
+    for number, fields in data_lines(path):
+        if len(fields) != 3 or not fields[0].isdigit() or fields[2] not in NOTES:
+            fail("%s:%d: expected row, title and one of %s" % (path, number, ", ".join(NOTES)))
+        row = int(fields[0])
+        if row >= len(rows) or rows[row][0] != fields[1]:
+            fail("%s:%d: row %s is not %r" % (path, number, fields[0], fields[1]))
+        notes[row] = notes.get(row, 0) | NOTES[fields[2]]
+    return notes
+
+
 def main():
-    if len(sys.argv) != 4:
-        fail("usage: generate_title_table.py titles.tsv lead_ins.tsv output.cpp")
+    if len(sys.argv) != 5:
+        fail("usage: generate_title_table.py titles.tsv lead_ins.tsv title_notes.tsv output.cpp")
     rows = read_rows(sys.argv[1])
     lead_ins = read_lead_ins(sys.argv[2], rows)
+    notes = read_notes(sys.argv[3], rows)
     lines = [
         "// Generated from catalogue/titles.tsv by generate_title_table.py; do not edit.",
         '#include "catalogue/title_table.h"',
@@ -95,9 +110,9 @@ def main():
     lines.append("const TitleRecord titleTable[kTitleCount] = {")
     for row, ((title, tracks), start) in enumerate(zip(rows, offsets)):
         slots = ", ".join("{%d, %du}" % track for track in tracks)
-        lines.append("    {%du, %du, {%s}}," % (start, lead_ins.get(row, 0), slots))
+        lines.append("    {%du, %du, %du, {%s}}," % (start, lead_ins.get(row, 0), notes.get(row, 0), slots))
     lines.append("};")
-    with open(sys.argv[3], "w", encoding="ascii", newline="\n") as output:
+    with open(sys.argv[4], "w", encoding="ascii", newline="\n") as output:
         output.write("\n".join(lines) + "\n")
 
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
+
 RedumpDiscs redumpDiscsOf(int row) {
     const RedumpDisc* end = redumpDiscs + redumpDiscCount;
     const RedumpDisc* first =
@@ -32,4 +35,12 @@ std::vector<int> redumpRowsOf(const RedumpDisc& disc) {
         if (std::strcmp(redumpNameOf(redumpDiscs[i]), redumpNameOf(disc)) == 0) rows.push_back(redumpDiscs[i].row);
     }
     return rows;
+}
+
+bool holdsEveryTrack(const RedumpDisc& disc) {
+    uint32_t audio = 0;
+    for (uint32_t k = 0, count = summarizeTitle(disc.row).trackCount; k < count; ++k) {
+        audio += titleTable[disc.row].tracks[k].isAudio != 0 ? 1 : 0;
+    }
+    return disc.audioCount == audio;
 }

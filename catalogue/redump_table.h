@@ -82,6 +82,11 @@ RedumpDiscs redumpDiscsOf(int row);
 inline const char* redumpNameOf(const RedumpDisc& disc) { return redumpNames + disc.nameOffset; }
 inline const char* redumpFileNameOf(const RedumpDisc& disc) { return redumpNames + disc.fileNameOffset; }
 
+// Whether the table holds the checksums of every track of the disc: its
+// data track's always, its audio tracks' only where redump's list of every
+// track has the disc (a disc of data tracks alone has every one).
+bool holdsEveryTrack(const RedumpDisc& disc);
+
 // The mapped disc of that name; null for none.
 const RedumpDisc* redumpDiscNamed(const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "catalogue/title_summary.h"
 
+#include <cstring>
+
 #include "catalogue/title_table.h"
 
 namespace {
@@ -28,4 +30,10 @@ struct AllSummaries {
 TitleSummary summarizeTitle(int row) {
     static const AllSummaries all;
     return all.rows[row];
+}
+
+bool isUsaTitle(int row) {
+    const char* title = titleOf(row);
+    size_t length = std::strlen(title);
+    return length >= 4 && std::strcmp(title + length - 4, " (U)") == 0;
 }

@@ -7,3 +7,6 @@ struct TitleSummary {
 };
 
 TitleSummary summarizeTitle(int row);
+
+// Whether row is a title of the USA (its title ends in "(U)").
+bool isUsaTitle(int row);

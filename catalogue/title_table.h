@@ -12,9 +12,19 @@ struct TrackSpec {
 // The table holds no pointers: a title is an offset into one block of text,
 // so the whole table is constant data that the loader maps as it is, with
 // nothing to relocate at start.
+// What devices' loaders and their users' reports say of a title beyond its
+// tracks (catalogue/title_notes.tsv): bits of TitleRecord::notes.
+enum TitleNote : uint8_t {
+    kNeedsSystemCard1 = 1,       // boots with the CD-ROM System Card 1.0 only
+    kNeedsGamesExpress = 2,      // boots with the Games Express CD Card
+    kNeedsArcadeCard = 4,        // needs the Arcade Card
+    kPocketReportedNoBoot = 8,   // reported not to boot on the Analogue Pocket's core
+};
+
 struct TitleRecord {
     uint32_t titleOffset;    // into titleText
     uint16_t leadInSectors;  // before track 1: 0 but for three discs (catalogue/lead_ins.tsv)
+    uint8_t notes;           // TitleNote bits
     TrackSpec tracks[kMaxTracks];
 };
 

@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
 #include "cli/commands/commands.h"
+#include "cli/help/program_help.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -29,75 +31,27 @@ void showConsoleInAnsiCodePage() {
 }
 #endif
 
-// The table of commands: each one's lines in the general help, and its
-// entry. The general help and the manual page list the commands from here.
+// The table of commands: each one's help and its entry. The general help
+// and the manual page list the commands in this order.
 struct Command {
-    const char* name;
-    const char* helpLines;
-    int (*run)(int argc, char** argv);
+    const CommandHelp* help;
+    CommandEnd (*run)(int argc, char** argv);
 };
 
 const Command kCommands[] = {
-    {"titles",
-     "  titles [TEXT] [--tsv | --json]\n"
-     "                          list the titles (row, tracks, total size, title), only\n"
-     "                          those holding TEXT (any letter case)\n",
-     runTitlesCommand},
-    {"show", "  show TITLE [--json]     show a title's track list: every track file and its size\n", runShowCommand},
-    {"identify", "  identify PATH [--json]  find the titles a set can be, from its files alone\n", runIdentifyCommand},
-    {"check",
-     "  check [TITLE] PATH [--json]\n"
-     "                          compare a track file set with a title; changes nothing\n",
-     runCheckCommand},
-    {"repair",
-     "  repair [TITLE] PATH [--limit SECONDS] [--force] [--json]\n"
-     "                          check, then bring every file to its exact size and\n"
-     "                          write the CUE sheet\n"
-     "  check --library ROOT, repair --library ROOT\n"
-     "                          every set under ROOT: identified, then checked or\n"
-     "                          repaired; one line a set and a summary\n",
-     runRepairCommand},
-    {"export",
-     "  export [TITLE] PATH --format bin|chd --out DIR [--force]\n"
-     "                          write a set at its sizes as redump-style BIN/CUE, or as\n"
-     "                          a CHD made by chdman\n",
-     runExportCommand},
-    {"verify",
-     "  verify [TITLE] PATH [--dat FILE] [--json]\n"
-     "                          tell whether the data tracks are good dumps: rebuilt as\n"
-     "                          redump dumps them and compared with redump's checksums\n",
-     runVerifyCommand},
+    {&kTitlesHelp, runTitlesCommand},
+    {&kShowHelp, runShowCommand},
+    {&kIdentifyHelp, runIdentifyCommand},
+    {&kCheckHelp, runCheckCommand},
+    {&kRepairHelp, runRepairCommand},
+    {&kVerifyHelp, runVerifyCommand},
+    {&kExportHelp, runExportCommand},
 };
 
-const char kUsageStart[] =
-    "Usage: trackmend COMMAND [OPTIONS] [ARGUMENTS]\n"
-    "\n"
-    "Checks and repairs PC Engine / TurboGrafx CD-ROM images stored as ISO/WAV track\n"
-    "file sets against the exact track sizes of 501 titles.\n"
-    "\n"
-    "Commands:\n";
-
-const char kUsageEnd[] =
-    "\n"
-    "TITLE is a row number (0 to 500), an exact title, or any part of one title;\n"
-    "without it the set is identified. PATH is any file of the set, or its folder.\n"
-    "\n"
-    "Exit codes:\n"
-    "  0  done; check: every size right; repair: every size right, CUE sheet written;\n"
-    "     identify: one title (or one group of equivalent editions) fits\n"
-    "  1  titles: no title holds TEXT; check: sizes wrong, the set can be repaired;\n"
-    "     repair: the repair had failures; identify, check, repair: several titles fit\n"
-    "  2  usage error, a TITLE or PATH that cannot be used, or an unreadable folder\n"
-    "  3  check, repair: the files do not fit the title (name lengths or file count),\n"
-    "     or no title fits them\n"
-    "  4  the report could not be written to standard output\n"
-    "\n"
-    "Run 'trackmend COMMAND --help' for a command's own help.\n";
-
 void printUsage(FILE* stream) {
-    std::fputs(kUsageStart, stream);
-    for (const Command& command : kCommands) std::fputs(command.helpLines, stream);
-    std::fputs(kUsageEnd, stream);
+    std::vector<const CommandHelp*> helps;
+    for (const Command& command : kCommands) helps.push_back(command.help);
+    std::fputs(programHelpText(helps).c_str(), stream);
 }
 
 // Whether an option stands among the arguments, before any "--" that ends them.
@@ -145,15 +99,19 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return finishOutput(kExitOk);
     }
+    if (std::strcmp(argv[1], "-V") == 0 || std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(versionText().c_str(), stdout);
+        return finishOutput(kExitOk);
+    }
     for (const Command& command : kCommands) {
-        if (std::strcmp(argv[1], command.name) != 0) continue;
-        int exitCode = command.run(argc - 1, argv + 1);
+        if (std::strcmp(argv[1], command.help->name) != 0) continue;
+        CommandEnd end = command.run(argc - 1, argv + 1);
         // A script that asked for JSON reads JSON, whatever went wrong: a
         // command that stopped before its document says why in one.
-        if (asksForJson(argc, argv) && !asksForHelp(argc, argv) && !jsonDocumentPrinted()) {
-            printJson({{"error", lastErrorSaid()}, {"exitCode", exitCode}});
+        if (end.stopped && asksForJson(argc, argv) && !asksForHelp(argc, argv)) {
+            printJson({{"error", end.error}, {"exitCode", end.exitCode}});
         }
-        return finishOutput(exitCode);
+        return finishOutput(end.exitCode);
     }
-    return usageError("", "unknown command '%s'", argv[1]);
+    return usageError("", "unknown command '%s'", argv[1]).exitCode;
 }

@@ -23,20 +23,37 @@ private:
 // POSIX, as it is on Windows.
 void writeReportTo(FILE* stream, const std::string& text);
 
+// A report written to standard error as it comes.
+class StandardErrorReport : public ReportSink {
+public:
+    void write(const char* text) override { writeReportTo(stderr, text); }
+};
+
 // A command's run of the engine: the platform's calls, and its events in the
 // command line's words into a report (standard output, or a text for JSON or
-// standard error), its progress on the terminal's line where given.
-class CommandRun {
+// standard error), its progress on the terminal's line where given. That it
+// waits for another run is said on standard error, beside the report.
+class CommandRun : public Events {
 public:
     CommandRun(ReportSink& report, Progress* progress = nullptr)
-        : presenter_(Controls::kCommandLine, report, progress), context_{kNativeSystemCalls, presenter_} {}
+        : presenter_(Controls::kCommandLine, report, progress),
+          notices_(Controls::kCommandLine, noticeReport_),
+          context_{kNativeSystemCalls, *this} {}
     CommandRun(const CommandRun&) = delete;
     CommandRun& operator=(const CommandRun&) = delete;
 
     const RunContext& context() const { return context_; }
+    void tell(const Event& event) override {
+        (event.kind == EventKind::kWaitingForAnotherRun ? notices_ : presenter_).tell(event);
+    }
+    void scanned(const SetListing& set, int row) override { presenter_.scanned(set, row); }
+    void advance(const ProgressStep& step) override { presenter_.advance(step); }
+    bool takesStepsFromAnyThread() const override { return presenter_.takesStepsFromAnyThread(); }
 
 private:
     ReportPresenter presenter_;
+    StandardErrorReport noticeReport_;
+    ReportPresenter notices_;
     RunContext context_;
 };
 
@@ -58,10 +75,4 @@ public:
 private:
     Progress* progress_;
     RunContext context_;
-};
-
-// A report written to standard error as it comes.
-class StandardErrorReport : public ReportSink {
-public:
-    void write(const char* text) override { writeReportTo(stderr, text); }
 };

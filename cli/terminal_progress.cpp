@@ -24,16 +24,31 @@ void TerminalProgress::advance(const ProgressStep& step) {
     shownTrack_ = step.track;
     shownPercent_ = percent;
     shownAt_ = now;
-    if (step.work == Work::kMeasuring) {
-        std::fprintf(stderr, "\rMeasuring compressed track %u of %u: %s%s", step.track, step.tracks, step.name,
-                     ended ? "\n" : "");
-    } else if (step.work == Work::kDecoding) {
-        std::fprintf(stderr, "\rDecoding track %u of %u: %s %3d%%%s", step.track, step.tracks, step.name, percent,
-                     ended ? "\n" : "");
-    } else if (step.work == Work::kVerifying) {
-        std::fprintf(stderr, "\rVerifying track %u of %u: %3d%%%s", step.track, step.tracks, percent, ended ? "\n" : "");
-    } else {
-        std::fprintf(stderr, "\rExporting track %u of %u: %3d%%%s", step.track, step.tracks, percent,
-                     ended && step.track == step.tracks ? "\n" : "");
+    switch (step.work) {
+        case Work::kMeasuring:
+            // A check learns a compressed track's length by decoding it through.
+            std::fprintf(stderr, "\rChecking compressed track %u of %u: %s%s", step.track, step.tracks, step.name,
+                         ended ? "\n" : "");
+            return;
+        case Work::kDecoding:
+            std::fprintf(stderr, "\rDecoding track %u of %u: %s %3d%%%s", step.track, step.tracks, step.name, percent,
+                         ended ? "\n" : "");
+            return;
+        case Work::kRepairing:
+            // A track's repair is one step: it is told as it begins and ends.
+            std::fprintf(stderr, "\rRepairing track %u of %u: %s%s", step.track, step.tracks, step.name,
+                         ended && step.track == step.tracks ? "\n" : "");
+            return;
+        case Work::kVerifying:
+            std::fprintf(stderr, "\rVerifying track %u of %u: %3d%%%s", step.track, step.tracks, percent,
+                         ended ? "\n" : "");
+            return;
+        case Work::kExporting:
+            std::fprintf(stderr, "\rExporting track %u of %u: %3d%%%s", step.track, step.tracks, percent,
+                         ended && step.track == step.tracks ? "\n" : "");
+            return;
+        case Work::kLibrary:
+            // A library's sets have a line of their own (runLibraryCommand's).
+            return;
     }
 }

@@ -22,3 +22,8 @@ Event RecordedEvent::event() const {
 void EventRecord::replayTo(Events& events) const {
     for (const RecordedEvent& recorded : events_) events.tell(recorded.event());
 }
+
+void tellFault(const RunContext& run, KeptFault* kept, const Event& event) {
+    run.tell(event);
+    if (kept != nullptr && !kept->has_value()) kept->emplace(event);
+}

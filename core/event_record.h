@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/events.h"
+#include "core/run_context.h"
 
 // An event kept after it was told: its names copied, so that it outlives
 // what it pointed to.
@@ -39,3 +41,12 @@ private:
     Events* progress_;
     std::vector<RecordedEvent> events_;
 };
+
+// A failure a step returns to its caller: the event that told it, kept, so
+// that the caller can say it again where it reports (a library's line of
+// the set) without reading what was told.
+using KeptFault = std::optional<RecordedEvent>;
+
+// Tells event, and keeps it in kept where given and empty still: the first
+// failure is the one that says why.
+void tellFault(const RunContext& run, KeptFault* kept, const Event& event);

@@ -87,7 +87,6 @@ enum class EventKind : uint16_t {
 
     // Decoding compressed tracks. A decoder's error carries its DecodeFault.
     kCompressedInDataTrackPlace,     // name: the compressed file
-    kCannotBeDecoded,                // name: the file (a scan sizing it)
     kCannotBeDecodedNothingWritten,  // name: the file
     kPathTooLongToWriteBeside,       // name: the WAV file's path
     kDecodedSizeBeyondLimit,         // name: the file; numbers: its audio bytes, the track's
@@ -103,9 +102,7 @@ enum class EventKind : uint16_t {
     kChangedSinceChecked,          // name: the track's file
     kWritingFailed,                // name: the path written; errorCode
     kCannotWriteSheet,             // name: the sheet's path; errorCode
-    kCompressedNotExportable,      // name: the file
     kWrongKindForSlot,             // name: the file; numbers: 1 where its slot is an audio track's
-    kOtherLayoutNotExportable,     // name: the file
     kNothingWritten,
     kExportPathTooLong,            // name: the folder, other: the files' name
     kCannotTellWhetherExists,      // name: the path; errorCode
@@ -123,6 +120,9 @@ enum class EventKind : uint16_t {
     kChdmanCouldNotRun,            // numbers: the ChdmanStep; errorCode
     kChdmanFailed,                 // numbers: the ChdmanStep, its exit code, 1 where its output was shown as it ran
     kChdmanSaid,                   // name: the last lines chdman wrote, each begun with a TAB and ended with CR LF
+    kSheetBeyondLoader,            // name: the device; numbers: the SheetLimit broken, the sheet's, the loader's
+    kRegionFromPath,               // name: the device; other: the path whose "(USA)" makes a Japanese game the USA's
+    kReportedNotToBoot,            // name: the device: the title is exported all the same
 
     // A set another run is working on: this one waits for it. name: the set's folder.
     kWaitingForAnotherRun,
@@ -130,6 +130,10 @@ enum class EventKind : uint16_t {
 
 // What chdman was run for.
 enum class ChdmanStep : uint8_t { kMaking, kVerifying };
+
+// Which of a loader's limits a sheet would break: a line's length, the
+// sheet's, a file's name in it.
+enum class SheetLimit : uint8_t { kLine, kSheet, kFileName };
 
 // Why a compressed track does not decode.
 enum class DecodeFaultKind : uint8_t {

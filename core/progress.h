@@ -4,8 +4,11 @@
 // One step of long work on a set: which kind, which track (from 1) of how
 // many, its name, and how much of that track is done. A scan measuring its
 // compressed tracks (each decoded through for its length) tells each as one
-// unit, the track its number among them.
-enum class Work { kMeasuring, kDecoding, kExporting, kVerifying, kRepairing };
+// unit, the track its number among them. A run over a library tells each set
+// it looks at (kLibrary): track is the set's number, tracks how many there
+// are (0 where they were not counted first), name its folder, and done the
+// bytes its exports have written so far.
+enum class Work { kMeasuring, kDecoding, kExporting, kVerifying, kRepairing, kLibrary };
 
 struct ProgressStep {
     Work work;

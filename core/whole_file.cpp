@@ -13,6 +13,14 @@ Attempt replaceFileWith(const SystemCalls& system, const std::string& path, cons
     return done;
 }
 
+Attempt flushUnderItsName(const SystemCalls& system, const std::string& path) {
+    FileHandle file = kNoFile;
+    Attempt done = Attempt::of(system.openForUpdating(path.c_str(), &file));
+    if (done) done = Attempt::of(system.flushFile(file));
+    if (file != kNoFile) system.closeFile(file);
+    return done;
+}
+
 Attempt readSmallFile(const SystemCalls& system, const std::string& path, uint32_t limit, std::string* text,
                       bool* missing) {
     text->clear();

@@ -11,6 +11,11 @@
 // draft of a write that fails is taken back.
 Attempt replaceFileWith(const SystemCalls& system, const std::string& path, const std::string& text);
 
+// Flushes the file at path once more, under the name a rename gave it: FAT,
+// the file system of SD cards, loses at a power cut a file flushed and then
+// renamed over another, unless it is flushed again under its new name.
+Attempt flushUnderItsName(const SystemCalls& system, const std::string& path);
+
 // The whole of a regular file of at most limit bytes into text; a missing
 // file is an empty text, and *missing says so. A larger file, or anything
 // but a regular file, is not read (done false, errorCode 0).

@@ -80,7 +80,7 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         }
         waveNameOf(file.name, waves[j].data());
         decoded[j] = decodeIntoWave(into, set->folder.c_str(), file.name, waves[j].data(), tracks[jobs[j]].byteSize,
-                                    DecodeStep{file.size, limitBytes, j + 1, count});
+                                    DecodeStep{file.size, file.length, limitBytes, j + 1, count});
     };
     if (alone) {
         for (uint32_t j = 0; j < count; ++j) decodeOne(j);
@@ -112,9 +112,12 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
             ++failures;
             continue;
         }
+        // The track is its WAV file now, as a listing would find it.
         TrackFile& file = set->files[jobs[j]];
         std::memcpy(file.name, waves[j].data(), kMaxPath);
         file.size = tracks[jobs[j]].byteSize;
+        file.length = TrackLength::kOfFile;
+        file.wave = WaveForm::kNotLooked;
     }
     if (count > 0) run.tell({EventKind::kDecodingEnded});
     return DecodeOutcome{count - failures - notReached, failures, notReached};

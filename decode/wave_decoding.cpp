@@ -50,12 +50,12 @@ bool openTrack(const SystemCalls& system, const std::string& path, OpenTrack* tr
     return true;
 }
 
-// What a whole decode of a track found: its frames after the alignment, or
-// why it cannot be decoded. It is measured for the listing it belongs to and
-// travels in it (as the track's size), never kept for a later one: a file
-// may change between two scans of one run.
+// What a measure of a track found: its frames after the alignment and how
+// they were found, or why it cannot be decoded. It is measured for the
+// listing it belongs to and travels in it (as the track's size), never kept
+// for a later one: a file may change between two scans of one run.
 struct Measure {
-    bool decodable;
+    TrackLength length;
     uint64_t frames;
     DecodeFault fault;
 };
@@ -80,23 +80,26 @@ bool decodeAll(OpenTrack* track, DecodeFault* fault, Take take) {
 // A track's length: from its own count where the backend has an exact one
 // (an MP3's LAME/Xing tag), otherwise by decoding it whole.
 Measure measure(const SystemCalls& system, const std::string& path) {
-    Measure result{false, 0, {}};
+    Measure result{TrackLength::kUndecodable, 0, {}};
     OpenTrack track;
     DecodeFault& fault = result.fault;
     bool opened = openTrack(system, path, &track, &fault);
     if (opened && track.skip == 0 && track.backend->exactLength != nullptr) {
-        result.decodable = track.backend->exactLength(track.state, &result.frames);
-        // The look at the count moved the decoder: the decode starts afresh.
-        if (!result.decodable) {
+        if (track.backend->exactLength(track.state, &result.frames)) {
             track.backend->close(track.state);
-            opened = openTrack(system, path, &track, &fault);
+            result.length = TrackLength::kCounted;
+            return result;
         }
+        // The look at the count moved the decoder: the decode starts afresh.
+        track.backend->close(track.state);
+        opened = openTrack(system, path, &track, &fault);
     }
     if (opened) {
-        result.decodable = result.decodable || decodeAll(&track, &fault, [&](const int16_t*, uint64_t frames) {
-                               result.frames += frames;
-                               return true;
-                           });
+        bool whole = decodeAll(&track, &fault, [&](const int16_t*, uint64_t frames) {
+            result.frames += frames;
+            return true;
+        });
+        if (whole) result.length = TrackLength::kDecoded;
         track.backend->close(track.state);
     }
     return result;
@@ -165,16 +168,15 @@ void faultWithWords(DecodeFaultKind kind, const char* words, DecodeFault* fault)
     std::snprintf(fault->detail, sizeof fault->detail, "%s", words != nullptr ? words : "");
 }
 
-bool compressedWaveSize(const RunContext& run, const char* folder, const char* name, uint64_t* size) {
-    const Measure found = measure(run.system, std::string(folder) + name);
-    if (!found.decodable) {
-        Event event{EventKind::kCannotBeDecoded, name};
-        event.fault = &found.fault;
-        run.tell(event);
-        return false;
+TrackLength compressedWaveSize(const RunContext& run, const char* folder, const char* name, uint64_t* size,
+                               DecodeFault* fault) {
+    Measure found = measure(run.system, std::string(folder) + name);
+    if (found.length == TrackLength::kUndecodable) {
+        *fault = found.fault;
+    } else {
+        *size = kWaveHeaderSize + found.frames * 4;
     }
-    *size = kWaveHeaderSize + found.frames * 4;
-    return true;
+    return found.length;
 }
 
 bool decodeIntoWave(const RunContext& run, const char* folder, const char* name, const char* wave,
@@ -183,16 +185,16 @@ bool decodeIntoWave(const RunContext& run, const char* folder, const char* name,
     std::string path = std::string(folder) + name, wavePath = std::string(folder) + wave;
     // The listing's size is what the track decoded to when it was listed; a
     // track it found undecodable is tried again, to say why.
-    uint64_t listed = step.listedSize;
-    Measure found = listed >= uint64_t(kWaveHeaderSize) ? Measure{true, (listed - kWaveHeaderSize) / 4, {}}
-                                                       : measure(system, path);
+    Measure found = step.listed != TrackLength::kUndecodable
+                        ? Measure{step.listed, (step.listedSize - kWaveHeaderSize) / 4, {}}
+                        : measure(system, path);
     auto undecodable = [name, &run](const DecodeFault& fault) {
         Event event{EventKind::kCannotBeDecodedNothingWritten, name};
         event.fault = &fault;
         run.tell(event);
         return false;
     };
-    if (!found.decodable) return undecodable(found.fault);
+    if (found.length == TrackLength::kUndecodable) return undecodable(found.fault);
     if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
         run.tell({EventKind::kPathTooLongToWriteBeside, wavePath.c_str()});
         return false;

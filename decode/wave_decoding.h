@@ -2,12 +2,15 @@
 #include <cstdint>
 
 #include "core/run_context.h"
+#include "core/track_file.h"
 
 // The size a compressed track of the folder (ending in the path separator)
 // will have as a WAV file of CD audio: what its decoder delivers, the whole
-// file decoded. False, with the reason told, when this build cannot decode
-// it or any part of it fails to decode.
-bool compressedWaveSize(const RunContext& run, const char* folder, const char* name, uint64_t* size);
+// file decoded (kDecoded), or the count of an MP3's tag that every frame's
+// header bears out (kCounted). kUndecodable, with fault saying why, when this
+// build cannot decode it or any part of it fails to decode.
+TrackLength compressedWaveSize(const RunContext& run, const char* folder, const char* name, uint64_t* size,
+                               DecodeFault* fault);
 
 // Decodes the compressed track name of the folder into its WAV file wave of
 // exactly targetSize bytes (cut, or padded with silence), beside it first
@@ -19,7 +22,8 @@ bool compressedWaveSize(const RunContext& run, const char* folder, const char* n
 // The work of one decode besides the files: the size the listing found, the
 // limit, and which track of how many it is for progress.
 struct DecodeStep {
-    uint64_t listedSize;  // the size the listing found the track decodes to; 0 where it could not decode it
+    uint64_t listedSize;  // the size the listing found the track decodes to
+    TrackLength listed;   // how the listing found it: kUndecodable where it could not decode it
     uint32_t limitBytes;
     uint32_t track;
     uint32_t tracks;

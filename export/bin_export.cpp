@@ -13,7 +13,7 @@
 #include "export/disc_image.h"
 #include "platform/crc32.h"
 #include "repair/draft_name.h"
-#include "repair/wave_track_check.h"
+#include "repair/wave_header.h"
 #include "scan/track_kind.h"
 
 namespace {
@@ -29,18 +29,18 @@ struct ExportNames {
     char draft[kMaxTracks + 1][kMaxPath];
 };
 
-// Tracks first to last of the disc, their sectors as the layout places them,
-// into the draft of path, left open in *out, and the CRC-32 of the bytes
-// written. Placed now, the disk is handed what is written as the work goes
-// on, and the draft is flushed with the others once all are written
+// Tracks first to last of the disc, their sectors as the layout places them
+// (a WAV file's behind its header), into the draft of path, left open in
+// *out, and the CRC-32 of the bytes written. Placed now, the disk is handed
+// what is written as the work goes on, and the draft is flushed with the others once all are written
 // (closeDrafts), so that the next file is written while the disk takes this
 // one; placed by the caller, the system writes it out when it will.
 bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, uint32_t first, uint32_t last,
-                 const char* draft, const char* path, FileHandle* out, uint32_t* crc) {
+                 const char* draft, const char* path, bool wave, FileHandle* out, uint32_t* crc) {
     const SystemCalls& system = run.system;
     SystemResult created = system.createOrReplace(draft, out);
     if (!created) {
-        run.tell({EventKind::kCannotCreate, path, nullptr, {}, created.code});
+        tellFault(run, job.failure, {EventKind::kCannotCreate, path, nullptr, {}, created.code});
         return false;
     }
     auto fail = [&system, out] {
@@ -50,10 +50,21 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     };
     std::vector<uint8_t> block(size_t(kBlockSectors) * kRawSectorSize);
     uint32_t sum = 0;
+    if (wave) {
+        uint8_t header[kWaveHeaderSize];
+        canonicalWaveHeader(static_cast<uint32_t>(job.layout.fileSizeOf(first)), header);
+        uint32_t got = 0;
+        Attempt ok = Attempt::moved(system.writeFile(*out, header, kWaveHeaderSize, &got), &got, kWaveHeaderSize);
+        if (!ok) {
+            tellFault(run, job.failure, {EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
+            return fail();
+        }
+        sum = crc32Continued(sum, header, kWaveHeaderSize);
+    }
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
     for (uint32_t k = first; k <= last; ++k) {
         if (run.stopAsked()) {
-            run.tell({EventKind::kExportStopped});
+            tellFault(run, job.failure, {EventKind::kExportStopped});
             return fail();
         }
         const TrackSpan& span = job.layout.spans[k];
@@ -63,15 +74,15 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
             if (!image.read(span.fileStart + done, count, block.data())) {
                 const char* name = job.set.files[image.failedTrack - 1].name;
                 if (image.headerChanged) {
-                    run.tell({EventKind::kChangedSinceChecked, name});
+                    tellFault(run, job.failure, {EventKind::kChangedSinceChecked, name});
                 } else {
-                    run.tell({EventKind::kCannotOpenTrack, name, nullptr, {}, image.errorCode});
+                    tellFault(run, job.failure, {EventKind::kCannotOpenTrack, name, nullptr, {}, image.errorCode});
                 }
                 return fail();
             }
             Attempt ok = Attempt::moved(system.writeFile(*out, block.data(), bytes, &got), &got, bytes);
             if (!ok) {
-                run.tell({EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
+                tellFault(run, job.failure, {EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
                 return fail();
             }
             if (job.placing == Placing::kNow) system.flushAhead(*out);
@@ -85,14 +96,15 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
 }
 
 // Every open draft closed, each flushed first where all were written and
-// flush asks it; false when they were not, or one cannot be flushed (told).
+// flush asks it; false when they were not, or one cannot be flushed (told,
+// and kept in failure).
 bool closeDrafts(const RunContext& run, std::vector<FileHandle>& drafts, const ExportNames& names, bool written,
-                 bool flush) {
+                 bool flush, KeptFault* failure) {
     for (size_t k = 0; k < drafts.size(); ++k) {
         if (drafts[k] == kNoFile) continue;
         if (written && flush) {
             SystemResult flushed = run.system.flushFile(drafts[k]);
-            if (!flushed) run.tell({EventKind::kWritingFailed, names.path[k], nullptr, {}, flushed.code});
+            if (!flushed) tellFault(run, failure, {EventKind::kWritingFailed, names.path[k], nullptr, {}, flushed.code});
             written = bool(flushed);
         }
         run.system.closeFile(drafts[k]);
@@ -102,7 +114,7 @@ bool closeDrafts(const RunContext& run, std::vector<FileHandle>& drafts, const E
 }
 
 bool writeSheet(const RunContext& run, const char* draft, const char* path, const char* sheet, uint32_t length,
-                bool flush) {
+                bool flush, KeptFault* failure) {
     const SystemCalls& system = run.system;
     FileHandle file = kNoFile;
     uint32_t moved = 0;
@@ -110,7 +122,7 @@ bool writeSheet(const RunContext& run, const char* draft, const char* path, cons
     if (ok) ok = Attempt::moved(system.writeFile(file, sheet, length, &moved), &moved, length);
     if (ok && flush) ok = Attempt::of(system.flushFile(file));
     if (file != kNoFile) system.closeFile(file);
-    if (!ok) run.tell({EventKind::kCannotWriteSheet, path, nullptr, {}, ok.errorCode});
+    if (!ok) tellFault(run, failure, {EventKind::kCannotWriteSheet, path, nullptr, {}, ok.errorCode});
     return ok.done;
 }
 
@@ -136,25 +148,17 @@ bool namesOnly(const SystemCalls& system, const char* path, const std::vector<st
 
 }  // namespace
 
-// A compressed track or a WAV file of another layout is the repair's to bring
-// to its track (decoding, rewriting), not the export's to guess at.
-bool setIsExportable(const RunContext& run, const SetListing& set, int row) {
+// A file of the other kind in a track's place means the files are not in
+// track order: written out, a WAV file's bytes would make a data track.
+bool setIsExportable(const RunContext& run, const SetListing& set, int row, KeptFault* failure) {
     const TitleRecord& record = titleTable[row];
     uint32_t refused = 0;
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
         const char* file = set.files[k].name;
-        TrackKind kind = trackKindOf(file);
         bool audio = record.tracks[k].isAudio != 0;
-        if (isCompressedKind(kind)) {
-            run.tell({EventKind::kCompressedNotExportable, file});
+        if (audio != (trackKindOf(file) == TrackKind::kWave)) {
+            tellFault(run, failure, {EventKind::kWrongKindForSlot, file, nullptr, {audio ? 1u : 0u}});
             ++refused;
-        } else if (audio != (kind == TrackKind::kWave)) {
-            run.tell({EventKind::kWrongKindForSlot, file, nullptr, {audio ? 1u : 0u}});
-            ++refused;
-        } else if (audio) {
-            WaveForm form = inspectWaveTrack(run, set.folder, file);
-            if (form == WaveForm::kOtherLayout) run.tell({EventKind::kOtherLayoutNotExportable, file});
-            refused += form == WaveForm::kCanonical ? 0 : 1;
         }
     }
     if (refused > 0) run.tell({EventKind::kNothingWritten});
@@ -169,13 +173,13 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     const DiscLayout& layout = job.layout;
     bool overwrite = job.existing == ExistingFiles::kReplaced;
     uint32_t count = static_cast<uint32_t>(layout.spans.size());
-    if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).bin.export-partial" > kMaxPath) {
-        run.tell({EventKind::kExportPathTooLong, folder, name});
+    if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).wav.export-partial" > kMaxPath) {
+        tellFault(run, job.failure, {EventKind::kExportPathTooLong, folder, name});
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
     ExportNames& names = *ownedNames;
-    std::vector<std::string> binNames = binFileNames(name, count, job.files);
+    std::vector<std::string> binNames = trackFileNames(name, layout.row, job.files, job.audio);
     uint32_t bins = static_cast<uint32_t>(binNames.size());  // names' next is the sheet
     std::string sheetName = std::string(name) + ".cue";
     for (uint32_t k = 0; k <= bins; ++k) {
@@ -184,28 +188,39 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     }
     // Every file is written as a draft, then all are renamed, the sheet last:
     // the sheet's draft still there means an earlier export was stopped among
-    // its renames, and the files of that name are its own to replace.
+    // its renames, and the files of that name are its own to replace. Files
+    // of its names that are there already (a name another export of this run
+    // is still to take counts as one) are asked about, where the job asks,
+    // before anything is written.
     FileStatus status;
+    std::vector<std::string> there;
+    bool takenByAnother = false;
     for (uint32_t k = 0; job.takenByThisRun && k <= bins; ++k) {
-        if (job.takenByThisRun(names.path[k])) {
-            run.tell({EventKind::kExistsAlready, names.path[k]});
-            return 1;
-        }
+        if (!job.takenByThisRun(names.path[k])) continue;
+        there.push_back(names.path[k]);
+        takenByAnother = true;
     }
     bool unfinished = system.fileStatus(names.draft[bins], &status) && status.kind == FileKind::kRegular;
+    FileKind sheetKind = FileKind::kMissing;
     for (uint32_t k = 0; !unfinished && k <= bins; ++k) {
         SystemResult looked = system.fileStatus(names.path[k], &status);
         if (!looked) {
-            run.tell({EventKind::kCannotTellWhetherExists, names.path[k], nullptr, {}, looked.code});
+            tellFault(run, job.failure, {EventKind::kCannotTellWhetherExists, names.path[k], nullptr, {}, looked.code});
             return 1;
         }
         if (status.kind == FileKind::kMissing) continue;
-        if (!overwrite) {
-            run.tell({EventKind::kExistsAlready, names.path[k]});
+        if (k == bins) sheetKind = status.kind;
+        there.push_back(names.path[k]);
+    }
+    if (!there.empty()) {
+        bool replace = overwrite || (job.existing == ExistingFiles::kAsked && job.mayReplace(there));
+        if (!replace || takenByAnother) {
+            tellFault(run, job.failure, {EventKind::kExistsAlready, there.front().c_str()});
             return 1;
         }
-        if (k == bins && (status.kind != FileKind::kRegular || !namesOnly(system, names.path[k], binNames))) {
-            run.tell({EventKind::kSheetOfAnother, names.path[k]});
+        if (sheetKind != FileKind::kMissing &&
+            (sheetKind != FileKind::kRegular || !namesOnly(system, names.path[bins], binNames))) {
+            tellFault(run, job.failure, {EventKind::kSheetOfAnother, names.path[bins]});
             return 1;
         }
     }
@@ -214,17 +229,19 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     std::vector<FileHandle> drafts(bins, kNoFile);
     bool written = true;
     if (bins == 1) {
-        written = writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0], &drafts[0], &sums[0]);
+        written = writeTracks(run, job, image, 0, count - 1, names.draft[0], names.path[0], false, &drafts[0],
+                              &sums[0]);
     } else {
         for (uint32_t k = 0; written && k < count; ++k) {
-            written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k], &drafts[k], &sums[k]);
+            bool wave = job.audio == AudioFiles::kWave && titleTable[layout.row].tracks[k].isAudio != 0;
+            written = writeTracks(run, job, image, k, k, names.draft[k], names.path[k], wave, &drafts[k], &sums[k]);
         }
     }
     bool placeNow = job.placing == Placing::kNow;
-    written = closeDrafts(run, drafts, names, written, placeNow);
+    written = closeDrafts(run, drafts, names, written, placeNow, job.failure);
     std::string sheet = cueSheetText(layout, binNames, job.catalogLine);
     written = written && writeSheet(run, names.draft[bins], names.path[bins], sheet.data(),
-                                    static_cast<uint32_t>(sheet.size()), placeNow);
+                                    static_cast<uint32_t>(sheet.size()), placeNow, job.failure);
     sums[bins] = crc32Continued(0, sheet.data(), sheet.size());
     if (!written) {
         // An earlier stopped export's sheet draft stays: its files are still to replace.
@@ -241,18 +258,18 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     for (uint32_t k = 0; k <= bins; ++k) {
         SystemResult renamed = system.renameReplacing(names.draft[k], names.path[k]);
         if (!renamed) {
-            run.tell({EventKind::kCannotPutInPlace, names.path[k], nullptr, {}, renamed.code});
+            tellFault(run, job.failure, {EventKind::kCannotPutInPlace, names.path[k], nullptr, {}, renamed.code});
             return 1;
         }
     }
     return 0;
 }
 
-uint32_t placeDrafts(const RunContext& run, const std::vector<DraftFile>& files) {
+uint32_t placeDrafts(const RunContext& run, const std::vector<DraftFile>& files, KeptFault* failure) {
     for (const DraftFile& file : files) {
         SystemResult renamed = run.system.renameUnflushed(file.draft.c_str(), file.path.c_str());
         if (!renamed) {
-            run.tell({EventKind::kCannotPutInPlace, file.path.c_str(), nullptr, {}, renamed.code});
+            tellFault(run, failure, {EventKind::kCannotPutInPlace, file.path.c_str(), nullptr, {}, renamed.code});
             return 1;
         }
     }

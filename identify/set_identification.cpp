@@ -28,6 +28,9 @@ TitleMatch measure(int row, const TrackFile* files, uint32_t count, uint32_t lim
     TitleMatch match{row, 0, 0, false, row};
     const TrackSpec* tracks = titleTable[row].tracks;
     for (uint32_t k = 0; k < count; ++k) {
+        // A track that does not decode has no length to tell its title by:
+        // the others tell it, and the set's opening says why it is none.
+        if (files[k].length == TrackLength::kUndecodable) continue;
         uint64_t off = distanceBetween(files[k].size, tracks[k].byteSize);
         if (tracks[k].isAudio != 0) {
             match.audioOff = std::max(match.audioOff, off);

@@ -15,7 +15,8 @@ bool isFolder(const SystemCalls& system, const char* path) {
     return system.fileStatus(path, &status) && status.kind == FileKind::kFolder;
 }
 
-SystemResult makeFolders(const SystemCalls& system, const std::string& path) {
+SystemResult makeFolders(const SystemCalls& system, const std::string& path, bool flush) {
+    std::vector<std::string> madeHere;
     for (size_t end = 1; end <= path.size(); ++end) {
         if (end < path.size() && !isPathSeparator(path[end])) continue;
         std::string folder = path.substr(0, end);
@@ -25,11 +26,15 @@ SystemResult makeFolders(const SystemCalls& system, const std::string& path) {
         if (status.kind != FileKind::kMissing) continue;
         SystemResult made = system.makeFolder(folder.c_str());
         if (!made) return made;
+        madeHere.push_back(folder);
     }
     FileStatus status;
     SystemResult looked = system.fileStatus(path.c_str(), &status);
     if (looked && status.kind != FileKind::kFolder) return SystemResult{alreadyThereErrorCode()};
-    return looked;
+    if (!looked || !flush || madeHere.empty()) return looked;
+    std::vector<const char*> names;
+    for (const std::string& folder : madeHere) names.push_back(folder.c_str());
+    return system.flushWritten(names.data(), static_cast<uint32_t>(names.size()));
 }
 
 FolderLock::~FolderLock() {

@@ -19,8 +19,10 @@ std::string asFolderPath(std::string path);
 bool isFolder(const SystemCalls& system, const char* path);
 
 // Makes the folder path and every missing folder above it; done when it is
-// a folder at the end.
-SystemResult makeFolders(const SystemCalls& system, const std::string& path);
+// a folder at the end. With flush, the folders made are on the disk, each
+// with its entry in the one above, when it returns; without, they reach it
+// with a later flushWritten of them (a batch's).
+SystemResult makeFolders(const SystemCalls& system, const std::string& path, bool flush);
 
 // The lock on a set's folder that a run holds while it changes the set (see
 // lockFolder), for as long as the object lives.

@@ -44,6 +44,9 @@ struct FileStatus {
     // When its bytes last changed, in the system's own units: only ever
     // compared with another reading of the same file.
     uint64_t modified = 0;
+    // The name itself is a link (a symbolic link, or on Windows any reparse
+    // point): what the rest says is of what it leads to.
+    bool link = false;
 };
 
 // What a call to the system came to: done, or the system's code for why
@@ -88,15 +91,18 @@ struct SystemCalls {
 
     SystemResult (*fileStatus)(const char* name, FileStatus* status);  // kMissing is a success
     // Replaces to with from in one step: a reader sees the old file or the
-    // new one, never a mix; a link named to is replaced, not followed.
+    // new one, never a mix; a link named to is replaced, not followed. The
+    // caller has flushed from; the call returns once the file is on the disk
+    // under its new name, its folder (and the one it left) too.
     SystemResult (*renameReplacing)(const char* from, const char* to);
     // As renameReplacing, but the new name may reach the disk only with a
-    // later flushWritten: many files put in place for one wait on the disk.
+    // later flushWritten of it: many files put in place for one wait on the
+    // disk. The caller has put from on the disk (flushWritten) before.
     SystemResult (*renameUnflushed)(const char* from, const char* to);
-    // Returns once each file named (paths), its data and the folder entry
-    // that names it, is on the disk, however it was written: on systems
-    // that can, with one flush of each file system they lie on, where a
-    // flush of each file would wait for the disk once a file.
+    // Returns once each file or folder named (paths), its data and the
+    // folder entry that names it, is on the disk, however it was written: on
+    // systems that can, with one flush of each file system they lie on, where
+    // a flush of each file would wait for the disk once a file.
     SystemResult (*flushWritten)(const char* const* files, uint32_t count);
     SystemResult (*removeFile)(const char* name);
     // Bytes the file system that holds folder can still take.
@@ -110,7 +116,9 @@ struct SystemCalls {
     // folder is kOther, so a walk never follows one.
     SystemResult (*readFolder)(const char* folder, void (*take)(void* context, const FolderEntry& entry),
                                void* context);
-    SystemResult (*makeFolder)(const char* folder);    // a new, empty folder; fails when the name is taken
+    // A new, empty folder; fails when the name is taken. Its entry reaches
+    // the disk with a later flushWritten of it.
+    SystemResult (*makeFolder)(const char* folder);
     SystemResult (*removeFolder)(const char* folder);  // an empty one
     // The lock this program's runs take on a set's folder while they change
     // the set, so that two never work on one set at once: held until

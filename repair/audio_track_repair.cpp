@@ -20,87 +20,102 @@ void refuseBeyondLimit(const RunContext& run, uint32_t limitBytes, uint64_t diff
 // (the header is not touched yet, so a stop there is simply redone), then the
 // resize writes the size fields and the length. Every stop on the way leaves
 // a state the next run finishes the same way.
-bool resizeAfterFixingTheLength(const RunContext& run, FileHandle file, const WaveCheck& check, uint32_t target) {
+TrackRepairEnd resizeAfterFixingTheLength(const RunContext& run, FileHandle file, const WaveCheck& check,
+                                          uint32_t target) {
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     uint64_t keptEnd = check.fileSize < target ? check.fileSize : target;
-    if (chunkEnd < keptEnd && !zeroFileRange(run, file, chunkEnd, keptEnd)) return false;
-    if (resizeWaveFile(run, file, static_cast<int32_t>(target)) != 1) return false;
+    uint32_t code = 0;
+    if (chunkEnd < keptEnd && !zeroFileRange(run, file, chunkEnd, keptEnd, &code)) {
+        return TrackRepairEnd::failedCall(code);
+    }
+    if (resizeWaveFile(run, file, static_cast<int32_t>(target), &code) != 1) return TrackRepairEnd::failedCall(code);
     run.tell({EventKind::kTrailingBytesRemoved});
     run.tell({EventKind::kWaveVerified});
-    return true;
+    return TrackRepairEnd::success();
+}
+
+// What the header check refused, as the track's fault.
+TrackRepairEnd headerRefusal(int verified, const WaveCheck& check) {
+    if (verified == kWaveUnreadable) return TrackRepairEnd::failedCall(check.errorCode);
+    return TrackRepairEnd::refused(TrackFault::kNotCdAudio, true);
 }
 
 // A WAV file of CD audio in another layout is written again in the canonical
 // one first, and opened and checked anew; anything else is told as the
-// format error it is. Returns whether the file is open and valid.
-bool rewriteInCanonicalLayout(const RunContext& run, const std::string& folder, const char* name, FileHandle* file,
-                              uint32_t target, WaveCheck* check) {
+// format error it is. Done when the file is open and valid.
+TrackRepairEnd rewriteInCanonicalLayout(const RunContext& run, const std::string& folder, const char* name,
+                                        FileHandle* file, uint32_t target, WaveCheck* check) {
     const SystemCalls& system = run.system;
     WaveLayout layout;
     if (!readWaveLayout(system, *file, &layout)) {
         run.tell({EventKind::kInvalidWaveFormat});
-        return false;
+        return TrackRepairEnd::refused(TrackFault::kNotCdAudio, true);
     }
-    if (!layoutIsCdAudio(layout, run)) return false;
+    if (!layoutIsCdAudio(layout, run)) return TrackRepairEnd::refused(TrackFault::kNotCdAudio);
     char draft[kMaxPath];
     draftNameOf(name, draft);
-    bool written = writeCanonicalDraft(run, *file, layout, folder, draft);
+    Attempt written = writeCanonicalDraft(run, *file, layout, folder, draft);
     // Closed before the rename: Windows renames no file that is open.
     system.closeFile(*file);
     *file = kNoFile;
-    if (!written) return false;
+    if (!written) return TrackRepairEnd::failedCall(written.errorCode);
     std::string path = folder + name, draftPath = folder + draft;
     SystemResult renamed = system.renameReplacing(draftPath.c_str(), path.c_str());
     if (!renamed) {
         (void)system.removeFile(draftPath.c_str());
         run.tell({EventKind::kCannotPutRewrittenWave, name, nullptr, {}, renamed.code});
-        return false;
+        return TrackRepairEnd::failedCall(renamed.code);
     }
     run.tell({EventKind::kRewroteWave, nullptr, nullptr, {layout.dataSize}});
     SystemResult opened = system.openForUpdating(path.c_str(), file);
     if (!opened) {
         run.tell({EventKind::kCannotOpenWave, nullptr, nullptr, {}, opened.code});
-        return false;
+        return TrackRepairEnd::failedCall(opened.code);
     }
-    return verifyWaveHeader(run, *file, target, check) == kWaveValid;
+    int verified = verifyWaveHeader(run, *file, target, check);
+    return verified == kWaveValid ? TrackRepairEnd::success() : headerRefusal(verified, *check);
 }
 
-bool resizeCheckedWave(const RunContext& run, FileHandle file, const WaveCheck& check, uint32_t target,
-                       uint32_t limitBytes) {
+TrackRepairEnd resizeCheckedWave(const RunContext& run, FileHandle file, const WaveCheck& check, uint32_t target,
+                                 uint32_t limitBytes) {
     if (check.unfinishedResize) run.tell({EventKind::kFinishingEarlierResize, nullptr, nullptr, {target}});
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
     if (fixLength && distanceBetween(chunkEnd, check.fileSize) > limitBytes) {
         refuseBeyondLimit(run, limitBytes, distanceBetween(chunkEnd, check.fileSize));
-        return false;
+        return TrackRepairEnd::refused(TrackFault::kBeyondLimit);
     }
     if (!fixLength) run.tell({EventKind::kWaveVerified});
     uint64_t difference = distanceBetween(check.fileSize, target);
     if (difference > limitBytes) {
         if (fixLength) run.tell({EventKind::kWaveVerified});
         refuseBeyondLimit(run, limitBytes, difference);
-        return false;
+        return TrackRepairEnd::refused(TrackFault::kBeyondLimit);
     }
     if (fixLength) return resizeAfterFixingTheLength(run, file, check, target);
-    return resizeWaveFile(run, file, static_cast<int32_t>(target)) == 1;
+    uint32_t code = 0;
+    if (resizeWaveFile(run, file, static_cast<int32_t>(target), &code) != 1) return TrackRepairEnd::failedCall(code);
+    return TrackRepairEnd::success();
 }
 
 }  // namespace
 
 // One open for the check and the change: nothing can come between them.
-bool repairAudioTrack(const RunContext& run, const std::string& folder, const char* name, uint32_t target,
-                      uint32_t limitBytes) {
+TrackRepairEnd repairAudioTrack(const RunContext& run, const std::string& folder, const char* name, uint32_t target,
+                                uint32_t limitBytes) {
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForUpdating((folder + name).c_str(), &file);
     if (!opened) {
         run.tell({EventKind::kCannotOpenWave, nullptr, nullptr, {}, opened.code});
-        return false;
+        return TrackRepairEnd::failedCall(opened.code);
     }
     WaveCheck check;
     int verified = verifyWaveHeader(run, file, target, &check);
-    bool valid = verified == kWaveValid ||
-                 (verified == kWaveOtherLayout && rewriteInCanonicalLayout(run, folder, name, &file, target, &check));
-    bool done = valid && resizeCheckedWave(run, file, check, target, limitBytes);
+    TrackRepairEnd end = verified == kWaveValid          ? TrackRepairEnd::success()
+                         : verified == kWaveOtherLayout ? rewriteInCanonicalLayout(run, folder, name, &file, target,
+                                                                                   &check)
+                                                         : headerRefusal(verified, check);
+    if (end) end = resizeCheckedWave(run, file, check, target, limitBytes);
     if (file != kNoFile) run.system.closeFile(file);
-    return done;
+    return end;
 }

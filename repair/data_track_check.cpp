@@ -41,7 +41,8 @@ Attempt countNonZero(const SystemCalls& system, FileHandle file, uint64_t offset
 
 }  // namespace
 
-DataCheck dataTrackMayChange(const RunContext& run, FileHandle file, uint32_t targetSize, DataCuts cuts) {
+DataCheck dataTrackMayChange(const RunContext& run, FileHandle file, uint32_t targetSize, DataCuts cuts,
+                             uint32_t* errorCode) {
     const SystemCalls& system = run.system;
     uint64_t size = 0;
     uint8_t start[12];
@@ -56,6 +57,7 @@ DataCheck dataTrackMayChange(const RunContext& run, FileHandle file, uint32_t ta
     }
     if (!read) {
         run.tell({EventKind::kCannotReadDataTrack, nullptr, nullptr, {}, read.errorCode});
+        if (errorCode != nullptr) *errorCode = read.errorCode;
         return DataCheck::kCannotRead;
     }
     if (startsLikeWave(start, got)) {

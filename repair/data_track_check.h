@@ -15,6 +15,8 @@ enum class DataCheck { kMayChange, kCannotRead, kWaveInDataSlot, kCutWouldLoseDa
 // files are not in track order or not this title's (another edition, a title
 // one row off): changing them would destroy data. The file is opened by the
 // caller, still at its start. kMayChange when the change may go ahead;
-// otherwise why not, told. With kAllowed a cut of bytes that are not zero
-// goes ahead all the same.
-DataCheck dataTrackMayChange(const RunContext& run, FileHandle file, uint32_t targetSize, DataCuts cuts);
+// otherwise why not, told (with kCannotRead the system's code in errorCode,
+// where given). With kAllowed a cut of bytes that are not zero goes ahead
+// all the same.
+DataCheck dataTrackMayChange(const RunContext& run, FileHandle file, uint32_t targetSize, DataCuts cuts,
+                             uint32_t* errorCode = nullptr);

@@ -3,6 +3,7 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "core/text_format.h"
+#include "disc/cd_audio.h"
 #include "platform/text.h"
 #include "repair/audio_track_repair.h"
 #include "repair/cue_sheet.h"
@@ -11,6 +12,7 @@
 #include "repair/set_preflight.h"
 #include "repair/track_resize.h"
 #include "repair/wave_track_check.h"
+#include "scan/track_kind.h"
 
 namespace {
 
@@ -20,75 +22,35 @@ struct RepairTally {
     bool waveFormatError;
 };
 
-// A track's events on their way to the run's: the track's record takes the
-// first system error and what the events say went wrong.
-class TrackEvents : public Events {
-public:
-    explicit TrackEvents(Events& events) : events_(events) {}
-
-    void tell(const Event& event) override {
-        if (errorCode == 0) errorCode = event.errorCode;
-        switch (event.kind) {
-            case EventKind::kInvalidWaveFormat:
-            case EventKind::kInvalidRiffSize:
-            case EventKind::kInvalidSoundFormat:
-            case EventKind::kInvalidSampleRate:
-            case EventKind::kInvalidChannelCount:
-            case EventKind::kInvalidBitsPerSample:
-            case EventKind::kInvalidByteRate:
-            case EventKind::kInvalidBlockAlign:
-            case EventKind::kDataChunkTooLarge:
-                waveFormatError = true;
-                noteFault(TrackFault::kNotCdAudio);
-                break;
-            case EventKind::kWaveAudioNotPcm:
-            case EventKind::kWaveAudioRate:
-            case EventKind::kWaveAudioChannels:
-            case EventKind::kWaveAudioBits:
-                noteFault(TrackFault::kNotCdAudio);
-                break;
-            case EventKind::kWaveResizeRefused:
-                noteFault(TrackFault::kBeyondLimit);
-                break;
-            case EventKind::kDataCutWouldLoseData:
-                noteFault(TrackFault::kDataCutRefused);
-                break;
-            case EventKind::kWaveInDataTrackPlace:
-                noteFault(TrackFault::kWaveInDataSlot);
-                break;
-            default:
-                break;
-        }
-        events_.tell(event);
-    }
-    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
-    void advance(const ProgressStep& step) override { events_.advance(step); }
-
-    uint32_t errorCode = 0;
-    TrackFault fault = TrackFault::kNone;
-    bool waveFormatError = false;
-
-private:
-    void noteFault(TrackFault found) {
-        if (fault == TrackFault::kNone) fault = found;
-    }
-
-    Events& events_;
-};
-
 // One open for the check and the change: nothing can come between them.
-bool repairDataTrack(const RunContext& run, const SetListing& set, uint32_t k, uint32_t target,
-                     const RepairRequest& request) {
+TrackRepairEnd repairDataTrack(const RunContext& run, const SetListing& set, uint32_t k, uint32_t target,
+                               const RepairRequest& request) {
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForUpdating(set.pathOf(k).c_str(), &file);
     if (!opened) {
         run.tell({EventKind::kCannotOpenForUpdating, nullptr, nullptr, {}, opened.code});
-        return false;
+        return TrackRepairEnd::failedCall(opened.code);
     }
-    bool done = dataTrackMayChange(run, file, target, request.dataCuts) == DataCheck::kMayChange &&
-                resizeTrackFile(run, file, static_cast<int32_t>(target)) == 1;
+    uint32_t code = 0;
+    TrackRepairEnd end = TrackRepairEnd::success();
+    switch (dataTrackMayChange(run, file, target, request.dataCuts, &code)) {
+        case DataCheck::kMayChange:
+            if (resizeTrackFile(run, file, static_cast<int32_t>(target), &code) != 1) {
+                end = TrackRepairEnd::failedCall(code);
+            }
+            break;
+        case DataCheck::kCannotRead:
+            end = TrackRepairEnd::failedCall(code);
+            break;
+        case DataCheck::kWaveInDataSlot:
+            end = TrackRepairEnd::refused(TrackFault::kWaveInDataSlot);
+            break;
+        case DataCheck::kCutWouldLoseData:
+            end = TrackRepairEnd::refused(TrackFault::kDataCutRefused);
+            break;
+    }
     run.system.closeFile(file);
-    return done;
+    return end;
 }
 
 void tellSummary(const RunContext& run, RepairTally* tally, uint32_t trackCount, const RepairRequest& request) {
@@ -113,40 +75,44 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
     run.tell({EventKind::kTrackStarted, file.name});
     TrackRepair& done = tally->outcome.tracks[k];
     // A WAV file of CD audio at its size may still hold its audio behind
-    // other chunks: it is written again like one of another size. Any
-    // other file of the right size is left as it is.
+    // other chunks: it is written again like one of another size. Any other
+    // file of the right size is left as it is.
+    bool atSize = file.size == track.byteSize;
     UnheardEvents unheard;
-    bool otherLayout = file.size == track.byteSize && track.isAudio != 0 &&
-                       inspectWaveTrack(RunContext{run.system, unheard}, set.folder, file.name) == WaveForm::kOtherLayout;
-    if (file.size == track.byteSize && !otherLayout) {
+    bool otherLayout = atSize && track.isAudio != 0 &&
+                       (file.wave != WaveForm::kNotLooked
+                            ? file.wave == WaveForm::kOtherLayout
+                            : inspectWaveTrack(RunContext{run.system, unheard}, set.folder, file.name) ==
+                                  WaveForm::kOtherLayout);
+    if (atSize && !otherLayout) {
         run.tell({EventKind::kTrackSizeCorrect, nullptr, nullptr, {track.byteSize}});
         ++tally->unchanged;
         done.action = TrackAction::kNone;
         return;
     }
-    bool reduce = file.size > track.byteSize;
-    uint64_t difference = reduce ? file.size - track.byteSize : track.byteSize - file.size;
+    // Audio behind other chunks is what the rewrite keeps: its length, not
+    // the file's, is what is cut or padded.
+    bool behindChunks = file.wave == WaveForm::kOtherLayout && file.audioOffset != kWaveHeaderSize;
+    uint64_t held = behindChunks ? file.audioBytes + kWaveHeaderSize : file.size;
+    bool reduce = held > track.byteSize;
+    uint64_t difference = reduce ? held - track.byteSize : track.byteSize - held;
     tally->outcome.changedFiles = true;
-    TrackEvents events(run.events);
-    RunContext trackRun = run.heardBy(events);
-    bool repaired = track.isAudio != 0
-                        ? repairAudioTrack(trackRun, set.folder, file.name, track.byteSize, request.waveLimitBytes)
-                        : repairDataTrack(trackRun, set, k, track.byteSize, request);
-    tally->waveFormatError = tally->waveFormatError || events.waveFormatError;
-    if (events.fault == TrackFault::kDataCutRefused) ++tally->outcome.refusedDataCuts;
-    done.action = !repaired ? TrackAction::kFailed
+    TrackRepairEnd end = track.isAudio != 0
+                             ? repairAudioTrack(run, set.folder, file.name, track.byteSize, request.waveLimitBytes)
+                             : repairDataTrack(run, set, k, track.byteSize, request);
+    tally->waveFormatError = tally->waveFormatError || end.headerRefused;
+    if (end.fault == TrackFault::kDataCutRefused) ++tally->outcome.refusedDataCuts;
+    done.action = !end ? TrackAction::kFailed
                   : difference == 0 ? TrackAction::kSizedAgain
                   : reduce          ? TrackAction::kReduced
                                     : TrackAction::kEnlarged;
-    if (!repaired) {
-        done.errorCode = events.errorCode;
-        done.fault = events.fault != TrackFault::kNone ? events.fault
-                     : events.errorCode != 0           ? TrackFault::kSystem
-                                                       : TrackFault::kOther;
+    if (!end) {
+        done.errorCode = end.errorCode;
+        done.fault = end.fault;
     }
-    if (repaired && difference == 0) {
+    if (end && difference == 0) {
         run.tell({EventKind::kTrackSizeCorrectAgain, nullptr, nullptr, {track.byteSize}});
-    } else if (repaired) {
+    } else if (end) {
         run.tell({reduce ? EventKind::kTrackReduced : EventKind::kTrackEnlarged, nullptr, nullptr, {difference}});
     } else {
         ++tally->outcome.failures;
@@ -171,6 +137,23 @@ bool repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCo
         run.advance(step);
     }
     return true;
+}
+
+// The tracks changed in place are put on the disk together before the
+// sheet is written and before success is claimed: a sheet found after a
+// loss of power then speaks of tracks at their sizes.
+bool flushChangedTracks(const RunContext& run, const SetListing& set, const RepairOutcome& outcome) {
+    std::vector<std::string> paths;
+    for (uint32_t k = 0; k < outcome.tracks.size(); ++k) {
+        TrackAction action = outcome.tracks[k].action;
+        if (action != TrackAction::kNone && action != TrackAction::kNotReached) paths.push_back(set.pathOf(k));
+    }
+    std::vector<const char*> names;
+    for (const std::string& path : paths) names.push_back(path.c_str());
+    if (names.empty()) return true;
+    SystemResult flushed = run.system.flushWritten(names.data(), static_cast<uint32_t>(names.size()));
+    if (!flushed) run.tell({EventKind::kWritingFailed, set.folder.c_str(), nullptr, {}, flushed.code});
+    return bool(flushed);
 }
 
 }  // namespace
@@ -201,7 +184,9 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
         tally.outcome.stopped = true;
         return tally.outcome;
     }
-    if (writeCueSheet(run, set, request.titleRow, cueName)) {
+    if (!flushChangedTracks(run, set, tally.outcome)) {
+        ++tally.outcome.failures;
+    } else if (writeCueSheet(run, set, request.titleRow, cueName)) {
         run.tell({EventKind::kSheetWritten, cueName});
     } else {
         ++tally.outcome.failures;

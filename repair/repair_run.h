@@ -5,6 +5,7 @@
 
 #include "core/run_context.h"
 #include "repair/data_track_check.h"
+#include "repair/track_repair.h"
 #include "scan/set_listing.h"
 
 // What a repair works on besides the set: the title's row, the largest
@@ -17,27 +18,6 @@ struct RepairRequest {
     // decoded into them): even a run that changes nothing more is no "No
     // changes were made".
     bool filesChangedBefore;
-};
-
-// What the repair did to one track's file.
-enum class TrackAction {
-    kNone,        // it had its size (and, for audio, the canonical layout)
-    kReduced,     // cut to its size
-    kEnlarged,    // padded to its size
-    kSizedAgain,  // rewritten or finished at the size it had
-    kFailed,      // left as it was, or as far as a failed step took it: the events say why
-    kNotReached,  // the checks before any change failed
-};
-
-// Why a track's repair failed.
-enum class TrackFault {
-    kNone,
-    kSystem,          // a call to the system failed: errorCode says why
-    kNotCdAudio,      // a WAV file that is no CD audio, or whose header is broken
-    kBeyondLimit,     // its audio would change by more than the limit allows
-    kDataCutRefused,  // cutting a data track would throw away bytes that are not zero
-    kWaveInDataSlot,  // a WAV file stands in a data track's place
-    kOther,           // the events say why
 };
 
 struct TrackRepair {

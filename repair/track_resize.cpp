@@ -42,7 +42,7 @@ void putBack(const SystemCalls& system, FileHandle file, uint32_t originalSize, 
     }
 }
 
-int resizeFile(const RunContext& run, FileHandle file, int32_t targetSize, bool waveHeader) {
+int resizeFile(const RunContext& run, FileHandle file, int32_t targetSize, bool waveHeader, uint32_t* errorCode) {
     const SystemCalls& system = run.system;
     int32_t smallest = waveHeader ? kWaveHeaderSize : 0;
     if (targetSize < smallest) {
@@ -77,23 +77,25 @@ int resizeFile(const RunContext& run, FileHandle file, int32_t targetSize, bool 
     if (!done) {
         if (sized) putBack(system, file, current, fieldsWritten);
         run.tell({EventKind::kResizeFailed, nullptr, nullptr, {}, done.errorCode});
+        if (errorCode != nullptr) *errorCode = done.errorCode;
     }
     return done ? 1 : 0;
 }
 
 }  // namespace
 
-int resizeTrackFile(const RunContext& run, FileHandle file, int32_t targetSize) {
-    return resizeFile(run, file, targetSize, false);
+int resizeTrackFile(const RunContext& run, FileHandle file, int32_t targetSize, uint32_t* errorCode) {
+    return resizeFile(run, file, targetSize, false, errorCode);
 }
 
-int resizeWaveFile(const RunContext& run, FileHandle file, int32_t targetSize) {
-    return resizeFile(run, file, targetSize, true);
+int resizeWaveFile(const RunContext& run, FileHandle file, int32_t targetSize, uint32_t* errorCode) {
+    return resizeFile(run, file, targetSize, true, errorCode);
 }
 
-int zeroFileRange(const RunContext& run, FileHandle file, uint64_t from, uint64_t to) {
+int zeroFileRange(const RunContext& run, FileHandle file, uint64_t from, uint64_t to, uint32_t* errorCode) {
     Attempt zeroed = writeZeros(run.system, file, from, to - from);
     if (zeroed) return 1;
     run.tell({EventKind::kResizeFailed, nullptr, nullptr, {}, zeroed.errorCode});
+    if (errorCode != nullptr) *errorCode = zeroed.errorCode;
     return 0;
 }

@@ -84,6 +84,7 @@ int verifyWaveHeader(const RunContext& run, FileHandle file, uint32_t targetSize
     if (read) read = run.system.readFile(file, bytes, sizeof bytes, &transferred);
     if (!read || transferred != sizeof bytes) {
         run.tell({EventKind::kWaveVerificationFailed, nullptr, nullptr, {}, read.code});
+        *check = WaveCheck{size, 0, false, read.code};
         return kWaveUnreadable;
     }
 

@@ -38,6 +38,7 @@ struct WaveCheck {
     // a resize of this program's own was stopped before it had changed the
     // length. Finishing it is all that is left to do.
     bool unfinishedResize;
+    uint32_t errorCode = 0;  // kWaveUnreadable: the system's code of the read that failed
 };
 
 constexpr int kWaveValid = 1;

@@ -3,11 +3,13 @@
 #include "repair/wave_chunks.h"
 #include "repair/wave_header.h"
 
-WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, const char* name) {
+WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, const char* name, uint64_t* audioOffset,
+                          uint64_t* audioBytes, uint32_t* errorCode) {
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForReading((folder + name).c_str(), &file);
     if (!opened) {
         run.tell({EventKind::kCannotOpenToCheckHeader, name, nullptr, {}, opened.code});
+        if (errorCode != nullptr) *errorCode = opened.code;
         return WaveForm::kUnreadable;
     }
     WaveLayout layout;
@@ -17,6 +19,7 @@ WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, cons
     run.system.closeFile(file);
     if (!read) {
         run.tell({EventKind::kCannotReadToCheckHeader, name, nullptr, {}, read.code});
+        if (errorCode != nullptr) *errorCode = read.code;
         return WaveForm::kUnreadable;
     }
     if (!isWave) {
@@ -24,6 +27,8 @@ WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, cons
         return WaveForm::kNotCdAudio;
     }
     if (!layoutIsCdAudio(layout, run)) return WaveForm::kNotCdAudio;
+    if (audioOffset != nullptr) *audioOffset = layout.dataOffset;
+    if (audioBytes != nullptr) *audioBytes = layout.dataSize;
     bool canonical = layout.dataOffset == uint64_t(kWaveHeaderSize) && layout.dataOffset + layout.dataSize == size;
     return canonical ? WaveForm::kCanonical : WaveForm::kOtherLayout;
 }

@@ -3,18 +3,15 @@
 #include <string>
 
 #include "core/run_context.h"
-
-// What a WAV track's header says of the bytes behind it. A file at its
-// track's size is not yet the track: only the canonical layout puts exactly
-// the track's audio after byte 44, where every reader of the set takes it.
-enum class WaveForm {
-    kCanonical,    // the 44-byte header of CD audio, its data chunk ending the file
-    kOtherLayout,  // CD audio, but other chunks around the data (a rewrite fixes it)
-    kNotCdAudio,   // another rate, width or channel count, or no WAV file at all
-    kUnreadable,   // the file could not be opened or read
-};
+#include "core/track_file.h"
 
 // Looks at the header of the WAV file name in folder (ending in the path
-// separator) without changing anything. The run's events hear why for
-// kNotCdAudio and kUnreadable; the other forms are the caller's to tell.
-WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, const char* name);
+// separator) without changing anything: its form (never kNotLooked), and
+// where given, for a file of CD audio, where its audio starts and how many
+// bytes of it the data chunk holds, and the system's code of a call that
+// failed (kUnreadable). The
+// run's events hear why for kNotCdAudio and kUnreadable; the other forms are
+// the caller's to tell.
+WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, const char* name,
+                          uint64_t* audioOffset = nullptr, uint64_t* audioBytes = nullptr,
+                          uint32_t* errorCode = nullptr);

@@ -1,22 +1,60 @@
 #include "report/collection_words.h"
 
 #include "report/report_log.h"
+#include "report/report_presenter.h"
 
+namespace {
+
+// The first error a report told, without its "Error:" and tab, its lines
+// (each begun with a TAB) joined into one; empty for none.
 std::string firstErrorOf(const std::string& report) {
     size_t at = report.find("Error:\t");
     if (at == std::string::npos) return "";
-    size_t end = report.find("\r\n", at);
-    return report.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+    // A long error goes on in lines begun with a TAB: one line a set holds it whole.
+    std::string words;
+    for (size_t start = at + 7;;) {
+        size_t end = report.find("\r\n", start);
+        words += report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos || report.compare(end + 2, 1, "\t") != 0) return words;
+        words += ' ';
+        start = end + 3;
+    }
 }
 
-std::string collectedSetWords(const CollectedSet& set, const std::string& report) {
+}  // namespace
+
+std::string exportFailureWords(const KeptFault& failure, Controls controls) {
+    // The words are the report's own, as it told the failure.
+    std::string words;
+    if (failure) {
+        TextReport report;
+        ReportPresenter presenter(controls, report);
+        presenter.tell(failure->event());
+        words = firstErrorOf(report.text());
+    }
+    return words.empty() ? "The export failed." : words;
+}
+
+std::string collectedSetWords(const LibrarySet& set) {
+    if (!set.readable) return "Left as it was: its folder cannot be read.";
+    if (set.stopped) return kLibrarySetStopped;
     if (!set.exportTried) {
-        switch (set.checked.status) {
+        switch (set.set.status) {
+            case SetStatus::kAmbiguous:
+                return "Left as it was: several titles fit it; drop its folder on the window to choose one.";
+            case SetStatus::kUnreadable:
+                return "Left as it was: its folder cannot be read.";
             case SetStatus::kNeedsRepair:
+            case SetStatus::kNeedsDecoding:
+            case SetStatus::kLayout:
             case SetStatus::kFailed:
                 return "Left as it was: its files are not at their sizes. Drop its folder on the window to repair it.";
+            case SetStatus::kUndecodable:
+                return "Left as it was: a track of it cannot be decoded.";
+            case SetStatus::kFormat:
+                return "Left as it was: a WAV file of it holds no CD audio.";
             default:
-                return "Left as it was: its files do not fit its title.";
+                return set.row >= 0 ? "Left as it was: its files do not fit its title." : "Left as it was: no title fits it.";
         }
     }
     const CollectionExport& done = set.exported;
@@ -34,22 +72,11 @@ std::string collectedSetWords(const CollectedSet& set, const std::string& report
         case CollectedAs::kExistsAlready:
             return "Left as it was: files of its name that no export of Trackmend wrote are there.";
         case CollectedAs::kRefused:
-            return "Left as it was: " + firstErrorOf(report);
+            return "Left as it was: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
         case CollectedAs::kRecordUnwritable:
             return "Failed: the export folder's record cannot be written: " + errorReason(done.errorCode);
         case CollectedAs::kFailed:
             break;
     }
-    return "Failed: " + firstErrorOf(report);
-}
-
-const char* unidentifiedSetWords(SetStatus status) {
-    switch (status) {
-        case SetStatus::kAmbiguous:
-            return "Left as it was: several titles fit it; drop its folder on the window to choose one.";
-        case SetStatus::kUnreadable:
-            return "Left as it was: its folder cannot be read.";
-        default:
-            return "Left as it was: no title fits it.";
-    }
+    return "Failed: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
 }

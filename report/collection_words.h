@@ -1,21 +1,19 @@
 #pragma once
 #include <string>
 
-#include "work/collection_export.h"
+#include "report/controls.h"
+#include "work/library_run.h"
+
+// Why an export failed or refused a set, from the failure it returned, in
+// the words its report gave it (under controls), its lines joined into one
+// for the set's line: both programs' library exports say it.
+std::string exportFailureWords(const KeptFault& failure, Controls controls);
 
 // The Windows program's words for what a collection's export did with each
 // set of a library, and for the library itself.
 
-// The first error a set's report told, without its "Error:" and tab; empty
-// for none.
-std::string firstErrorOf(const std::string& report);
-
 // One set's result: exported, already there, or why it was left as it was.
-// report is what the set's export told (its first error says why it failed).
-std::string collectedSetWords(const CollectedSet& set, const std::string& report);
-
-// Why a set no one title was chosen for was left as it was.
-const char* unidentifiedSetWords(SetStatus status);
+std::string collectedSetWords(const LibrarySet& set);
 
 inline constexpr char kLibraryFound[] =
     "Working Folder:\t%s\r\n\r\nThis folder holds no track files itself, but %u folder(s) of sets under it. Export "

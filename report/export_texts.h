@@ -17,17 +17,14 @@ inline constexpr char kErrorExportNeedsRepair[] =
     "Error:\tThe files are not at their title's sizes: 'trackmend repair' brings them there first. "
     "Nothing was written.\r\n";
 inline constexpr char kErrorCannotMakeExportFolder[] = "Error:\tCannot make the folder '%s' : ";
-inline constexpr char kErrorCompressedNotExportable[] =
-    "Error:\t'%s' is compressed: a repair decodes it into its WAV file first.\r\n";
 inline constexpr char kErrorWrongKindForSlot[] =
     "Error:\t'%s' is no %s track file; the files may not be in track order.\r\n";
-inline constexpr char kErrorOtherLayoutNotExportable[] =
-    "Error:\t'%s' holds its audio behind other chunks: a repair writes it again with the "
-    "44-byte header\r\n\tof CD audio.\r\n";
 inline constexpr char kAudioNotShifted[] =
     "The audio is written as it is: it matches redump's %s at +0 samples.\r\n";
+// The offset with its sign as verify tells it, and which way the samples moved.
 inline constexpr char kAudioShifted[] =
-    "The audio is written %d samples %s, as redump's %s has it: the set's own files are untouched.\r\n";
+    "The audio stands at %+d samples against redump's %s, so it is written %d samples %s: the set's own "
+    "files are untouched.\r\n";
 inline constexpr char kErrorAudioOffsetUnverified[] =
     "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
     "(verify tells which track differs).\r\n";
@@ -55,5 +52,18 @@ inline constexpr char kChdmanSaid[] = "; it said:";
 inline constexpr char kErrorSheetOfAnother[] =
     "Error:\t'%s' names files this export does not write (it may be the set's own sheet); it was left\r\n"
     "\tunchanged and nothing was written.\r\n";
+inline constexpr char kErrorSheetLineBeyondLoader[] =
+    "Error:\tThis disc's sheet would have a line of %u characters (its files' name is that long), and %s\r\n"
+    "\treads lines of at most %u.\r\n";
+inline constexpr char kErrorSheetBeyondLoader[] =
+    "Error:\tThis disc's sheet would be %s bytes long, one file a track or one for the disc, and %s\r\n"
+    "\treads at most %s.\r\n";
+inline constexpr char kErrorFileNameBeyondLoader[] =
+    "Error:\tThis disc's sheet would name a file of %u characters, and %s reads names of at most %u.\r\n";
+inline constexpr char kErrorRegionFromPath[] =
+    "Error:\t'%s' holds \"(USA)\", which makes %s take this game from Japan for one of the USA: export it\r\n"
+    "\tinto another folder.\r\n";
+inline constexpr char kReportedNotToBoot[] =
+    "Note:\tThis title is reported not to boot with %s; it is exported all the same.\r\n";
 inline constexpr char kWaitingForAnotherRun[] =
     "Waiting:\tAnother run is working on the set in '%s'; this one goes on when it has ended.\r\n";

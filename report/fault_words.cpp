@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "report/grouped_number.h"
+#include "report/line_safe.h"
 
 namespace {
 
@@ -87,8 +88,9 @@ std::string decodeFaultWords(const DecodeFault& fault) {
 }
 
 std::string datErrorWords(const DatError& error) {
-    const std::string& value = error.value;
-    const std::string& element = error.element;
+    // The DAT's own words, which may be anything a file holds.
+    std::string value = utf8LineSafe(error.value);
+    std::string element = utf8LineSafe(error.element);
     switch (error.kind) {
         case DatErrorKind::kNone:
             return "";
@@ -146,6 +148,14 @@ std::string datErrorWords(const DatError& error) {
             return "the attribute " + value + " of " + element + " has no quoted value";
         case DatErrorKind::kUnknownEntity:
             return "the attribute " + value + " of " + element + " holds an entity this reader does not know";
+        case DatErrorKind::kUnknownEntityInText:
+            return "the text of " + element + " holds an entity this reader does not know";
+        case DatErrorKind::kCdataNotClosed:
+            return "a CDATA section is not closed";
+        case DatErrorKind::kCompressed:
+            return value + "-compressed: unpack it first";
+        case DatErrorKind::kOtherEncoding:
+            return "in " + value + ": save it as UTF-8 first";
     }
     return "";
 }

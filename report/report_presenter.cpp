@@ -6,6 +6,7 @@
 #include "core/limits.h"
 #include "platform/text.h"
 #include "report/decode_texts.h"
+#include "report/device_words.h"
 #include "report/export_texts.h"
 #include "report/fault_words.h"
 #include "report/grouped_number.h"
@@ -20,6 +21,12 @@ unsigned short u16(uint64_t value) { return static_cast<unsigned short>(value); 
 
 const char* chdmanStepWords(uint64_t step) {
     return static_cast<ChdmanStep>(step) == ChdmanStep::kVerifying ? kVerifyingTheChd : kMakingTheChd;
+}
+
+// The loader of the device named, in a sentence.
+const char* loaderWords(const char* device) {
+    const DeviceLayout* layout = deviceLayoutNamed(device);
+    return layout != nullptr ? deviceWords(*layout).loader : device;
 }
 
 }  // namespace
@@ -53,7 +60,6 @@ void ReportPresenter::tell(const Event& event) {
             tellRepair(event);
             return;
         case EventKind::kCompressedInDataTrackPlace:
-        case EventKind::kCannotBeDecoded:
         case EventKind::kCannotBeDecodedNothingWritten:
         case EventKind::kPathTooLongToWriteBeside:
         case EventKind::kDecodedSizeBeyondLimit:
@@ -304,9 +310,6 @@ void ReportPresenter::tellDecoding(const Event& event) {
         case EventKind::kCompressedInDataTrackPlace:
             appendReport(report, kErrorCompressedInDataTrackPlace, event.name);
             return;
-        case EventKind::kCannotBeDecoded:
-            appendReport(report, kErrorCannotBeDecoded, event.name, why.c_str());
-            return;
         case EventKind::kCannotBeDecodedNothingWritten:
             appendReport(report, kErrorCannotBeDecodedNothingWritten, event.name, why.c_str());
             return;
@@ -354,14 +357,8 @@ void ReportPresenter::tellExport(const Event& event) {
         case EventKind::kCannotWriteSheet:
             reportErrorCode(report, code, kErrorCannotWriteSheet, event.name);
             return;
-        case EventKind::kCompressedNotExportable:
-            appendReport(report, kErrorCompressedNotExportable, event.name);
-            return;
         case EventKind::kWrongKindForSlot:
             appendReport(report, kErrorWrongKindForSlot, event.name, n[0] != 0 ? "WAV" : "ISO");
-            return;
-        case EventKind::kOtherLayoutNotExportable:
-            appendReport(report, kErrorOtherLayoutNotExportable, event.name);
             return;
         case EventKind::kNothingWritten:
             appendReport(report, kErrorNothingWritten);
@@ -400,8 +397,10 @@ void ReportPresenter::tellExport(const Event& event) {
                 appendReport(report, kAudioNotShifted, event.name);
                 return;
             }
-            appendReport(report, kAudioShifted, samples < 0 ? -samples : samples, samples < 0 ? "earlier" : "later",
-                         event.name);
+            // A set whose audio stands late against the dump's gives it with
+            // each sample taken that much later: its samples move earlier.
+            appendReport(report, kAudioShifted, samples, event.name, samples < 0 ? -samples : samples,
+                         samples > 0 ? "earlier" : "later");
             return;
         }
         case EventKind::kAudioOffsetUnverified:
@@ -422,6 +421,22 @@ void ReportPresenter::tellExport(const Event& event) {
             return;
         case EventKind::kChdmanSaid:
             appendReport(report, kToolOutputLines, event.name);
+            return;
+        case EventKind::kSheetBeyondLoader:
+            if (static_cast<SheetLimit>(n[0]) == SheetLimit::kLine) {
+                appendReport(report, kErrorSheetLineBeyondLoader, u32(n[1]), loaderWords(event.name), u32(n[2]));
+            } else if (static_cast<SheetLimit>(n[0]) == SheetLimit::kSheet) {
+                appendReport(report, kErrorSheetBeyondLoader, Grouped(n[1]).text, loaderWords(event.name),
+                             Grouped(n[2]).text);
+            } else {
+                appendReport(report, kErrorFileNameBeyondLoader, u32(n[1]), loaderWords(event.name), u32(n[2]));
+            }
+            return;
+        case EventKind::kRegionFromPath:
+            appendReport(report, kErrorRegionFromPath, event.other, loaderWords(event.name));
+            return;
+        case EventKind::kReportedNotToBoot:
+            appendReport(report, kReportedNotToBoot, loaderWords(event.name));
             return;
         case EventKind::kWaitingForAnotherRun:
             appendReport(report, kWaitingForAnotherRun, event.name);

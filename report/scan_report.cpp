@@ -6,6 +6,8 @@
 #include "catalogue/title_table.h"
 #include "core/limits.h"
 #include "platform/text.h"
+#include "report/decode_texts.h"
+#include "report/fault_words.h"
 #include "report/grouped_number.h"
 #include "scan/size_comparison.h"
 
@@ -18,13 +20,39 @@ constexpr char kNameLostText[] =
     "(each '?' stands for one), so the file cannot be opened. Rename it with other letters and scan the "
     "folder again.\r\n";
 
-// A compressed track that could not be decoded (the decoder's reason comes
-// before the report) has no size to compare; a repair would fail on it.
+// A compressed track that could not be decoded has no size to compare (its
+// file's own is shown); a repair would fail on it. A WAV file that holds no
+// CD audio, or cannot be read, is no track whatever its size.
 constexpr char kUndecodableLine[] =
     "Size Error:\tIt cannot be decoded (the reason is above); a repair cannot make it this track.\r\n\r\n";
-constexpr char kUndecodableVerdict[] =
-    "Total Size Errors Detected:\t%u\r\n\r\n%u compressed track(s) cannot be decoded, and a repair cannot help "
-    "them:\r\nreplace each with a whole file (or its WAV file) and scan the folder again.\r\n";
+constexpr char kNotCdAudioLine[] =
+    "Size Error:\tIt holds no CD audio (the reason is above); a repair cannot make it this track.\r\n\r\n";
+constexpr char kUnreadableWaveLine[] =
+    "Size Error:\tIt cannot be read (the reason is above); a repair cannot make it this track.\r\n\r\n";
+// A WAV file whose audio is its track's, behind chunks that make the file
+// larger or smaller: a repair writes it again, and its size follows.
+constexpr char kOtherLayoutLine[] =
+    "Size Error:\tIts audio is the track's, but the chunks around it make the file %s bytes %s.\r\n\r\n";
+constexpr char kErrorsCounted[] = "Total Size Errors Detected:\t%u\r\n\r\n";
+constexpr char kDamagedVerdict[] =
+    "%u compressed track(s) cannot be decoded, and a repair cannot help them:\r\nreplace each with a whole file "
+    "(or its WAV file) and scan the folder again.\r\n";
+constexpr char kLibraryVerdict[] =
+    "%u compressed track(s) cannot be decoded here: the decoder library each needs is missing or\r\nincomplete "
+    "(the reason above names it); install it and scan the folder again.\r\n";
+constexpr char kNotCdAudioVerdict[] =
+    "%u WAV file(s) hold no CD audio (the reason is above), and a repair cannot help them:\r\nwrite each again as "
+    "16-bit stereo PCM at 44,100 Hz, or replace it, and scan the folder again.\r\n";
+constexpr char kUnreadableVerdict[] =
+    "%u WAV file(s) cannot be read (the reason is above): make each readable and scan the folder again.\r\n";
+// A set of compressed tracks at their sizes is not yet a set every reader
+// takes: a repair decodes them.
+constexpr char kCompressedVerdictInWindow[] =
+    "\r\nNo size-mismatch errors were detected, but %u track(s) are compressed: Repair decodes each\r\ninto its "
+    "WAV file first.\r\n";
+constexpr char kCompressedVerdict[] =
+    "\r\nNo size-mismatch errors were detected, but %u track(s) are compressed: 'trackmend repair'\r\ndecodes each "
+    "into its WAV file first.\r\n";
 
 // A track file's name that stands for no file the set can use.
 constexpr char kNotAFileText[] =
@@ -105,28 +133,64 @@ void reportOtherCount(const SetListing& set, uint32_t expected, const char* titl
     reportWarningWithFileList(set, text, used, report);
 }
 
-void reportEachFile(const SetListing& set, int row, ReportSink& report) {
+// What the files came to, for the verdict.
+struct FileCounts {
+    uint32_t sizeErrors;  // files whose block ends in a size error
+    uint32_t damaged, libraryMissing, notCdAudio, unreadable;
+    uint32_t compressed;  // at their sizes: decoded by a repair
+};
+
+bool needsLibrary(const DecodeFault& fault) {
+    return fault.kind == DecodeFaultKind::kLibraryMissing || fault.kind == DecodeFaultKind::kLibraryIncomplete;
+}
+
+FileCounts reportEachFile(const SetListing& set, int row, ReportSink& report) {
     const TrackSpec* tracks = titleTable[row].tracks;
+    FileCounts counts{};
     char current[kGroupedNumberSize], verified[kGroupedNumberSize], difference[kGroupedNumberSize];
     for (uint32_t i = 0; i < set.count; ++i) {
         uint64_t cur = set.files[i].size;
         uint64_t ver = tracks[i].byteSize;
         formatGrouped(cur, current);
         formatGrouped(ver, verified);
+        formatGrouped(cur < ver ? ver - cur : cur - ver, difference);
         appendReport(report, "File:\t\t%s\r\nCurrent Size:\t%s bytes\r\nVerified Size:\t%s bytes\r\n",
                      set.files[i].name, current, verified);
-        if (cur == ver) {
-            appendReport(report, "Size Match:\tOK\r\n\r\n");
-            continue;
+        TrackState state = trackStateOf(set.files[i], tracks[i]);
+        switch (state) {
+            case TrackState::kOk:
+            case TrackState::kCompressed:
+                counts.compressed += state == TrackState::kCompressed ? 1 : 0;
+                appendReport(report, "Size Match:\tOK\r\n\r\n");
+                continue;
+            case TrackState::kOtherLayout:
+                if (cur == ver) {
+                    appendReport(report, "Size Match:\tOK\r\n\r\n");
+                    continue;
+                }
+                appendReport(report, kOtherLayoutLine, difference, cur < ver ? "smaller" : "larger");
+                break;
+            case TrackState::kSmaller:
+            case TrackState::kLarger:
+                appendReport(report, "Size Error:\tYour Track File is %s bytes %s than the original!\r\n\r\n",
+                             difference, cur < ver ? "smaller" : "larger");
+                break;
+            case TrackState::kUndecodable:
+                ++(needsLibrary(set.files[i].fault) ? counts.libraryMissing : counts.damaged);
+                appendReport(report, kUndecodableLine);
+                break;
+            case TrackState::kNotCdAudio:
+                ++counts.notCdAudio;
+                appendReport(report, kNotCdAudioLine);
+                break;
+            case TrackState::kUnreadable:
+                ++counts.unreadable;
+                appendReport(report, kUnreadableWaveLine);
+                break;
         }
-        if (isUndecodable(set, i)) {
-            appendReport(report, kUndecodableLine);
-            continue;
-        }
-        formatGrouped(cur < ver ? ver - cur : cur - ver, difference);
-        appendReport(report, "Size Error:\tYour Track File is %s bytes %s than the original!\r\n\r\n", difference,
-                     cur < ver ? "smaller" : "larger");
+        ++counts.sizeErrors;
     }
+    return counts;
 }
 
 void reportListingError(const SetListing& set, ReportSink& report) {
@@ -147,6 +211,13 @@ void reportListingError(const SetListing& set, ReportSink& report) {
 
 }  // namespace
 
+void reportUndecodable(const SetListing& set, ReportSink& report) {
+    for (uint32_t k = 0; k < set.count; ++k) {
+        if (set.files[k].length != TrackLength::kUndecodable) continue;
+        appendReport(report, kErrorCannotBeDecoded, set.files[k].name, decodeFaultWords(set.files[k].fault).c_str());
+    }
+}
+
 void reportScan(const SetListing& set, int row, Controls controls, ReportSink& report) {
     if (set.error != ListingError::kNone) {
         reportListingError(set, report);
@@ -164,8 +235,11 @@ void reportScan(const SetListing& set, int row, Controls controls, ReportSink& r
         return;
     }
 
+    // Why a compressed track cannot be decoded, before the files' blocks
+    // that point up at it.
+    reportUndecodable(set, report);
     appendReport(report, "Working Folder: %s\r\n\r\n", set.folder.c_str());
-    reportEachFile(set, row, report);
+    FileCounts counts = reportEachFile(set, row, report);
     char computed[kGroupedNumberSize], verified[kGroupedNumberSize];
     formatGrouped(set.totalSize, computed);
     formatGrouped(summary.totalSize, verified);
@@ -173,10 +247,14 @@ void reportScan(const SetListing& set, int row, Controls controls, ReportSink& r
                  "Total Track Files Analyzed:\t%u\r\nTotal Image Size Computed:\t%s bytes\r\n"
                  "Total Verified Image Size:\t%s bytes\r\n",
                  set.count, computed, verified);
-    uint32_t errors = wrongSizeCount(set, row);
-    uint32_t undecodable = undecodableCount(set);
-    if (undecodable > 0) {
-        appendReport(report, kUndecodableVerdict, errors, undecodable);
+    uint32_t errors = counts.sizeErrors;
+    if (counts.damaged + counts.libraryMissing + counts.notCdAudio + counts.unreadable > 0) {
+        // No repair can help these: what can is said for each kind.
+        appendReport(report, kErrorsCounted, errors);
+        if (counts.damaged > 0) appendReport(report, kDamagedVerdict, counts.damaged);
+        if (counts.libraryMissing > 0) appendReport(report, kLibraryVerdict, counts.libraryMissing);
+        if (counts.notCdAudio > 0) appendReport(report, kNotCdAudioVerdict, counts.notCdAudio);
+        if (counts.unreadable > 0) appendReport(report, kUnreadableVerdict, counts.unreadable);
     } else if (errors > 0 && controls == Controls::kWindow) {
         appendReport(report,
                      "Total Size Errors Detected:\t%u (Use Repair!!)\r\n\r\nYour image is unstable and needs "
@@ -193,6 +271,9 @@ void reportScan(const SetListing& set, int row, Controls controls, ReportSink& r
                      "believe to be correct. If not, simply rename them using a\r\nstrict naming convention such "
                      "as Track-01.wav, Track-02.iso, etc. then check again. Good luck!\r\n",
                      errors);
+    } else if (counts.compressed > 0) {
+        appendReport(report, controls == Controls::kWindow ? kCompressedVerdictInWindow : kCompressedVerdict,
+                     counts.compressed);
     } else {
         appendReport(report, "\r\nNo size-mismatch errors were detected. Your image's TOC is already valid...\r\n");
     }

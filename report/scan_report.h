@@ -10,6 +10,10 @@
 // controls.
 void reportScan(const SetListing& set, int row, Controls controls, ReportSink& report);
 
+// Why each compressed track of the set that cannot be decoded does not,
+// one error line each: the scan's report begins with them.
+void reportUndecodable(const SetListing& set, ReportSink& report);
+
 // What an entry named like a track is, when it is no regular file: "a
 // folder", "a named pipe", ...
 const char* entryKindWords(FileKind kind);

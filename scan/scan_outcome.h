@@ -2,7 +2,6 @@
 
 // How a scan of a set ended against its title.
 enum class ScanOutcome {
-    kCancelled,   // no file chosen: nothing changed
     kFailed,      // the folder could not be read; the listing says why
     kSetUnfit,    // names of unequal length, or not one file per track
     kSizesWrong,  // one file per track, some of the wrong size: a repair may run

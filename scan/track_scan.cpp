@@ -37,11 +37,18 @@ struct Listing {
     uint32_t measured;
 };
 
-// Whether an entry is a track, with its size and the length its name counts
-// with: as found, or for a compressed track as its WAV file will be.
-bool takeEntry(const Listing& listing, const FolderFile& entry, bool isCompressed, uint64_t* size, size_t* length) {
+// Whether an entry is a track, with its record's facts and the length its
+// name counts with: as found, or for a compressed track as its WAV file will
+// be.
+bool takeEntry(const Listing& listing, const FolderFile& entry, bool isCompressed, TrackFile* record,
+               size_t* length) {
+    record->size = entry.size;
+    record->length = TrackLength::kOfFile;
+    record->wave = WaveForm::kNotLooked;
+    record->audioOffset = record->audioBytes = 0;
+    record->errorCode = 0;
+    record->fault = DecodeFault{};
     if (!isCompressed) {
-        *size = entry.size;
         *length = entry.name.size();
         return true;
     }
@@ -52,7 +59,12 @@ bool takeEntry(const Listing& listing, const FolderFile& entry, bool isCompresse
     if (listing.run.system.fileStatus((folder + wave).c_str(), &status) && status.kind == FileKind::kRegular) {
         return false;
     }
-    if (!listing.compressed->waveSize(listing.run, folder.c_str(), entry.name.c_str(), size)) *size = 0;
+    uint64_t size = 0;
+    record->length = listing.compressed->waveSize(listing.run, folder.c_str(), entry.name.c_str(), &size,
+                                                  &record->fault);
+    // An undecodable file keeps its own size: what it holds, not a length
+    // it would have.
+    if (record->length != TrackLength::kUndecodable) record->size = size;
     *length = std::strlen(wave);
     return true;
 }
@@ -92,7 +104,6 @@ bool makeRoom(Listing* listing) {
 void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
     SetListing& set = *listing->set;
     for (const FolderFile& entry : entries) {
-        uint64_t size;
         size_t length;
         const char* name = entry.name.c_str();
         bool isCompressed = listing->compressed != nullptr && matchesOne(name, listing->compressed->patterns);
@@ -114,7 +125,8 @@ void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
             set.error = ListingError::kStopped;
             return;
         }
-        bool taken = takeEntry(*listing, entry, isCompressed, &size, &length);
+        TrackFile found;
+        bool taken = takeEntry(*listing, entry, isCompressed, &found, &length);
         if (isCompressed) {
             ++listing->measured;
             listing->run.advance(ProgressStep{Work::kMeasuring, listing->measured, listing->compressedCount, name,
@@ -124,10 +136,9 @@ void listMatches(Listing* listing, const std::vector<FolderFile>& entries) {
         if (!makeRoom(listing)) return;
         if (set.count == 0) listing->referenceLength = length;
         if (length != listing->referenceLength) set.namesUneven = true;
-        TrackFile& record = set.files[set.count++];
-        std::memcpy(record.name, name, entry.name.size() + 1);
-        record.size = size;
-        set.totalSize += size;
+        std::memcpy(found.name, name, entry.name.size() + 1);
+        set.files[set.count++] = found;
+        set.totalSize += found.size;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/limits.h"
 #include "platform/system_calls.h"
-#include "scan/set_listing.h"
+#include "work/open_set.h"
 
 // Opaque handles of the window system; the window commands only pass them
 // through the window seam.
@@ -18,7 +18,9 @@ struct AppState {
     // or a test's fake.
     const SystemCalls* system = &kNativeSystemCalls;
     int32_t selectedTitle = -1;  // none yet
-    SetListing scanned;  // the last scan that got past its file dialog; its folder is the working folder
+    // The set of the last scan that got past its file dialog, as it was
+    // opened; its folder is the working folder.
+    OpenedSet scanned;
     // The last scan's folder where it held no set itself but sets under it:
     // Export for... exports them all. Empty otherwise.
     std::string libraryRoot;

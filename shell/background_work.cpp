@@ -38,12 +38,20 @@ public:
         setBytes_ = setBytes;
         work_ = static_cast<int>(Work::kMeasuring);
         tracks_ = 0;
+        set_ = sets_ = 0;
         for (uint32_t k = 0; k < kMaxTracks; ++k) done_[k] = total_[k] = 0;
     }
 
     bool takesStepsFromAnyThread() const override { return true; }
 
     void advance(const ProgressStep& step) override {
+        // A library's sets: the status line says which, the bar follows
+        // the set's tracks.
+        if (step.work == Work::kLibrary) {
+            sets_ = step.tracks;
+            set_ = step.track;
+            return;
+        }
         if (step.track == 0 || step.track > kMaxTracks) return;
         int work = static_cast<int>(step.work);
         if (work_.exchange(work) != work) {
@@ -55,8 +63,22 @@ public:
         current_ = step.track;
     }
 
-    // The status line's text (128 bytes) and the bar's position as they stand.
+    // The status line's text (128 bytes) and the bar's position as they
+    // stand; in a library, after the set's number.
     void read(char* status, int* position) const {
+        char track[128];
+        readTrack(track, position);
+        if (set_ == 0) {
+            formatText(status, 128, "%s", track);
+        } else if (sets_ == 0) {
+            formatText(status, 128, "Set %u: %s", set_.load(), track);
+        } else {
+            formatText(status, 128, "Set %u of %u: %s", set_.load(), sets_.load(), track);
+        }
+    }
+
+private:
+    void readTrack(char* status, int* position) const {
         Work work = static_cast<Work>(work_.load());
         uint32_t tracks = tracks_;
         uint64_t done = 0, whole = 0;
@@ -88,6 +110,9 @@ public:
                            wholeText);
                 *position = setBytes_ > 0 ? static_cast<int>(done * kBarSteps / setBytes_) : 0;
                 return;
+            case Work::kLibrary:
+                status[0] = '\0';
+                return;
             case Work::kExporting:
             case Work::kVerifying: {
                 uint32_t k = current_ > 0 ? current_ - 1 : 0;
@@ -101,13 +126,14 @@ public:
         }
     }
 
-private:
     uint64_t setBytes_ = 0;
     std::atomic<int> work_{0};
     std::atomic<uint32_t> tracks_{0};
     std::atomic<uint32_t> current_{0};
     std::atomic<uint64_t> done_[kMaxTracks];
     std::atomic<uint64_t> total_[kMaxTracks];
+    std::atomic<uint32_t> set_{0};
+    std::atomic<uint32_t> sets_{0};
 };
 
 // The work on the thread, and what the buttons were before it.
@@ -115,6 +141,8 @@ struct Running {
     WorkKind kind = WorkKind::kScan;
     ExportTarget target{};
     char folder[kMaxPath] = {};
+    int row = -1;  // a scan's title, chosen on the window's thread
+    uint32_t limitBytes = 0;
     ScannedFolder scanned;
     bool repairWasOn = false;
 };
@@ -130,7 +158,7 @@ char exitCaption[32] = "";
 uint32_t runWork(HWND window, WorkWatch watch) {
     switch (running.kind) {
         case WorkKind::kScan:
-            running.scanned = listScannedFolder(running.folder, watch);
+            running.scanned = openScannedFolder(running.folder, running.row, running.limitBytes, watch);
             return 0;
         case WorkKind::kExport:
             return exportScannedSet(window, running.target, watch);
@@ -183,6 +211,8 @@ void startWork(HWND window, WorkKind kind) {
 void startBackgroundScan(HWND window, const char* folder) {
     if (workThread != nullptr) return;
     formatText(running.folder, sizeof running.folder, "%s", folder);
+    running.row = appState.selectedTitle;
+    running.limitBytes = appState.waveResizeLimitBytes;
     startWork(window, WorkKind::kScan);
 }
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 #include "platform/programs.h"
 #include "platform/win32/wide_text.h"
 #include "report/device_words.h"

@@ -1,4 +1,3 @@
-#include "disc/cd_audio.h"
 #include "shell/settings_file.h"
 
 #include "shell/app_state.h"
@@ -64,7 +63,7 @@ void readWaveResizeLimit() {
     if (readSetting("WaveResizeLimitInSeconds", text, sizeof text) > 0) seconds = parseDecimal(text);
     if (seconds == 0) writeSetting("WaveResizeLimitInSeconds", "3");
     if (seconds <= 0 || seconds > kLargestWaveResizeSeconds) seconds = kDefaultWaveResizeSeconds;
-    appState.waveResizeLimitBytes = static_cast<uint32_t>(seconds) * kBytesPerSecond;
+    appState.waveResizeLimitBytes = limitOfSeconds(static_cast<uint32_t>(seconds));
 }
 
 void applyLastPath() {
@@ -73,7 +72,7 @@ void applyLastPath() {
 }
 
 void saveWindowPosition(HWND mainWindow, SIZE opening) {
-    appState.scanned = SetListing{};
+    appState.scanned = OpenedSet{};
     // Where it stands when not maximized or minimized, so that it opens there.
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;

@@ -3,31 +3,20 @@
 #include <cstdint>
 #include <cstring>
 
-#include "identify/set_identification.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "core/distance.h"
 #include "core/limits.h"
 #include "core/text_format.h"
-#include "disc/cd_audio.h"
-#include "decode/compressed_tracks.h"
-#include "identify/folder_identity.h"
+#include "platform/folders.h"
 #include "platform/text.h"
+#include "report/collection_words.h"
 #include "report/export_texts.h"
 #include "report/grouped_number.h"
 #include "report/scan_report.h"
-#include "scan/size_comparison.h"
-#include "scan/track_kind.h"
-#include "scan/track_scan.h"
-#include "repair/repair_paths.h"
 #include "shell/settings.h"
 #include "shell/window.h"
-#include "library/library_walk.h"
-#include "platform/folders.h"
-#include "report/collection_words.h"
-#include "work/collection_export.h"
 #include "work/device_export.h"
-#include "work/library_visit.h"
+#include "work/library_run.h"
 #include "work/set_work.h"
 
 namespace {
@@ -60,57 +49,24 @@ const char kRepairAnywayQuestion[] =
 const char kOtherTitleFits[] =
     "The files in this folder do not fit \"%s\", but they fit \"%s\".\r\n\r\nCheck them against \"%s\" instead?";
 
-// The one title (or the edition the folder's name chooses of a group) that
-// the files fit; -1 when none or several do.
-int titleTheFilesFit(SetListing* set) {
-    FolderIdentity identity = identifyListing(std::move(*set), appState.waveResizeLimitBytes);
-    int found = chosenRow(identity);
-    *set = std::move(identity.listing);
-    return found;
-}
+const char kBusy[] =
+    "Another run is working on the set in '%s': nothing was changed. Repair it again once that run has ended.\r\n";
 
-// The one title (or group of editions) that the files fit, when it is not
-// the one chosen; -1 when none is, or several are.
-int otherFittingTitle(SetListing* set, int row) {
-    int found = titleTheFilesFit(set);
-    return found >= 0 && !sameTrackList(found, row) ? found : -1;
-}
-
-// A listing's events kept to be shown later, its progress heard at once.
-class ListingEvents : public Events {
+// An opening's events kept to be shown later, and how many came before its
+// scan's report; its progress heard at once.
+class OpeningEvents : public Events {
 public:
-    ListingEvents(EventRecord& record, Progress* progress) : record_(record), progress_(progress) {}
-    void tell(const Event& event) override { record_.tell(event); }
-    void scanned(const SetListing&, int) override {}
+    OpeningEvents(ScannedFolder& scanned, Progress* progress) : scanned_(scanned), progress_(progress) {}
+    void tell(const Event& event) override { scanned_.told.tell(event); }
+    void scanned(const SetListing&, int) override { scanned_.toldBeforeScan = scanned_.told.events().size(); }
     void advance(const ProgressStep& step) override {
         if (progress_ != nullptr) progress_->advance(step);
     }
 
 private:
-    EventRecord& record_;
+    ScannedFolder& scanned_;
     Progress* progress_;
 };
-
-bool holdsCompressedTracks(const SetListing& set) {
-    for (uint32_t k = 0; k < set.count; ++k) {
-        if (isCompressedKind(trackKindOf(set.files[k].name))) return true;
-    }
-    return false;
-}
-
-// A repair that stopped or failed part of the way changed some files: the
-// next one starts from their sizes as they are, not as the scan found them,
-// or it would say it cut a file it only left as it was. A compressed track
-// keeps the size it decodes to.
-void takeSizesAsTheyAreNow(SetListing* set) {
-    for (uint32_t k = 0; k < set->count; ++k) {
-        if (isCompressedKind(trackKindOf(set->files[k].name))) continue;
-        FileStatus status;
-        if (appState.system->fileStatus(set->pathOf(k).c_str(), &status) && status.kind == FileKind::kRegular) {
-            set->files[k].size = status.size;
-        }
-    }
-}
 
 // The button a user goes on with after a scan: the dialog manager that would
 // put the focus back is not this window's, and a disabled button loses it.
@@ -118,23 +74,10 @@ void focusNextStep(WindowHandle mainWindow, bool repairOn) {
     focusButton(mainWindow, repairOn ? Button::kRepair : Button::kBrowse);
 }
 
-// The WAV track of the scanned set whose size is farthest from its track's,
-// beyond limit; -1 for none. Its size as scanned tells: a compressed track's
-// change is known only once it is decoded, and the repair then holds to the
-// limit.
-int farthestBeyondLimit(const SetListing& set, int row, uint32_t limit, uint64_t* change) {
-    int farthest = -1;
-    *change = limit;
-    for (uint32_t k = 0; k < set.count && k < summarizeTitle(row).trackCount; ++k) {
-        const TrackSpec& track = titleTable[row].tracks[k];
-        if (track.isAudio == 0 || trackKindOf(set.files[k].name) != TrackKind::kWave) continue;
-        uint64_t difference = distanceBetween(set.files[k].size, track.byteSize);
-        if (difference > *change) {
-            *change = difference;
-            farthest = static_cast<int>(k);
-        }
-    }
-    return farthest;
+// The events an opening told from first to last, in the window's words.
+void tellAgain(const ScannedFolder& scanned, size_t first, size_t last, Events& events) {
+    const std::vector<RecordedEvent>& told = scanned.told.events();
+    for (size_t k = first; k < last && k < told.size(); ++k) events.tell(told[k].event());
 }
 
 }  // namespace
@@ -172,22 +115,21 @@ FileChoice chooseTrackFolder(WindowHandle mainWindow, char* folder) {
     return chooseTrackFile(mainWindow, kDialogTitle, folder, kFilter);
 }
 
-ScanOutcome scanTrackFolder(WindowHandle mainWindow) {
+std::optional<SetStatus> scanTrackFolder(WindowHandle mainWindow) {
     char folder[kMaxPath] = {};
     return scanChosenFile(mainWindow, chooseTrackFolder(mainWindow, folder), folder);
 }
 
-ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* folder) {
-    if (!beginScan(mainWindow, choice, folder)) {
-        return choice == FileChoice::kCancelled ? ScanOutcome::kCancelled : ScanOutcome::kFailed;
-    }
-    return finishScan(mainWindow, listScannedFolder(folder));
+std::optional<SetStatus> scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* folder) {
+    if (!beginScan(mainWindow, choice, folder)) return std::nullopt;
+    return finishScan(mainWindow,
+                      openScannedFolder(folder, appState.selectedTitle, appState.waveResizeLimitBytes));
 }
 
 bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     if (choice == FileChoice::kCancelled) return false;
     appState.reportShown = true;
-    appState.scanned = SetListing{};
+    appState.scanned = OpenedSet{};
     appState.libraryRoot.clear();
     setPaneText(mainWindow, "");
     if (choice != FileChoice::kChosen) {
@@ -214,21 +156,21 @@ bool beginScan(WindowHandle mainWindow, FileChoice choice, char* folder) {
     return true;
 }
 
-ScannedFolder listScannedFolder(const char* folder, WorkWatch watch) {
+ScannedFolder openScannedFolder(const char* folder, int row, uint32_t limitBytes, WorkWatch watch) {
     ScannedFolder scanned;
-    ListingEvents events(scanned.told, watch.progress);
-    scanned.set = listTrackFiles(RunContext{*appState.system, events, watch.stop}, folder, compressedTracks());
+    OpeningEvents events(scanned, watch.progress);
+    scanned.set = openSet(RunContext{*appState.system, events, watch.stop},
+                          SetRequest{folder, row, limitBytes, SetUse::kCheck});
     // A folder of set folders is a library, which Export for... takes whole.
-    if (scanned.set.error == ListingError::kNoTrackFiles) {
-        walkLibrary(*appState.system, folder, [&scanned](const LibraryFolder& found) {
-            if (found.readable) ++scanned.librarySets;
-        });
+    if (scanned.set.listing().error == ListingError::kNoTrackFiles) {
+        scanned.librarySets = countLibrarySets(*appState.system, folder);
     }
     return scanned;
 }
 
-ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
-    SetListing& set = scanned.set;
+std::optional<SetStatus> finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
+    OpenedSet& opened = scanned.set;
+    const SetListing& set = opened.listing();
     if (scanned.librarySets > 0) {
         PaneReport report;
         appendReport(report, kLibraryFound, set.folder.c_str(), scanned.librarySets);
@@ -236,23 +178,23 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
         enableButton(mainWindow, Button::kRepair, false);
         enableButton(mainWindow, Button::kExport, true);
         focusButton(mainWindow, Button::kExport);
-        appState.scanned = SetListing{};
-        return ScanOutcome::kFailed;
+        appState.scanned = OpenedSet{};
+        return std::nullopt;
     }
     // Files dropped before a title was chosen: the title they fit, as if
     // chosen in the list, or why the user must choose. A scan the user
     // stopped says only that.
     if (appState.selectedTitle < 0 && set.error != ListingError::kStopped) {
-        int found = set.error == ListingError::kNone ? titleTheFilesFit(&set) : -1;
-        if (found < 0) {
+        if (opened.row < 0) {
             PaneReport report;
             appendReport(report, kChooseTheTitle, set.folder.c_str());
             enableButton(mainWindow, Button::kRepair, false);
             enableButton(mainWindow, Button::kExport, false);
-            appState.scanned = SetListing{};
-            return ScanOutcome::kFailed;
+            SetStatus status = opened.check.status;
+            appState.scanned = OpenedSet{};
+            return status;
         }
-        selectTitle(mainWindow, found);
+        selectTitle(mainWindow, opened.row);
         appState.reportShown = false;
         showTitleSpecification(mainWindow);
         appState.reportShown = true;
@@ -260,12 +202,13 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
     }
     int row = appState.selectedTitle;
     WindowRun run;
-    // What the listing found on its way (a track that cannot be decoded),
-    // then the scan's report.
-    scanned.told.replayTo(run.context().events);
-    ScanOutcome outcome = compareWithTitle(set, row);
-    std::string tooLong = outcome == ScanOutcome::kFailed ? std::string() : pathTooLongForRepair(set, row);
-    if (outcome == ScanOutcome::kSetUnfit) {
+    SetStatus status = opened.check.status;
+    // What the opening found on its way (a WAV file that holds no CD audio),
+    // then the scan's report, then its warnings (a WAV file in another
+    // layout).
+    tellAgain(scanned, 0, scanned.toldBeforeScan, run.context().events);
+    bool unfit = set.error == ListingError::kNone && status == SetStatus::kUnfit;
+    if (unfit) {
         // A warning with the files found replaces the pane at once.
         TextReport warning;
         reportScan(set, row, Controls::kWindow, warning);
@@ -273,51 +216,57 @@ ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned) {
     } else {
         PaneReport report;
         reportScan(set, row, Controls::kWindow, report);
-        if (!tooLong.empty()) appendReport(report, kRepairPathTooLong, tooLong.c_str(), kMaxPath - 1);
+        tellAgain(scanned, scanned.toldBeforeScan, scanned.told.events().size(), run.context().events);
+        if (!opened.repairPathTooLong.empty()) {
+            appendReport(report, kRepairPathTooLong, opened.repairPathTooLong.c_str(), kMaxPath - 1);
+        }
     }
-    // A track that cannot be decoded would fail the repair before it changed anything.
-    bool fits = (outcome == ScanOutcome::kSizesWrong || outcome == ScanOutcome::kSizesMatch) && tooLong.empty() &&
-                undecodableCount(set) == 0;
-    int other = outcome == ScanOutcome::kSetUnfit || outcome == ScanOutcome::kSizesWrong ? otherFittingTitle(&set, row)
-                                                                                          : -1;
-    if (other >= 0) {
-        std::string chosenTitle = shownTitle(row), otherTitle = shownTitle(other);
+    if (opened.otherRow >= 0) {
+        std::string chosenTitle = shownTitle(row), otherTitle = shownTitle(opened.otherRow);
         char question[kMessageBufferSize];
         formatText(question, sizeof question, kOtherTitleFits, chosenTitle.c_str(), otherTitle.c_str(),
                    otherTitle.c_str());
         if (askUser(mainWindow, question)) {
             // The title the user takes, as if chosen in the list, then the
             // same files again: the listing does not depend on the title.
+            int other = opened.otherRow;
             selectTitle(mainWindow, other);
             appState.reportShown = false;
             showTitleSpecification(mainWindow);
             appState.reportShown = true;
             setPaneText(mainWindow, "");
-            return finishScan(mainWindow, std::move(scanned));
+            ScannedFolder again;
+            again.set = std::move(opened);
+            OpeningEvents events(again, nullptr);
+            checkAgainst(RunContext{*appState.system, events}, &again.set, other);
+            return finishScan(mainWindow, std::move(again));
         }
     }
+    // A repair can work on a set whose files are its title's tracks,
+    // whatever their sizes, forms or compression; with every size right it
+    // still writes the CUE sheet.
+    bool fits = isRepairable(status) && opened.repairPathTooLong.empty();
     if (fits) writeSetting("LastPath", set.folder.c_str());
-    // Enabled in both cases: with no size error a repair still writes the CUE sheet.
     enableButton(mainWindow, Button::kRepair, fits);
-    // A set at its sizes can be exported as it is; compressed tracks need
-    // the repair's decoding first.
-    enableButton(mainWindow, Button::kExport, outcome == ScanOutcome::kSizesMatch && tooLong.empty() &&
-                                                  !holdsCompressedTracks(set));
+    // A set exact as it is can be exported; compressed tracks, or WAV files
+    // in another layout, need the repair first.
+    enableButton(mainWindow, Button::kExport, status == SetStatus::kExact && opened.repairPathTooLong.empty());
     focusNextStep(mainWindow, fits);
-    appState.scanned = std::move(set);
-    return outcome;
+    appState.scanned = std::move(opened);
+    return status;
 }
 
 uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, WorkWatch watch) {
     // A change beyond the limit is the user's to allow, this once: the
     // setting stays as it is.
+    OpenedSet& opened = appState.scanned;
     uint32_t limit = appState.waveResizeLimitBytes;
-    uint64_t change = 0;
-    int farthest = farthestBeyondLimit(appState.scanned, appState.selectedTitle, limit, &change);
-    if (farthest >= 0) {
+    if (opened.farthestBeyondLimit >= 0) {
+        uint64_t change = opened.farthestChange;
         char question[kMessageBufferSize];
-        formatText(question, sizeof question, kRepairAnywayQuestion, appState.scanned.files[farthest].name,
-                   Grouped(change).text, static_cast<uint32_t>(change / kBytesPerSecond + 1), Grouped(limit).text);
+        formatText(question, sizeof question, kRepairAnywayQuestion,
+                   opened.listing().files[opened.farthestBeyondLimit].name, Grouped(change).text,
+                   static_cast<uint32_t>(secondsOfAudio(change)) + 1, Grouped(limit).text);
         if (askUser(mainWindow, question)) limit = UINT32_MAX;
     }
     appState.reportShown = true;
@@ -325,15 +274,15 @@ uint32_t repairScannedSet(WindowHandle mainWindow, DataCuts cuts, WorkWatch watc
     repaintNow(mainWindow);
     WindowRun run(watch);
     // The decoded tracks' WAV files take their places in the scanned set.
-    SetListing& set = appState.scanned;
-    SetResult result = repairSet(run.context(), appState.selectedTitle, &set,
-                                 SetOptions{SetWork::kRepair, limit, cuts});
-    uint32_t failures = result.findings.undecodable + result.findings.failures + (result.findings.stopped ? 1 : 0);
-    if (failures > 0) {
-        takeSizesAsTheyAreNow(&set);
-        return failures;
+    SetResult result = repairOpenedSet(run.context(), &opened, SetOptions{SetWork::kRepair, limit, cuts});
+    if (result.status == SetStatus::kBusy) {
+        PaneReport report;
+        appendReport(report, kBusy, opened.listing().folder.c_str());
+        return 1;
     }
-    if (result.reportedSuccess) openInTextEditor(mainWindow, result.sheetName.c_str(), set.folder.c_str());
+    uint32_t failures = result.findings.undecodable + result.findings.failures + (result.findings.stopped ? 1 : 0);
+    if (failures > 0) return failures;
+    if (result.reportedSuccess) openInTextEditor(mainWindow, result.sheetName.c_str(), opened.listing().folder.c_str());
     enableButton(mainWindow, Button::kRepair, false);
     enableButton(mainWindow, Button::kExport, true);
     return 0;
@@ -346,7 +295,8 @@ bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
     const DeviceLayout* last = readSetting("ExportDevice", device, sizeof device) > 0 ? deviceLayoutNamed(device) : nullptr;
     target->device = last != nullptr ? static_cast<int>(last - kDeviceLayouts) : 0;
     if (readSetting("ExportFolder", target->folder, sizeof target->folder) == 0) {
-        const std::string& scanned = appState.libraryRoot.empty() ? appState.scanned.folder : appState.libraryRoot;
+        const std::string& scanned =
+            appState.libraryRoot.empty() ? appState.scanned.listing().folder : appState.libraryRoot;
         formatText(target->folder, sizeof target->folder, "%sExport", scanned.c_str());
     }
     if (!chooseExport(mainWindow, &target->device, target->folder)) return false;
@@ -357,60 +307,61 @@ bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target) {
 
 namespace {
 
-// Export for... on a library: each set as export --library takes it, one
-// at a time (the window's bar shows one export's tracks), its result in the
-// pane as it ends.
+// Each set of a library's export as it is done, in the pane, and the counts
+// for the summary.
+class LibraryPane : public LibraryListener {
+public:
+    void setDone(const LibrarySet& set) override {
+        ++sets;
+        const CollectedAs as = set.exported.as;
+        exported += set.exportTried && as == CollectedAs::kExported ? 1 : 0;
+        before += set.exportTried && as == CollectedAs::kAlreadyThere ? 1 : 0;
+        failed += !set.stopped && set.exportTried && (as == CollectedAs::kFailed || as == CollectedAs::kRecordUnwritable);
+        stopped = stopped || set.stopped;
+        std::string title = set.row >= 0 ? shownTitle(set.row) : "-";
+        appendReport(pane_, kLibrarySetLine, set.folder.c_str(), title.c_str(), collectedSetWords(set).c_str());
+    }
+
+    uint32_t sets = 0, exported = 0, before = 0, failed = 0;
+    bool stopped = false;
+
+private:
+    PaneReport pane_;
+};
+
+// Export for... on a library: each set as export --library takes it, two at
+// a time and put in place in batches, each set's result in the pane as it
+// is done; the bar follows the sets' tracks, the status line which set of
+// how many.
 uint32_t exportScannedLibrary(const ExportTarget& target, WorkWatch watch) {
-    const SystemCalls& system = *appState.system;
     const DeviceLayout& device = kDeviceLayouts[target.device];
     std::string out = asFolderPath(target.folder), root = appState.libraryRoot;
     PaneReport pane;
     appendReport(pane, kLibraryExportHeading, root.c_str(), device.name, out.c_str());
-    ExportRecord record;
-    Attempt loaded = record.load(system, out);
-    if (!loaded) {
+    LibraryJob job;
+    job.root = root;
+    job.work = LibraryWork::kExport;
+    job.limitBytes = appState.waveResizeLimitBytes;
+    job.device = &device;
+    job.target = out;
+    job.countFirst = true;
+    job.trackProgress = true;
+    ReportPresenter presenter(Controls::kWindow, pane, watch.progress);
+    LibraryPane sets;
+    LibraryOutcome outcome = runLibrary(RunContext{*appState.system, presenter, watch.stop}, job, sets);
+    if (outcome.recordUnusable) {
         std::string path = out + ExportRecord::kFileName;
-        if (loaded.errorCode != 0) {
-            reportErrorCode(pane, loaded.errorCode, kLibraryRecordUnreadableBecause, path.c_str());
+        if (outcome.recordError != 0) {
+            reportErrorCode(pane, outcome.recordError, kLibraryRecordUnreadableBecause, path.c_str());
         } else {
             appendReport(pane, kLibraryRecordUnreadable, path.c_str());
         }
         return 1;
     }
-    CollectionJob job{device, out, nullptr, false, false, false};
-    uint32_t sets = 0, exported = 0, before = 0, failed = 0;
-    bool stopped = false;
-    UnheardEvents unheard;
-    // The walk and each set's check run to their ends; the stop is looked at
-    // between sets and heard by each export.
-    RunContext watched{system, unheard, watch.stop};
-    visitLibrary(RunContext{system, unheard}, root, appState.waveResizeLimitBytes, SetAccess::kRead,
-                 [&](LibraryVisit& visit) {
-        stopped = stopped || watched.stopAsked();
-        if (stopped) return;
-        ++sets;
-        std::string words, title = visit.row >= 0 ? shownTitle(visit.row) : "-";
-        if (visit.identity == nullptr || visit.row < 0) {
-            words = unidentifiedSetWords(visit.status);
-        } else {
-            TextReport told;
-            ReportPresenter presenter(Controls::kWindow, told, watch.progress);
-            CollectedSet collected = collectSet(RunContext{system, unheard}, watched.heardBy(presenter), visit.identity,
-                                                visit.row, visit.folder.path, job, &record);
-            CollectedAs as = collected.exported.as;
-            // A stop between its tracks took its export back: no failure.
-            stopped = collected.exportTried && as == CollectedAs::kFailed && watched.stopAsked();
-            words = stopped ? kLibrarySetStopped : collectedSetWords(collected, told.text());
-            exported += collected.exportTried && as == CollectedAs::kExported ? 1 : 0;
-            before += collected.exportTried && as == CollectedAs::kAlreadyThere ? 1 : 0;
-            failed += !stopped && collected.exportTried &&
-                      (as == CollectedAs::kFailed || as == CollectedAs::kRecordUnwritable);
-        }
-        appendReport(pane, kLibrarySetLine, visit.folder.path.c_str(), title.c_str(), words.c_str());
-    });
-    appendReport(pane, kLibrarySummary, sets, exported, before, sets - exported - before - failed, failed);
-    if (stopped) appendReport(pane, kLibraryStopped);
-    return failed;
+    appendReport(pane, kLibrarySummary, sets.sets, sets.exported, sets.before,
+                 sets.sets - sets.exported - sets.before - sets.failed, sets.failed);
+    if (outcome.stopped || sets.stopped) appendReport(pane, kLibraryStopped);
+    return sets.failed;
 }
 
 }  // namespace
@@ -423,24 +374,20 @@ uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, W
     WindowRun run(watch);
     int row = appState.selectedTitle;
     // The files as they are now: a repair since the scan changed them.
-    SetListing set = listTrackFiles(run.context(), appState.scanned.folder.c_str(), compressedTracks());
+    UnheardEvents unheard;
+    OpenedSet set = openSet(RunContext{*appState.system, unheard},
+                            SetRequest{appState.scanned.listing().folder, row, appState.waveResizeLimitBytes});
     std::vector<RedumpEntry> entries = builtInRedumpEntries(row);
-    DeviceExportRequest request{set, row, kDeviceLayouts[target.device], target.folder,
-                                entries, ExistingFiles::kKept, ToolOutput::kKeptForErrors};
+    DeviceExportRequest request{set.listing(), row, kDeviceLayouts[target.device], target.folder,
+                                entries, ExistingFiles::kAsked, ToolOutput::kKeptForErrors};
     // Files of the export's names that are there already: the window asks
     // whether to replace them, where the command line takes --force.
-    ExistingFilesHeld held(run.context().events);
-    DeviceExportOutcome outcome = exportForDevice(run.context().heardBy(held), request);
-    if (outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
+    request.mayReplace = [mainWindow](const std::vector<std::string>& paths) {
         char question[kMessageBufferSize];
-        formatText(question, sizeof question, kReplaceQuestion, held.events.front().name.c_str());
-        if (askUser(mainWindow, question)) {
-            request.existing = ExistingFiles::kReplaced;
-            outcome = exportForDevice(run.context(), request);
-        } else {
-            for (const RecordedEvent& event : held.events) run.context().events.tell(event.event());
-        }
-    }
+        formatText(question, sizeof question, kReplaceQuestion, paths.front().c_str());
+        return askUser(mainWindow, question);
+    };
+    DeviceExportOutcome outcome = exportForDevice(run.context(), request);
     if (outcome.refusal != ExportRefusal::kNone) return 1;
     PaneReport report;
     appendReport(report, kExportedTo, outcome.name.c_str(), outcome.place.c_str());

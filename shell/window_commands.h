@@ -1,15 +1,15 @@
 #pragma once
 #include <atomic>
+#include <optional>
 
 #include "core/limits.h"
 #include "core/event_record.h"
 #include "core/progress.h"
-#include "repair/data_track_check.h"
 #include "report/report_log.h"
 #include "report/report_presenter.h"
-#include "scan/scan_outcome.h"
 #include "shell/app_state.h"
 #include "shell/window.h"
+#include "work/set_work.h"
 
 // The commands of the main window, each a few calls into the engine around
 // the window seam: what the engine reports goes into the pane, and the
@@ -27,26 +27,30 @@ struct WorkWatch {
     const std::atomic<bool>* stop = nullptr;
 };
 
-// A folder's track files as a scan lists them, and what the listing told on
-// its way (a compressed track that cannot be decoded), kept to be shown with
-// the scan's report.
+// A folder's set as a scan opens it (for the selected title, or identified
+// where none is), and what the opening told on its way (a WAV file that
+// holds no CD audio, one in another layout), kept to be shown around the
+// scan's report.
 struct ScannedFolder {
-    SetListing set;
+    OpenedSet set;
     EventRecord told;
+    size_t toldBeforeScan = 0;  // the events told before the scan's report
     // A folder without track files of its own: the folders of sets under it.
     uint32_t librarySets = 0;
 };
 
 // The Browse command: asks for any file of a set (the dialog opens in the
 // last set's folder), makes its folder current, then scans it for the
-// selected title; only a set that fits the title turns Repair on and
-// becomes the last path. The window ignores the outcome.
-ScanOutcome scanTrackFolder(WindowHandle mainWindow);
+// selected title; only a set that a repair can work on turns Repair on and
+// becomes the last path. The window ignores the outcome: the set's status,
+// or none where the scan ended before the set was opened (the dialog
+// cancelled, a path that cannot be opened, a folder of sets).
+std::optional<SetStatus> scanTrackFolder(WindowHandle mainWindow);
 // The scan of a file chosen another way (dropped on the window): path (kMaxPath
 // bytes) names any file of the set, or its folder ending in the separator.
-ScanOutcome scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* path);
+std::optional<SetStatus> scanChosenFile(WindowHandle mainWindow, FileChoice choice, char* path);
 
-// A scan in its three parts, so that the long one (the listing, which decodes
+// A scan in its three parts, so that the long one (the opening, which decodes
 // compressed tracks through for their lengths) runs off the window's thread.
 // Browse's file dialog, opened in the last set's folder: the chosen file in
 // path (kMaxPath bytes).
@@ -55,19 +59,22 @@ FileChoice chooseTrackFolder(WindowHandle mainWindow, char* path);
 // (the dialog cancelled, or a path that cannot be opened, said in the pane);
 // path then holds the set's folder.
 bool beginScan(WindowHandle mainWindow, FileChoice choice, char* path);
-// The listing, on any thread: it touches neither the window nor the state
-// record but for the system calls; progress hears each compressed track
-// measured; a stop ends it before the next one (the listing's error says so).
-ScannedFolder listScannedFolder(const char* folder, WorkWatch watch = {});
+// The opening for the title of row (-1: the files tell it), whose audio may
+// be off by limitBytes, on any thread: it touches neither the window nor the
+// state record but for the system calls; progress hears each compressed
+// track measured; a stop ends it before the next one (the listing's error
+// says so).
+ScannedFolder openScannedFolder(const char* folder, int row, uint32_t limitBytes, WorkWatch watch = {});
 // The scan's end, on the window's thread: the report, the question of
 // another title that the files fit, the buttons and the last path. A set
 // whose repair would write a path longer than the system calls take is said
 // to be so, and Repair stays off.
-ScanOutcome finishScan(WindowHandle mainWindow, ScannedFolder scanned);
+std::optional<SetStatus> finishScan(WindowHandle mainWindow, ScannedFolder scanned);
 
-// The Repair command, on the set of the last scan; returns the number of
-// failures. The window never lets a data track lose data (cuts), which the
-// tests drive both ways.
+// The Repair command, on the set of the last scan, its folder locked first
+// (a set another run is working on is left as it is, and said to be);
+// returns the number of failures. The window never lets a data track lose
+// data (cuts), which the tests drive both ways.
 // watch's progress, where given, is told as each track starts and ends; a
 // stop ends the repair before the next track, which counts as a failure:
 // the set still needs its repair.
@@ -87,11 +94,12 @@ bool chooseExportTarget(WindowHandle mainWindow, ExportTarget* target);
 
 // Exports the set of the last scan, as its files are now, for the target's
 // device through the engine (or, where the scan found a library, each of
-// its sets that fits its title and is at its sizes, into one folder with the
-// record of what was exported there, as export --library does); returns the
-// number of failures. watch's
-// progress, where given, hears how far each track is; a stop before a track
-// takes the export back.
+// its sets that fits its title and is exact, into one folder with the
+// record of what was exported there, through the run over a library that
+// export --library makes); returns the number of failures. watch's
+// progress, where given, hears how far each track is, and which set of how
+// many; a stop before a track takes the export back, and ends a library's
+// before its next set.
 uint32_t exportScannedSet(WindowHandle mainWindow, const ExportTarget& target, WorkWatch watch = {});
 
 // What the engine reports, added to the pane as it comes.

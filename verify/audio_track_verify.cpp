@@ -19,6 +19,7 @@ namespace {
 constexpr int64_t kSlackBytes = int64_t(kLargestOffset) * 4;  // each way
 constexpr uint32_t kOffsets = 2 * kLargestOffset + 1;
 constexpr uint32_t kReadBlock = 256 * 1024;
+constexpr size_t kAloneTries = 4;
 
 // One track file of a dump, where it lies on the disc.
 struct DumpTrack {
@@ -87,26 +88,74 @@ bool sha1Matches(DiscAudio& audio, const DumpTrack& track, int32_t offset, const
     return *read && std::memcmp(digest, track.entry->sha1, sizeof digest) == 0;
 }
 
+// The offsets at which the track's CRC-32 is its file's, as indexes from
+// the first (the most negative), nearest to index near first.
+std::vector<uint32_t> crcMatchesNear(const std::vector<uint32_t>& crcs, uint32_t crc, uint32_t near) {
+    std::vector<uint32_t> found;
+    for (uint32_t i = 0; i < kOffsets; ++i) {
+        if (crcs[i] == crc) found.push_back(i);
+    }
+    std::stable_sort(found.begin(), found.end(), [near](uint32_t a, uint32_t b) {
+        return std::abs(int64_t(a) - int64_t(near)) < std::abs(int64_t(b) - int64_t(near));
+    });
+    return found;
+}
+
+int32_t offsetAt(uint32_t index) { return int32_t(index) - kLargestOffset; }
+
+// The dump and offset at which the most tracks are confirmed, and which.
+struct BestOffset {
+    const RedumpDump* dump = nullptr;
+    uint32_t index = 0;
+    std::vector<DumpTrack> files;
+    std::vector<bool> matches;  // one a file
+    uint32_t count = 0;
+};
+
 }  // namespace
+
+bool AudioVerdict::anyLossy() const {
+    return std::any_of(tracks.begin(), tracks.end(),
+                       [](const AudioTrackVerdict& t) { return t.kind == AudioTrackKind::kLossy; });
+}
 
 AudioVerdict verifyAudioTracks(const RunContext& run, const SetListing& set, int row,
                                const std::vector<RedumpDump>& dumps, const std::vector<LossyTrack>& lossy) {
-    AudioVerdict verdict{AudioVerdictKind::kNoAudio, "", 0, 0, lossy};
+    AudioVerdict verdict{AudioVerdictKind::kNoAudio, "", 0, 0, 0, {}};
+    uint32_t tracks = summarizeTitle(row).trackCount;
     std::vector<uint32_t> compared;
-    bool anyAudio = false;
-    for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count && k < set.count; ++k) {
+    std::vector<size_t> verdictOf;  // where each compared track's verdict stands in verdict.tracks
+    for (uint32_t k = 0; k < tracks && k < set.count; ++k) {
         if (titleTable[row].tracks[k].isAudio == 0) continue;
-        anyAudio = true;
-        bool isLossy = std::any_of(lossy.begin(), lossy.end(), [k](const LossyTrack& t) { return t.track == k + 1; });
-        if (!isLossy) compared.push_back(k);
+        auto source = std::find_if(lossy.begin(), lossy.end(), [k](const LossyTrack& t) { return t.track == k + 1; });
+        if (source != lossy.end()) {
+            verdict.tracks.push_back(AudioTrackVerdict{k + 1, AudioTrackKind::kLossy, 0, {}, source->source});
+            continue;
+        }
+        compared.push_back(k);
+        verdictOf.push_back(verdict.tracks.size());
+        verdict.tracks.push_back(AudioTrackVerdict{k + 1, AudioTrackKind::kNoData, 0, noDataOf(dumps, k), ""});
     }
-    if (!anyAudio) return verdict;
+    if (verdict.tracks.empty()) return verdict;
     verdict.kind = compared.empty() ? AudioVerdictKind::kAllLossy : AudioVerdictKind::kNoData;
     if (compared.empty()) return verdict;
     DiscAudio audio(run.system, set, row);
-    uint32_t tracks = summarizeTitle(row).trackCount;
+    auto unreadable = [&] {
+        for (size_t at : verdictOf) verdict.tracks[at].kind = AudioTrackKind::kUnreadable;
+        verdict.kind = AudioVerdictKind::kUnreadable;
+        verdict.errorCode = audio.errorCode;
+        verdict.failedTrack = audio.failedTrack;
+        return verdict;
+    };
+    auto stepOf = [tracks](const RedumpDump& dump, const DumpTrack& track) {
+        return ProgressStep{Work::kVerifying, track.entry->track, tracks, dump.name.c_str(), 0, track.entry->size};
+    };
     // A file's CRC-32 at every offset, by where it lies: dumps alike share it.
     std::map<std::pair<int64_t, uint64_t>, std::vector<uint32_t>> crcsOf;
+    auto crcsOfFile = [&crcsOf](const DumpTrack& track) -> std::vector<uint32_t>& {
+        return crcsOf[{track.start, track.entry->size}];
+    };
+    BestOffset best;
     for (const RedumpDump& dump : dumps) {
         if (!dump.audioKnown) continue;
         verdict.kind = AudioVerdictKind::kNoMatch;
@@ -115,32 +164,66 @@ AudioVerdict verifyAudioTracks(const RunContext& run, const SetListing& set, int
             int64_t start = int64_t(dump.layout.spans[k].fileStart) * kRawSectorSize;
             files.push_back(DumpTrack{dump.tracks[k], start});
         }
-        // The offsets at which every track's CRC-32 is its file's.
-        std::vector<bool> candidate(kOffsets, true);
+        // How many tracks' CRC-32s are their files' at each offset.
+        std::vector<uint16_t> matching(kOffsets, 0);
         for (const DumpTrack& track : files) {
-            std::vector<uint32_t>& crcs = crcsOf[{track.start, track.entry->size}];
-            ProgressStep step{Work::kVerifying, track.entry->track, tracks, dump.name.c_str(), 0, track.entry->size};
-            if (crcs.empty() && !rollingCrcs(audio, track, step, run, &crcs)) {
-                return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, audio.errorCode, lossy};
-            }
-            for (uint32_t i = 0; i < kOffsets; ++i) candidate[i] = candidate[i] && crcs[i] == track.entry->crc32;
+            std::vector<uint32_t>& crcs = crcsOfFile(track);
+            if (crcs.empty() && !rollingCrcs(audio, track, stepOf(dump, track), run, &crcs)) return unreadable();
+            for (uint32_t i = 0; i < kOffsets; ++i) matching[i] += crcs[i] == track.entry->crc32 ? 1 : 0;
         }
-        std::vector<int32_t> offsets;
+        std::vector<uint32_t> offsets;
         for (uint32_t i = 0; i < kOffsets; ++i) {
-            if (candidate[i]) offsets.push_back(int32_t(i) - kLargestOffset);
+            if (matching[i] > best.count) offsets.push_back(i);
         }
-        // The offset nearest none is the likeliest where silence lets several match.
-        std::sort(offsets.begin(), offsets.end(), [](int32_t a, int32_t b) { return std::abs(a) < std::abs(b); });
-        for (int32_t offset : offsets) {
-            bool all = true, read = true;
-            for (size_t t = 0; all && t < files.size(); ++t) {
+        // The most tracks first; the offset nearest none among equals, the
+        // likeliest where silence lets several match.
+        std::sort(offsets.begin(), offsets.end(), [&matching](uint32_t a, uint32_t b) {
+            if (matching[a] != matching[b]) return matching[a] > matching[b];
+            return std::abs(offsetAt(a)) < std::abs(offsetAt(b));
+        });
+        for (uint32_t i : offsets) {
+            if (matching[i] <= best.count) break;
+            std::vector<bool> matches(files.size(), false);
+            uint32_t count = 0;
+            for (size_t t = 0; t < files.size(); ++t) {
                 const DumpTrack& track = files[t];
-                ProgressStep step{Work::kVerifying, track.entry->track, tracks, dump.name.c_str(), 0, track.entry->size};
-                all = sha1Matches(audio, track, offset, step, run, &read);
-                if (!read) return AudioVerdict{AudioVerdictKind::kUnreadable, "", 0, audio.errorCode, lossy};
+                if (crcsOfFile(track)[i] != track.entry->crc32) continue;
+                bool read = true;
+                matches[t] = sha1Matches(audio, track, offsetAt(i), stepOf(dump, track), run, &read);
+                if (!read) return unreadable();
+                count += matches[t] ? 1 : 0;
             }
-            if (all) return AudioVerdict{AudioVerdictKind::kMatches, dump.name, offset, 0, lossy};
+            if (count > best.count) best = BestOffset{&dump, i, files, matches, count};
+        }
+        if (best.count == compared.size()) break;
+    }
+    if (verdict.kind == AudioVerdictKind::kNoData) return verdict;
+    for (size_t at : verdictOf) verdict.tracks[at].kind = AudioTrackKind::kNoMatch;
+    if (best.dump == nullptr) return verdict;
+    verdict.name = best.dump->name;
+    verdict.offsetSamples = offsetAt(best.index);
+    for (size_t t = 0; t < best.files.size(); ++t) {
+        AudioTrackVerdict& track = verdict.tracks[verdictOf[t]];
+        if (best.matches[t]) {
+            track.kind = AudioTrackKind::kMatches;
+            continue;
+        }
+        // Where this track alone would match: the nearest offset its SHA-1
+        // confirms. A CRC-32 that matches where the SHA-1 does not is a
+        // DAT's error or a one in four billion chance: a few are tried.
+        const DumpTrack& file = best.files[t];
+        std::vector<uint32_t> near = crcMatchesNear(crcsOfFile(file), file.entry->crc32, best.index);
+        if (near.size() > kAloneTries) near.resize(kAloneTries);
+        for (uint32_t i : near) {
+            bool read = true;
+            bool matches = sha1Matches(audio, file, offsetAt(i), stepOf(*best.dump, file), run, &read);
+            if (!read) return unreadable();
+            if (!matches) continue;
+            track.kind = AudioTrackKind::kOtherOffset;
+            track.aloneOffset = offsetAt(i);
+            break;
         }
     }
+    if (best.count == compared.size()) verdict.kind = AudioVerdictKind::kMatches;
     return verdict;
 }

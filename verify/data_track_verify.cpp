@@ -74,14 +74,14 @@ struct Candidate {
 
 TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, uint32_t k,
                          const std::vector<RedumpDump>& dumps) {
-    TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0};
+    TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0, noDataOf(dumps, k)};
     uint32_t start = trackStart(row, k);
     uint32_t tracks = summarizeTitle(row).trackCount;
     // Each file once, however many dumps give it: a dump's layout has already
     // found its size to fit the track.
     std::vector<Candidate> candidates;
     for (const RedumpDump& dump : dumps) {
-        const RedumpEntry* entry = dump.tracks[k];
+        const RedumpEntry* entry = dump.dataKnown ? dump.tracks[k] : nullptr;
         if (entry == nullptr) continue;
         Candidate candidate{entry, dump.layout.pregapOf(k), dump.layout.spans[k].fileEnd - start};
         bool seen = std::any_of(candidates.begin(), candidates.end(), [&candidate](const Candidate& c) {
@@ -126,7 +126,7 @@ TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, 
                                         static_cast<z_off_t>(uint64_t(candidate.dataSectors) * kRawSectorSize));
             if (whole != entry.crc32) continue;
             if (sha1Matches(run, gap, path, start, candidate.dataSectors, k + 1, tracks, entry.sha1, &read)) {
-                return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0};
+                return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0, verdict.noData};
             }
         }
     }

@@ -1,10 +1,11 @@
 #include "verify/redump_dat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
+#include "core/utf8.h"
 #include "disc/cd_sector.h"
 
 namespace {
@@ -58,8 +59,11 @@ public:
         return true;
     }
 
-    bool fail(DatErrorKind kind, const std::string& value = "") {
-        if (error_.kind == DatErrorKind::kNone) error_ = DatError{kind, line_, value, ""};
+    bool fail(DatErrorKind kind, const std::string& value = "") { return failAt(line_, kind, value); }
+    // A fault of a word read before: where that word stands, not where the
+    // reading has come to since.
+    bool failAt(uint32_t line, DatErrorKind kind, const std::string& value) {
+        if (error_.kind == DatErrorKind::kNone) error_ = DatError{kind, line, value, ""};
         return false;
     }
     bool fail(const DatError& error) { return fail(error.kind, error.value); }
@@ -98,9 +102,13 @@ uint32_t trackOf(const std::string& rom) {
 // A rom's fields as both forms give them, each checked as it comes.
 class RomFields {
 public:
-    // Takes one field; a key of no use here (md5, serial, ...) is passed
-    // over. Returns what is wrong with the value, or nothing.
+    // whole: every field is kept for the DAT kept whole.
+    explicit RomFields(bool whole) : whole_(whole) {}
+
+    // Takes one field; a key of no use here (md5, serial, ...) is only kept
+    // with the rest. Returns what is wrong with the value, or nothing.
     DatError take(const std::string& key, const std::string& value) {
+        if (whole_) element_.fields.push_back(DatField{key, value});
         if (key == "name") {
             name_ = value;
         } else if (key == "size") {
@@ -128,17 +136,21 @@ public:
     // A disc's track file: a rom whose name ends in ".bin".
     bool isTrack() const { return name_.size() > 4 && name_.compare(name_.size() - 4, 4, ".bin") == 0; }
 
-    RedumpEntry entryOf(const std::string& game, uint32_t ordinal) const {
+    // The track file's entry, but for its game, which the game's end gives.
+    RedumpEntry entry() const {
         RedumpEntry entry = entry_;
-        entry.name = game;
         entry.file = name_;
-        entry.game = ordinal;
         entry.track = trackOf(name_);
         return entry;
     }
 
+    // The rom as its game keeps it: every field, in the DAT's order.
+    DatElement&& element() { return std::move(element_); }
+
 private:
+    bool whole_;
     std::string name_;
+    DatElement element_{"rom", {}, ""};
     RedumpEntry entry_{};
     bool haveSize_ = false, haveCrc_ = false, haveSha1_ = false;
 };
@@ -157,66 +169,102 @@ bool readRom(Tokens* tokens, RomFields* rom) {
     return tokens->fail(DatErrorKind::kRomNotClosed);
 }
 
-bool readGame(Tokens* tokens, uint32_t games, std::vector<RedumpEntry>* entries) {
+// The end of a game: its track files named after it, and the game kept (of
+// a DAT not kept whole, its name alone).
+void endGame(DatGame* game, std::vector<RedumpEntry>* tracks, DatFile* dat, std::vector<RedumpEntry>* entries) {
+    for (RedumpEntry& track : *tracks) {
+        track.name = game->name();
+        track.game = uint32_t(dat->games.size());
+        entries->push_back(std::move(track));
+    }
+    tracks->clear();
+    dat->games.push_back(std::move(*game));
+}
+
+bool readGame(Tokens* tokens, bool whole, DatFile* dat, std::vector<RedumpEntry>* entries) {
     Token key, value;
-    std::string name;
-    std::vector<RomFields> roms;
+    DatGame game;
+    std::vector<RedumpEntry> tracks;
     while (tokens->next(&key)) {
         if (key.text == ")" && !key.quoted) {
-            if (name.empty()) return tokens->fail(DatErrorKind::kGameWithoutName);
-            for (const RomFields& rom : roms) entries->push_back(rom.entryOf(name, games));
+            if (game.name().empty()) return tokens->fail(DatErrorKind::kGameWithoutName);
+            endGame(&game, &tracks, dat, entries);
             return true;
         }
         if (!tokens->next(&value)) break;
         if (key.text == "rom" && value.text == "(" && !value.quoted) {
-            RomFields rom;
+            RomFields rom(whole);
             if (!readRom(tokens, &rom)) return false;
-            if (rom.isTrack()) roms.push_back(rom);
+            if (rom.isTrack()) tracks.push_back(rom.entry());
+            if (whole) game.elements.push_back(rom.element());
         } else if (value.text == "(" && !value.quoted) {
             return tokens->fail(DatErrorKind::kGroupInGame, key.text);
         } else if (key.text == "name") {
-            name = value.text;
+            game.fields.push_back(DatField{"name", value.text});
+        } else if (whole) {
+            game.elements.push_back(DatElement{key.text, {}, value.text});
         }
     }
     return tokens->fail(DatErrorKind::kGameNotClosed);
 }
 
-// The header group "clrmamepro ( ... )": skipped, it names the DAT.
-bool skipGroup(Tokens* tokens) {
-    Token token;
-    while (tokens->next(&token)) {
-        if (token.quoted) continue;
-        if (token.text == "(") return tokens->fail(DatErrorKind::kGroupInHeader);
-        if (token.text == ")") return true;
+// The header group "clrmamepro ( name ... description ... )": what names the
+// DAT, kept for a fix DAT of it.
+bool readHeader(Tokens* tokens, bool whole, DatFile* dat) {
+    Token key, value;
+    while (tokens->next(&key)) {
+        if (key.text == "(" && !key.quoted) return tokens->fail(DatErrorKind::kGroupInHeader);
+        if (key.text == ")" && !key.quoted) return true;
+        if (!tokens->next(&value)) break;
+        if (value.text == "(" && !value.quoted) return tokens->fail(DatErrorKind::kGroupInHeader);
+        // A last word without a value names nothing a fix DAT could keep.
+        if (value.text == ")" && !value.quoted) return true;
+        if (whole) dat->header.push_back(DatElement{key.text, {}, value.text});
     }
     return tokens->fail(DatErrorKind::kHeaderNotClosed);
 }
 
-// Logiqx XML, as redump's own downloads are: <datafile> holds <game
-// name="..."> elements, each with <rom name="..." size="..." crc="..."
-// md5="..." sha1="..."/> elements. Read with just what the form needs:
-// elements, quoted attributes, the five named entities and numeric ones,
-// comments, and the declaration and document type, which are passed over.
+// Logiqx XML, as redump's own downloads are: <datafile> holds a <header>
+// and <game name="..."> elements, each with <rom name="..." size="..."
+// crc="..." md5="..." sha1="..."/> elements and others (<description>,
+// <category>). Read with just what the form needs: elements, quoted
+// attributes, text, the five named entities and numeric ones, comments,
+// CDATA sections, and the declaration (whose encoding must be UTF-8 where
+// the text holds more than ASCII) and document type, which are passed over.
+// The header's and each game's elements are kept with their attributes and
+// text; what lies deeper inside them (the form has nothing there) is not.
 class XmlReading {
 public:
-    XmlReading(const std::string& text, size_t start) : text_(text), at_(start), lineAt_(start) {}
+    XmlReading(const std::string& text, size_t start, bool whole)
+        : text_(text), at_(start), lineAt_(start), whole_(whole) {}
 
-    bool read(std::vector<RedumpEntry>* entries) {
-        std::string game;
-        bool inGame = false, sawGame = false;
-        uint32_t games = 0;
-        std::vector<RomFields> roms;
+    bool read(DatFile* dat, std::vector<RedumpEntry>* entries) {
+        enum class In { kDatafile, kHeader, kGame } in = In::kDatafile;
+        bool sawGame = false;
+        DatGame game;
+        std::vector<RedumpEntry> tracks;
+        // The element of the header or the game now open, and how deep in
+        // it the reading stands; its text runs from textFrom. Its text is
+        // read whether or not it is kept, so that a DAT reads alike either way.
+        uint32_t depth = 0;
+        bool deeper = false;
+        size_t textFrom = 0;
+        std::string tag, text;
         while (true) {
             size_t open = text_.find('<', at_);
             countLines(open == std::string::npos ? text_.size() : open);
             if (open == std::string::npos) break;
             at_ = open;
             if (startsWith("<?")) {
-                if (!skipPast("?>", DatErrorKind::kDeclarationNotClosed)) return false;
+                if (!readDeclaration()) return false;
                 continue;
             }
             if (startsWith("<!--")) {
                 if (!skipPast("-->", DatErrorKind::kCommentNotClosed)) return false;
+                continue;
+            }
+            if (startsWith("<![CDATA[")) {
+                if (!skipPast("]]>", DatErrorKind::kCdataNotClosed)) return false;
                 continue;
             }
             if (startsWith("<!")) {
@@ -225,33 +273,59 @@ public:
             }
             Element element;
             if (!readElement(&element)) return false;
-            if (element.name == "game" && element.closing) {
-                if (!inGame) return fail(DatErrorKind::kClosingNoGame);
-                for (const RomFields& rom : roms) entries->push_back(rom.entryOf(game, games));
-                ++games;
-                inGame = false;
+            std::vector<DatElement>* children = in == In::kGame ? &game.elements : &dat->header;
+            if (in != In::kDatafile && depth > 0) {
+                // Inside an element of the header or of the game.
+                if (element.closing && --depth == 0 && !deeper) {
+                    if (!decodeText(text_.substr(textFrom, open - textFrom), &text)) {
+                        return fail(DatErrorKind::kUnknownEntityInText, "", tag);
+                    }
+                    if (whole_) children->back().text = std::move(text);
+                } else if (!element.closing) {
+                    deeper = true;
+                    depth += element.empty ? 0 : 1;
+                }
+            } else if (element.name == "game" && element.closing) {
+                if (in != In::kGame) return fail(DatErrorKind::kClosingNoGame);
+                endGame(&game, &tracks, dat, entries);
+                in = In::kDatafile;
             } else if (element.name == "game") {
-                if (inGame) return fail(DatErrorKind::kGameInGame);
-                auto name = element.attributes.find("name");
-                if (name == element.attributes.end() || name->second.empty()) {
-                    return fail(DatErrorKind::kGameWithoutName);
+                if (in == In::kGame) return fail(DatErrorKind::kGameInGame);
+                if (in == In::kHeader) return fail(DatErrorKind::kHeaderNotClosed);
+                game = DatGame{{}, {}};
+                for (DatField& field : element.attributes) {
+                    if (whole_ || field.key == "name") game.fields.push_back(std::move(field));
                 }
-                game = name->second;
-                roms.clear();
-                inGame = !element.empty;
+                if (game.name().empty()) return fail(DatErrorKind::kGameWithoutName);
+                tracks.clear();
                 sawGame = true;
-            } else if (element.name == "rom" && !element.closing) {
-                if (!inGame) return fail(DatErrorKind::kRomOutsideGame);
-                RomFields rom;
-                for (const auto& [key, value] : element.attributes) {
-                    DatError error = rom.take(key, value);
-                    if (error.kind != DatErrorKind::kNone) return fail(error.kind, error.value);
+                in = In::kGame;
+                if (element.empty) {
+                    endGame(&game, &tracks, dat, entries);
+                    in = In::kDatafile;
                 }
-                if (!rom.whole()) return fail(DatErrorKind::kRomNotWhole);
-                if (rom.isTrack()) roms.push_back(rom);
+            } else if (element.name == "header" && in != In::kGame) {
+                in = element.closing || element.empty ? In::kDatafile : In::kHeader;
+            } else if (element.name == "rom" && !element.closing && in != In::kGame) {
+                return fail(DatErrorKind::kRomOutsideGame);
+            } else if (in != In::kDatafile && !element.closing) {
+                if (element.name == "rom") {
+                    RomFields rom(false);  // its element is kept as the attributes give it
+                    for (const DatField& field : element.attributes) {
+                        DatError error = rom.take(field.key, field.value);
+                        if (error.kind != DatErrorKind::kNone) return fail(error.kind, error.value);
+                    }
+                    if (!rom.whole()) return fail(DatErrorKind::kRomNotWhole);
+                    if (rom.isTrack()) tracks.push_back(rom.entry());
+                }
+                tag = element.name;
+                if (whole_) children->push_back(DatElement{element.name, std::move(element.attributes), ""});
+                depth = element.empty ? 0 : 1;
+                deeper = false;
+                textFrom = at_;
             }
         }
-        if (inGame) return fail(DatErrorKind::kGameNotClosed);
+        if (in == In::kGame) return fail(DatErrorKind::kGameNotClosed);
         if (!sawGame) return fail(DatErrorKind::kNoXmlGame);
         return true;
     }
@@ -263,7 +337,7 @@ private:
         std::string name;
         bool closing = false;  // </name>
         bool empty = false;    // <name ... />
-        std::map<std::string, std::string> attributes;
+        std::vector<DatField> attributes;
     };
 
     bool startsWith(const char* prefix) const { return text_.compare(at_, std::strlen(prefix), prefix) == 0; }
@@ -285,6 +359,28 @@ private:
         return true;
     }
 
+    // <?xml version="1.0" encoding="..."?>: a text in another encoding than
+    // UTF-8 reads alike here only while it holds nothing beyond ASCII.
+    bool readDeclaration() {
+        size_t from = at_;
+        if (!skipPast("?>", DatErrorKind::kDeclarationNotClosed)) return false;
+        if (text_.compare(from, 5, "<?xml") != 0) return true;
+        std::string declaration = text_.substr(from, at_ - from);
+        size_t key = declaration.find("encoding");
+        size_t quote = key == std::string::npos ? key : declaration.find_first_of("\"'", key);
+        size_t end = quote == std::string::npos ? quote : declaration.find(declaration[quote], quote + 1);
+        if (end == std::string::npos) return true;
+        std::string encoding = declaration.substr(quote + 1, end - quote - 1);
+        std::string folded;
+        for (char c : encoding) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (folded == "utf-8" || folded == "utf8" || folded == "us-ascii" || folded == "ascii") return true;
+        bool beyondAscii = std::any_of(text_.begin(), text_.end(), [](char c) { return (c & 0x80) != 0; });
+        if (!beyondAscii) return true;
+        fail(DatErrorKind::kOtherEncoding, encoding);
+        error_.line = 0;  // the whole text's
+        return false;
+    }
+
     static bool isNameCharacter(char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.';
     }
@@ -299,32 +395,66 @@ private:
         return text_.substr(start, at_ - start);
     }
 
-    // An attribute's text with its entities replaced; false for one this
+    // An entity's name between '&' and ';' into value; false for one this
     // reader does not know.
-    bool decode(const std::string& raw, std::string* value) {
+    static bool decodeEntity(const std::string& entity, std::string* value) {
         static const std::pair<const char*, char> kNamed[] = {
             {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        for (const auto& [name, character] : kNamed) {
+            if (entity == name) {
+                *value += character;
+                return true;
+            }
+        }
+        if (entity.size() < 2 || entity[0] != '#') return false;
+        bool hex = entity[1] == 'x';
+        std::string digits = entity.substr(hex ? 2 : 1);
+        if (digits.empty() || digits.size() > 8) return false;
+        for (char c : digits) {
+            if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)))) {
+                return false;
+            }
+        }
+        unsigned long code = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
+        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        appendUtf8(static_cast<uint32_t>(code), value);
+        return true;
+    }
+
+    // An attribute's text with its entities replaced; false for one this
+    // reader does not know.
+    static bool decode(const std::string& raw, std::string* value) {
         for (size_t i = 0; i < raw.size(); ++i) {
             if (raw[i] != '&') {
                 *value += raw[i];
                 continue;
             }
             size_t end = raw.find(';', i);
-            if (end == std::string::npos) return false;
-            std::string entity = raw.substr(i + 1, end - i - 1);
-            bool known = false;
-            for (const auto& [name, character] : kNamed) {
-                if (entity == name) *value += character, known = true;
-            }
-            if (!known && entity.size() > 1 && entity[0] == '#') {
-                unsigned long code = entity[1] == 'x' ? std::strtoul(entity.c_str() + 2, nullptr, 16)
-                                                      : std::strtoul(entity.c_str() + 1, nullptr, 10);
-                if (code == 0 || code > 0x7F) return false;
-                *value += static_cast<char>(code);
-                known = true;
-            }
-            if (!known) return false;
+            if (end == std::string::npos || !decodeEntity(raw.substr(i + 1, end - i - 1), value)) return false;
             i = end;
+        }
+        return true;
+    }
+
+    // An element's text, which may hold CDATA sections (taken as they are)
+    // and comments (left out) besides entities.
+    static bool decodeText(const std::string& raw, std::string* value) {
+        value->clear();
+        for (size_t i = 0; i < raw.size();) {
+            // The reading has found each of them closed before the text ends.
+            if (raw.compare(i, 9, "<![CDATA[") == 0) {
+                size_t end = std::min(raw.find("]]>", i + 9), raw.size());
+                *value += raw.substr(i + 9, end - i - 9);
+                i = std::min(end + 3, raw.size());
+            } else if (raw.compare(i, 4, "<!--") == 0) {
+                i = std::min(raw.find("-->", i + 4), raw.size() - 3) + 3;
+            } else {
+                size_t next = std::min(raw.find("<![CDATA[", i), raw.find("<!--", i));
+                if (!decode(raw.substr(i, next == std::string::npos ? std::string::npos : next - i), value)) {
+                    return false;
+                }
+                i = next == std::string::npos ? raw.size() : next;
+            }
         }
         return true;
     }
@@ -363,7 +493,7 @@ private:
             if (!decode(text_.substr(at_ + 1, end - at_ - 1), &value)) {
                 return fail(DatErrorKind::kUnknownEntity, key, element->name);
             }
-            element->attributes[key] = value;
+            element->attributes.push_back(DatField{key, value});
             at_ = end + 1;
         }
     }
@@ -371,48 +501,84 @@ private:
     const std::string& text_;
     size_t at_;
     size_t lineAt_;
+    bool whole_;
     uint32_t line_ = 1;
     DatError error_;
 };
 
-DatReading readClrmamepro(const std::string& text, size_t start) {
+DatReading readClrmamepro(const std::string& text, size_t start, bool whole) {
     DatReading reading;
     Tokens tokens(text, start);
     Token word, open;
-    uint32_t games = 0;
     while (tokens.next(&word)) {
         if (word.quoted || !tokens.next(&open) || open.text != "(" || open.quoted) {
-            tokens.fail(DatErrorKind::kNotAGame, word.text);
+            tokens.failAt(word.line, DatErrorKind::kNotAGame, word.text);
             break;
         }
         if (word.text == "clrmamepro") {
-            if (!skipGroup(&tokens)) break;
+            if (!readHeader(&tokens, whole, &reading.dat)) break;
         } else if (word.text == "game") {
-            if (!readGame(&tokens, games++, &reading.entries)) break;
+            if (!readGame(&tokens, whole, &reading.dat, &reading.entries)) break;
         } else {
-            tokens.fail(DatErrorKind::kNotAGame, word.text);
+            tokens.failAt(word.line, DatErrorKind::kNotAGame, word.text);
             break;
         }
     }
-    if (tokens.error().kind == DatErrorKind::kNone && games == 0) tokens.fail(DatErrorKind::kNoClrmameproGame);
+    if (tokens.error().kind == DatErrorKind::kNone && reading.dat.games.empty()) {
+        tokens.fail(DatErrorKind::kNoClrmameproGame);
+    }
     if (tokens.error().kind != DatErrorKind::kNone) {
         reading.entries.clear();
+        reading.dat = DatFile{};
         reading.error = tokens.error();
     }
     return reading;
 }
 
+// What a text that is no DAT as it stands is, from its first bytes: a
+// compressed file, or text in UTF-16 or UTF-32 (with its byte order mark, or
+// an ASCII letter and a zero byte side by side). Empty for neither.
+DatError wrappingOf(const std::string& text) {
+    static const struct {
+        const char* magic;
+        size_t length;
+        const char* name;
+    } kCompressions[] = {{"\x1F\x8B", 2, "gzip"},          {"PK\x03\x04", 4, "zip"},
+                         {"7z\xBC\xAF\x27\x1C", 6, "7-Zip"}, {"Rar!\x1A\x07", 6, "RAR"},
+                         {"BZh", 3, "bzip2"},              {"\xFD" "7zXZ\x00", 6, "xz"},
+                         {"\x28\xB5\x2F\xFD", 4, "zstd"}};
+    for (const auto& compression : kCompressions) {
+        if (text.compare(0, compression.length, compression.magic, compression.length) == 0) {
+            return DatError{DatErrorKind::kCompressed, 0, compression.name, ""};
+        }
+    }
+    auto at = [&text](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0x100u; };
+    if ((at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) ||
+        (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF)) {
+        return DatError{DatErrorKind::kOtherEncoding, 0, "UTF-32", ""};
+    }
+    if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF) ||
+        (at(0) == 0 && at(1) > 0 && at(1) < 0x80) || (at(0) > 0 && at(0) < 0x80 && at(1) == 0)) {
+        return DatError{DatErrorKind::kOtherEncoding, 0, "UTF-16", ""};
+    }
+    return DatError{};
+}
+
 }  // namespace
 
-DatReading readRedumpDat(const std::string& text) {
+DatReading readRedumpDat(const std::string& text, DatKept kept) {
+    bool whole = kept == DatKept::kWhole;
+    DatReading reading;
+    reading.error = wrappingOf(text);
+    if (reading.error.kind != DatErrorKind::kNone) return reading;
     // Editors on Windows often begin a UTF-8 text with its byte order mark.
     size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     size_t first = text.find_first_not_of(" \t\r\n", start);
-    if (first == std::string::npos || text[first] != '<') return readClrmamepro(text, start);
-    DatReading reading;
-    XmlReading xml(text, start);
-    if (!xml.read(&reading.entries)) {
+    if (first == std::string::npos || text[first] != '<') return readClrmamepro(text, start, whole);
+    XmlReading xml(text, start, whole);
+    if (!xml.read(&reading.dat, &reading.entries)) {
         reading.entries.clear();
+        reading.dat = DatFile{};
         reading.error = xml.error();
     }
     return reading;

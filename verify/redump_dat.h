@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "verify/dat_file.h"
 #include "verify/redump_entry.h"
 
 // The track files a redump DAT lists, in its order: Logiqx XML (<game
@@ -10,7 +11,10 @@
 // as redump gives it, when the text starts with '<', else clrmamepro's text
 // form (game ( name "..." rom ( name "..." size N crc X md5 X sha1 X ) )).
 // A game's tracks are its roms whose names end in ".bin"; a rom named
-// without "(Track N)" is track 1 of a disc of one track.
+// without "(Track N)" is track 1 of a disc of one track. The DAT itself may
+// be kept whole besides (DatFile). A DAT that is compressed, or in an encoding
+// other than UTF-8 (UTF-16, or a declared one with letters beyond ASCII), is
+// refused as such before a line of it is read.
 // What is wrong where a DAT cannot be read on; value and element are the
 // text's own words the kind speaks of.
 enum class DatErrorKind {
@@ -42,6 +46,10 @@ enum class DatErrorKind {
     kAttributeWithoutValue,  // element
     kAttributeNotQuoted,     // value: the attribute, element
     kUnknownEntity,          // value: the attribute, element
+    kUnknownEntityInText,    // element
+    kCdataNotClosed,
+    kCompressed,             // value: the compression's name ("gzip")
+    kOtherEncoding,          // value: the encoding's name ("UTF-16")
 };
 
 struct DatError {
@@ -51,8 +59,14 @@ struct DatError {
 };
 
 struct DatReading {
-    std::vector<RedumpEntry> entries;
+    std::vector<RedumpEntry> entries;  // each entry's game indexes dat.games
+    DatFile dat;
     DatError error;
 };
 
-DatReading readRedumpDat(const std::string& text);
+// What of a DAT a reading keeps besides its entries: each game's name alone,
+// or the DAT whole (a fix DAT is made of it; a DAT of every disc holds some
+// 14,000 roms, which a verify does not need twice).
+enum class DatKept { kNames, kWhole };
+
+DatReading readRedumpDat(const std::string& text, DatKept kept = DatKept::kNames);

@@ -6,6 +6,7 @@
 
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "scan/track_kind.h"
 
 namespace {
 
@@ -22,6 +23,36 @@ bool sameDump(const RedumpDump& a, const RedumpDump& b) {
     return true;
 }
 
+bool sameName(const std::string& one, const char* other) {
+    // A NUL would end the name early: such a name is nobody's.
+    return one.find('\0') == std::string::npos && sameNameIgnoringCase(one.c_str(), other);
+}
+
+// What a track file is named after: the part before " (Track N).bin", or
+// before ".bin" for a disc of one track.
+std::string fileNameBase(const std::string& file) {
+    size_t end = file.rfind(" (Track ");
+    if (end == std::string::npos && file.size() > 4) end = file.size() - 4;
+    return end == std::string::npos ? file : file.substr(0, end);
+}
+
+bool namesDisc(const RedumpDump& dump, const RedumpDisc& disc) {
+    if (sameName(dump.name, redumpNameOf(disc))) return true;
+    return std::any_of(dump.tracks.begin(), dump.tracks.end(), [&disc](const RedumpEntry* entry) {
+        return entry != nullptr && sameName(fileNameBase(entry->file), redumpFileNameOf(disc));
+    });
+}
+
+bool namesOwnDisc(int row, const RedumpDump& dump) {
+    RedumpDiscs own = redumpDiscsOf(row);
+    return std::any_of(own.begin(), own.end(), [&dump](const RedumpDisc& disc) { return namesDisc(dump, disc); });
+}
+
+bool namesAnyDisc(const RedumpDump& dump) {
+    return std::any_of(redumpDiscs, redumpDiscs + redumpDiscCount,
+                       [&dump](const RedumpDisc& disc) { return namesDisc(dump, disc); });
+}
+
 }  // namespace
 
 std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& entries) {
@@ -30,7 +61,7 @@ std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& ent
     for (const RedumpEntry& entry : entries) games[entry.game].push_back(&entry);
     std::vector<RedumpDump> dumps;
     for (const auto& [game, files] : games) {
-        RedumpDump dump{files.front()->name, std::vector<const RedumpEntry*>(count, nullptr), {row, {}}, false};
+        RedumpDump dump{files.front()->name, std::vector<const RedumpEntry*>(count, nullptr), {row, {}}, false, false};
         bool ofThisDisc = true;
         for (const RedumpEntry* entry : files) {
             if (entry->track < 1 || entry->track > count) {
@@ -43,14 +74,16 @@ std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& ent
         }
         if (!ofThisDisc) continue;
         std::vector<KnownFile> known(count), dataOnly(count);
-        bool anyAudio = false;
+        bool anyAudio = false, anyData = false, everyTrack = true;
         uint32_t laterPregap = kUnknownPregap;
         for (uint32_t k = 0; k < count; ++k) {
+            everyTrack = everyTrack && dump.tracks[k] != nullptr;
             if (dump.tracks[k] == nullptr) continue;
             known[k] = KnownFile{true, dump.tracks[k]->size, PregapForm::kMode1, dump.tracks[k]->pregap};
             if (titleTable[row].tracks[k].isAudio != 0) {
                 anyAudio = true;
             } else {
+                anyData = true;
                 // A DAT gives only the sizes of a file whose layout the
                 // built-in data knows: its track may end before its ISO does.
                 const RedumpDisc* builtIn = known[k].pregap == kUnknownPregap
@@ -72,13 +105,25 @@ std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& ent
             bool laterData = titleTable[row].tracks[k].isAudio == 0 && titleTable[row].tracks[k - 1].isAudio != 0;
             if (laterData && dump.tracks[k] == nullptr) dataOnly[k].pregap = laterPregap;
         }
-        dump.audioKnown = anyAudio && layoutOfDisc(row, known, &dump.layout);
-        if (!dump.audioKnown) {
-            bool anyData = std::any_of(dataOnly.begin(), dataOnly.end(), [](const KnownFile& f) { return f.given; });
-            if (!anyData || !layoutOfDisc(row, dataOnly, &dump.layout)) continue;
-        }
+        bool wholeDiscFits = everyTrack && layoutOfDisc(row, known, &dump.layout);
+        // The row's own names first; every other title's only where the
+        // sizes alone would make the game this title's.
+        if (!namesOwnDisc(row, dump) && (!wholeDiscFits || namesAnyDisc(dump))) continue;
+        dump.audioKnown = anyAudio && (wholeDiscFits || layoutOfDisc(row, known, &dump.layout));
+        dump.dataKnown = wholeDiscFits || dump.audioKnown || (anyData && layoutOfDisc(row, dataOnly, &dump.layout));
+        // A dump of the disc by its name alone whose files fit nowhere: the
+        // disc as the title lays it out, none of its files compared.
+        if (!dump.dataKnown) dump.layout = titleLayout(row);
         bool listedBefore = std::any_of(dumps.begin(), dumps.end(), [&](const RedumpDump& d) { return sameDump(d, dump); });
         if (!listedBefore) dumps.push_back(std::move(dump));
     }
     return dumps;
+}
+
+NoData noDataOf(const std::vector<RedumpDump>& dumps, uint32_t k) {
+    if (dumps.empty()) return NoData{NoDataReason::kNoDump, 0};
+    for (const RedumpDump& dump : dumps) {
+        if (dump.tracks[k] != nullptr) return NoData{NoDataReason::kUnfitFile, dump.tracks[k]->size};
+    }
+    return NoData{NoDataReason::kNoFile, 0};
 }

@@ -2,14 +2,7 @@
 
 #include <vector>
 
-#include "catalogue/title_summary.h"
-#include "core/limits.h"
-#include "decode/compressed_tracks.h"
-#include "disc/cd_audio.h"
-#include "export/cue_sheet.h"
 #include "platform/folders.h"
-#include "scan/track_scan.h"
-#include "verify/redump_entry.h"
 #include "work/export_batch.h"
 #include "work/file_checksum.h"
 
@@ -75,19 +68,9 @@ ExportRecord::File recordedFile(const SystemCalls& system, const std::string& fo
 
 // The files an export that ended wrote (or left as drafts, in the same
 // order), under folder, as recorded.
-std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const DeviceExportRequest& request,
-                                             const DeviceExportOutcome& outcome, const std::string& folder) {
-    std::vector<std::string> paths;
-    if (request.device.format == ImageFormat::kChd) {
-        paths.push_back(outcome.place);
-    } else {
-        std::string place = asFolderPath(outcome.place);
-        for (const std::string& bin : binFileNames(outcome.name, summarizeTitle(request.row).trackCount,
-                                                   binFilesFor(request.device, summarizeTitle(request.row).trackCount))) {
-            paths.push_back(place + bin);
-        }
-        paths.push_back(place + outcome.name + ".cue");
-    }
+std::vector<ExportRecord::File> filesWritten(const SystemCalls& system, const DeviceExportOutcome& outcome,
+                                             const std::string& folder) {
+    const std::vector<std::string>& paths = outcome.files;
     bool summed = outcome.fileCrcs.size() == paths.size();
     bool drafts = outcome.drafts.size() == paths.size();
     std::vector<ExportRecord::File> files;
@@ -106,7 +89,7 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
     const SystemCalls& system = run.system;
     std::string folder = asFolderPath(request.outFolder);
     std::string set = request.set.folder, device = request.device.name;
-    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}, {}}, "", 0, 0};
+    CollectionExport done{CollectedAs::kExported, DeviceExportOutcome{ExportRefusal::kNone, "", "", 0, {}, {}, {}, {}}, "", 0, 0};
     ExportRecord::Entry entry;
     // Files the record says are this set's export may be written over.
     bool ours = record->find(set, device, &entry);
@@ -164,37 +147,41 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         done.errorCode = marked.errorCode;
         return done;
     }
-    // First without replacing anything: the files of its name that are
-    // there already are then known, and whose they are.
-    ExistingFilesHeld held(run.events);
-    request.existing = ExistingFiles::kKept;
-    done.outcome = exportForDevice(run.heardBy(held), request);
-    if (done.outcome.refusal == ExportRefusal::kFailed && !held.events.empty()) {
-        for (const RecordedEvent& found : held.events) {
-            std::string owner = record->ownerOf(under(folder, found.name), set, device);
+    // Files of its names that are there already: another set's export's
+    // are never written over, files no record knows only when forced, and
+    // this set's own (an export stopped, or changed since) are its to
+    // replace. The export asks before it writes anything.
+    request.existing = ExistingFiles::kAsked;
+    request.mayReplace = [&](const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            std::string owner = record->ownerOf(under(folder, path), set, device);
             if (!owner.empty()) {
                 done.as = CollectedAs::kNameTaken;
                 done.otherSet = owner;
-                putBack();
-                return done;
+                return false;
             }
         }
-        if (!ours && !force) {
-            done.as = CollectedAs::kExistsAlready;
-            putBack();
-            return done;
-        }
-        request.existing = ExistingFiles::kReplaced;
-        done.outcome = exportForDevice(run, request);
-    }
-    if (done.outcome.refusal != ExportRefusal::kNone) {
-        done.as = done.outcome.refusal == ExportRefusal::kFailed ? CollectedAs::kFailed : CollectedAs::kRefused;
-        // A refused set wrote nothing; a failed export may have left files
-        // the next run finishes, which the mark keeps this set's.
-        if (done.as == CollectedAs::kRefused) putBack();
+        if (ours || force) return true;
+        done.as = CollectedAs::kExistsAlready;
+        return false;
+    };
+    done.outcome = exportForDevice(run, request);
+    if (done.as == CollectedAs::kNameTaken || done.as == CollectedAs::kExistsAlready) {
+        putBack();
         return done;
     }
-    std::vector<ExportRecord::File> files = filesWritten(system, request, done.outcome, folder);
+    if (done.outcome.refusal != ExportRefusal::kNone) {
+        // A sheet the device's loader cannot read is no repair's to mend:
+        // the set fails, as one whose writing failed does.
+        bool failed = done.outcome.refusal == ExportRefusal::kFailed ||
+                      done.outcome.refusal == ExportRefusal::kDeviceCannotRead;
+        done.as = failed ? CollectedAs::kFailed : CollectedAs::kRefused;
+        // A refused set wrote nothing; a failed export may have left files
+        // the next run finishes, which the mark keeps this set's.
+        if (done.as == CollectedAs::kRefused || done.outcome.refusal == ExportRefusal::kDeviceCannotRead) putBack();
+        return done;
+    }
+    std::vector<ExportRecord::File> files = filesWritten(system, done.outcome, folder);
     for (const ExportRecord::File& file : files) done.bytes += file.size;
     ExportRecord::Entry ended{set, device, true, std::move(files), setStamp};
     if (!done.outcome.drafts.empty()) {
@@ -208,21 +195,4 @@ CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest r
         done.errorCode = saved.errorCode;
     }
     return done;
-}
-
-CollectedSet collectSet(const RunContext& checkRun, const RunContext& exportRun, FolderIdentity* identity, int row,
-                        const std::string& folder, const CollectionJob& job, ExportRecord* record) {
-    SetOptions options{job.repair ? SetWork::kRepair : SetWork::kCheck, kDefaultWaveResizeSeconds * kBytesPerSecond,
-                       DataCuts::kRefused};
-    CollectedSet collected{workOnSet(checkRun, SetJob{row, folder.c_str(), options, &identity->listing}), false, {}};
-    SetStatus status = collected.checked.status;
-    if (status != SetStatus::kExact && status != SetStatus::kRepaired) return collected;
-    // The set as the check or the repair left it.
-    SetListing set = listTrackFiles(exportRun, folder.c_str(), compressedTracks());
-    std::vector<RedumpEntry> entries = job.fromDat != nullptr ? *job.fromDat : builtInRedumpEntries(row);
-    DeviceExportRequest request{set, row, job.device, job.target, entries, ExistingFiles::kKept,
-                                ToolOutput::kKeptForErrors, job.correctOffset};
-    collected.exportTried = true;
-    collected.exported = exportToCollection(exportRun, request, record, job.force, job.batch);
-    return collected;
 }

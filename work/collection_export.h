@@ -2,13 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include <vector>
-
 #include "core/run_context.h"
-#include "identify/folder_identity.h"
 #include "work/device_export.h"
 #include "work/export_record.h"
-#include "work/set_work.h"
 
 class ExportBatch;
 
@@ -21,8 +17,8 @@ enum class CollectedAs {
     kSetChangedSince,  // the set's own files were written since it was exported: again only when forced
     kNameTaken,        // another set's export has that name: never written over
     kExistsAlready,    // files of that name that no record knows are there: replaced only when forced
-    kRefused,          // the export refused the set (the outcome's refusal says why; events too)
-    kFailed,           // writing failed (events say why)
+    kRefused,          // the export refused the set (the outcome's refusal and failure say why)
+    kFailed,           // writing failed (the outcome's failure says why)
     kRecordUnwritable  // the record could not be written (errorCode): nothing more is exported
 };
 
@@ -49,33 +45,3 @@ struct CollectionExport {
 // them in place.
 CollectionExport exportToCollection(const RunContext& run, DeviceExportRequest request, ExportRecord* record,
                                     bool force, ExportBatch* batch = nullptr);
-
-// What every set of a collection's export is asked: the device, the folder
-// written into (ending in the separator), the DAT's entries (null: the
-// built-in ones), and whether a set that needs it is repaired first,
-// existing files replaced, the audio's offset corrected, and the batch
-// that puts the files in place (null: each set's at once).
-struct CollectionJob {
-    const DeviceLayout& device;
-    std::string target;
-    const std::vector<RedumpEntry>* fromDat;
-    bool repair;
-    bool force;
-    bool correctOffset;
-    ExportBatch* batch = nullptr;
-};
-
-// What became of one identified set of a library: the check's (or the
-// repair's) result, and where that left it at its sizes, its export.
-struct CollectedSet {
-    SetResult checked;
-    bool exportTried;
-    CollectionExport exported;
-};
-
-// One set of a library (its identification's listing, the title chosen for
-// it) checked, or repaired where the job asks, as check --library does, and
-// exported into the job's folder when it is then at its sizes. The check
-// tells checkRun, the export exportRun; both stop where exportRun asks.
-CollectedSet collectSet(const RunContext& checkRun, const RunContext& exportRun, FolderIdentity* identity, int row,
-                        const std::string& folder, const CollectionJob& job, ExportRecord* record);

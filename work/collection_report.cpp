@@ -9,7 +9,7 @@ std::vector<DatDisc> datDiscsOf(const std::vector<RedumpEntry>& entries) {
         if (found == at.end()) {
             found = at.emplace(entry.name, discs.size()).first;
             gameOf[entry.name] = entry.game;
-            discs.push_back(DatDisc{entry.name, {}});
+            discs.push_back(DatDisc{entry.name, {}, entry.game});
         }
         // A second listing of the game brings its files once more: the first's stand.
         if (gameOf[entry.name] == entry.game) discs[found->second].files.push_back(&entry);
@@ -33,14 +33,18 @@ void CollectionReport::holdOne(const std::vector<std::string>& titleDiscs, HeldS
 }
 
 void CollectionReport::addVerified(const SetVerification& found, const std::vector<std::string>& titleDiscs) {
-    HeldState state = found.status == VerifyStatus::kGood    ? HeldState::kGood
-                      : found.status == VerifyStatus::kLossy ? HeldState::kLossy
-                                                             : HeldState::kBad;
+    HeldState state = found.status == VerifyStatus::kGood      ? HeldState::kGood
+                      : found.status == VerifyStatus::kPartial ? HeldState::kPartial
+                      : found.status == VerifyStatus::kLossy   ? HeldState::kLossy
+                                                               : HeldState::kBad;
     std::set<std::string> matched;
     for (const TrackVerdict& verdict : found.data) {
         if (verdict.kind == TrackVerdictKind::kMatches) matched.insert(verdict.name);
     }
-    if (found.audio.kind == AudioVerdictKind::kMatches) matched.insert(found.audio.name);
+    // The audio's dump, where a track matches it at its offset.
+    for (const AudioTrackVerdict& verdict : found.audio.tracks) {
+        if (verdict.kind == AudioTrackKind::kMatches) matched.insert(found.audio.name);
+    }
     // A set without redump data for its tracks says nothing of its disc.
     if (found.status == VerifyStatus::kNoData) {
         if (!titleDiscs.empty()) ++untold_;
@@ -58,10 +62,30 @@ void CollectionReport::addNotAtSizes(const std::vector<std::string>& titleDiscs)
     holdOne(titleDiscs, HeldState::kNotAtSizes);
 }
 
-std::vector<const DatDisc*> CollectionReport::missing(const std::vector<DatDisc>& discs) const {
-    std::vector<const DatDisc*> gone;
-    for (const DatDisc& disc : discs) {
-        if (held_.count(disc.name) == 0 && maybe_.count(disc.name) == 0) gone.push_back(&disc);
+
+DiscHolding CollectionReport::holdingOf(const DatDisc& disc) const {
+    auto found = held_.find(disc.name);
+    if (found == held_.end()) return maybe_.count(disc.name) != 0 ? DiscHolding::kUntold : DiscHolding::kMissing;
+    switch (found->second) {
+        case HeldState::kGood:
+            return DiscHolding::kGood;
+        case HeldState::kPartial:
+            return DiscHolding::kPartial;
+        case HeldState::kLossy:
+            return DiscHolding::kLossy;
+        case HeldState::kBad:
+            return DiscHolding::kBad;
+        case HeldState::kNotAtSizes:
+            break;
     }
-    return gone;
+    return DiscHolding::kNotAtSizes;
+}
+
+std::vector<const DatDisc*> CollectionReport::wanted(const std::vector<DatDisc>& discs, bool onlyMissing) const {
+    std::vector<const DatDisc*> wanted;
+    for (const DatDisc& disc : discs) {
+        DiscHolding holding = holdingOf(disc);
+        if (onlyMissing ? holding == DiscHolding::kMissing : holding != DiscHolding::kGood) wanted.push_back(&disc);
+    }
+    return wanted;
 }

@@ -11,12 +11,25 @@
 // What a collection holds of a DAT's discs, set by set.
 
 // The best a disc's sets reach, in rising order.
-enum class HeldState { kNotAtSizes, kBad, kLossy, kGood };
+enum class HeldState { kNotAtSizes, kBad, kLossy, kPartial, kGood };
 
-// One disc of a DAT: its name and its track files, in the DAT's order.
+// One disc of a DAT: its name, its track files, in the DAT's order, and
+// the game of the DAT that lists it (the first, where it lists it twice).
 struct DatDisc {
     std::string name;
     std::vector<const RedumpEntry*> files;
+    uint32_t game;
+};
+
+// What the collection holds of one disc of the DAT.
+enum class DiscHolding {
+    kGood,
+    kPartial,
+    kLossy,
+    kBad,
+    kNotAtSizes,
+    kUntold,   // no set is known to be it, but a set whose disc could not be told may be
+    kMissing,  // no set is it, and none may be
 };
 
 // The DAT's discs in its order; a game it lists twice is one disc.
@@ -34,9 +47,13 @@ public:
     const std::map<std::string, HeldState>& held() const { return held_; }
     // Sets whose disc could not be told among their title's dumps.
     uint32_t untold() const { return untold_; }
-    // The discs no set is and none may be (a set whose disc could not be
-    // told may be any of its title's).
-    std::vector<const DatDisc*> missing(const std::vector<DatDisc>& discs) const;
+    // What it holds of disc: a disc no set is, and none may be (a set
+    // whose disc could not be told may be any of its title's), is missing.
+    DiscHolding holdingOf(const DatDisc& disc) const;
+    // The discs of which the collection holds no good set, in the DAT's
+    // order: every disc but the good ones (bad, lossy, partial, not yet at
+    // its sizes, untold or missing), or, onlyMissing, the missing ones.
+    std::vector<const DatDisc*> wanted(const std::vector<DatDisc>& discs, bool onlyMissing) const;
 
 private:
     void hold(const std::string& name, HeldState state);

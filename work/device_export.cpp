@@ -2,6 +2,8 @@
 
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
+#include "export/cue_sheet.h"
 #include "identify/folder_identity.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -51,19 +53,41 @@ void removeFolders(const SystemCalls& system, const std::vector<std::string>& ma
     for (auto folder = made.rbegin(); folder != made.rend(); ++folder) (void)system.removeFolder(folder->c_str());
 }
 
+// ares sets a disc's region to the USA's where its path holds "(USA)", in any
+// letter case, and to Japan's elsewhere (mia/medium/pc-engine-cd.cpp).
+bool holdsUsaMark(const std::string& path) {
+    std::string lowered;
+    for (char c : path) lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lowered.find("(usa)") != std::string::npos;
+}
+
+// The first limit of the device's loader the measured sheet breaks.
+Event sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
+    if (device.longestLine != 0 && measure.longestLine > device.longestLine) {
+        return {EventKind::kSheetBeyondLoader, device.name, nullptr,
+                {uint64_t(SheetLimit::kLine), measure.longestLine, device.longestLine}};
+    }
+    if (device.largestSheet != 0 && measure.bytes > device.largestSheet) {
+        return {EventKind::kSheetBeyondLoader, device.name, nullptr,
+                {uint64_t(SheetLimit::kSheet), measure.bytes, device.largestSheet}};
+    }
+    return {EventKind::kSheetBeyondLoader, device.name, nullptr,
+            {uint64_t(SheetLimit::kFileName), measure.longestFileName, device.longestFileName}};
+}
+
 }  // namespace
 
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request) {
     const SystemCalls& system = run.system;
     const RedumpDisc* disc = titleDisc(request.row);
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
-                                asFolderPath(request.outFolder), 0, {}, {}};
+                                asFolderPath(request.outFolder), 0, {}, {}, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
-        run.tell({EventKind::kExportNeedsSizes});
+        tellFault(run, &outcome.failure, {EventKind::kExportNeedsSizes});
         outcome.refusal = ExportRefusal::kNotAtSizes;
         return outcome;
     }
-    if (!setIsExportable(run, request.set, request.row)) {
+    if (!setIsExportable(run, request.set, request.row, &outcome.failure)) {
         outcome.refusal = ExportRefusal::kNotExportable;
         return outcome;
     }
@@ -93,7 +117,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             if (audio.kind == AudioVerdictKind::kMatches && dump.name == audio.name) heard = &dump;
         }
         if (heard == nullptr || (matched != nullptr && matched != heard)) {
-            run.tell({EventKind::kAudioOffsetUnverified});
+            tellFault(run, &outcome.failure, {EventKind::kAudioOffsetUnverified});
             run.tell({EventKind::kNothingWritten});
             outcome.refusal = ExportRefusal::kOffsetUnverified;
             return outcome;
@@ -115,35 +139,66 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             outcome.name = matched->name;
         }
     }
+    const DeviceLayout& device = request.device;
+    if (device.regionInPath && isUsaTitle(request.row) && !holdsUsaMark(outcome.name)) outcome.name += " (USA)";
+    if (device.regionInPath && !isUsaTitle(request.row) && holdsUsaMark(outcome.place + outcome.name)) {
+        std::string path = outcome.place + outcome.name;
+        tellFault(run, &outcome.failure, {EventKind::kRegionFromPath, device.name, path.c_str()});
+        run.tell({EventKind::kNothingWritten});
+        outcome.refusal = ExportRefusal::kDeviceCannotRead;
+        return outcome;
+    }
+    bool catalogLine = device.redumpsSheet && disc != nullptr && disc->catalogLine;
+    SheetFit fit = sheetFitFor(device, layout, outcome.name, catalogLine);
+    if (device.format == ImageFormat::kBinCue && !fit.fits) {
+        tellFault(run, &outcome.failure, sheetBeyond(device, fit.measure));
+        run.tell({EventKind::kNothingWritten});
+        outcome.refusal = ExportRefusal::kDeviceCannotRead;
+        return outcome;
+    }
+    if ((titleTable[request.row].notes & device.reportedNoBoot) != 0) {
+        run.tell({EventKind::kReportedNotToBoot, device.name});
+    }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
+    // Made for an export placed now, the folders are on the disk before its
+    // files are put in them; for one placed by its caller, they reach it
+    // with the caller's flush.
+    bool flushFolders = request.placing == Placing::kNow;
     std::vector<std::string> made = missingFolders(system, outcome.place);
-    SystemResult folder = makeFolders(system, outcome.place);
+    SystemResult folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
+                                          folder.code});
         removeFolders(system, made);
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
     }
-    if (request.device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
+    if (device.folderOfItsOwn) outcome.place += outcome.name + kPathSeparator;
     std::vector<std::string> game = missingFolders(system, outcome.place);
     made.insert(made.end(), game.begin(), game.end());
-    folder = makeFolders(system, outcome.place);
+    folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        run.tell({EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {}, folder.code});
+        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
+                                          folder.code});
         removeFolders(system, made);
         return outcome;
     }
-    ExportJob job{request.set, layout, outcome.place.c_str(), outcome.name.c_str(), request.existing,
-                  binFilesFor(request.device, summarizeTitle(request.row).trackCount), outcome.shiftedSamples,
-                  request.device.redumpsSheet && disc != nullptr && disc->catalogLine, request.placing,
-                  request.takenByThisRun};
+    ExportJob job{request.set,        layout,        outcome.place.c_str(), outcome.name.c_str(),
+                  request.existing,   fit.files,     device.audio,          outcome.shiftedSamples,
+                  catalogLine,        request.placing, request.takenByThisRun, request.mayReplace,
+                  &outcome.failure};
     uint32_t failures = 0;
-    if (request.device.format == ImageFormat::kChd) {
+    if (device.format == ImageFormat::kChd) {
         failures = exportChd(run, job, request.toolOutput);
         outcome.place += outcome.name + ".chd";
+        outcome.files.push_back(outcome.place);
     } else {
         failures = exportBinCue(run, job, &outcome.fileCrcs, &outcome.drafts);
+        for (const std::string& file : trackFileNames(outcome.name, request.row, fit.files, device.audio)) {
+            outcome.files.push_back(outcome.place + file);
+        }
+        outcome.files.push_back(outcome.place + outcome.name + ".cue");
     }
     if (failures > 0) {
         removeFolders(system, made);

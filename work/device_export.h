@@ -8,7 +8,7 @@
 #include "core/run_context.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 #include "scan/set_listing.h"
 #include "verify/redump_entry.h"
 
@@ -33,16 +33,18 @@ struct DeviceExportRequest {
     // the names other exports of the run are still to take.
     Placing placing = Placing::kNow;
     std::function<bool(const std::string& path)> takenByThisRun = nullptr;
+    ReplaceQuestion mayReplace = nullptr;  // with existing kAsked
 };
 
 // Why an export wrote nothing.
 enum class ExportRefusal {
     kNone,
     kNotAtSizes,      // the files are not at their title's sizes: a repair first
-    kNotExportable,   // a track is compressed, of the wrong kind, or a WAV file of another layout or format
+    kNotExportable,   // a track's file is of the other kind than its slot's: the files are out of track order
     kFolderUnusable,  // the folder to write into could not be made
     kOffsetUnverified,  // the audio's offset was to be corrected, and no dump matches it at one
-    kFailed,          // writing failed, or the files are there already: the events say which
+    kDeviceCannotRead,  // the device's loader could read no sheet of the disc, or would take it for another region
+    kFailed,          // writing failed, or the files are there already: the failure says which
 };
 
 struct DeviceExportOutcome {
@@ -54,11 +56,16 @@ struct DeviceExportOutcome {
     // gives them); none for a CHD, which its tool writes.
     std::vector<uint32_t> fileCrcs;
     std::vector<DraftFile> drafts;  // placed by the caller: the files to put in place, in order
+    // The paths of the files written (the track files, then the sheet; or
+    // the CHD), once the export has come to writing them.
+    std::vector<std::string> files;
+    KeptFault failure;  // with a refusal, the first event that said why
 };
 
-// The export of a set as it is: at its title's sizes, every track an ISO or
-// a WAV file of CD audio in the canonical layout, else nothing is written
-// and the events say why. Each data track is first compared with the dumps
+// The export of a set as it is, which its opening found exact (every track
+// an ISO or a WAV file of CD audio in the canonical layout): at its title's
+// sizes and each file of its slot's kind, else nothing is written and the
+// events say why. Each data track is first compared with the dumps
 // as verify compares it: one that matches is written as that dump lays its
 // files out (their sizes, the pregap's length and form) and the files take
 // the dump's name; otherwise they are named as redump names the title's first
@@ -67,29 +74,9 @@ struct DeviceExportOutcome {
 // matches one dump at one offset is the audio written shifted by it, in that
 // dump's layout and under its name; otherwise nothing is written. Then the
 // device's layout: a folder of the game's
-// own where it wants one, one BIN a track or one for the disc, or a CHD. An
-// export that fails takes back the folders it made.
+// own where it wants one, one BIN a track or one for the disc (where the
+// loader could not read the sheet of one a track), WAV files for the audio
+// where the device takes those, or a CHD; a device that takes the region from
+// the path gets "(USA)" in a US game's files' name. An export that fails
+// takes back the folders it made.
 DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportRequest& request);
-
-// An export's events with those of files of its names that are there
-// already held back, for the caller to decide whether they may be replaced
-// (the window asks its user; a collection's export asks its record); the
-// rest go on to events.
-class ExistingFilesHeld : public Events {
-public:
-    explicit ExistingFilesHeld(Events& events) : events_(events) {}
-    void tell(const Event& event) override {
-        if (event.kind == EventKind::kExistsAlready) {
-            events.emplace_back(event);
-        } else {
-            events_.tell(event);
-        }
-    }
-    void scanned(const SetListing& set, int row) override { events_.scanned(set, row); }
-    void advance(const ProgressStep& step) override { events_.advance(step); }
-
-    std::vector<RecordedEvent> events;
-
-private:
-    Events& events_;
-};

@@ -25,13 +25,13 @@ public:
     // awaiting its place; drafts are its files in the order to place them.
     void add(ExportRecord::Entry entry, std::vector<DraftFile> drafts);
 
-    // What became of one set put in place: kExported, kFailed (told says
+    // What became of one set put in place: kExported, kFailed (failure says
     // why) or kRecordUnwritable (errorCode).
     struct Placed {
         std::string set;
         CollectedAs as;
         uint32_t errorCode;
-        EventRecord told;
+        KeptFault failure;
     };
     // The sets named (their folders, each added before) put in place: the
     // record written with them begun, their files renamed into place, all

@@ -53,23 +53,16 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 
 }  // namespace
 
-Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder) {
-    folder_ = folder;
+bool ExportRecord::parse(const std::string& text) {
     entries_.clear();
-    SystemResult made = makeFolders(system, folder);
-    if (!made) return Attempt::of(made);
-    std::string text;
-    bool missing = false;
-    Attempt read = readSmallFile(system, folder + kFileName, kLargestRecord, &text, &missing);
-    if (!read || missing) return read;
     for (size_t from = 0; from < text.size();) {
         size_t end = text.find('\n', from);
-        if (end == std::string::npos) return Attempt{false, 0};  // cut short: no record of ours
+        if (end == std::string::npos) return false;  // cut short: no record of ours
         std::string line = text.substr(from, end - from);
         from = end + 1;
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> fields = fieldsOf(line);
-        if (fields.size() != 4 && fields.size() != 7) return Attempt{false, 0};
+        if (fields.size() != 4 && fields.size() != 7) return false;
         Entry* entry = entryOf(fields[0], fields[1]);
         if (entry == nullptr) {
             entries_.push_back(Entry{fields[0], fields[1], false, {}});
@@ -87,7 +80,38 @@ Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder)
             entry->files.push_back(file);
         }
     }
-    return read;
+    return true;
+}
+
+Attempt ExportRecord::load(const SystemCalls& system, const std::string& folder) {
+    folder_ = folder;
+    entries_.clear();
+    SystemResult made = makeFolders(system, folder, true);
+    if (!made) return Attempt::of(made);
+    // The record first, else its copy: a loss of power can take the one
+    // being replaced, never both. The one not read is written again where
+    // it differs, so that the next loss finds a copy too; where it cannot
+    // be, the next save says so.
+    const char* names[] = {kFileName, kCopyName};
+    std::string texts[2];
+    Attempt reads[2];
+    bool missing[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+        reads[k] = readSmallFile(system, folder + names[k], kLargestRecord, &texts[k], &missing[k]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!reads[k] || missing[k] || !parse(texts[k])) continue;
+        int other = 1 - k;
+        if (!reads[other] || missing[other] || texts[other] != texts[k]) {
+            (void)replaceFileWith(system, folder + names[other], texts[k]);
+        }
+        return reads[k];
+    }
+    entries_.clear();
+    for (int k = 0; k < 2; ++k) {
+        if (!reads[k] || !missing[k]) return reads[k] ? Attempt{false, 0} : reads[k];
+    }
+    return Attempt{};
 }
 
 Attempt ExportRecord::save(const SystemCalls& system) const {
@@ -111,7 +135,8 @@ Attempt ExportRecord::saveHeld(const SystemCalls& system) const {
                     std::to_string(file.modified) + "\t" + crc + "\t" + stamp + "\n";
         }
     }
-    return replaceFileWith(system, folder_ + kFileName, text);
+    Attempt saved = replaceFileWith(system, folder_ + kFileName, text);
+    return saved ? replaceFileWith(system, folder_ + kCopyName, text) : saved;
 }
 
 ExportRecord::Entry* ExportRecord::entryOf(const std::string& set, const std::string& device) {

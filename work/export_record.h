@@ -19,6 +19,9 @@
 class ExportRecord {
 public:
     static constexpr const char* kFileName = "trackmend-exports.tsv";
+    // The same lines again, written once the record is: whichever a loss of
+    // power took while it was replaced, the other holds the last whole one.
+    static constexpr const char* kCopyName = "trackmend-exports-copy.tsv";
 
     struct File {
         std::string path;  // under the export folder
@@ -39,8 +42,10 @@ public:
     };
 
     // The record of folder (ending in the path separator), the folder made
-    // where it is missing; none yet is an empty one. False for a folder that
-    // cannot be made, a record that cannot be read, or one that is no record.
+    // where it is missing; none yet is an empty one. The copy is read where
+    // the record is missing, cannot be read or is no record. False for a
+    // folder that cannot be made, or when neither can be read as a record
+    // (the record's error).
     Attempt load(const SystemCalls& system, const std::string& folder);
 
     // Exports side by side share one record: each call below is whole
@@ -61,6 +66,8 @@ public:
 
 private:
     Entry* entryOf(const std::string& set, const std::string& device);
+    // The entries of a record's text; false for one that is no record.
+    bool parse(const std::string& text);
     void replace(Entry entry);
     Attempt saveHeld(const SystemCalls& system) const;
 

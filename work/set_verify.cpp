@@ -37,17 +37,23 @@ std::vector<LossyTrack> lossyTracks(const SystemCalls& system, const SetListing&
 }
 
 VerifyStatus statusOf(const SetVerification& found) {
-    bool bad = false, matched = false;
+    bool bad = false, matched = false, unverified = false;
     for (const TrackVerdict& verdict : found.data) {
         bad = bad || verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable;
         matched = matched || verdict.kind == TrackVerdictKind::kMatches;
+        unverified = unverified || verdict.kind == TrackVerdictKind::kNoData;
     }
-    AudioVerdictKind audio = found.audio.kind;
-    bad = bad || audio == AudioVerdictKind::kNoMatch || audio == AudioVerdictKind::kUnreadable;
-    matched = matched || audio == AudioVerdictKind::kMatches;
+    for (const AudioTrackVerdict& verdict : found.audio.tracks) {
+        AudioTrackKind kind = verdict.kind;
+        bad = bad || kind == AudioTrackKind::kNoMatch || kind == AudioTrackKind::kOtherOffset ||
+              kind == AudioTrackKind::kUnreadable;
+        matched = matched || kind == AudioTrackKind::kMatches;
+        unverified = unverified || kind == AudioTrackKind::kNoData;
+    }
     if (bad) return VerifyStatus::kBad;
-    if (!found.audio.lossy.empty()) return VerifyStatus::kLossy;
-    return matched ? VerifyStatus::kGood : VerifyStatus::kNoData;
+    if (found.audio.anyLossy()) return VerifyStatus::kLossy;
+    if (!matched) return VerifyStatus::kNoData;
+    return unverified ? VerifyStatus::kPartial : VerifyStatus::kGood;
 }
 
 }  // namespace

@@ -9,16 +9,17 @@
 
 // What a set's tracks came to against redump's checksums.
 enum class VerifyStatus {
-    kGood,    // every track with redump data matches, and one at least has some
-    kBad,     // a track does not match, or could not be read
-    kLossy,   // nothing is bad, but audio tracks were decoded from lossy files: the set cannot be good
-    kNoData,  // no track has redump data
+    kGood,     // every track matches a dump
+    kBad,      // a track does not match, or could not be read
+    kLossy,    // nothing is bad, but audio tracks were decoded from lossy files: the set cannot be good
+    kPartial,  // every track with redump data matches, but some have none: they were not verified
+    kNoData,   // no track has redump data
 };
 
 struct SetVerification {
     VerifyStatus status;
     std::vector<TrackVerdict> data;  // each data track's, in track order
-    AudioVerdict audio;              // the audio tracks' together, with the lossy ones
+    AudioVerdict audio;              // the audio tracks' at one offset, each its own, the lossy ones too
 };
 
 // Verifies a set that a check found at its title's sizes, every track a WAV

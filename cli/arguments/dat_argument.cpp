@@ -1,18 +1,10 @@
 #include "cli/arguments/dat_argument.h"
 
-#include <string>
-
 #include "cli/arguments/options.h"
 #include "cli/report_output.h"
-#include "platform/system_calls.h"
 #include "report/fault_words.h"
-#include "verify/redump_dat.h"
 
 namespace {
-
-// redump's DAT of every PC Engine CD disc, audio tracks and all, is a few
-// megabytes; a DAT of every disc of a larger system a few dozen.
-constexpr uint64_t kLargestDat = 64ull * 1024 * 1024;
 
 const char* kindWords(FileKind kind) {
     switch (kind) {
@@ -33,46 +25,36 @@ const char* kindWords(FileKind kind) {
 
 }  // namespace
 
-bool readDatArgument(const char* command, const char* path, std::vector<RedumpEntry>* entries) {
-    // Only a regular file of a DAT's size is read: a pipe without a writer
-    // would wait forever, a device never end.
-    const SystemCalls& system = kNativeSystemCalls;
-    FileStatus status;
-    SystemResult looked = system.fileStatus(path, &status);
-    if (!looked) {
-        sayError(command, "cannot read the DAT '%s': %s", path, errorReason(looked.code).c_str());
-        return false;
+bool readDatArgument(const char* command, const char* path, DatReading* reading, std::string* error, DatKept kept) {
+    DatLoad dat = loadDat(kNativeSystemCalls, path, kept);
+    std::string reason = errorReason(dat.errorCode);
+    DatErrorKind kind = dat.reading.error.kind;
+    switch (dat.error) {
+        case DatLoadError::kNone:
+            *reading = std::move(dat.reading);
+            return true;
+        case DatLoadError::kCannotLook:
+            *error = sayError(command, "cannot read the DAT '%s': %s", path, reason.c_str());
+            return false;
+        case DatLoadError::kNotAFile:
+            *error = sayError(command, "the DAT '%s' is %s", path, kindWords(dat.kind));
+            return false;
+        case DatLoadError::kTooLarge:
+            *error = sayError(command, "the DAT '%s' is %llu bytes, more than any DAT of discs (at most %llu)", path,
+                              static_cast<unsigned long long>(dat.size), static_cast<unsigned long long>(kLargestDat));
+            return false;
+        case DatLoadError::kCannotRead:
+            *error = sayError(command, "cannot read the DAT '%s'%s%s", path, reason.empty() ? "" : ": ",
+                              reason.c_str());
+            return false;
+        case DatLoadError::kNotADat:
+            if (kind == DatErrorKind::kCompressed || kind == DatErrorKind::kOtherEncoding) {
+                *error = sayError(command, "the DAT '%s' is %s", path, datErrorWords(dat.reading.error).c_str());
+            } else {
+                *error = sayError(command, "%s, line %u: %s", path, dat.reading.error.line,
+                                  datErrorWords(dat.reading.error).c_str());
+            }
+            return false;
     }
-    if (status.kind != FileKind::kRegular) {
-        sayError(command, "the DAT '%s' is %s", path, kindWords(status.kind));
-        return false;
-    }
-    if (status.size > kLargestDat) {
-        sayError(command, "the DAT '%s' is %llu bytes, more than any DAT of discs (at most %llu)", path,
-                 static_cast<unsigned long long>(status.size), static_cast<unsigned long long>(kLargestDat));
-        return false;
-    }
-    FileHandle file = kNoFile;
-    uint64_t size = 0;
-    std::string text;
-    uint32_t got = 0;
-    SystemResult read = system.openForReading(path, &file);
-    if (read) read = system.fileSize(file, &size);
-    if (read && size <= kLargestDat) {
-        text.resize(size);
-        read = system.readFile(file, &text[0], static_cast<uint32_t>(size), &got);
-    }
-    if (file != kNoFile) system.closeFile(file);
-    if (!read || size > kLargestDat || got != size) {
-        std::string reason = errorReason(read.code);
-        sayError(command, "cannot read the DAT '%s'%s%s", path, reason.empty() ? "" : ": ", reason.c_str());
-        return false;
-    }
-    DatReading reading = readRedumpDat(text);
-    if (reading.error.kind != DatErrorKind::kNone) {
-        sayError(command, "%s, line %u: %s", path, reading.error.line, datErrorWords(reading.error).c_str());
-        return false;
-    }
-    *entries = std::move(reading.entries);
-    return true;
+    return false;
 }

@@ -28,8 +28,10 @@ nlohmann::json titleJson(int row) {
         char crc[9], sha1[41];
         std::snprintf(crc, sizeof crc, "%08x", disc.crc32);
         for (int i = 0; i < 20; ++i) std::snprintf(sha1 + 2 * i, 3, "%02x", disc.sha1[i]);
-        nlohmann::json dump = {{"name", redumpNameOf(disc)}, {"track", disc.track}, {"pregap", disc.pregapSectors},
-                               {"size", disc.size},          {"crc32", crc},        {"sha1", sha1}};
+        nlohmann::json dump = {{"name", redumpNameOf(disc)}, {"track", disc.track},
+                               {"pregap", disc.pregapSectors}, {"size", disc.size},
+                               {"crc32", crc},                 {"sha1", sha1},
+                               {"everyTrack", holdsEveryTrack(disc)}};
         if (disc.edition) dump["fits"] = redumpRowsOf(disc);
         if (!disc.inDat) dump["inDat"] = false;
         redump.push_back(dump);
@@ -47,18 +49,7 @@ std::string jsonText(const nlohmann::json& value, int depth) {
     return indented;
 }
 
-namespace {
-
-bool documentPrinted = false;
-
-}  // namespace
-
-bool jsonDocumentPrinted() { return documentPrinted; }
-
-void markJsonDocumentPrinted() { documentPrinted = true; }
-
 void printJson(const nlohmann::json& document) {
-    documentPrinted = true;
     std::fputs(jsonText(document, 0).c_str(), stdout);
     std::fputs("\n", stdout);
 }

@@ -10,12 +10,6 @@ nlohmann::json titleJson(int row);
 // through as bytes; where they are not UTF-8, the invalid bytes become U+FFFD.
 void printJson(const nlohmann::json& document);
 
-// Whether a JSON document went out on standard output: a command asked for
-// --json answers with one, whatever its exit code. A document printed in
-// pieces says so itself.
-bool jsonDocumentPrinted();
-void markJsonDocumentPrinted();
-
 // value as printJson prints it, for a value that stands depth levels deep in
 // a document printed piece by piece: its lines after the first indented as
 // they would be there.

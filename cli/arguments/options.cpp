@@ -1,4 +1,3 @@
-#include "disc/cd_audio.h"
 #include "cli/arguments/options.h"
 
 #ifdef _WIN32
@@ -13,84 +12,87 @@
 #include <cstring>
 
 #include "core/limits.h"
+#include "work/open_set.h"
 
 namespace {
 
-std::string lastError;
-
-void say(const char* command, const std::string& message) {
-    lastError = message;
+std::string say(const char* command, const std::string& message) {
     if (*command != '\0') {
         std::fprintf(stderr, "trackmend %s: %s\n", command, message.c_str());
     } else {
         std::fprintf(stderr, "trackmend: %s\n", message.c_str());
     }
+    return message;
+}
+
+std::string usageMessage(const char* command, const char* format, va_list arguments) {
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    std::string help = *command != '\0' ? std::string("trackmend ") + command + " --help" : "trackmend --help";
+    return say(command, std::string(message) + " (see '" + help + "')");
 }
 
 }  // namespace
 
-void sayError(const char* command, const char* format, ...) {
-    char message[1024];
-    va_list arguments;
+std::string sayError(const char* command, const char* format, ...) {
+    va_list arguments, again;
     va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
+    va_copy(again, arguments);
+    // A path in the message may be as long as any the system takes.
+    std::string message(std::vsnprintf(nullptr, 0, format, arguments) + size_t(1), '\0');
+    std::vsnprintf(&message[0], message.size(), format, again);
+    va_end(again);
     va_end(arguments);
-    say(command, message);
+    message.pop_back();
+    return say(command, message);
 }
 
-const std::string& lastErrorSaid() { return lastError; }
-
-int usageError(const char* command, const char* format, ...) {
-    char message[512];
+CommandEnd usageError(const char* command, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
+    std::string line = usageMessage(command, format, arguments);
     va_end(arguments);
-    std::string help = *command != '\0' ? std::string("trackmend ") + command + " --help" : "trackmend --help";
-    say(command, std::string(message) + " (see '" + help + "')");
-    return kExitUsage;
+    return CommandEnd(kExitUsage, line);
 }
 
-int nextOption(int argc, char** argv, const char* shortOptions, const struct option* longOptions) {
+std::string usageLine(const char* command, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string line = usageMessage(command, format, arguments);
+    va_end(arguments);
+    return line;
+}
+
+int OptionReader::next() {
     opterr = 0;
-    int option = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
+    int option = getopt_long(argc_, argv_, shortOptions_, longOptions_, nullptr);
     if (option == '?' || option == ':') {
         // A short option stands in a cluster ("-set"): getopt may still be
         // inside it, so the argument named is the cluster that holds it.
         auto holds = [](const char* argument, int wanted) {
             return argument[0] == '-' && argument[1] != '-' && std::strchr(argument + 1, wanted) != nullptr;
         };
-        const char* given = argv[optind - 1];
+        const char* given = argv_[optind - 1];
         bool longOption = std::strncmp(given, "--", 2) == 0;
-        if (!longOption && optopt != 0 && !holds(given, optopt) && optind < argc && holds(argv[optind], optopt)) {
-            given = argv[optind];
+        if (!longOption && optopt != 0 && !holds(given, optopt) && optind < argc_ && holds(argv_[optind], optopt)) {
+            given = argv_[optind];
         }
         if (!longOption && optopt != 0 && holds(given, optopt) && std::strlen(given) > 2) {
-            usageError(argv[0], "unknown option '-%c' in '%s'", optopt, given);
+            error_ = usageLine(argv_[0], "unknown option '-%c' in '%s'", optopt, given);
         } else {
-            usageError(argv[0], "bad option or missing value '%s'", given);
+            error_ = usageLine(argv_[0], "bad option or missing value '%s'", given);
         }
         return '?';
     }
     return option;
 }
 
-bool takeHelpOption(int argc, char** argv, const char* help, int* exitCode) {
-    static const struct option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
-        if (option == 'h') std::fputs(help, stdout);
-        *exitCode = option == 'h' ? kExitOk : kExitUsage;
-        return false;
-    }
-    return true;
-}
-
-bool parseLimit(const char* command, const char* text, uint32_t* seconds) {
-    const unsigned long most = 0xFFFFFFFFu / kBytesPerSecond;
+bool parseLimit(const char* command, const char* text, uint32_t* seconds, std::string* error) {
+    const unsigned long most = kMostLimitSeconds;
     char* end = nullptr;
     unsigned long value = std::strtoul(text, &end, 10);
     if (*text < '0' || *text > '9' || *end != '\0' || value == 0 || value > most) {
-        usageError(command, "--limit takes whole seconds from 1 to %lu, not '%s'", most, text);
+        *error = usageLine(command, "--limit takes whole seconds from 1 to %lu, not '%s'", most, text);
         return false;
     }
     *seconds = static_cast<uint32_t>(value);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/arguments/options.h"
 #include "core/limits.h"
 #include "platform/folders.h"
 #include "platform/system_calls.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-bool cannotUse(const char* command, const char* argument) {
-    std::fprintf(stderr, "trackmend %s: cannot use '%s': %s\n", command, argument, std::strerror(errno));
+bool cannotUse(const char* command, const char* argument, std::string* error) {
+    *error = sayError(command, "cannot use '%s': %s", argument, std::strerror(errno));
     return false;
 }
 
@@ -39,9 +40,9 @@ bool absoluteFolder(const std::string& folder, std::string* absolute) {
 
 // A file is taken where the user named it: a link to a file in another folder
 // stands for the set in the link's own folder, not in the folder it leads to.
-bool resolveTrackPath(const char* command, const char* argument, char* path) {
+bool resolveTrackPath(const char* command, const char* argument, char* path, std::string* error) {
     struct stat info;
-    if (stat(argument, &info) != 0) return cannotUse(command, argument);
+    if (stat(argument, &info) != 0) return cannotUse(command, argument, error);
     std::string given = argument;
     std::string folder = given, fileName;
     if (!S_ISDIR(info.st_mode)) {
@@ -51,11 +52,10 @@ bool resolveTrackPath(const char* command, const char* argument, char* path) {
         fileName = given.substr(cut);
     }
     std::string full;
-    if (!absoluteFolder(folder, &full)) return cannotUse(command, argument);
+    if (!absoluteFolder(folder, &full)) return cannotUse(command, argument, error);
     full += fileName;
     if (full.size() >= static_cast<size_t>(kMaxPath)) {
-        std::fprintf(stderr, "trackmend %s: the path '%s' is longer than %d characters\n", command, full.c_str(),
-                     kMaxPath - 1);
+        *error = sayError(command, "the path '%s' is longer than %d characters", full.c_str(), kMaxPath - 1);
         return false;
     }
     std::memcpy(path, full.c_str(), full.size() + 1);

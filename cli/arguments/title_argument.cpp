@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catalogue/title_table.h"
+#include "cli/arguments/options.h"
 #include "core/limits.h"
 #include "platform/text.h"
 
@@ -57,7 +58,7 @@ int lookUpTitle(const char* argument, int* rows) {
     return findTitlesContaining(argument, rows);
 }
 
-bool resolveTitle(const char* command, const char* argument, int* row) {
+bool resolveTitle(const char* command, const char* argument, int* row, std::string* error) {
     static int rows[kTitleCount];
     int count = lookUpTitle(argument, rows);
     if (count == 1) {
@@ -65,10 +66,10 @@ bool resolveTitle(const char* command, const char* argument, int* row) {
         return true;
     }
     if (count == 0) {
-        std::fprintf(stderr, "trackmend %s: no title matches '%s' (see 'trackmend titles')\n", command, argument);
+        *error = sayError(command, "no title matches '%s' (see 'trackmend titles')", argument);
         return false;
     }
-    std::fprintf(stderr, "trackmend %s: %d titles match '%s'; name one of them:\n", command, count, argument);
+    *error = sayError(command, "%d titles match '%s'; name one of them:", count, argument);
     for (int i = 0; i < count; ++i) {
         char title[kMaxPath];
         titleForUser(titleOf(rows[i]), title, sizeof title);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
+
 // Resolves a TITLE argument to one row; on none or several matches it reports
-// them and returns false.
-bool resolveTitle(const char* command, const char* argument, int* row);
+// them (the first line in error) and returns false.
+bool resolveTitle(const char* command, const char* argument, int* row, std::string* error);
 
 // Rows whose title, as the user sees it, holds text without regard to the case
 // of ASCII letters; an empty text matches every row. Returns their number.

@@ -1,51 +1,48 @@
-#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "disc/cd_audio.h"
+#include "catalogue/device_layouts.h"
 #include "catalogue/redump_table.h"
 #include "catalogue/title_summary.h"
+#include "catalogue/title_table.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/one_set.h"
+#include "cli/commands/set_result.h"
+#include "cli/library/library_run.h"
+#include "cli/help/command_help.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
-#include "identify/folder_identity.h"
-#include "export/bin_export.h"
-#include "export/chd_export.h"
-#include "export/device_layouts.h"
+#include "core/limits.h"
 #include "report/collection_words.h"
 #include "report/device_words.h"
-#include "platform/errors.h"
+#include "report/system_card_words.h"
 #include "platform/folders.h"
 #include "platform/programs.h"
 #include "platform/system_calls.h"
 #include "platform/text.h"
-#include "cli/commands/set_result.h"
-#include "cli/library/library_run.h"
-#include "core/limits.h"
-#include "work/collection_export.h"
 #include "work/device_export.h"
-#include "work/export_batch.h"
-#include "work/set_work.h"
+#include "work/library_run.h"
+#include "work/system_cards.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend export [TITLE] PATH --for DEVICE --out DIR [--dat FILE] [--correct-offset] [--force]\n"
-    "       trackmend export [TITLE] PATH --format bin|chd --out DIR [--dat FILE] [--correct-offset] [--force]\n"
-    "       trackmend export --library ROOT --for DEVICE|--format bin|chd --out DIR\n"
-    "                        [--repair] [--dat FILE] [--force] [--json]\n"
-    "       trackmend export --list-devices\n"
-    "\n"
+const CommandHelp kExportHelp = {
+    "export",
+    {"[[TITLE] PATH] [--for DEVICE | --format bin|chd] --out DIR [--system-card FILE] [--dat FILE] "
+     "[--correct-offset] [--force]",
+     "--library ROOT [--for DEVICE | --format bin|chd] --out DIR [--repair [--limit SECONDS]] [--dat FILE] "
+     "[--correct-offset] [--force] [--json]",
+     "--list-devices"},
+    "write an exact set as a device's loader takes it (BIN/CUE or CHD)",
     "Writes a set that is at its title's sizes in the forms other emulators and\n"
     "devices read. --for DEVICE writes what that device's loader takes (see\n"
     "--list-devices): a folder named after the game where the device wants one,\n"
-    "one BIN a track or one for the whole disc, or a CHD. --format names the form\n"
-    "itself:\n"
+    "one BIN a track or one for the whole disc, WAV files for the audio where it\n"
+    "takes those, or a CHD; no PREGAP line, sheets the loader reads whole. --format\n"
+    "names the form itself:\n"
     "  bin  one .bin a track and a sheet, redump's layout: data tracks as Mode 1\n"
     "       sectors of 2352 bytes (sync, address, the ISO's data, EDC and ECC),\n"
     "       audio tracks as raw 2352-byte sectors, each pregap inside its track's\n"
@@ -54,26 +51,44 @@ const char kHelp[] =
     "       matches a dump (as verify finds it), that dump's pregap length and form\n"
     "       and its name, else the length of the title's first dump, in Mode 1\n"
     "  chd  one .chd, made by chdman (Debian package mame-tools) from such a sheet\n"
+    "       and verified before it is put in its place\n"
     "Files are named as redump names the disc (the title where redump's data\n"
-    "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not at its\n"
-    "sizes is not exported: repair it first. On a terminal a progress line shows\n"
-    "how far it is.\n"
-    "\n"
+    "names none), \"NAME (Track 2).bin\" and \"NAME.cue\". A set that is not exact\n"
+    "as check finds it is not exported: repair it first. An export that is stopped\n"
+    "is finished by the next; one that fails takes back the folders it made. On a\n"
+    "terminal a progress line shows how far it is.\n",
     "  --for DEVICE      what DEVICE takes: redump (the default), mister, mist,\n"
-    "                    pocket, duo, geargrafx, libretro or mame\n"
-    "  --list-devices    name each device and the layout it gets\n"
-    "  --format bin|chd  what to write\n"
+    "                    pocket, duo, geargrafx, libretro, ares or mame\n"
+    "  --format bin|chd  what to write: bin is --for redump, chd --for mame\n"
     "  --out DIR         the folder to write into (made if missing)\n"
     "  --dat FILE        redump's checksums from FILE (as verify takes it) instead\n"
     "                    of the built-in ones\n"
     "  --correct-offset  write the audio as redump has it: where every audio track\n"
     "                    matches one dump at one read offset (as verify finds it),\n"
     "                    shifted by that offset, in that dump's layout and name;\n"
+    "                    the report gives the offset as verify does (+N: the audio\n"
+    "                    stood N samples late and is written N samples earlier);\n"
     "                    the set's own files stay as they are; otherwise nothing\n"
     "                    is written\n"
+    "  --system-card FILE\n"
+    "                    a System Card image for the device, checked by its\n"
+    "                    CRC-32 against the known cards (a copier's 512-byte\n"
+    "                    header left out), said which it is, and put under the\n"
+    "                    name and in the folder the device reads it from\n"
+    "                    (MiSTer: cd_bios.rom in DIR; the Pocket: bios_3_0_usa.pce\n"
+    "                    and its like in DIR; the Duo: DIR/BIOS/): the highest\n"
+    "                    card given for every game, and a game's own where its\n"
+    "                    title needs the System Card 1.0 or the Games Express card\n"
+    "                    and the device reads one in the game's folder (MiSTer,\n"
+    "                    the Duo); again for more cards. Refused, nothing\n"
+    "                    written, for a card the device cannot take: MiSTer needs\n"
+    "                    a US card as dumped, the Pocket in the form emulators\n"
+    "                    keep it; other devices read theirs from their settings.\n"
+    "                    With --library too; without TITLE and PATH, only the\n"
+    "                    cards are placed\n"
     "  --force           replace files that are there already\n"
     "  --library ROOT    every set under ROOT, identified and checked as check\n"
-    "                    --library does; each at its sizes is exported into DIR\n"
+    "                    --library does; each exact one is exported into DIR\n"
     "                    (its own folder where the device wants one); one line a\n"
     "                    set: exported, already-exported (its files in DIR as the\n"
     "                    record at DIR's top, trackmend-exports.tsv, has them: not\n"
@@ -82,33 +97,63 @@ const char kHelp[] =
     "                    set-changed (the set's own files were written since:\n"
     "                    --force exports it again), name-taken (another set's export\n"
     "                    has its name: never written over), exists (files of its\n"
-    "                    name no record knows: --force replaces them), failed, or\n"
-    "                    why the set was left alone (needs-repair, unfit, ...);\n"
-    "                    then a summary; --json as the other library modes.\n"
-    "                    Without --repair, files are put in place and on the disk\n"
-    "                    a batch (16 GiB, 256 sets or 30 seconds) at a time, each\n"
-    "                    set's line once its batch is; a run stopped is finished\n"
-    "                    by the next\n"
+    "                    name no record knows: --force replaces them), refused\n"
+    "                    (the files are out of track order, or their audio's\n"
+    "                    offset could not be corrected), failed, or the set's\n"
+    "                    status where it was left alone (needs-repair,\n"
+    "                    needs-decoding, unfit, ...); then a summary. Without\n"
+    "                    --repair, files are put in place and on the disk a batch\n"
+    "                    (16 GiB, 256 sets or 30 seconds) at a time, each set's\n"
+    "                    line once its batch is; a run stopped is finished by the\n"
+    "                    next\n"
     "  --repair          with --library, repair a set that needs it first, as\n"
-    "                    repair --library would\n"
-    "  -h, --help        show this help\n"
-    "\n"
-    "Exit codes: 0 written; 1 the set needs a repair first, its audio's offset\n"
-    "could not be corrected, or writing failed;\n"
-    "2 usage error, or an unusable TITLE, PATH or DIR; 3 the files do not fit.\n";
+    "                    repair --library would; its line says what the repair\n"
+    "                    did, its JSON each track's action\n"
+    "  --limit SECONDS   with --repair, how far an audio track may be off and the\n"
+    "                    largest change the repair makes to one, as repair takes\n"
+    "                    it; default 3\n"
+    "  --json            with --library, one JSON document instead\n"
+    "  --list-devices    each device in a line: the form a game gets, and what\n"
+    "                    its loader cannot take\n"
+    "  -h, --help        show this help\n",
+    "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
+    "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}}, printed set by set; a\n"
+    "  set's status is one of those --library names, its detail what became of it\n"
+    "  (exported: \"to\" the folder it went to), its tracks empty but with --repair\n"
+    "  for a set repaired first: each track as the repair left it, {\"name\", \"size\",\n"
+    "  \"expected\", \"status\", \"reason\", \"action\", \"error\"} as repair has them.\n",
+    "  Into DIR, or a folder in it named after the game where the device wants one:\n"
+    "  one BIN file a track and \"NAME.cue\", one BIN for the disc and its sheet, or\n"
+    "  \"NAME.chd\". Each file is written as FILE.export-partial and renamed into\n"
+    "  place once it is on the disk; a CHD is made in a work folder beside it,\n"
+    "  .NAME.chd-work-N, removed at the end. With --library also DIR's record,\n"
+    "  trackmend-exports.tsv: the files each set's export wrote, with their sizes,\n"
+    "  times and CRC-32s; with --repair the sets' own files, as repair writes them.\n"
+    "  With --system-card, the card under the device's name in DIR (the Duo's in\n"
+    "  DIR/BIOS), and a game's own in the game's folder, each written as\n"
+    "  NAME.partial and renamed into place once it is on the disk.\n",
+    "  0  written\n"
+    "  1  the set needs a repair first (needs-repair, layout, needs-decoding), a\n"
+    "     track does not decode, its audio's offset could not be corrected, the\n"
+    "     device's loader could not read its sheet, or writing failed (a System\n"
+    "     Card's too); with --library also a set changed, set-changed, name-taken,\n"
+    "     exists or refused\n"
+    "  2  usage error, or an unusable TITLE, PATH, FILE, DIR or System Card\n"
+    "  3  the files do not fit the title, or no title fits them (format, unfit,\n"
+    "     unknown)\n"
+    "  4  the report could not be written to standard output\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3.\n"};
 
+namespace {
+
+// A device a line: its name as --for takes it, the device, the form a game is
+// written in, and what its loader cannot take.
 void listDevices() {
     for (uint32_t d = 0; d < kDeviceLayoutCount; ++d) {
         const DeviceLayout& device = kDeviceLayouts[d];
-        std::string layout = device.format == ImageFormat::kChd ? "one CHD"
-                             : device.files == BinFiles::kOneForTheDisc ? "one BIN for the disc and its sheet"
-                                                                         : "one BIN a track and a sheet";
-        if (device.largestFileCount != 0) {
-            layout += ", one BIN for a disc of more than " + std::to_string(device.largestFileCount - 1) + " tracks";
-        }
-        if (device.folderOfItsOwn) layout += ", in a folder named after the game";
         const DeviceWords& words = deviceWords(device);
-        std::printf("%-10s %s: %s (%s)\n", device.name, words.device, layout.c_str(), words.rule);
+        std::printf("%-10s %s: %s%s%s\n", device.name, words.device, words.form,
+                    words.cannotTake[0] != 0 ? "; it cannot take " : "", words.cannotTake);
     }
 }
 
@@ -116,123 +161,133 @@ struct CollectionOptions {
     bool repair;
     bool force;
     bool correctOffset;
+    uint32_t limitBytes;
 };
 
-LibrarySet collectedLine(const CollectionExport& done, const std::string& report, const std::string& folder) {
+SetLine collectedLine(const CollectionExport& done, const std::string& folder) {
     switch (done.as) {
         case CollectedAs::kExported:
-            return LibrarySet{"exported", "to " + done.outcome.place, nlohmann::json::array(), kExitOk};
+            return SetLine{"exported", "to " + done.outcome.place, nlohmann::json::array(), kExitOk};
         case CollectedAs::kAlreadyThere:
-            return LibrarySet{"already-exported", "its files in " + folder + " are as they were written",
-                              nlohmann::json::array(), kExitOk};
+            return SetLine{"already-exported", "its files in " + folder + " are as they were written",
+                           nlohmann::json::array(), kExitOk};
         case CollectedAs::kChangedSince:
-            return LibrarySet{"changed", "its files in " + folder + " changed since they were written; --force "
-                              "writes them again", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"changed", "its files in " + folder + " changed since they were written; --force "
+                           "writes them again", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kSetChangedSince:
-            return LibrarySet{"set-changed", "its files changed since it was exported into " + folder + "; --force "
-                              "exports it again", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"set-changed", "its files changed since it was exported into " + folder + "; --force "
+                           "exports it again", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kNameTaken:
-            return LibrarySet{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
-                              nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"name-taken", "the export of " + done.otherSet + " has its name; it is not written over",
+                           nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kExistsAlready:
-            return LibrarySet{"exists", "files of its name that no export here wrote are there; --force replaces "
-                              "them", nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"exists", "files of its name that no export here wrote are there; --force replaces "
+                           "them", nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRecordUnwritable:
-            return LibrarySet{"failed", "the record in " + folder + " cannot be written: " +
-                              errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"failed", "the record in " + folder + " cannot be written: " +
+                           errorReason(done.errorCode), nlohmann::json::array(), kExitSizesWrong};
         case CollectedAs::kRefused:
-            // Still compressed, or a WAV file in another layout: a repair first.
-            return LibrarySet{"needs-repair", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
+            return SetLine{"refused", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(),
+                           kExitSizesWrong};
         case CollectedAs::kFailed:
             break;
     }
-    return LibrarySet{"failed", firstErrorOf(report), nlohmann::json::array(), kExitSizesWrong};
+    return SetLine{"failed", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(), kExitSizesWrong};
 }
 
-constexpr uint32_t kSetsSideBySide = 2;
-// How much a batch of sets holds before it is put in place: each flush of
-// the disk while others write stalls the work for seconds on a virtual
-// machine's disk (bench/collection_bench: 200 small sets took 1.28 times the
-// copy with batches of 4 GiB, 1.14 with 16), and a run stopped does no more
-// than a batch again.
-constexpr uint64_t kBatchBytes = uint64_t(16) << 30;
-constexpr uint32_t kBatchSets = 256;
-// A slow card takes minutes for 16 GiB: lines wait no longer than this.
-constexpr std::chrono::seconds kBatchWait{30};
+// The System Cards given, each read and found to fit the device, each one
+// that does not said with what to do (error, the first line); false then,
+// and nothing is written.
+bool readCards(const std::vector<std::string>& files, const DeviceLayout& device, std::vector<CardReading>* cards,
+               std::string* error) {
+    *cards = readSystemCards(kNativeSystemCalls, files);
+    bool fit = true;
+    for (const CardReading& card : *cards) {
+        std::string refusal = cardRefusalWords(device, card);
+        if (refusal.empty()) continue;
+        std::string said = sayError("export", "%s. Nothing was written.", refusal.c_str());
+        if (fit) *error = said;
+        fit = false;
+    }
+    return fit;
+}
 
-// export --library: every set under root checked (repaired first where
-// asked), and each at its sizes exported into out, as the record there
-// leaves it to do.
-int exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
-                  const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options, Output output) {
+// The cards put where the device reads them for the games exported into
+// folder, what became of each said (on results, its problems on standard
+// error), and what a game still needs; the exit code that leaves.
+int placeCards(const DeviceLayout& device, const std::string& folder, const std::vector<CardReading>& cards,
+               std::vector<ExportedGame> games, bool replace, FILE* results) {
+    if (cards.empty()) return kExitOk;
+    QuietRun run;
+    SystemCardsOutcome outcome =
+        placeSystemCards(run.context(), SystemCardsRequest{device, folder, cards, std::move(games), replace});
+    for (const PlacedCard& placed : outcome.cards) {
+        bool problem = false;
+        std::string words = cardPlacedWords(cards[placed.plan.card], placed, &problem);
+        if (problem) {
+            sayError("export", "%s", words.c_str());
+        } else {
+            std::fprintf(results, "%s\n", words.c_str());
+        }
+    }
+    for (const GameWant& want : outcome.wants) std::fprintf(results, "Note: %s\n", gameWantWords(device, want).c_str());
+    return outcome.failed ? kExitSizesWrong : kExitOk;
+}
+
+// export --library: every set under root opened (repaired first where
+// asked), and each exact exported into out, as the record there leaves it to
+// do; then the cards placed for the games exported.
+CommandEnd exportLibrary(const char* root, const std::string& out, const DeviceLayout& device,
+                         const std::vector<RedumpEntry>* fromDat, const CollectionOptions& options,
+                         const std::vector<CardReading>& cards, Output output) {
     std::string target = absolutePath(out.c_str());
     FileStatus status;
     if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
                            status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
-        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
     }
     target = asFolderPath(target);
-    ExportRecord record;
-    Attempt loaded = record.load(kNativeSystemCalls, target);
-    if (!loaded) {
-        sayError("export", "cannot read '%s%s'%s%s", target.c_str(), ExportRecord::kFileName,
-                 loaded.errorCode != 0 ? ": " : ", which is no export record",
-                 loaded.errorCode != 0 ? errorReason(loaded.errorCode).c_str() : "");
-        return kExitUsage;
-    }
-    // Sets worked on side by side leave their files in a batch, put in place
-    // and on the disk together; a repair works on one set at a time, each
-    // put in place as it ends.
-    ExportBatch batch(&record);
-    bool batched = !options.repair;
-    CollectionJob job{device, target, fromDat, options.repair, options.force, options.correctOffset,
-                      batched ? &batch : nullptr};
-    SetWork checked = options.repair ? SetWork::kRepair : SetWork::kCheck;
-    auto work = [&](FolderIdentity* identity, int row, const std::string& folder) {
-        // The library's own progress line counts the sets and the bytes: a
-        // set's tracks have none of their own.
-        TextReport report;
-        CommandRun run(report);
-        QuietRun quiet(nullptr);
-        CollectedSet collected = collectSet(quiet.context(), run.context(), identity, row, folder, job, &record);
-        if (!collected.exportTried) {
-            SetResult& result = collected.checked;
-            return LibrarySet{statusName(result.status), setDetail(result, checked), nlohmann::json::array(),
-                              exitCodeOf(result.status, checked)};
-        }
-        LibrarySet line = collectedLine(collected.exported, report.text(), target);
-        line.bytesWritten = collected.exported.bytes;
-        line.awaitingPlace = collected.exported.awaitingPlace;
-        return line;
-    };
-    // A set's line says it was exported only once its files are in place
-    // and on the disk.
-    LibrarySettling settling{[&](std::vector<std::pair<std::string, LibrarySet*>>& sets) {
-        std::vector<std::string> folders;
-        for (const auto& [folder, line] : sets) folders.push_back(asFolderPath(folder));
-        std::vector<ExportBatch::Placed> placed = batch.place(kNativeSystemCalls, folders);
-        for (size_t k = 0; k < sets.size(); ++k) {
-            for (const ExportBatch::Placed& set : placed) {
-                if (set.set != folders[k] || set.as == CollectedAs::kExported) continue;
-                TextReport report;
-                CommandRun run(report);
-                set.told.replayTo(run.context().events);
-                *sets[k].second = collectedLine(CollectionExport{set.as, {}, "", 0, set.errorCode}, report.text(),
-                                                target);
+    LibraryJob job;
+    job.work = LibraryWork::kExport;
+    job.limitBytes = options.limitBytes;
+    job.fromDat = fromDat;
+    job.device = &device;
+    job.target = target;
+    job.repairFirst = options.repair;
+    job.force = options.force;
+    job.correctOffset = options.correctOffset;
+    int placed = kExitOk;
+    CommandEnd end = runLibraryCommand(
+        "export", root, job, output,
+        [&target, &device, output](const LibrarySet& set) {
+            // A repair first says what it did to each track, and why a set it
+            // could not bring to its sizes was left.
+            SetWork work = set.repaired ? SetWork::kRepair : SetWork::kCheck;
+            SetLine line = set.exportTried ? collectedLine(set.exported, target) : checkedLine(set, work, output);
+            if (!set.repaired) line.tracks = nlohmann::json::array();
+            if (!set.exportTried) return line;
+            if (set.exported.as == CollectedAs::kExported && (titleTable[set.row].notes & device.reportedNoBoot) != 0) {
+                line.detail += std::string("; it is reported not to boot with ") + deviceWords(device).loader;
             }
-        }
-    }, kBatchBytes, kBatchSets, kBatchWait};
-    // Two sets at a time: one's reading and flushing overlaps the other's
-    // writing (bench/collection_bench measures it against one at a time).
-    return runOverLibrary("export", root, kDefaultWaveResizeSeconds * kBytesPerSecond, output,
-                          options.repair ? SetAccess::kChange : SetAccess::kRead, work, {}, kSetsSideBySide,
-                          batched ? &settling : nullptr);
+            if (set.repaired) {
+                line.detail += "; repaired first: " + setDetail(set.set, SetWork::kRepair);
+                if (output == Output::kJson) line.tracks = tracksJson(set.set, SetWork::kRepair);
+            }
+            return line;
+        },
+        [&](const LibraryOutcome& outcome) {
+            // The cards are said after the sets, on standard error beside a
+            // JSON document.
+            placed = placeCards(device, target, cards, outcome.exported, options.force,
+                                output == Output::kJson ? stderr : stdout);
+        });
+    if (end.stopped || end.exitCode != kExitOk) return end;
+    return placed;
 }
 
 }  // namespace
 
-int runExportCommand(int argc, char** argv) {
+CommandEnd runExportCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"format", required_argument, nullptr, 'f'},
                                              {"for", required_argument, nullptr, 'D'},
                                              {"list-devices", no_argument, nullptr, 'l'},
@@ -242,19 +297,24 @@ int runExportCommand(int argc, char** argv) {
                                              {"correct-offset", no_argument, nullptr, 'c'},
                                              {"library", required_argument, nullptr, 'L'},
                                              {"repair", no_argument, nullptr, 'R'},
+                                             {"limit", required_argument, nullptr, 'm'},
                                              {"json", no_argument, nullptr, 'j'},
+                                             {"system-card", required_argument, nullptr, 'S'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
-    std::string format, out;
+    std::string format, out, error;
     const char* dat = nullptr;
     const char* device = nullptr;
     ExistingFiles existing = ExistingFiles::kKept;
-    bool correctOffset = false, repair = false;
+    bool correctOffset = false, repair = false, limited = false;
+    uint32_t seconds = kDefaultWaveResizeSeconds;
     const char* library = nullptr;
     Output output = Output::kText;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    std::vector<std::string> cardFiles;
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kExportHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'f') format = optarg;
@@ -269,8 +329,11 @@ int runExportCommand(int argc, char** argv) {
         if (option == 'c') correctOffset = true;
         if (option == 'L') library = optarg;
         if (option == 'R') repair = true;
+        if (option == 'm' && !parseLimit("export", optarg, &seconds, &error)) return CommandEnd(kExitUsage, error);
+        if (option == 'm') limited = true;
         if (option == 'j') output = Output::kJson;
-        if (option == '?') return kExitUsage;
+        if (option == 'S') cardFiles.push_back(optarg);
+        if (option == '?') return reader.refused();
     }
     if (device != nullptr && !format.empty()) return usageError("export", "--for and --format exclude each other");
     // Without either, the export is redump's own layout, as the help says.
@@ -287,50 +350,62 @@ int runExportCommand(int argc, char** argv) {
     }
     if (out.empty()) return usageError("export", "--out DIR is needed");
     if (layout->format == ImageFormat::kChd && !programIsFound("chdman")) {
-        sayError("export", "the chd format needs chdman; install the Debian package mame-tools");
-        return kExitUsage;
+        return CommandEnd(kExitUsage,
+                          sayError("export", "the chd format needs chdman; install the Debian package mame-tools"));
     }
-    std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDatArgument("export", dat, &fromDat)) return kExitUsage;
+    DatReading reading;
+    if (dat != nullptr && !readDatArgument("export", dat, &reading, &error)) return CommandEnd(kExitUsage, error);
+    const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((repair || output == Output::kJson) && library == nullptr) {
-        return usageError("export", "--repair and --json go with --library");
+        return usageError("export", "%s goes with --library", repair ? "--repair" : "--json");
     }
+    if (limited && !repair) return usageError("export", "--limit goes with --library and --repair");
+    std::vector<CardReading> cards;
+    if (!cardFiles.empty() && !readCards(cardFiles, *layout, &cards, &error)) return CommandEnd(kExitUsage, error);
+    bool replace = existing == ExistingFiles::kReplaced;
     if (library != nullptr) {
         if (optind != argc) return usageError("export", "--library takes no TITLE or PATH");
         return exportLibrary(library, out, *layout, dat != nullptr ? &fromDat : nullptr,
-                             CollectionOptions{repair, existing == ExistingFiles::kReplaced, correctOffset}, output);
+                             CollectionOptions{repair, replace, correctOffset, limitOfSeconds(seconds)}, cards,
+                             output);
     }
     std::string target = absolutePath(out.c_str());
-    NamedSet named;
-    if (!prepareSet("export", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, Output::kText,
-                    SetAccess::kRead, &named) ||
-        !checkSetAtSizes("export", " Nothing was written.", Output::kText, &named)) {
-        return named.exitCode;
+    if (!cards.empty() && optind == argc) {
+        FileStatus status;
+        if (target.empty() || (kNativeSystemCalls.fileStatus(target.c_str(), &status) &&
+                               status.kind != FileKind::kMissing && status.kind != FileKind::kFolder)) {
+            return CommandEnd(kExitUsage,
+                              sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
+        }
+        return placeCards(*layout, asFolderPath(target), cards, {}, replace, stdout);
     }
-    int row = named.row;
-    SetListing& set = named.listing;
+    CommandEnd end = kExitOk;
+    std::optional<OpenedSet> opened = openExactSet("export", " Nothing was written.", argc, argv, Output::kText, &end);
+    if (!opened) return end;
+    int row = opened->row;
     // The export makes the folder, and takes it back when it fails.
     if (target.empty()) {
-        sayError("export", "cannot use '%s' as the folder to write into", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into", out.c_str()));
     }
     FileStatus status;
     if (kNativeSystemCalls.fileStatus(target.c_str(), &status) && status.kind != FileKind::kMissing &&
         status.kind != FileKind::kFolder) {
-        sayError("export", "cannot use '%s' as the folder to write into: it is a file, not a folder", out.c_str());
-        return kExitUsage;
+        return CommandEnd(kExitUsage, sayError("export", "cannot use '%s' as the folder to write into: it is a file, "
+                                                         "not a folder", out.c_str()));
     }
     TerminalProgress progress;
     TextReport report;
     CommandRun run(report, &progress);
     std::vector<RedumpEntry> entries = dat != nullptr ? fromDat : builtInRedumpEntries(row);
     DeviceExportOutcome outcome = exportForDevice(
-        run.context(), DeviceExportRequest{set, row, *layout, target, entries, existing,
+        run.context(), DeviceExportRequest{opened->listing(), row, *layout, target, entries, existing,
                                            standardErrorIsTerminal() ? ToolOutput::kShown : ToolOutput::kKeptForErrors,
                                            correctOffset});
     writeReportTo(stderr, report.text());
     if (outcome.refusal == ExportRefusal::kFolderUnusable) return kExitUsage;
     if (outcome.refusal != ExportRefusal::kNone) return kExitSizesWrong;
     std::printf("Exported %s to %s\n", outcome.name.c_str(), outcome.place.c_str());
-    return kExitOk;
+    std::vector<ExportedGame> games;
+    if (layout->folderOfItsOwn) games.push_back({row, outcome.place});
+    return placeCards(*layout, asFolderPath(target), cards, std::move(games), replace, stdout);
 }

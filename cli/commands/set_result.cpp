@@ -6,8 +6,13 @@
 #include "cli/arguments/options.h"
 #include "cli/report_output.h"
 #include "platform/text.h"
+#include "report/fault_words.h"
 
 namespace {
+
+const char* otherTrackCountWords(bool otherTrackCount) {
+    return otherTrackCount ? "another number of tracks" : "names of unequal length";
+}
 
 std::string counted(uint32_t count, uint32_t tracks, const char* what) {
     char text[96];
@@ -27,6 +32,12 @@ const char* trackStateName(TrackState state) {
             return "layout";
         case TrackState::kNotCdAudio:
             return "format";
+        case TrackState::kUnreadable:
+            return "unreadable";
+        case TrackState::kCompressed:
+            return "compressed";
+        case TrackState::kUndecodable:
+            return "undecodable";
     }
     return "format";
 }
@@ -76,6 +87,29 @@ std::string failureReason(const SetResult& result) {
     return "";
 }
 
+// The first track in state, and how many are.
+const TrackCheck* firstIn(const SetResult& result, TrackState state, uint32_t* count) {
+    const TrackCheck* first = nullptr;
+    *count = 0;
+    for (const TrackCheck& track : result.tracks) {
+        if (track.state != state) continue;
+        if (first == nullptr) first = &track;
+        ++*count;
+    }
+    return first;
+}
+
+// Why a track does not decode, or cannot be read, named.
+std::string whyNoTrack(const SetResult& result, TrackState state, const char* what) {
+    uint32_t count = 0;
+    const TrackCheck* track = firstIn(result, state, &count);
+    if (track == nullptr) return "";
+    std::string reason = state == TrackState::kUndecodable ? decodeFaultWords(track->decodeFault)
+                                                           : errorReason(track->errorCode);
+    std::string words = "'" + track->name + "' " + what + (reason.empty() ? "" : ": " + reason);
+    return count > 1 ? counted(count, result.findings.trackCount, what) + "; " + words : words;
+}
+
 }  // namespace
 
 const char* statusName(SetStatus status) {
@@ -86,6 +120,14 @@ const char* statusName(SetStatus status) {
             return "repaired";
         case SetStatus::kNeedsRepair:
             return "needs-repair";
+        case SetStatus::kNeedsDecoding:
+            return "needs-decoding";
+        case SetStatus::kUndecodable:
+            return "undecodable";
+        case SetStatus::kFormat:
+            return "format";
+        case SetStatus::kLayout:
+            return "layout";
         case SetStatus::kFailed:
             return "failed";
         case SetStatus::kUnfit:
@@ -96,6 +138,8 @@ const char* statusName(SetStatus status) {
             return "ambiguous";
         case SetStatus::kUnreadable:
             return "unreadable";
+        case SetStatus::kBusy:
+            return "busy";
     }
     return "failed";
 }
@@ -106,34 +150,46 @@ int exitCodeOf(SetStatus status, SetWork work) {
         case SetStatus::kRepaired:
             return kExitOk;
         case SetStatus::kNeedsRepair:
+        case SetStatus::kNeedsDecoding:
+        case SetStatus::kLayout:
+        case SetStatus::kUndecodable:
+        case SetStatus::kAmbiguous:
+        case SetStatus::kBusy:
             return kExitSizesWrong;
         case SetStatus::kFailed:
             return work == SetWork::kRepair ? kExitSizesWrong : kExitUsage;
         case SetStatus::kUnreadable:
             return kExitUsage;
-        default:
+        case SetStatus::kFormat:
+        case SetStatus::kUnfit:
+        case SetStatus::kUnknown:
             return kExitSetUnfit;
     }
-}
-
-const char* unfitDetail(bool otherTrackCount) {
-    return otherTrackCount ? "another number of tracks" : "names of unequal length";
+    return kExitUsage;
 }
 
 std::string setDetail(const SetResult& result, SetWork work) {
     const SetFindings& found = result.findings;
     uint32_t tracks = found.trackCount;
     switch (result.status) {
-        case SetStatus::kUnreadable:
-            return "the folder could not be read";
+        case SetStatus::kUnreadable: {
+            std::string track = whyNoTrack(result, TrackState::kUnreadable, "cannot be read");
+            return track.empty() ? "the folder could not be read" : track;
+        }
         case SetStatus::kUnfit:
-            if (found.notCdAudio > 0) return counted(found.notCdAudio, tracks, "no WAV files of CD audio");
-            return unfitDetail(found.otherTrackCount);
+            return otherTrackCountWords(found.otherTrackCount);
+        case SetStatus::kFormat:
+            return counted(found.notCdAudio, tracks, "no WAV files of CD audio");
+        case SetStatus::kUndecodable:
+            return whyNoTrack(result, TrackState::kUndecodable, "cannot be decoded");
         case SetStatus::kExact:
             return work == SetWork::kRepair ? "every size right; sheet written" : "every size right";
         case SetStatus::kNeedsRepair:
-            if (found.otherLayout > 0) return counted(found.otherLayout, tracks, "at their size in another WAV layout");
             return counted(found.wrongSizes, tracks, "of the wrong size");
+        case SetStatus::kLayout:
+            return counted(found.otherLayout, tracks, "in another WAV layout: a repair writes them again");
+        case SetStatus::kNeedsDecoding:
+            return counted(found.compressed, tracks, "compressed: a repair decodes them");
         case SetStatus::kRepaired:
             return counted(found.wrongSizes, tracks, "brought to size");
         case SetStatus::kFailed: {
@@ -142,9 +198,13 @@ std::string setDetail(const SetResult& result, SetWork work) {
             std::snprintf(text, sizeof text, "%u failure(s)", found.failures);
             return text + failureReason(result);
         }
-        default:
-            return "";
+        case SetStatus::kBusy:
+            return "another run is working on the set";
+        case SetStatus::kUnknown:
+        case SetStatus::kAmbiguous:
+            break;
     }
+    return "";
 }
 
 nlohmann::json tracksJson(const SetResult& result, SetWork work) {
@@ -154,6 +214,7 @@ nlohmann::json tracksJson(const SetResult& result, SetWork work) {
                                 {"size", track.size},
                                 {"expected", track.expected},
                                 {"status", trackStateName(track.state)}};
+        if (track.state == TrackState::kUndecodable) entry["reason"] = decodeFaultWords(track.decodeFault);
         if (work == SetWork::kRepair) entry["action"] = actionName(track.action);
         if (track.errorCode != 0) entry["error"] = track.errorCode;
         tracks.push_back(entry);

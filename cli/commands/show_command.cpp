@@ -5,48 +5,54 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
+#include "cli/help/command_help.h"
 #include "catalogue/redump_table.h"
 #include "cli/report_output.h"
 #include "report/scan_report.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend show TITLE [--json]\n"
-    "\n"
+const CommandHelp kShowHelp = {
+    "show",
+    {"TITLE [--json]"},
+    "a title's track files and their sizes, and redump's dumps of its disc",
     "Shows a title's total image size, its track count, the exact size of every\n"
     "track file (Track-01.iso, Track-02.wav, ...) and the names of redump's dumps\n"
-    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump):\n"
-    "an edition that several titles fit alike is listed under each, and a demo or\n"
-    "sample disc that only redump's list of every track of 2020 has says so.\n"
-    "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n"
-    "\n"
-    "  --json      one JSON document: row, title, size, tracks (number, kind,\n"
-    "              file, size) and redump (name, track, pregap, size, crc32, sha1\n"
-    "              of each dump's data track; \"fits\", the titles an edition\n"
-    "              fits alike; \"inDat\": false, for a disc of the 2020 list alone)\n"
-    "  -h, --help  show this help\n"
-    "\n"
-    "Exit codes: 0 shown, 2 usage error or a TITLE that names no title or several.\n";
+    "of the disc (\"Redump:\" lines; none where redump's data maps to no dump),\n"
+    "each saying where the built-in data lacks the checksums of its audio tracks,\n"
+    "where it is an edition that several titles fit alike (listed under each), and\n"
+    "where only redump's list of every track of 2020 has it.\n"
+    "TITLE is a row number (0 to 500), an exact title, or any part of one title.\n",
+    "  --json      one JSON document instead\n"
+    "  -h, --help  show this help\n",
+    "  {\"row\", \"title\", \"size\", \"tracks\": [{\"number\", \"kind\" (audio or data),\n"
+    "  \"file\", \"size\"}], \"redump\": [{\"name\", \"track\", \"pregap\", \"size\", \"crc32\",\n"
+    "  \"sha1\", \"everyTrack\"}]}: redump's dumps of the disc, each with its data\n"
+    "  track's number, pregap in sectors, size, CRC-32 and SHA-1 (hexadecimal), and\n"
+    "  whether the built-in data holds the checksums of every track of it; an\n"
+    "  edition's with \"fits\", the rows it fits alike, and a disc's of the 2020 list\n"
+    "  alone with \"inDat\": false.\n",
+    "  Writes nothing.\n",
+    "  0  shown\n"
+    "  2  usage error, or a TITLE that names no title or several\n"
+    "  4  the report could not be written to standard output\n"};
 
-}  // namespace
-
-int runShowCommand(int argc, char** argv) {
+CommandEnd runShowCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     bool json = false;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kShowHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'j') json = true;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     if (argc - optind != 1) return usageError("show", "expected one TITLE");
     int row = -1;
-    if (!resolveTitle("show", argv[optind], &row)) return kExitUsage;
+    std::string error;
+    if (!resolveTitle("show", argv[optind], &row, &error)) return CommandEnd(kExitUsage, error);
     if (json) {
         printJson(titleJson(row));
         return kExitOk;
@@ -61,7 +67,9 @@ int runShowCommand(int argc, char** argv) {
             for (size_t i = 0; i < rows.size(); ++i) {
                 notes += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + std::to_string(rows[i]);
             }
-            notes += " alike)";
+            notes += " alike: its data track's checksums alone)";
+        } else if (!holdsEveryTrack(disc)) {
+            notes = " (its data track's checksums alone: redump's list of every track lacks the disc)";
         }
         if (!disc.inDat) notes += " (redump's list of 2020 alone: its DAT has no such disc)";
         appendReport(report, "Redump:\t%s%s\r\n", redumpNameOf(disc), notes.c_str());

@@ -8,23 +8,31 @@
 #include "cli/arguments/options.h"
 #include "cli/arguments/title_argument.h"
 #include "cli/commands/commands.h"
+#include "cli/help/command_help.h"
 #include "platform/windows1252.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend titles [TEXT] [--tsv | --json]\n"
-    "\n"
+const CommandHelp kTitlesHelp = {
+    "titles",
+    {"[TEXT] [--tsv | --json]"},
+    "list the titles (row, tracks, size, title), or those holding TEXT",
     "Lists the built-in titles in table order: row number, track count, total image\n"
-    "size and title. With TEXT, only the titles that hold it (any letter case).\n"
-    "\n"
-    "  --tsv       print the built-in table in the titles.tsv format (UTF-8)\n"
-    "  --json      one JSON document: titles, each with row, title, size and tracks\n"
-    "  -h, --help  show this help\n"
-    "\n"
-    "Exit codes: 0 titles listed, 1 no title holds TEXT, 2 usage error.\n";
+    "size and title. With TEXT, only the titles that hold it (any letter case).\n",
+    "  --tsv       print the built-in table in the titles.tsv format (UTF-8): row,\n"
+    "              title, then A (audio) or D (data) and the byte size of each track\n"
+    "  --json      one JSON document instead\n"
+    "  -h, --help  show this help\n",
+    "  {\"titles\": [{\"row\", \"title\", \"size\", \"tracks\": [{\"number\", \"kind\", \"file\",\n"
+    "  \"size\"}], \"redump\": [{\"name\", \"track\", \"pregap\", \"size\", \"crc32\",\n"
+    "  \"sha1\", \"everyTrack\"}]}]}: each title as 'trackmend show --json' prints it.\n",
+    "  Writes nothing.\n",
+    "  0  titles listed\n"
+    "  1  no title holds TEXT\n"
+    "  2  usage error\n"
+    "  4  the report could not be written to standard output\n"};
+
+namespace {
 
 // The titles.tsv form: row, title, then A<bytes> or D<bytes> for every track.
 void printTsvRow(int row) {
@@ -50,20 +58,21 @@ void printListRow(int row) {
 
 }  // namespace
 
-int runTitlesCommand(int argc, char** argv) {
+CommandEnd runTitlesCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"tsv", no_argument, nullptr, 't'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     bool tsv = false, json = false;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kTitlesHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 't') tsv = true;
         if (option == 'j') json = true;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
     if (argc - optind > 1) return usageError("titles", "too many arguments");
     const char* text = optind < argc ? argv[optind] : "";

@@ -1,79 +1,117 @@
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "disc/cd_audio.h"
 #include "cli/arguments/dat_argument.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
-#include "cli/arguments/set_arguments.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/one_set.h"
+#include "cli/help/command_help.h"
 #include "cli/commands/set_result.h"
 #include "cli/library/library_run.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
-#include "identify/folder_identity.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
-#include "scan/size_comparison.h"
-#include "core/whole_file.h"
+#include "report/line_safe.h"
 #include "work/collection_report.h"
+#include "work/fix_dat.h"
 #include "work/set_verify.h"
 
-namespace {
-
-const char kHelp[] =
-    "Usage: trackmend verify [TITLE] PATH [--dat FILE] [--json]\n"
-    "       trackmend verify --library ROOT [--dat FILE] [--missing] [--fixdat FILE] [--json]\n"
-    "\n"
-    "Tells whether a set's data tracks are good dumps. Each data track is rebuilt\n"
-    "as redump dumps it (its pregap, then every sector as a Mode 1 sector at its\n"
-    "own address on the disc) and compared with redump's checksums of the title's\n"
-    "disc: CRC-32 first, then SHA-1. The pregap's sectors are tried as Mode 1\n"
+const CommandHelp kVerifyHelp = {
+    "verify",
+    {"[TITLE] PATH [--dat FILE] [--json]",
+     "--library ROOT [--dat FILE] [--missing] [--fixdat FILE [--only-missing]] [--json]"},
+    "are the data and audio tracks good dumps, by redump's checksums?",
+    "Tells, track by track, whether a set's tracks are good dumps: the set is good\n"
+    "only when every track matches one of redump's dumps of the title's disc. Each\n"
+    "data track is rebuilt as redump dumps it (its pregap, then every sector as a\n"
+    "Mode 1 sector at its own address on the disc) and compared with redump's\n"
+    "checksums: CRC-32 first, then SHA-1. The pregap's sectors are tried as Mode 1\n"
     "sectors, as audio silence before the last 150 of them, and as Mode 0 sectors;\n"
     "the report says which matched.\n"
     "\n"
     "The audio tracks are compared with redump's files of them, which hold each\n"
     "track's audio as it lies on the disc (the first after a data track with its\n"
     "2-second pregap) and corrected for the drive's read offset. A rip was read\n"
-    "with its drive's offset: every offset within 3,000 samples either way is\n"
-    "tried, and the report says the one at which every audio track matches. A WAV\n"
-    "file whose audio is what an MP3 or Ogg Vorbis file of its name beside it\n"
-    "decodes to is lossy: it is not compared, and the set is never good. A dump\n"
-    "counts only with files that lie on the disc as redump lays them out: an audio\n"
-    "file that does not cover its track is no checksum of it. The set must be at\n"
-    "its title's sizes as check finds it, every track a WAV or ISO file: repair it\n"
-    "first.\n"
+    "with its drive's offset, one for the whole disc: every offset within 3,000\n"
+    "samples either way is tried, the one at which the most audio tracks match is\n"
+    "taken, and each other audio track does not match there (the report says\n"
+    "where it alone would, if anywhere). A WAV file whose audio is what an MP3 or\n"
+    "Ogg Vorbis file of its name beside it decodes to is lossy: it is not\n"
+    "compared, and the set is never good.\n"
     "\n"
-    "  --dat FILE  redump's checksums from FILE (a redump DAT, Logiqx XML as redump\n"
-    "              gives it, or clrmamepro's text form; a regular file of at most\n"
-    "              64 MiB) instead of the built-in ones\n"
+    "A DAT's game is a dump of the title's disc by its name, where the built-in\n"
+    "data names the disc (a game of another title's name never is), or else only\n"
+    "where it gives a file of every track and they lie on the disc as redump lays\n"
+    "them out. A track of which no dump gives a file that fits it (an audio file\n"
+    "of one sector, say) has no redump data and is not verified: the set is then\n"
+    "partial, never good. The set must be exact as check finds it, every track a\n"
+    "WAV or ISO file: a set that needs a repair (needs-repair, layout,\n"
+    "needs-decoding) says so, with its status. On a terminal a progress line shows\n"
+    "the tracks compared.\n",
+    "  --dat FILE      redump's checksums from FILE (a redump DAT, Logiqx XML as\n"
+    "                  redump gives it, or clrmamepro's text form, in UTF-8; a\n"
+    "                  regular file of at most 64 MiB, not compressed) instead of\n"
+    "                  the built-in ones\n"
     "  --library ROOT  every set under ROOT, identified, then verified: one line a\n"
-    "              set (good, bad, lossy, no-data, needs-repair, unfit, unknown,\n"
-    "              ambiguous or unreadable; title; folder; what was found) and a\n"
-    "              summary; then what the collection holds of the DAT's discs (the\n"
-    "              built-in data's without --dat): how many are there good, bad,\n"
-    "              lossy and not yet at their sizes, and how many sets' discs\n"
-    "              could not be told among their title's dumps; with --json one\n"
-    "              document of root, sets, summary and collection\n"
-    "  --missing   with --library, list the DAT's discs no set in ROOT is\n"
-    "  --fixdat FILE  with --library, write FILE: a Logiqx DAT of those discs, the\n"
-    "              form ROM managers exchange\n"
-    "  --json      one JSON document: folder, row, title, status (good, bad, lossy,\n"
-    "              no-data, or why the set was not verified), detail and tracks\n"
-    "              (track, result: matches, no-match, no-data, lossy or unreadable;\n"
-    "              with a match its name, and a data track's pregap and form or an\n"
-    "              audio track's offset in samples; a lossy one its source)\n"
-    "  -h, --help  show this help\n"
-    "\n"
-    "Exit codes: 0 every track with redump data matches; 1 one does not, cannot be\n"
-    "read or is lossy, or the set needs a repair first; 2 usage error, or an\n"
-    "unusable TITLE, PATH or FILE; 3 no track has redump data, or the files do not\n"
-    "fit the title.\n"
-    "With --library, the code of the worst set: 1, then 2, then 3.\n";
+    "                  set (good, partial, bad, lossy, no-data, or the status check\n"
+    "                  gives a set that is not exact: needs-repair, needs-decoding,\n"
+    "                  ...; title; folder; what was found) and a summary; then what\n"
+    "                  the collection holds of the DAT's discs (the built-in data's\n"
+    "                  without --dat): how many are there good, partial, bad, lossy\n"
+    "                  and not yet at their sizes, how many are missing, and how\n"
+    "                  many sets' discs could not be told among their title's dumps\n"
+    "  --missing       with --library, list the DAT's discs no set in ROOT is\n"
+    "  --fixdat FILE   with --library, write FILE: a Logiqx DAT, the form ROM\n"
+    "                  managers exchange, of every disc of the DAT the collection\n"
+    "                  holds no good set of (missing, bad, lossy, partial, not yet\n"
+    "                  at its sizes, or one a set whose disc could not be told may\n"
+    "                  be), each game whole as the DAT gives it (every file, the\n"
+    "                  sheet too, with every checksum, and the DAT's header), and\n"
+    "                  list them; never over the DAT read, a link, a device or a\n"
+    "                  pipe\n"
+    "  --only-missing  with --fixdat, only the discs no set in ROOT is\n"
+    "  --json          one JSON document instead\n"
+    "  -h, --help      show this help\n",
+    "  {\"folder\", \"row\", \"title\", \"status\", \"detail\", \"tracks\": [{\"track\",\n"
+    "  \"result\", \"name\", \"pregap\", \"form\", \"offset\", \"aloneOffset\", \"why\",\n"
+    "  \"size\", \"source\"}]}: status is good, partial, bad, lossy, no-data, or why\n"
+    "  the set was not verified (the status check gives it: needs-repair,\n"
+    "  needs-decoding, layout, undecodable, format, unfit, unknown, ambiguous,\n"
+    "  unreadable); every track's own result: matches, no-match, no-data, lossy or\n"
+    "  unreadable; with a match the dump's name, and a data track's pregap in\n"
+    "  sectors and form (mode1, silence-then-mode1 or mode0) or an audio track's\n"
+    "  offset in samples; an audio track that does not match, the dump and offset\n"
+    "  it was compared at, and aloneOffset where it alone matches; a track without\n"
+    "  data why (no-dump, no-file, or unfit-file with the file's size); a lossy\n"
+    "  track's source, its lossy file.\n"
+    "  With --library: {\"root\", \"sets\": [{\"folder\", \"row\", \"title\", \"status\",\n"
+    "  \"detail\", \"tracks\"}], \"summary\": {STATUS: count}} as the sets are done, and\n"
+    "  \"collection\": {\"discs\", \"untold\", \"good\", \"partial\", \"bad\", \"lossy\",\n"
+    "  \"needs-repair\", \"missing\", \"fixdat\": {\"file\", \"written\", \"discs\":\n"
+    "  [{\"name\", \"state\"}], \"replaced\"}}: the DAT's disc count, the sets whose\n"
+    "  disc could not be told, the names of the discs in each state, with --missing\n"
+    "  the names of the discs no set is, and with --fixdat the discs written there\n"
+    "  with their states and the names whose characters XML cannot hold.\n",
+    "  Writes nothing; with --fixdat FILE, FILE, replaced whole: written beside it,\n"
+    "  then renamed into its place.\n",
+    "  0  good: every track matches\n"
+    "  1  a track does not match, cannot be read or is lossy, the set needs a repair\n"
+    "     first, or a track does not decode\n"
+    "  2  usage error, or an unusable TITLE, PATH or FILE\n"
+    "  3  no track has redump data, or the files do not fit the title\n"
+    "  4  the report could not be written to standard output\n"
+    "  5  partial: every track with redump data matches, but some have none\n"
+    "  With --library, the code of the worst set: 1, then 2, then 3, then 5.\n"};
+
+namespace {
+
 
 const char* formName(PregapForm form) {
     switch (form) {
@@ -99,37 +137,6 @@ const char* formWords(PregapForm form) {
     return "Mode 1";
 }
 
-const char* resultName(TrackVerdictKind kind) {
-    switch (kind) {
-        case TrackVerdictKind::kMatches:
-            return "matches";
-        case TrackVerdictKind::kNoMatch:
-            return "no-match";
-        case TrackVerdictKind::kNoData:
-            return "no-data";
-        case TrackVerdictKind::kUnreadable:
-            return "unreadable";
-    }
-    return "unreadable";
-}
-
-const char* audioResultName(AudioVerdictKind kind) {
-    switch (kind) {
-        case AudioVerdictKind::kMatches:
-            return "matches";
-        case AudioVerdictKind::kNoMatch:
-            return "no-match";
-        case AudioVerdictKind::kNoData:
-        case AudioVerdictKind::kNoAudio:
-            return "no-data";
-        case AudioVerdictKind::kAllLossy:
-            return "lossy";
-        case AudioVerdictKind::kUnreadable:
-            return "unreadable";
-    }
-    return "unreadable";
-}
-
 const char* verifyStatusName(VerifyStatus status) {
     switch (status) {
         case VerifyStatus::kGood:
@@ -138,6 +145,8 @@ const char* verifyStatusName(VerifyStatus status) {
             return "bad";
         case VerifyStatus::kLossy:
             return "lossy";
+        case VerifyStatus::kPartial:
+            return "partial";
         case VerifyStatus::kNoData:
             return "no-data";
     }
@@ -148,6 +157,8 @@ int verifyExitCode(VerifyStatus status) {
     switch (status) {
         case VerifyStatus::kGood:
             return kExitOk;
+        case VerifyStatus::kPartial:
+            return kExitPartial;
         case VerifyStatus::kNoData:
             return kExitSetUnfit;
         default:
@@ -155,24 +166,64 @@ int verifyExitCode(VerifyStatus status) {
     }
 }
 
-const LossyTrack* lossyOf(const AudioVerdict& audio, uint32_t track) {
-    for (const LossyTrack& lossy : audio.lossy) {
-        if (lossy.track == track) return &lossy;
+const char* noDataName(NoDataReason reason) {
+    switch (reason) {
+        case NoDataReason::kNoDump:
+            return "no-dump";
+        case NoDataReason::kNoFile:
+            return "no-file";
+        case NoDataReason::kUnfitFile:
+            return "unfit-file";
     }
-    return nullptr;
+    return "no-file";
 }
 
-void printVerdict(const TrackVerdict& verdict) {
+// Why a track was not verified, in the words of where the checksums came
+// from.
+std::string noDataWords(const NoData& noData, bool fromDat) {
+    switch (noData.reason) {
+        case NoDataReason::kNoDump:
+            return fromDat ? "the DAT holds no dump of this title" : "the built-in data holds no dump of this title";
+        case NoDataReason::kNoFile:
+            return fromDat ? "the DAT's dumps of this title give no file of it"
+                           : "the built-in data holds no checksum of it (redump's list of every track lacks the disc)";
+        case NoDataReason::kUnfitFile:
+            break;
+    }
+    char size[kGroupedNumberSize];
+    formatGrouped(noData.size, size);
+    return std::string("its file in the ") + (fromDat ? "DAT" : "built-in data") + " (" + size +
+           " bytes) does not fit the track's place on the disc";
+}
+
+// One track's verdict, data or audio: each track is one of the two.
+struct TrackResult {
+    uint32_t track;
+    const TrackVerdict* data;
+    const AudioTrackVerdict* audio;
+};
+
+std::vector<TrackResult> trackResults(const SetVerification& found) {
+    std::vector<TrackResult> results;
+    for (const TrackVerdict& verdict : found.data) results.push_back(TrackResult{verdict.track, &verdict, nullptr});
+    for (const AudioTrackVerdict& verdict : found.audio.tracks) {
+        results.push_back(TrackResult{verdict.track, nullptr, &verdict});
+    }
+    std::sort(results.begin(), results.end(), [](const TrackResult& a, const TrackResult& b) { return a.track < b.track; });
+    return results;
+}
+
+void printDataTrack(const TrackVerdict& verdict, bool fromDat) {
     switch (verdict.kind) {
         case TrackVerdictKind::kMatches:
             std::printf("Track %02u: matches redump %s (a pregap of %u sectors, %s)\n", verdict.track,
-                        verdict.name.c_str(), verdict.pregapSectors, formWords(verdict.form));
+                        utf8LineSafe(verdict.name).c_str(), verdict.pregapSectors, formWords(verdict.form));
             break;
         case TrackVerdictKind::kNoMatch:
             std::printf("Track %02u: does not match any redump dump of this title\n", verdict.track);
             break;
         case TrackVerdictKind::kNoData:
-            std::printf("Track %02u: no redump data\n", verdict.track);
+            std::printf("Track %02u: no redump data: %s\n", verdict.track, noDataWords(verdict.noData, fromDat).c_str());
             break;
         case TrackVerdictKind::kUnreadable:
             std::printf("Track %02u: cannot be read: %s\n", verdict.track, errorReason(verdict.errorCode).c_str());
@@ -180,298 +231,395 @@ void printVerdict(const TrackVerdict& verdict) {
     }
 }
 
-void printAudioVerdict(const AudioVerdict& verdict) {
-    for (const LossyTrack& lossy : verdict.lossy) {
-        std::printf("Track %02u: not compared: it was decoded from '%s', which is lossy, so its audio cannot match "
-                    "a dump\n",
-                    lossy.track, lossy.source.c_str());
-    }
-    const char* which = verdict.lossy.empty() ? "every audio track" : "the other audio tracks";
+void printAudioTrack(const AudioTrackVerdict& verdict, const AudioVerdict& audio, bool fromDat) {
+    char widest[kGroupedNumberSize];
+    formatGrouped(kLargestOffset, widest);
+    std::string name = utf8LineSafe(audio.name);
     switch (verdict.kind) {
-        case AudioVerdictKind::kNoAudio:
-        case AudioVerdictKind::kAllLossy:
+        case AudioTrackKind::kMatches:
+            std::printf("Track %02u: matches redump %s at %+d samples\n", verdict.track, name.c_str(),
+                        audio.offsetSamples);
             break;
-        case AudioVerdictKind::kMatches:
-            std::printf("Audio tracks: %s %s redump %s at %+d samples\n", which,
-                        verdict.lossy.empty() ? "matches" : "match", verdict.name.c_str(), verdict.offsetSamples);
+        case AudioTrackKind::kOtherOffset:
+            std::printf("Track %02u: does not match redump %s at %+d samples, where the most audio tracks match; "
+                        "alone it would match at %+d samples\n",
+                        verdict.track, name.c_str(), audio.offsetSamples, verdict.aloneOffset);
             break;
-        case AudioVerdictKind::kNoMatch: {
-            char widest[kGroupedNumberSize];
-            formatGrouped(kLargestOffset, widest);
-            std::printf("Audio tracks: %sdo not match any redump dump of this title at any offset within %s "
-                        "samples (a lossy rip, or another master)\n",
-                        verdict.lossy.empty() ? "" : "the others ", widest);
+        case AudioTrackKind::kNoMatch:
+            if (audio.name.empty()) {
+                std::printf("Track %02u: does not match any redump dump of this title at any offset within %s "
+                            "samples\n",
+                            verdict.track, widest);
+            } else {
+                std::printf("Track %02u: does not match redump %s at %+d samples, where the most audio tracks "
+                            "match, nor alone at any offset within %s samples\n",
+                            verdict.track, name.c_str(), audio.offsetSamples, widest);
+            }
             break;
-        }
-        case AudioVerdictKind::kNoData:
-            std::printf("Audio tracks: no redump data\n");
+        case AudioTrackKind::kNoData:
+            std::printf("Track %02u: no redump data: %s\n", verdict.track, noDataWords(verdict.noData, fromDat).c_str());
             break;
-        case AudioVerdictKind::kUnreadable:
-            std::printf("Audio tracks: cannot be read: %s\n", errorReason(verdict.errorCode).c_str());
+        case AudioTrackKind::kLossy:
+            std::printf("Track %02u: not compared: it was decoded from '%s', which is lossy, so its audio cannot "
+                        "match a dump\n",
+                        verdict.track, verdict.source.c_str());
+            break;
+        case AudioTrackKind::kUnreadable:
+            if (verdict.track == audio.failedTrack) {
+                std::string reason = errorReason(audio.errorCode);
+                std::printf("Track %02u: cannot be read%s%s\n", verdict.track, reason.empty() ? "" : ": ",
+                            reason.c_str());
+            } else {
+                std::printf("Track %02u: not compared: Track %02u cannot be read\n", verdict.track, audio.failedTrack);
+            }
             break;
     }
 }
 
-// Every track in track order: a data track's own verdict, an audio track its
-// own where it is lossy, else the verdict of them all.
-nlohmann::json tracksJson(const SetVerification& found, int row) {
+const char* dataResultName(TrackVerdictKind kind) {
+    switch (kind) {
+        case TrackVerdictKind::kMatches:
+            return "matches";
+        case TrackVerdictKind::kNoMatch:
+            return "no-match";
+        case TrackVerdictKind::kNoData:
+            return "no-data";
+        case TrackVerdictKind::kUnreadable:
+            return "unreadable";
+    }
+    return "unreadable";
+}
+
+const char* audioResultName(AudioTrackKind kind) {
+    switch (kind) {
+        case AudioTrackKind::kMatches:
+            return "matches";
+        case AudioTrackKind::kOtherOffset:
+        case AudioTrackKind::kNoMatch:
+            return "no-match";
+        case AudioTrackKind::kNoData:
+            return "no-data";
+        case AudioTrackKind::kLossy:
+            return "lossy";
+        case AudioTrackKind::kUnreadable:
+            return "unreadable";
+    }
+    return "unreadable";
+}
+
+void addNoData(const NoData& noData, nlohmann::json* track) {
+    (*track)["why"] = noDataName(noData.reason);
+    if (noData.reason == NoDataReason::kUnfitFile) (*track)["size"] = noData.size;
+}
+
+// Every track in track order, each with its own verdict.
+nlohmann::json tracksJson(const SetVerification& found) {
     nlohmann::json tracks = nlohmann::json::array();
-    size_t nextData = 0;
-    for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
-        nlohmann::json track = {{"track", k + 1}};
-        if (const LossyTrack* lossy = lossyOf(found.audio, k + 1)) {
-            track["result"] = "lossy";
-            track["source"] = systemTextAsUtf8(lossy->source.c_str());
-        } else if (titleTable[row].tracks[k].isAudio != 0) {
-            track["result"] = audioResultName(found.audio.kind);
-            if (found.audio.kind == AudioVerdictKind::kMatches) {
+    for (const TrackResult& result : trackResults(found)) {
+        nlohmann::json track = {{"track", result.track}};
+        if (const TrackVerdict* data = result.data) {
+            track["result"] = dataResultName(data->kind);
+            if (data->kind == TrackVerdictKind::kMatches) {
+                track["name"] = data->name;
+                track["pregap"] = data->pregapSectors;
+                track["form"] = formName(data->form);
+            }
+            if (data->kind == TrackVerdictKind::kNoData) addNoData(data->noData, &track);
+        } else {
+            const AudioTrackVerdict& verdict = *result.audio;
+            AudioTrackKind kind = verdict.kind;
+            track["result"] = audioResultName(kind);
+            bool compared = kind == AudioTrackKind::kMatches || kind == AudioTrackKind::kOtherOffset ||
+                            kind == AudioTrackKind::kNoMatch;
+            if (compared && !found.audio.name.empty()) {
                 track["name"] = found.audio.name;
                 track["offset"] = found.audio.offsetSamples;
             }
-        } else if (nextData < found.data.size()) {
-            const TrackVerdict& verdict = found.data[nextData++];
-            track["result"] = resultName(verdict.kind);
-            if (verdict.kind == TrackVerdictKind::kMatches) {
-                track["name"] = verdict.name;
-                track["pregap"] = verdict.pregapSectors;
-                track["form"] = formName(verdict.form);
-            }
+            if (kind == AudioTrackKind::kOtherOffset) track["aloneOffset"] = verdict.aloneOffset;
+            if (kind == AudioTrackKind::kNoData) addNoData(verdict.noData, &track);
+            if (kind == AudioTrackKind::kLossy) track["source"] = systemTextAsUtf8(verdict.source.c_str());
         }
         tracks.push_back(track);
     }
     return tracks;
 }
 
-// A set's verdict on its library line.
+// "track 03", "tracks 01, 03"
+std::string trackList(const std::vector<uint32_t>& tracks) {
+    std::string list = tracks.size() == 1 ? "track " : "tracks ";
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%s%02u", k == 0 ? "" : ", ", tracks[k]);
+        list += number;
+    }
+    return list;
+}
+
+// A set's verdict in a few words: its library line's, and the JSON's detail.
 std::string verdictDetail(const SetVerification& found) {
-    uint32_t bad = 0, withData = 0;
-    for (const TrackVerdict& verdict : found.data) {
-        bad += verdict.kind == TrackVerdictKind::kNoMatch || verdict.kind == TrackVerdictKind::kUnreadable ? 1 : 0;
-        withData += verdict.kind != TrackVerdictKind::kNoData ? 1 : 0;
+    if (found.status == VerifyStatus::kNoData) return "no redump data for its tracks";
+    std::vector<uint32_t> matching, mismatching, unreadable, lossy, unverified;
+    std::vector<TrackResult> results = trackResults(found);
+    for (const TrackResult& result : results) {
+        std::vector<uint32_t>* into = &mismatching;
+        if (result.data != nullptr) {
+            TrackVerdictKind kind = result.data->kind;
+            into = kind == TrackVerdictKind::kMatches      ? &matching
+                   : kind == TrackVerdictKind::kNoData     ? &unverified
+                   : kind == TrackVerdictKind::kUnreadable ? &unreadable
+                                                           : &mismatching;
+        } else {
+            AudioTrackKind kind = result.audio->kind;
+            into = kind == AudioTrackKind::kMatches      ? &matching
+                   : kind == AudioTrackKind::kNoData     ? &unverified
+                   : kind == AudioTrackKind::kUnreadable ? &unreadable
+                   : kind == AudioTrackKind::kLossy      ? &lossy
+                                                         : &mismatching;
+        }
+        into->push_back(result.track);
     }
-    AudioVerdictKind audio = found.audio.kind;
-    bool audioBad = audio == AudioVerdictKind::kNoMatch || audio == AudioVerdictKind::kUnreadable;
-    char lossy[96] = "";
-    if (!found.audio.lossy.empty()) {
-        std::snprintf(lossy, sizeof lossy, "; %zu audio track(s) decoded from lossy files", found.audio.lossy.size());
+    std::vector<std::string> parts;
+    if (!mismatching.empty()) parts.push_back("no redump dump matches " + trackList(mismatching));
+    if (!unreadable.empty()) parts.push_back(trackList(unreadable) + " cannot be read");
+    if (!lossy.empty()) parts.push_back(trackList(lossy) + " decoded from lossy files");
+    if (!unverified.empty()) parts.push_back("no redump data for " + trackList(unverified));
+    char matched[64];
+    if (matching.size() == results.size()) {
+        std::snprintf(matched, sizeof matched, "every track matches redump");
+    } else {
+        std::snprintf(matched, sizeof matched, "%zu of %zu tracks match redump", matching.size(), results.size());
     }
-    const char* audioWords = audio == AudioVerdictKind::kMatches ? ", the audio tracks too"
-                             : audioBad                          ? "; the audio tracks match no redump dump"
-                                                                 : "";
-    char detail[256];
-    switch (found.status) {
-        case VerifyStatus::kBad:
-            std::snprintf(detail, sizeof detail, "%u of %u data tracks match no redump dump%s%s", bad, withData,
-                          audioWords, lossy);
-            break;
-        case VerifyStatus::kNoData:
-            std::snprintf(detail, sizeof detail, "no redump data for its tracks%s", lossy);
-            break;
-        default:
-            std::snprintf(detail, sizeof detail, "%u data track(s) match redump%s%s", withData, audioWords, lossy);
-            break;
-    }
+    parts.push_back(matched);
+    std::string detail;
+    for (const std::string& part : parts) detail += (detail.empty() ? "" : "; ") + part;
     return detail;
 }
 
-// The names of the DAT's dumps that fit the disc of row.
-std::vector<std::string> titleDiscsOf(int row, const std::vector<RedumpEntry>& entries) {
-    std::vector<std::string> names;
-    for (const RedumpDump& dump : dumpsOfDisc(row, entries)) names.push_back(dump.name);
-    return names;
-}
-
-// What verifying one identified set of a library came to; the collection
-// hears of it.
-LibrarySet verifyLibrarySet(FolderIdentity* identity, int row, const std::vector<RedumpEntry>& entries,
-                            CollectionReport* collection) {
-    NamedSet named;
-    named.row = row;
-    std::snprintf(named.folder, sizeof named.folder, "%s", identity->listing.folder.c_str());
-    named.listing = std::move(identity->listing);
-    named.listed = true;
-    if (!checkSetAtSizes("verify", "", Output::kJson, &named)) {
-        if (named.exitCode == kExitSizesWrong) collection->addNotAtSizes(titleDiscsOf(row, entries));
-        return LibrarySet{named.status, named.detail, nlohmann::json::array(), named.exitCode};
-    }
-    TerminalProgress progress;
-    QuietRun run(&progress);
-    SetVerification found = verifySet(run.context(), named.listing, row, entries);
-    collection->addVerified(found, titleDiscsOf(row, entries));
-    return LibrarySet{verifyStatusName(found.status), verdictDetail(found), tracksJson(found, row),
-                      verifyExitCode(found.status)};
-}
-
-const char* heldName(HeldState state) {
-    switch (state) {
-        case HeldState::kGood:
+const char* holdingName(DiscHolding holding) {
+    switch (holding) {
+        case DiscHolding::kGood:
             return "good";
-        case HeldState::kBad:
-            return "bad";
-        case HeldState::kLossy:
+        case DiscHolding::kPartial:
+            return "partial";
+        case DiscHolding::kLossy:
             return "lossy";
-        case HeldState::kNotAtSizes:
+        case DiscHolding::kBad:
+            return "bad";
+        case DiscHolding::kNotAtSizes:
             return "needs-repair";
+        case DiscHolding::kUntold:
+            return "untold";
+        case DiscHolding::kMissing:
+            return "missing";
     }
-    return "";
+    return "missing";
 }
 
-std::string xmlText(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&apos;"; break;
-            default: escaped += c;
-        }
+// Why a fix DAT was not written, after "the fixdat 'FILE' ".
+std::string fixDatRefusalWords(const FixDatOutcome& outcome) {
+    switch (outcome.refusal) {
+        case FixDatRefusal::kNone:
+            return "";
+        case FixDatRefusal::kTheDat:
+            return "is the DAT it would be made from: name another file";
+        case FixDatRefusal::kLink:
+            return "is a link: name a file of its own (what a link leads to is never replaced)";
+        case FixDatRefusal::kFolder:
+            return "is a folder: name a file";
+        case FixDatRefusal::kPipe:
+            return "is a named pipe: name a regular file";
+        case FixDatRefusal::kDevice:
+            return "is a device: name a regular file";
+        case FixDatRefusal::kSocket:
+            return "is a socket: name a regular file";
+        case FixDatRefusal::kOther:
+            return "is no regular file: name one";
+        case FixDatRefusal::kUnwritable:
+            break;
     }
-    return escaped;
+    std::string reason = errorReason(outcome.errorCode);
+    return "cannot be written: " + (reason.empty() ? std::string("it could not be written whole") : reason);
 }
 
-// A Logiqx DAT of discs, as ROM managers read it: a game a disc, a rom a
-// track file with its size, CRC-32 and SHA-1.
-std::string fixDatText(const std::vector<const DatDisc*>& discs, const std::string& source) {
-    std::string text =
-        "<?xml version=\"1.0\"?>\n"
-        "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
-        "\"http://www.logiqx.com/dats/datafile.dtd\">\n"
-        "<datafile>\n\t<header>\n\t\t<name>Missing discs</name>\n\t\t<description>The discs of " +
-        xmlText(source) + " that no set is</description>\n\t</header>\n";
-    for (const DatDisc* disc : discs) {
-        text += "\t<game name=\"" + xmlText(disc->name) + "\">\n\t\t<description>" + xmlText(disc->name) +
-                "</description>\n";
-        for (const RedumpEntry* file : disc->files) {
-            char sha1[41];
-            for (int i = 0; i < 20; ++i) std::snprintf(sha1 + 2 * i, 3, "%02x", file->sha1[i]);
-            char fields[160];
-            std::snprintf(fields, sizeof fields, "\" size=\"%llu\" crc=\"%08x\" sha1=\"%s\"/>\n",
-                          static_cast<unsigned long long>(file->size), file->crc32, sha1);
-            text += "\t\t<rom name=\"" + xmlText(file->file) + fields;
-        }
-        text += "\t</game>\n";
-    }
-    return text + "</datafile>\n";
-}
+// The fix DAT asked for, and what became of it.
+struct FixDatRequest {
+    const char* path;
+    bool onlyMissing;
+    const DatFile* dat;   // null for the built-in data
+    const char* datPath;  // null for the built-in data
+    FixDatWritten written;
+};
 
-// Writes text as the whole of path, or says why it could not.
-bool writeWholeFile(const char* path, const std::string& text) {
-    Attempt written = replaceFileWith(kNativeSystemCalls, path, text);
-    if (!written) {
-        std::string reason = written.errorCode != 0 ? errorReason(written.errorCode) : "it could not be written whole";
-        sayError("verify", "cannot write '%s': %s", path, reason.c_str());
+// Writes the fix DAT of the discs wanted, and says on standard error the
+// names whose characters XML cannot hold.
+void writeWanted(const std::vector<const DatDisc*>& wanted, const std::vector<RedumpEntry>& builtIn,
+                 FixDatRequest* request) {
+    request->written = writeWantedDiscs(kNativeSystemCalls, request->path, request->dat, builtIn, wanted,
+                                        request->onlyMissing, request->datPath != nullptr ? request->datPath : "");
+    for (const std::string& text : request->written.replaced) {
+        std::fprintf(stderr,
+                     "trackmend verify: '%s' holds characters XML cannot hold: the fixdat has U+FFFD in their "
+                     "place\n",
+                     utf8LineSafe(text).c_str());
     }
-    return written.done;
+    if (request->written.outcome.refusal != FixDatRefusal::kNone) {
+        sayError("verify", "the fixdat '%s' %s", request->path, fixDatRefusalWords(request->written.outcome).c_str());
+    }
 }
 
 // The collection's part of the report, after the sets': what it holds of
-// the DAT's discs, and with missing the discs it lacks.
-void reportCollection(const CollectionReport& collection, const std::vector<DatDisc>& discs, bool missing,
-                      Output output) {
-    std::map<std::string, uint32_t> counts = {{"good", 0}, {"bad", 0}, {"lossy", 0}, {"needs-repair", 0}};
-    nlohmann::json byState = {{"good", nlohmann::json::array()}, {"bad", nlohmann::json::array()},
-                              {"lossy", nlohmann::json::array()}, {"needs-repair", nlohmann::json::array()}};
-    for (const auto& [name, state] : collection.held()) {
-        ++counts[heldName(state)];
-        byState[heldName(state)].push_back(name);
+// the DAT's discs, with missing the discs it lacks, and with a fix DAT the
+// discs it lists.
+void reportCollection(const LibraryOutcome& outcome, bool missing, FixDatRequest* fix, Output output) {
+    const CollectionReport& collection = outcome.collection;
+    const std::vector<DatDisc>& discs = outcome.discs;
+    std::vector<std::string> states = {"good", "partial", "lossy", "bad", "needs-repair"};
+    std::map<std::string, std::vector<std::string>> byState;
+    for (const std::string& state : states) byState[state];
+    for (const DatDisc& disc : discs) {
+        DiscHolding holding = collection.holdingOf(disc);
+        if (holding != DiscHolding::kUntold) byState[holdingName(holding)].push_back(disc.name);
     }
-    std::vector<const DatDisc*> gone = collection.missing(discs);
+    std::vector<const DatDisc*> gone = collection.wanted(discs, true);
+    std::vector<const DatDisc*> wanted;
+    if (fix != nullptr) {
+        wanted = collection.wanted(discs, fix->onlyMissing);
+        writeWanted(wanted, outcome.builtInEntries, fix);
+    }
     if (output == Output::kJson) {
         nlohmann::json document = {{"discs", discs.size()}, {"untold", collection.untold()}};
-        for (const auto& [state, names] : byState.items()) document[state] = names;
+        for (const std::string& state : states) document[state] = byState[state];
         if (missing) {
             document["missing"] = nlohmann::json::array();
             for (const DatDisc* disc : gone) document["missing"].push_back(disc->name);
         }
+        if (fix != nullptr) {
+            nlohmann::json listed = nlohmann::json::array();
+            for (const DatDisc* disc : wanted) {
+                listed.push_back({{"name", disc->name}, {"state", holdingName(collection.holdingOf(*disc))}});
+            }
+            document["fixdat"] = {{"file", systemTextAsUtf8(fix->path)},
+                                  {"written", fix->written.outcome.refusal == FixDatRefusal::kNone},
+                                  {"discs", listed},
+                                  {"replaced", fix->written.replaced}};
+        }
         std::printf(",\n  \"collection\": %s", jsonText(document, 1).c_str());
         return;
     }
-    std::printf("%zu disc(s) of the DAT: %u good, %u bad, %u lossy, %u not yet at their sizes, %zu missing\n",
-                discs.size(), counts["good"], counts["bad"], counts["lossy"], counts["needs-repair"], gone.size());
+    std::printf("%zu disc(s) of the DAT: %zu good, %zu partial, %zu bad, %zu lossy, %zu not yet at their sizes, "
+                "%zu missing\n",
+                discs.size(), byState["good"].size(), byState["partial"].size(), byState["bad"].size(),
+                byState["lossy"].size(), byState["needs-repair"].size(), gone.size());
     if (collection.untold() > 0) {
         std::printf("%u set(s) of a title with several dumps match none: their discs are not counted\n",
                     collection.untold());
     }
-    if (!missing) return;
-    for (const DatDisc* disc : gone) std::printf("missing\t%s\n", disc->name.c_str());
+    if (missing) {
+        for (const DatDisc* disc : gone) std::printf("missing\t%s\n", utf8LineSafe(disc->name).c_str());
+    }
+    if (fix == nullptr || fix->written.outcome.refusal != FixDatRefusal::kNone) return;
+    for (const DatDisc* disc : wanted) {
+        std::printf("fixdat\t%s\t%s\n", holdingName(collection.holdingOf(*disc)), utf8LineSafe(disc->name).c_str());
+    }
+    std::printf("%zu disc(s) written to the fixdat '%s'\n", wanted.size(), fix->path);
 }
 
 }  // namespace
 
-int runVerifyCommand(int argc, char** argv) {
+CommandEnd runVerifyCommand(int argc, char** argv) {
     static const struct option kOptions[] = {{"dat", required_argument, nullptr, 'd'},
                                              {"library", required_argument, nullptr, 'L'},
                                              {"missing", no_argument, nullptr, 'm'},
                                              {"fixdat", required_argument, nullptr, 'f'},
+                                             {"only-missing", no_argument, nullptr, 'o'},
                                              {"json", no_argument, nullptr, 'j'},
                                              {"help", no_argument, nullptr, 'h'},
                                              {nullptr, 0, nullptr, 0}};
     const char* dat = nullptr;
     const char* library = nullptr;
     const char* fixDat = nullptr;
-    bool missing = false;
+    bool missing = false, onlyMissing = false;
     Output output = Output::kText;
-    for (int option; (option = nextOption(argc, argv, "h", kOptions)) != -1;) {
+    OptionReader reader(argc, argv, "h", kOptions);
+    for (int option; (option = reader.next()) != -1;) {
         if (option == 'h') {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelpText(kVerifyHelp).c_str(), stdout);
             return kExitOk;
         }
         if (option == 'd') dat = optarg;
         if (option == 'L') library = optarg;
         if (option == 'm') missing = true;
         if (option == 'f') fixDat = optarg;
+        if (option == 'o') onlyMissing = true;
         if (option == 'j') output = Output::kJson;
-        if (option == '?') return kExitUsage;
+        if (option == '?') return reader.refused();
     }
-    std::vector<RedumpEntry> fromDat;
-    if (dat != nullptr && !readDatArgument("verify", dat, &fromDat)) return kExitUsage;
+    DatReading reading;
+    // The DAT is kept whole only for a fix DAT made of it.
+    DatKept kept = fixDat != nullptr ? DatKept::kWhole : DatKept::kNames;
+    std::string error;
+    if (dat != nullptr && !readDatArgument("verify", dat, &reading, &error, kept)) return CommandEnd(kExitUsage, error);
+    const std::vector<RedumpEntry>& fromDat = reading.entries;
     if ((missing || fixDat != nullptr) && library == nullptr) {
-        return usageError("verify", "--missing and --fixdat go with --library");
+        return usageError("verify", "%s goes with --library", missing ? "--missing" : "--fixdat");
     }
+    if (onlyMissing && fixDat == nullptr) return usageError("verify", "--only-missing goes with --fixdat");
     if (library != nullptr) {
         if (optind != argc) return usageError("verify", "--library takes no TITLE or PATH");
-        std::vector<RedumpEntry> builtIn = dat != nullptr ? std::vector<RedumpEntry>{} : allBuiltInRedumpEntries();
-        std::vector<DatDisc> discs = datDiscsOf(dat != nullptr ? fromDat : builtIn);
-        CollectionReport collection;
-        int code = runOverLibrary(
-            "verify", library, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
-            [&](FolderIdentity* identity, int row, const std::string&) {
-                return verifyLibrarySet(identity, row, dat != nullptr ? fromDat : builtInRedumpEntries(row),
-                                        &collection);
-            },
-            [&] { reportCollection(collection, discs, missing, output); });
-        if (fixDat != nullptr &&
-            !writeWholeFile(fixDat, fixDatText(collection.missing(discs), dat != nullptr ? dat : "the built-in data"))) {
-            return kExitUsage;
+        // A place the fix DAT cannot go is said before the sets are read.
+        FixDatOutcome place = fixDat != nullptr ? fixDatPlace(kNativeSystemCalls, fixDat, dat != nullptr ? dat : "")
+                                                : FixDatOutcome{FixDatRefusal::kNone, 0};
+        if (place.refusal != FixDatRefusal::kNone) {
+            return CommandEnd(kExitUsage,
+                              sayError("verify", "the fixdat '%s' %s", fixDat, fixDatRefusalWords(place).c_str()));
         }
-        return code;
+        LibraryJob job;
+        job.work = LibraryWork::kVerify;
+        job.limitBytes = limitOfSeconds(kDefaultWaveResizeSeconds);
+        job.fromDat = dat != nullptr ? &fromDat : nullptr;
+        job.trackProgress = true;
+        FixDatRequest fix{fixDat, onlyMissing, dat != nullptr ? &reading.dat : nullptr, dat, {}};
+        CommandEnd end = runLibraryCommand(
+            "verify", library, job, output,
+            [](const LibrarySet& set) {
+                // A set that was not verified has no verify's tracks: its
+                // status says why.
+                if (!set.verified) {
+                    return SetLine{statusName(set.set.status), setDetail(set.set, SetWork::kCheck),
+                                   nlohmann::json::array(), exitCodeOf(set.set.status, SetWork::kCheck)};
+                }
+                const SetVerification& found = set.verification;
+                return SetLine{verifyStatusName(found.status), verdictDetail(found), tracksJson(found),
+                               verifyExitCode(found.status)};
+            },
+            [&](const LibraryOutcome& outcome) {
+                reportCollection(outcome, missing, fixDat != nullptr ? &fix : nullptr, output);
+            });
+        return fix.written.outcome.refusal != FixDatRefusal::kNone ? CommandEnd(kExitUsage) : end;
     }
-    NamedSet named;
+    CommandEnd end = kExitOk;
+    std::optional<OpenedSet> opened = openExactSet("verify", "", argc, argv, output, &end);
+    if (!opened) return end;
+    int row = opened->row;
     bool json = output == Output::kJson;
-    if (!prepareSet("verify", argc, argv, kDefaultWaveResizeSeconds * kBytesPerSecond, output, SetAccess::kRead,
-                    &named) ||
-        !checkSetAtSizes("verify", "", output, &named)) {
-        if (json && !named.status.empty()) printRefusedSet(named);
-        return named.exitCode;
-    }
-    int row = named.row;
     TerminalProgress progress;
     QuietRun run(&progress);
     SetVerification found =
-        verifySet(run.context(), named.listing, row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
+        verifySet(run.context(), opened->listing(), row, dat != nullptr ? fromDat : builtInRedumpEntries(row));
     if (json) {
-        printJson({{"folder", systemTextAsUtf8(named.folder)},
+        printJson({{"folder", systemTextAsUtf8(opened->listing().folder.c_str())},
                    {"row", row},
                    {"title", titleUtf8(row)},
                    {"status", verifyStatusName(found.status)},
                    {"detail", verdictDetail(found)},
-                   {"tracks", tracksJson(found, row)}});
+                   {"tracks", tracksJson(found)}});
     } else {
         std::printf("%s\n", shownTitle(row).c_str());
-        for (const TrackVerdict& track : found.data) printVerdict(track);
-        printAudioVerdict(found.audio);
+        for (const TrackResult& result : trackResults(found)) {
+            if (result.data != nullptr) printDataTrack(*result.data, dat != nullptr);
+            if (result.audio != nullptr) printAudioTrack(*result.audio, found.audio, dat != nullptr);
+        }
+        std::printf("Verdict: %s\n", verifyStatusName(found.status));
     }
     return verifyExitCode(found.status);
 }

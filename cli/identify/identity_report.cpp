@@ -1,4 +1,3 @@
-#include "disc/cd_audio.h"
 #include "cli/identify/identity_report.h"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +11,7 @@
 
 namespace {
 
-double seconds(uint64_t bytes) { return double(bytes) / kBytesPerSecond; }
+double seconds(uint64_t bytes) { return secondsOfAudio(bytes); }
 
 bool firstOfItsGroup(const SetIdentification& found, int i) {
     for (int j = 0; j < i; ++j) {
@@ -95,6 +94,11 @@ std::string whyNothingFits(const FolderIdentity& identity) {
                       fitText(found.matches[0]).c_str());
     }
     return text;
+}
+
+std::string whyUnidentified(const FolderIdentity& identity) {
+    if (!identity.readable()) return whyNoSet(identity.listing);
+    return identity.identification.fittingGroups > 1 ? "several titles fit; name one" : whyNothingFits(identity);
 }
 
 void printIdentity(const char* folder, const FolderIdentity& identity) {

@@ -2,7 +2,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "identify/folder_identity.h"
+#include "work/open_set.h"
 
 // How an identification ends, as exit codes and as JSON's "result":
 // one title or one group of equivalents, several candidates, none.
@@ -20,6 +20,10 @@ std::string whyNoSet(const SetListing& listing);
 
 // Why nothing fits, in a sentence; empty when something does.
 std::string whyNothingFits(const FolderIdentity& identity);
+
+// The words of a set that no one title was chosen for: why its folder gives
+// no set, that several titles fit, or why none does.
+std::string whyUnidentified(const FolderIdentity& identity);
 
 // The candidates, best first, one line each (equivalent editions on the
 // line of the first of them), then the verdict.

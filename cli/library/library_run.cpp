@@ -1,36 +1,25 @@
 #include "cli/library/library_run.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "cli/arguments/json_output.h"
-#include "cli/arguments/options.h"
 #include "cli/arguments/path_argument.h"
-#include "cli/arguments/set_arguments.h"
-#include "cli/commands/set_result.h"
 #include "cli/identify/identity_report.h"
-#include "cli/library/sets_side_by_side.h"
 #include "cli/report_output.h"
 #include "cli/terminal_progress.h"
-#include "decode/compressed_tracks.h"
-#include "identify/folder_identity.h"
 #include "core/limits.h"
-#include "library/library_walk.h"
-#include "work/library_visit.h"
-#include "platform/folders.h"
 #include "platform/text.h"
 #include "report/grouped_number.h"
+#include "report/line_safe.h"
 
 namespace {
 
 // Why a folder could not be read, as the user reads it.
-std::string whyUnreadable(const LibraryFolder& folder) {
+std::string whyUnreadable(const LibrarySet& folder) {
     if (folder.pathTooLong) {
         char reason[64];
         std::snprintf(reason, sizeof reason, "its path is longer than %d characters", kMaxPath - 1);
@@ -41,47 +30,39 @@ std::string whyUnreadable(const LibraryFolder& folder) {
     return reason.empty() ? "it cannot be read" : reason;
 }
 
-// A folder's name on the set's one line: a TAB or a line break in it would
-// split the line, so control characters are written as escapes (and, where
-// a backslash is no separator, a backslash doubled, so that the line reads
-// back as the name).
-std::string lineSafe(const std::string& text) {
-    std::string safe;
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            safe += "\\t";
-        } else if (c == '\r') {
-            safe += "\\r";
-        } else if (c == '\n') {
-            safe += "\\n";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            safe += escape;
-        } else if (c == '\\' && kPathSeparator != '\\') {
-            safe += "\\\\";
-        } else {
-            safe += c;
-        }
+// The work a library run does to each set, as its progress line names it.
+const char* workOnSets(const char* command) {
+    static const struct {
+        const char* command;
+        const char* work;
+    } kWords[] = {{"check", "Checking"}, {"repair", "Repairing"}, {"verify", "Verifying"}, {"export", "Exporting"}};
+    for (const auto& words : kWords) {
+        if (std::strcmp(words.command, command) == 0) return words.work;
     }
-    return safe;
+    return "Working on";
 }
 
 // The walk hands on each set as it reads its folder, so how many are still
 // to come is not known; an export adds the bytes written so far, as each set
 // ends. The cursor goes back to the line's start, so that a set's own line,
 // on the same terminal, writes over the count. A line is written when it
-// changes.
-class ProgressLine {
+// changes. A set's own work (a repair's decoding) has a line of its own.
+class LibraryProgress : public Progress {
 public:
-    void show(size_t k, uint64_t bytes) {
+    explicit LibraryProgress(const char* command) : work_(workOnSets(command)) {}
+
+    void advance(const ProgressStep& step) override {
+        if (step.work != Work::kLibrary) {
+            tracks_.advance(step);
+            return;
+        }
         if (!standardErrorIsTerminal()) return;
         char grouped[kGroupedNumberSize];
-        formatGrouped(bytes, grouped);
+        formatGrouped(step.done, grouped);
         char line[96];
-        int length = bytes == 0 ? std::snprintf(line, sizeof line, "Set %zu", k)
-                                : std::snprintf(line, sizeof line, "Set %zu, %s bytes written", k, grouped);
+        int length = step.done == 0
+                         ? std::snprintf(line, sizeof line, "%s set %u", work_, step.track)
+                         : std::snprintf(line, sizeof line, "%s set %u, %s bytes written", work_, step.track, grouped);
         if (shown_ == line) return;
         shown_ = line;
         longest_ = std::max(longest_, length);
@@ -94,122 +75,120 @@ public:
     }
 
 private:
+    const char* work_;
+    TerminalProgress tracks_;
     std::string shown_;
     int longest_ = 0;
 };
 
-// The words of a set that no one title was chosen for.
-std::string whyUnidentified(const FolderIdentity& identity) {
-    if (!identity.readable()) return whyNoSet(identity.listing);
-    return identity.identification.fittingGroups > 1 ? "several titles fit; name one" : whyNothingFits(identity);
+// The exit codes in the order a script must hear them: a set partly
+// verified is no failure, but no set that is all it should be either.
+int rankOf(int exitCode) {
+    return exitCode == kExitSizesWrong ? 4
+           : exitCode == kExitUsage    ? 3
+           : exitCode == kExitSetUnfit ? 2
+           : exitCode == kExitPartial  ? 1
+                                       : 0;
 }
 
-// The exit codes in the order a script must hear them.
-int rankOf(int exitCode) {
-    return exitCode == kExitSizesWrong ? 3 : exitCode == kExitUsage ? 2 : exitCode == kExitSetUnfit ? 1 : 0;
-}
+// Each set's line or JSON record as it is done, and the counts for the
+// summary.
+class LinePrinter : public LibraryListener {
+public:
+    LinePrinter(const char* root, Output output, const SetWords& words)
+        : root_(root), json_(output == Output::kJson), words_(words) {}
+
+    // The document's head, before its first set or its end.
+    void start() {
+        if (!json_ || started_) return;
+        started_ = true;
+        std::printf("{\n  \"root\": %s,\n  \"sets\": [", jsonText(systemTextAsUtf8(root_), 1).c_str());
+    }
+
+    void setDone(const LibrarySet& set) override {
+        SetLine line = lineOf(set);
+        start();
+        ++printed_;
+        ++counts_[line.status];
+        if (rankOf(line.exitCode) > rankOf(worst_)) worst_ = line.exitCode;
+        int row = set.row;
+        if (json_) {
+            nlohmann::json record = {{"folder", systemTextAsUtf8(set.folder.c_str())},
+                                     {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
+                                     {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
+                                     {"status", line.status},
+                                     {"detail", line.detail},
+                                     {"tracks", line.tracks}};
+            std::printf("%s\n    %s", printed_ > 1 ? "," : "", jsonText(record, 2).c_str());
+        } else {
+            std::printf("%s\t%s\t%s\t%s\n", line.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
+                        lineSafe(set.folder).c_str(), line.detail.c_str());
+        }
+    }
+
+    void summarize() {
+        start();
+        if (json_) {
+            std::printf("%s,\n  \"summary\": %s", printed_ == 0 ? "]" : "\n  ]", jsonText(counts_, 1).c_str());
+            return;
+        }
+        std::printf("%u set(s):", printed_);
+        for (const auto& [status, count] : counts_) std::printf(" %d %s", count, status.c_str());
+        std::printf("\n");
+    }
+
+    int worst() const { return worst_; }
+
+private:
+    SetLine lineOf(const LibrarySet& set) const {
+        if (!set.readable) return SetLine{"unreadable", whyUnreadable(set), nlohmann::json::array(), kExitUsage};
+        if (set.row < 0) {
+            return SetLine{statusName(set.set.status), whyUnidentified(*set.identity), nlohmann::json::array(),
+                           exitCodeOf(set.set.status, SetWork::kCheck)};
+        }
+        return words_(set);
+    }
+
+    const char* root_;
+    bool json_;
+    SetWords words_;
+    bool started_ = false;
+    uint32_t printed_ = 0;
+    std::map<std::string, int> counts_;
+    int worst_ = kExitOk;
+};
 
 }  // namespace
 
-int runOverLibrary(const char* command, const char* root, uint32_t limitBytes, Output output, SetAccess access,
-                   const LibraryWork& work, const std::function<void()>& finish, uint32_t sideBySide,
-                   const LibrarySettling* settling) {
-    bool json = output == Output::kJson;
-    std::string absoluteRoot = absolutePath(root);
-    if (!isFolder(kNativeSystemCalls, root) || absoluteRoot.empty()) {
-        return usageError(command, "--library takes a folder, and '%s' is none", root);
-    }
-    // The document goes out set by set, as printJson would print it whole,
-    // so that a library of thousands of sets is never held at once.
-    if (json) {
-        std::printf("{\n  \"root\": %s,\n  \"sets\": [", jsonText(systemTextAsUtf8(root), 1).c_str());
-        markJsonDocumentPrinted();
-    }
-    std::map<std::string, int> counts;
-    int worst = kExitOk;
-    size_t visited = 0, printed = 0;
-    uint64_t written = 0;
-    ProgressLine progress;
-    // Each set's line, in the walk's order.
-    auto print = [&](const std::string& folder, int row, LibrarySet& set) {
-        ++printed;
-        ++counts[set.status];
-        written += set.bytesWritten;
-        if (set.bytesWritten > 0) progress.show(visited, written);
-        if (rankOf(set.exitCode) > rankOf(worst)) worst = set.exitCode;
-        if (json) {
-            nlohmann::json record = {{"folder", systemTextAsUtf8(folder.c_str())},
-                                     {"row", row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr)},
-                                     {"title", row >= 0 ? nlohmann::json(titleUtf8(row)) : nlohmann::json(nullptr)},
-                                     {"status", set.status},
-                                     {"detail", set.detail},
-                                     {"tracks", set.tracks}};
-            std::printf("%s\n    %s", printed > 1 ? "," : "", jsonText(record, 2).c_str());
-        } else {
-            std::printf("%s\t%s\t%s\t%s\n", set.status.c_str(), row >= 0 ? shownTitle(row).c_str() : "-",
-                        lineSafe(folder).c_str(), set.detail.c_str());
-        }
-    };
-    // A set's report has no place among the one-line results; a run that
-    // waits for another says so on standard error.
-    StandardErrorReport notices;
-    CommandRun run(notices);
-    {
-        // A run that changes its sets works on each while the walk holds its
-        // folder's lock: one at a time.
-        std::unique_ptr<SetsSideBySide> pool;
-        if (sideBySide > 1 && access == SetAccess::kRead) {
-            pool.reset(new SetsSideBySide(sideBySide, work, print, settling));
-        }
-        visitLibrary(run.context(), absoluteRoot, limitBytes, access, [&](LibraryVisit& visit) {
-            const std::string& folder = visit.folder.path;
-            int row = visit.row;
-            LibrarySet set{statusName(visit.status), "", nlohmann::json::array(),
-                           exitCodeOf(visit.status, SetWork::kCheck)};
-            if (visit.identity == nullptr) {
-                set.detail = whyUnreadable(visit.folder);
-            } else if (row < 0) {
-                set.detail = whyUnidentified(*visit.identity);
-            }
-            if (pool == nullptr) {
-                progress.show(++visited, written);
-                if (visit.identity != nullptr && row >= 0) set = work(visit.identity, row, folder);
-                print(folder, row, set);
-            } else {
-                pool->whileHeld([&] { progress.show(++visited, written); });
-                if (visit.identity != nullptr && row >= 0) {
-                    pool->add(folder, row, std::make_unique<FolderIdentity>(std::move(*visit.identity)));
-                } else {
-                    pool->add(folder, row, std::move(set));
-                }
-            }
-        });
-    }
-    progress.clear();
-    if (json) {
-        std::printf("%s,\n  \"summary\": %s", printed == 0 ? "]" : "\n  ]", jsonText(counts, 1).c_str());
-        if (finish) finish();
-        std::printf("\n}\n");
-    } else {
-        std::printf("%zu set(s):", printed);
-        for (const auto& [status, count] : counts) std::printf(" %d %s", count, status.c_str());
-        std::printf("\n");
-        if (finish) finish();
-    }
-    return worst;
+SetLine checkedLine(const LibrarySet& set, SetWork work, Output output) {
+    return SetLine{statusName(set.set.status), setDetail(set.set, work),
+                   output == Output::kJson ? tracksJson(set.set, work) : nlohmann::json::array(),
+                   exitCodeOf(set.set.status, work)};
 }
 
-int runLibrary(const char* command, const char* root, const SetOptions& options, Output output) {
-    auto work = [&options, output](FolderIdentity* identity, int row, const std::string& folder) {
-        // Each set's record is what a library run prints, not its report.
-        TerminalProgress progress;
-        QuietRun run(&progress);
-        SetResult result = workOnSet(run.context(), SetJob{row, folder.c_str(), options, &identity->listing});
-        SetWork kind = options.work;
-        return LibrarySet{statusName(result.status), setDetail(result, kind),
-                          output == Output::kJson ? tracksJson(result, kind) : nlohmann::json::array(),
-                          exitCodeOf(result.status, kind)};
-    };
-    SetAccess access = options.work == SetWork::kRepair ? SetAccess::kChange : SetAccess::kRead;
-    return runOverLibrary(command, root, options.limitBytes, output, access, work);
+CommandEnd runLibraryCommand(const char* command, const char* root, LibraryJob job, Output output,
+                             const SetWords& words, const std::function<void(const LibraryOutcome& outcome)>& finish) {
+    job.root = absolutePath(root);
+    if (job.root.empty()) return usageError(command, "--library takes a folder, and '%s' is none", root);
+    SetWork checked = job.work == LibraryWork::kRepair ? SetWork::kRepair : SetWork::kCheck;
+    LinePrinter printer(root, output,
+                        words ? words : [checked, output](const LibrarySet& set) { return checkedLine(set, checked, output); });
+    // A set's report has no place among the one-line results; a run that
+    // waits for another says so on standard error.
+    LibraryProgress progress(command);
+    StandardErrorReport notices;
+    ReportPresenter presenter(Controls::kCommandLine, notices, &progress);
+    LibraryOutcome outcome = runLibrary(RunContext{kNativeSystemCalls, presenter}, job, printer);
+    progress.clear();
+    if (outcome.rootUnusable) return usageError(command, "--library takes a folder, and '%s' is none", root);
+    if (outcome.recordUnusable) {
+        return CommandEnd(kExitUsage,
+                          sayError(command, "cannot read '%s%s'%s%s", job.target.c_str(), ExportRecord::kFileName,
+                                   outcome.recordError != 0 ? ": " : ", which is no export record",
+                                   outcome.recordError != 0 ? errorReason(outcome.recordError).c_str() : ""));
+    }
+    printer.summarize();
+    if (finish) finish(outcome);
+    if (output == Output::kJson) std::printf("\n}\n");
+    return printer.worst();
 }

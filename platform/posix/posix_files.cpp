@@ -280,30 +280,57 @@ void closeFile(FileHandle file) {
     close(static_cast<int>(file));
 }
 
+// The name is looked at itself first: only a link costs a second call.
 SystemResult fileStatus(const char* name, FileStatus* status) {
     struct stat info;
-    if (stat(name, &info) != 0) {
+    int looked = lstat(name, &info);
+    bool link = looked == 0 && S_ISLNK(info.st_mode);
+    if (link) looked = stat(name, &info);
+    if (looked != 0) {
         if (errno != ENOENT && errno != ENOTDIR) return failed();
         *status = FileStatus{FileKind::kMissing, 0, 0, 0};
+        status->link = link;
         return done();
     }
     *status = FileStatus{kindOfMode(info.st_mode), static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
                          static_cast<uint64_t>(info.st_ino),
-                         static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec)};
+                         static_cast<uint64_t>(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec),
+                         link};
     return done();
 }
 
-// The folder is flushed too: a rename is only as durable as the folder entry.
+// The folder of a path (ending in its separator), "." for a bare name.
+std::string folderOf(const char* path) {
+    const char* separator = std::strrchr(path, '/');
+    return separator == nullptr ? std::string(".") : std::string(path, separator - path + 1);
+}
+
+// A folder's entries on the disk. A file system that cannot flush a folder
+// (EINVAL) writes its entries with the files they name.
+SystemResult flushFolder(const std::string& folder) {
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return failed();
+    int code = fsync(descriptor) == 0 ? 0 : errno;
+    close(descriptor);
+    return code == 0 || code == EINVAL ? done() : failed(code);
+}
+
+// The file is flushed again under its new name, then its folder (and the
+// one it left): Linux's vfat writes the entry of a name renamed over another
+// only with the file itself, so a file flushed, renamed and its folder
+// flushed is still lost at a power cut there; on the other systems the
+// rename's own commit carries both, and the second flush finds nothing left.
 SystemResult renameReplacing(const char* from, const char* to) {
     if (rename(from, to) != 0) return failed();
-    const char* separator = std::strrchr(to, '/');
-    std::string parent = separator == nullptr ? std::string(".") : std::string(to, separator - to + 1);
-    int folder = open(parent.c_str(), O_RDONLY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return done();
+    int file = open(to, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0) return failed();
+    int code = fsync(file) == 0 ? 0 : errno;
+    close(file);
+    if (code != 0) return failed(code);
+    std::string folder = folderOf(to), left = folderOf(from);
+    SystemResult flushed = flushFolder(folder);
+    if (flushed && left != folder) flushed = flushFolder(left);
+    return flushed;
 }
 
 SystemResult renameUnflushed(const char* from, const char* to) { return rename(from, to) == 0 ? done() : failed(); }

@@ -136,8 +136,10 @@ SystemResult fileStatus(const char* name, FileStatus* status) {
         *status = FileStatus{FileKind::kMissing, 0, 0, 0};
         return done();
     }
+    bool link = (attributes.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         *status = FileStatus{FileKind::kFolder, 0, 0, 0};
+        status->link = link;
         return done();
     }
     HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -154,7 +156,8 @@ SystemResult fileStatus(const char* name, FileStatus* status) {
                          information.dwVolumeSerialNumber,
                          (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
                          (static_cast<uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
-                             information.ftLastWriteTime.dwLowDateTime};
+                             information.ftLastWriteTime.dwLowDateTime,
+                         link};
     return done();
 }
 
@@ -163,15 +166,17 @@ SystemResult renameReplacing(const char* from, const char* to) {
 }
 
 // A flush of a file is not known to put its new name on the disk: the name
-// is written through at once, as renameReplacing does.
+// is written through at once, as renameReplacing does (its caller flushed
+// the file before).
 SystemResult renameUnflushed(const char* from, const char* to) { return renameReplacing(from, to); }
 
 // Windows flushes a whole volume only for an administrator: each file is
-// flushed through a handle of its own.
+// flushed through a handle of its own, a folder too (a handle with backup
+// semantics is the only one a folder opens to).
 SystemResult flushWritten(const char* const* files, uint32_t count) {
     for (uint32_t k = 0; k < count; ++k) {
         HANDLE file = CreateFileA(files[k], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE) return failed();
         BOOL flushed = FlushFileBuffers(file);
         DWORD code = GetLastError();

@@ -200,6 +200,6 @@ files = {1: audio[20:] + bytes(20), 2: redump_file(iso, start, 225, "mode1", dat
 with open(os.path.join(folder, "test.dat"), "w", encoding="ascii") as out:
     out.write(audio_dat_text("Bomberman '94 Taikenban (Japan)", files))
 PYTHON
-expect_output "verify" 0 "Bomberman '94 Taikenban (J)"$'\n'"Track 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 225 sectors, Mode 1)"$'\n'"Audio tracks: every audio track matches redump Bomberman '94 Taikenban (Japan) at +5 samples" \
+expect_output "verify" 0 "Bomberman '94 Taikenban (J)"$'\n'"Track 01: matches redump Bomberman '94 Taikenban (Japan) at +5 samples"$'\n'"Track 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 225 sectors, Mode 1)"$'\n'"Verdict: good" \
   verify 33 "$(winepath -w "$verify_set")" --dat "$(winepath -w "$verify_set/test.dat")"
 echo "trackmend.exe: verify finds the data and the audio tracks' dumps"

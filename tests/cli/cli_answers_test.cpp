@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,13 @@ TEST(Answers, ErrorsSayWhatIsWrong) {
         {"check -set 33 " + set.path, 2, "trackmend check: unknown option '-s' in '-set'"},
         {"export 33 " + set.path + " --out " + set.path + "/afile", 2,
          "cannot use '" + set.path + "/afile' as the folder to write into: it is a file, not a folder\n"},
+        // An option that goes with another is named as it was given, alone.
+        {"export --json 33 " + set.path + " --out " + set.path + "/out", 2,
+         "trackmend export: --json goes with --library (see 'trackmend export --help')\n"},
+        {"export --repair 33 " + set.path + " --out " + set.path + "/out", 2,
+         "trackmend export: --repair goes with --library (see 'trackmend export --help')\n"},
+        {"verify --fixdat " + set.path + "/missing.dat 33 " + set.path, 2,
+         "trackmend verify: --fixdat goes with --library (see 'trackmend verify --help')\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -94,23 +102,40 @@ TEST(Answers, ErrorsSayWhatIsWrong) {
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("Success"), std::string::npos) << run.err;
     }
+    // The document a script reads blames the same option.
+    CliRun json = trackmend("export --json 33 " + set.path + " --out " + set.path + "/out");
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"json({"error": "--json goes with --library (see 'trackmend export --help')",
+                                            "exitCode": 2})json"));
     // Without --for or --format the export is redump's own, as its help says.
     CliRun exported = trackmend("export 33 " + set.path + " --out " + set.path + "/out");
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_EQ(quietly("test -f '" + set.path + "/out/Bomberman '\\''94 (Japan) (Sample).cue'"), 0);
 }
 
-// A FLAC that does not decode keeps no set from its title in silence: the
-// decoder's reason is shown, not only that nothing fits.
+// A FLAC that does not decode is never silence: its other tracks still tell
+// the set's title, and every command says why it does not decode, the set
+// undecodable (no repair can mend it).
 TEST(Answers, AnUndecodableTrackSaysWhy) {
     SetFolder set({{"Track-02.iso", kDataTrack}});
     ASSERT_EQ(quietly("dd bs=100000 count=1 if=" + encoded("Track-01.flac") + " of=" + set.path + "/Track-01.flac"), 0);
-    for (const char* command : {"identify ", "check ", "repair "}) {
-        CliRun run = trackmend(command + set.path);
-        EXPECT_EQ(run.exitCode, 3) << command;
+    struct Case {
+        const char* command;
+        int exitCode;
+    } cases[] = {{"identify ", 0}, {"check ", 1}, {"repair ", 1}};
+    for (const Case& c : cases) {
+        CliRun run = trackmend(c.command + set.path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.command;
         EXPECT_NE((run.out + run.err).find("'Track-01.flac' cannot be decoded: the decoder lost its place in the stream"), std::string::npos)
-            << command << run.out << run.err;
+            << c.command << run.out << run.err;
     }
+    nlohmann::json check = nlohmann::json::parse(trackmend("check --json " + set.path).out);
+    EXPECT_EQ(check["status"], "undecodable");
+    EXPECT_EQ(check["detail"], "'Track-01.flac' cannot be decoded: the decoder lost its place in the stream (damaged bytes)");
+    EXPECT_EQ(check["tracks"][0]["status"], "undecodable");
+    EXPECT_EQ(check["tracks"][0]["size"], 100000) << "its file's own size, never 0";
+    EXPECT_EQ(check["tracks"][0]["reason"], "the decoder lost its place in the stream (damaged bytes)");
+    EXPECT_FALSE(std::ifstream(set.path + "/Track-01.wav").good()) << "a repair wrote something for it";
 }
 
 // Two repairs of one set started together take turns: the second waits for

@@ -3,8 +3,10 @@
 // them. A signal with a sharp onset at a known frame shows where the decoded
 // audio starts.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,14 +127,30 @@ TEST_F(Decoding, CompressedTracksDecodeToExactAlignedWaves) {
     }
 }
 
-// On a terminal, the decoding shows its progress on standard error.
-TEST_F(Decoding, AProgressLineOnATerminal) {
+// On a terminal, long work shows its progress on standard error, each line
+// naming the work it does: a check measuring a compressed track, the repair
+// decoding it and then repairing the tracks, verify comparing them.
+TEST_F(Decoding, AProgressLineOnATerminalNamesItsWork) {
     SetFolder set({{"Track-02.iso", kDataTrack}});
     ASSERT_EQ(run("flac -s " + signal() + " -o " + set.path + "/Track-01.flac"), 0);
+    SetFolder bikini({{"Bikini.iso", 9205760}});
     std::string log = set.path + "/terminal.log";
-    ASSERT_EQ(run("script -qec '" + std::string(TRACKMEND_CLI) + " repair 33 " + set.path + " >/dev/null' " + log), 0);
-    std::string screen = fileBytes(log);
-    EXPECT_NE(screen.find("Decoding track 1 of 1: Track-01.flac 100%"), std::string::npos) << screen;
+    // The terminal ends its lines with CR LF.
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"check 33 " + set.path, {"\rChecking compressed track 1 of 1: Track-01.flac\r\n"}},
+        {"repair 33 " + set.path,
+         {"\rDecoding track 1 of 1: Track-01.flac 100%\r\n", "\rRepairing track 2 of 2: Track-02.iso\r\n"}},
+        {"verify 26 " + bikini.path, {"\rVerifying track 1 of 1: 100%\r\n"}},
+    };
+    for (const Case& c : cases) {
+        run("script -qec '" + std::string(TRACKMEND_CLI) + " " + c.arguments + " >/dev/null' " + log);
+        std::string screen = fileBytes(log);
+        for (const std::string& line : c.lines) EXPECT_NE(screen.find(line), std::string::npos) << c.arguments << screen;
+        EXPECT_EQ(screen.find("Exporting"), std::string::npos) << c.arguments << screen;
+    }
 }
 
 // ffmpeg puts a LIST chunk between the format and the audio; Trackmend writes
@@ -143,18 +161,28 @@ TEST_F(Decoding, WavesAsFfmpegWritesThemAreTakenAndOthersRefusedPrecisely) {
     ASSERT_EQ(run("ffmpeg -nostdin -i " + signal() + " -c:a pcm_s16le " + wave), 0);
     std::string written = fileBytes(wave);
     ASSERT_NE(written.find("LIST"), std::string::npos) << "ffmpeg wrote no LIST chunk";
-    CliRun repaired = trackmend("repair 33 " + set.path);
+    // Its audio is the track's: the file is larger by its chunks alone, and
+    // the repair only writes it again.
+    nlohmann::json checked = nlohmann::json::parse(trackmend("check --json 33 " + set.path).out);
+    EXPECT_EQ(checked["status"], "layout") << checked;
+    EXPECT_EQ(checked["tracks"][0]["status"], "layout");
+    CliRun repaired = trackmend("repair --json 33 " + set.path);
     EXPECT_EQ(repaired.exitCode, 0) << repaired.out;
-    EXPECT_NE(repaired.out.find("Action:\tRewrote the wave with the 44-byte header of CD audio; its 7,077,168 bytes "
-                                "of audio are unchanged.\n"),
+    nlohmann::json repair = nlohmann::json::parse(repaired.out);
+    EXPECT_EQ(repair["status"], "repaired");
+    EXPECT_EQ(repair["tracks"][0]["action"], "rewritten");
+    EXPECT_NE(repair["report"].get<std::string>().find("Action:\tRewrote the wave with the 44-byte header of CD "
+                                                        "audio; its 7,077,168 bytes of audio are unchanged.\r\n"),
               std::string::npos)
         << repaired.out;
     EXPECT_EQ(fileBytes(wave), fileBytes(signal()));
 
+    // Audio of another rate is no CD audio whatever its size: no repair is
+    // tried, and the set's status says why.
     ASSERT_EQ(run("ffmpeg -nostdin -y -i " + signal() + " -ar 48000 -c:a pcm_s16le " + wave), 0);
     std::string other = fileBytes(wave);
     CliRun refused = trackmend("repair 33 " + set.path);
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.exitCode, 3);
     EXPECT_NE(refused.out.find("Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left "
                                "unchanged.\n"),
               std::string::npos)
@@ -295,8 +323,89 @@ TEST_F(Decoding, SeveralTracksDecodeSideBySideEachExactInTrackOrder) {
     }
 }
 
+// A set whose FLAC decodes to its track's size has one status from every
+// command, alone and in a library: it needs decoding (a repair decodes it),
+// so nothing is exported or verified; and each run opens the FLAC once, to
+// measure it (strace counts the opens of its path).
+TEST_F(Decoding, AFlacSetAtItsSizesHasOneStatusEverywhereAndIsDecodedOncePerRun) {
+    SetFolder set({{"Track-02.iso", kDataTrack}});
+    std::string flac = set.path + "/Track-01.flac", log = set.path + "/opens.log";
+    ASSERT_EQ(run("cp " + std::string(TRACKMEND_ENCODED) + "/Track-01-exact.flac " + flac), 0);
+    bool traced = run("strace -f -qq -e trace=none true") == 0;
+    std::string out = " --format bin --out " + set.path + "/out";
+    struct Case {
+        std::string arguments;
+        std::string status;  // as its JSON or its line says
+    } cases[] = {
+        {"check --json 33 " + set.path, ""},
+        {"check --library " + set.path + " --json", ""},
+        {"verify --json " + set.path, ""},
+        {"verify --library " + set.path + " --json", ""},
+        {"export " + set.path + out, ""},
+        {"export --library " + set.path + out + " --json", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::remove(log.c_str());
+        CliRun done = traced ? trackmendAs("strace -f -qq -e trace=open,openat -o " + log + " ", c.arguments)
+                             : trackmend(c.arguments);
+        EXPECT_EQ(done.exitCode, 1) << done.out << done.err;
+        if (c.arguments.find("--json") == std::string::npos) {
+            EXPECT_NE(done.err.find("but 1 track(s) are compressed: 'trackmend repair'\ndecodes each into its WAV file "
+                                    "first.\n"),
+                      std::string::npos)
+                << done.err;
+        } else {
+            nlohmann::json document = nlohmann::json::parse(done.out);
+            nlohmann::json& record = document.contains("sets") ? document["sets"][0] : document;
+            EXPECT_EQ(record["status"], "needs-decoding") << done.out;
+            EXPECT_EQ(record["detail"], "1 of 2 tracks compressed: a repair decodes them") << done.out;
+        }
+        EXPECT_NE(run("find " + set.path + "/out -name '*.cue' | grep -q ."), 0) << "the export wrote a sheet";
+        if (!traced) continue;
+        std::string opens = fileBytes(log);
+        int count = 0;
+        for (size_t at = 0, end; at < opens.size(); at = end + 1) {
+            end = std::min(opens.find('\n', at), opens.size());
+            std::string line = opens.substr(at, end - at);
+            count += line.find(flac + "\"") != std::string::npos && line.find("ENOENT") == std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(count, 1) << opens;
+    }
+    if (!traced) GTEST_SKIP() << "strace cannot trace here: the opens of the FLAC were not counted";
+}
+
+// A decoder library this machine lacks (loaded first, a library of the
+// tests' own refuses to load libFLAC) makes the track undecodable with the
+// library named, alone and in a library, with TITLE and without: never a
+// size that fits nothing, nor the advice to replace the file.
+TEST_F(Decoding, AMissingDecoderLibraryIsNamedAsTheTracksReason) {
+    SetFolder set({{"Track-02.iso", kDataTrack}});
+    ASSERT_EQ(run("cp " + std::string(TRACKMEND_ENCODED) + "/Track-01-exact.flac " + set.path + "/Track-01.flac"), 0);
+    std::string without = "LD_PRELOAD=" + std::string(TRACKMEND_HIDDEN_LIBRARY) + " TRACKMEND_HIDDEN_LIBRARIES=libFLAC ";
+    for (const std::string& arguments :
+         {"check --json " + set.path, "check --json 33 " + set.path, "check --library " + set.path + " --json"}) {
+        SCOPED_TRACE(arguments);
+        CliRun checked = trackmendAs(without, arguments);
+        EXPECT_EQ(checked.exitCode, 1) << checked.out << checked.err;
+        nlohmann::json document = nlohmann::json::parse(checked.out);
+        nlohmann::json& record = document.contains("sets") ? document["sets"][0] : document;
+        EXPECT_EQ(record["status"], "undecodable");
+        const std::string reason = record["tracks"][0]["reason"];
+        EXPECT_EQ(reason.find("it needs libFLAC.so."), 0u) << reason;
+        EXPECT_NE(reason.find(" (Debian package libflac"), std::string::npos) << reason;
+        EXPECT_EQ(record["tracks"][0]["size"], fileBytes(set.path + "/Track-01.flac").size()) << "its own size, never 0";
+    }
+    CliRun text = trackmendAs(without, "check " + set.path);
+    EXPECT_NE(text.out.find("1 compressed track(s) cannot be decoded here: the decoder library each needs is missing "
+                            "or\nincomplete (the reason above names it); install it and scan the folder again.\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find("replace each with a whole file"), std::string::npos) << text.out;
+}
+
 // A FLAC encoded from a pipe cannot say how many samples it holds; its
-// length is what it decodes to.
+// length is what it decodes to: at its track's size it needs decoding.
 TEST_F(Decoding, AFlacWithoutASampleCountDecodesExactly) {
     SetFolder set({{"Track-02.iso", kDataTrack}});
     std::string flac = set.path + "/Track-01.flac";
@@ -304,8 +413,9 @@ TEST_F(Decoding, AFlacWithoutASampleCountDecodesExactly) {
                   "--channels=2 --bps=16 --sample-rate=44100 - -o - >" + flac + "'"),
               0);
     ASSERT_EQ(run("metaflac --show-total-samples " + flac + " | grep -qx 0"), 0);
-    CliRun check = trackmend("check 33 " + set.path);
-    EXPECT_EQ(check.exitCode, 0) << check.out;
+    CliRun check = trackmend("check --json 33 " + set.path);
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_EQ(nlohmann::json::parse(check.out)["status"], "needs-decoding");
     CliRun repair = trackmend("repair 33 " + set.path);
     EXPECT_EQ(repair.exitCode, 0) << repair.out;
     EXPECT_TRUE(fileBytes(set.path + "/Track-01.wav") == fileBytes(signal()));

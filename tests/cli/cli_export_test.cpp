@@ -158,9 +158,10 @@ TEST(Export, CompressedTracksAreDecodedByARepairFirst) {
         SCOPED_TRACE(format);
         CliRun exported = trackmend("export 33 " + set.path + " --format " + format + " --out " + set.path + "/out");
         EXPECT_EQ(exported.exitCode, 1);
-        EXPECT_NE(exported.err.find("Error:\t'Track-01.flac' is compressed: a repair decodes it into its WAV file "
-                                    "first.\ntrackmend export: the set is not at its title's sizes as WAV and ISO "
-                                    "files; run 'trackmend repair' first. Nothing was written.\n"),
+        EXPECT_NE(exported.err.find("No size-mismatch errors were detected, but 1 track(s) are compressed: "
+                                    "'trackmend repair'\ndecodes each into its WAV file first.\ntrackmend export: "
+                                    "the set is not at its title's sizes as WAV and ISO files; run 'trackmend repair' "
+                                    "first. Nothing was written.\n"),
                   std::string::npos)
             << exported.err;
         EXPECT_NE(quietly("test -e " + set.path + "/out"), 0);

@@ -184,11 +184,19 @@ TEST(Library, EverySetIsIdentifiedAndCheckedOrRepairedAndTheRestLeftAlone) {
         EXPECT_GT(sizes["larger"], 0);
     }
     EXPECT_EQ(report["summary"]["needs-repair"], 1);
+    // One folder has one status and one exit code, alone and as a library.
+    for (const std::string& folder : {ambiguous, damaged, exact, unfit, unknown}) {
+        SCOPED_TRACE(folder);
+        CliRun alone = trackmend("check --json '" + folder + "'"), library = trackmend("check --library '" + folder + "' --json");
+        EXPECT_EQ(alone.exitCode, library.exitCode);
+        EXPECT_EQ(nlohmann::json::parse(alone.out)["status"], nlohmann::json::parse(library.out)["sets"][0]["status"]);
+    }
 
     std::map<std::string, std::string> leftAlone = stateOf(root.path + "/unknown");
     auto unfitBefore = stateOf(unfit), ambiguousBefore = stateOf(ambiguous);
     CliRun repaired = trackmend("repair --library " + root.path);
-    EXPECT_EQ(repaired.exitCode, 3) << repaired.out;
+    // The ambiguous set is heard first, as alone: several titles fit.
+    EXPECT_EQ(repaired.exitCode, 1) << repaired.out;
     EXPECT_NE(repaired.out.find("repaired\tFighting Street (U)\t" + damaged + "/\t"), std::string::npos) << repaired.out;
     EXPECT_NE(repaired.out.find("5 set(s): 1 ambiguous 1 exact 1 repaired 1 unfit 1 unknown\n"), std::string::npos)
         << repaired.out;
@@ -213,8 +221,12 @@ TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
     const char* bikini = R"json({"row": 26, "title": "Bikini Girls (U)", "size": 9205760,
         "tracks": [{"number": 1, "kind": "data", "file": "Track-01.iso", "size": 9205760}],
         "redump": [{"name": "Bikini Girls (USA)", "track": 1, "pregap": 0, "size": 10572240,
-                    "crc32": "de8b73d5", "sha1": "2262691e91f16049261340f96a914e54784b944a"}]})json";
+                    "crc32": "de8b73d5", "sha1": "2262691e91f16049261340f96a914e54784b944a",
+                    "everyTrack": true}]})json";
     EXPECT_EQ(shown, nlohmann::json::parse(bikini));
+    // A disc whose audio tracks redump's list of every track lacks.
+    nlohmann::json develo = nlohmann::json::parse(trackmend("show 82 --json").out);
+    EXPECT_EQ(develo["redump"][0]["everyTrack"], false);
 
     SetFolder set({{"Bikini.iso", 9205760 - 2048}});
     CliRun checked = trackmend("check 26 --json " + set.path);
@@ -275,7 +287,7 @@ TEST(Library, FoldersThatCannotBeReadAreReportedNotSkipped) {
 }
 
 // Two sets of one ISO and one FLAC track each, of two titles: each is
-// checked by its own files, in one run as alone.
+// checked by its own files, in one run as alone, its FLAC to be decoded.
 TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
     SetFolder root({});
     for (int row : {33, 77}) {
@@ -285,16 +297,16 @@ TEST(Library, CompressedTracksOfSeveralSetsAreEachTheirOwn) {
         writeTrack(folder + "/Track-01.wav", true, tracks[0].size);
         writeTrack(folder + "/Track-02.iso", false, tracks[1].size);
         ASSERT_EQ(std::system(("flac -s --delete-input-file " + folder + "/Track-01.wav").c_str()), 0);
-        EXPECT_EQ(trackmend("check " + folder).exitCode, 0);
+        EXPECT_EQ(trackmend("check " + folder).exitCode, 1);
     }
     CliRun both = trackmend("check --library " + root.path);
-    EXPECT_EQ(both.exitCode, 0) << both.out;
-    EXPECT_NE(both.out.find("2 set(s): 2 exact\n"), std::string::npos) << both.out;
+    EXPECT_EQ(both.exitCode, 1) << both.out;
+    EXPECT_NE(both.out.find("2 set(s): 2 needs-decoding\n"), std::string::npos) << both.out;
 }
 
 // On a terminal, a library run counts the sets on standard error as it comes
-// to them, each count going back to the line's start so that a set's line
-// writes over it, and blanks the count at the end.
+// to them, naming its work, each count going back to the line's start so
+// that a set's line writes over it, and blanks the count at the end.
 TEST(Library, AProgressLineOnATerminalCountsTheSets) {
     SetFolder root({});
     for (const char* folder : {"/one", "/two"}) {
@@ -302,10 +314,19 @@ TEST(Library, AProgressLineOnATerminalCountsTheSets) {
         writeDamagedSet(root.path + folder, 33);
     }
     std::string log = root.path + "/terminal.log";
-    std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " check --library " + root.path + " >/dev/null' " + log)
-                    .c_str());
-    std::string screen = fileBytes(log);
-    EXPECT_NE(screen.find("Set 1\rSet 2\r     \r"), std::string::npos) << screen;
+    // The repair last: the others find the sets as they were made.
+    for (std::string work : {"check Checking", "verify Verifying", "repair Repairing"}) {
+        std::string command = work.substr(0, work.find(' ')), word = work.substr(work.find(' ') + 1);
+        std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " " + command + " --library " + root.path +
+                     " >/dev/null' " + log)
+                        .c_str());
+        std::string screen = fileBytes(log);
+        // A repair's own line for each track comes between the sets' counts.
+        size_t first = screen.find(word + " set 1\r"), second = screen.find(word + " set 2\r", first);
+        EXPECT_NE(first, std::string::npos) << screen;
+        EXPECT_NE(second, std::string::npos) << screen;
+        EXPECT_NE(screen.find(std::string(word.size() + 6, ' ') + "\r", second), std::string::npos) << screen;
+    }
 }
 
 // An export's progress line adds the bytes written so far, as each set ends.
@@ -322,8 +343,8 @@ TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
     std::string screen = fileBytes(log);
     // The count as the set begins, its bytes once it has ended, then blanks
     // as long as the longest.
-    std::string ended = "Set 1, 10,572,330 bytes written";
-    EXPECT_NE(screen.find("Set 1\r" + ended + "\r" + std::string(ended.size(), ' ') + "\r"), std::string::npos)
+    std::string ended = "Exporting set 1, 10,572,330 bytes written";
+    EXPECT_NE(screen.find("Exporting set 1\r" + ended + "\r" + std::string(ended.size(), ' ') + "\r"), std::string::npos)
         << screen;
     std::system(("script -qec '" + std::string(TRACKMEND_CLI) + " export --library " + root.path + " --out " + out +
                  " --force >/dev/null' " + log)
@@ -336,6 +357,35 @@ TEST(Library, AnExportsProgressLineCountsTheBytesWritten) {
     std::string grouped = std::to_string(binStatus.st_size + cueStatus.st_size);
     for (size_t at = grouped.size(); at > 3; at -= 3) grouped.insert(at - 3, ",");
     // Sets exported side by side: the second may begin before the first ends.
-    EXPECT_NE(screen.find("Set 1\r"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\rSet 2, " + grouped + " bytes written\r"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Exporting set 1\r"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\rExporting set 2, " + grouped + " bytes written\r"), std::string::npos) << screen;
+}
+
+// export --library --repair repairs a set first as repair --library would,
+// to the limit it is given, and says per set what the repair did to each
+// track: a set further off than the limit fits no title and is left as it
+// was; within it the set is repaired and then exported.
+TEST(Library, AnExportsRepairTakesTheLimitAndSaysWhatItDid) {
+    SetFolder root({});
+    ASSERT_EQ(std::system(("mkdir " + root.path + "/short").c_str()), 0);
+    std::string title;
+    std::vector<TableTrack> tracks = tableRow(33, &title);
+    std::string wave = root.path + "/short/Track-01.wav";
+    writeTrack(wave, true, tracks[0].size - 2 * 176400);  // two seconds short
+    writeTrack(root.path + "/short/Track-02.iso", false, tracks[1].size);
+    std::string out = root.path + "/out", export_ = "export --library " + root.path + "/short --out " + out +
+                                                       " --repair --json --limit ";
+    nlohmann::json refused = nlohmann::json::parse(trackmend(export_ + "1").out)["sets"][0];
+    EXPECT_EQ(refused["status"], "unfit") << refused;
+    EXPECT_EQ(refused["detail"], "the nearest, " + title + ", is too far: audio at most 2.00 s off");
+    EXPECT_EQ(fileBytes(wave).size(), tracks[0].size - 2 * 176400);
+    CliRun done = trackmend(export_ + "3");
+    EXPECT_EQ(done.exitCode, 0) << done.out;
+    nlohmann::json exported = nlohmann::json::parse(done.out)["sets"][0];
+    EXPECT_EQ(exported["status"], "exported") << exported;
+    EXPECT_EQ(exported["detail"], "to " + out + "/; repaired first: 1 of 2 tracks brought to size");
+    EXPECT_EQ(exported["tracks"][0]["action"], "enlarged");
+    EXPECT_EQ(exported["tracks"][1]["action"], "none");
+    EXPECT_EQ(trackmend("export --library " + root.path + " --out " + out + " --limit 3").exitCode, 2)
+        << "--limit goes with --repair";
 }

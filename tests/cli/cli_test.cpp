@@ -33,6 +33,11 @@ TEST(Cli, ShowPrintsTheSpecificationWithPlainLineEnds) {
         EXPECT_EQ(run.out, bikini) << title;
         EXPECT_EQ(run.err, "");
     }
+    // The built-in data says which discs it holds the audio tracks of.
+    CliRun develo = trackmend("show 82");
+    EXPECT_EQ(develo.out.substr(develo.out.find("Redump:")),
+              "Redump:\tDevelo - Starter Kit - BASIC-hen (Japan) (its data track's checksums alone: redump's list of "
+              "every track lacks the disc)\n");
 }
 
 // A dump that several titles fit alike is listed under each, saying so; a
@@ -44,9 +49,10 @@ TEST(Cli, ShowSaysWhatADumpIsOfTheTitle) {
     } cases[] = {
         {"292",
          "Redump:\tPC Engine Hyper Catalog CD-ROM 6 - 1994 Summer (Japan) (Disc B)\n"
-         "Redump:\tPC Engine Hyper Catalog CD-ROM - 1994 Summer (Japan) (Disc B) (fits titles 286 and 292 alike)\n"},
+         "Redump:\tPC Engine Hyper Catalog CD-ROM - 1994 Summer (Japan) (Disc B) (fits titles 286 and 292 alike: its "
+         "data track's checksums alone)\n"},
         {"286", "bytes\nRedump:\tPC Engine Hyper Catalog CD-ROM - 1994 Summer (Japan) (Disc B) (fits titles 286 and 292 "
-                "alike)\n"},
+                "alike: its data track's checksums alone)\n"},
         {"33", "bytes\nRedump:\tBomberman '94 (Japan) (Sample) (redump's list of 2020 alone: its DAT has no such disc)\n"},
     };
     for (const Case& c : cases) {

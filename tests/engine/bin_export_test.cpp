@@ -16,7 +16,7 @@
 #include "export/bin_export.h"
 #include "disc/cd_sector.h"
 #include "export/chd_export.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 #include "platform/text.h"
 #include "decode/compressed_tracks.h"
 #include "scan/size_comparison.h"

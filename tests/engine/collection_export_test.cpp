@@ -3,8 +3,9 @@
 // files a run never stopped wrote, the record naming them, no draft left,
 // and a third run writes nothing; each set's export on its own, or its files
 // left in a batch and put in place with it. A batch marks its sets begun on
-// the disk before any file takes its name, and ended only once all are
-// flushed: a loss of power anywhere leaves what the next run finishes.
+// the disk before any file takes its name, flushes the drafts before their
+// renames, and ends them only once the renames are flushed too: a loss of
+// power anywhere leaves what the next run finishes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "decode/compressed_tracks.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 #include "platform/text.h"
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
@@ -42,6 +43,7 @@ protected:
         ASSERT_EQ(exportOnce(kNativeSystemCalls, out.path() + "reference/").as, CollectedAs::kExported);
         reference = filesUnder(out.path() + "reference/");
         reference.erase(ExportRecord::kFileName);
+        reference.erase(ExportRecord::kCopyName);
     }
 
     // Batched, the set's result is the batch's once it has put it in place.
@@ -93,12 +95,18 @@ TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
             first = exportOnce(system.calls(), target, batched);
             calls = system.fake.allCalls;
         }
+        // A run stopped once its record said ended, writing the record's
+        // copy, has exported the set all the same.
+        bool endedOnDisk = readBytes(target + ExportRecord::kFileName).find(".cue\t") != std::string::npos;
         CollectedAs next = exportOnce(kNativeSystemCalls, target, batched).as;
-        EXPECT_EQ(next, first.as == CollectedAs::kExported ? CollectedAs::kAlreadyThere : CollectedAs::kExported);
+        EXPECT_EQ(next, first.as == CollectedAs::kExported || endedOnDisk ? CollectedAs::kAlreadyThere
+                                                                           : CollectedAs::kExported);
         EXPECT_EQ(exportOnce(kNativeSystemCalls, target, batched).as, CollectedAs::kAlreadyThere);
         std::map<std::string, std::string> files = filesUnder(target);
         std::string record = files[ExportRecord::kFileName];
+        EXPECT_EQ(files[ExportRecord::kCopyName], record);
         files.erase(ExportRecord::kFileName);
+        files.erase(ExportRecord::kCopyName);
         std::string names;
         for (const auto& [name, bytes] : files) names += name + " " + std::to_string(bytes.size()) + "\n";
         EXPECT_TRUE(files == reference) << "the files differ from a run never stopped:\n" << names;
@@ -127,10 +135,68 @@ TEST_F(CollectionExportSweep, ABatchNamesNoFileBeforeItsSetIsBegunOnTheDiskNorEn
         };
         EXPECT_EQ(exportOnce(system.calls(), target, true).as, CollectedAs::kExported);
     }
-    // Two BIN files, then the sheet, then the flush; the record on the disk
-    // says begun at each, and ended after the last.
-    EXPECT_EQ(seen, (std::vector<std::string>{"rename begun", "rename begun", "rename begun", "flush begun"}));
+    // The drafts' flush, two BIN files, then the sheet, then the renames'
+    // flush; the record on the disk says begun at each, and ended after the
+    // last.
+    EXPECT_EQ(seen, (std::vector<std::string>{"flush begun", "rename begun", "rename begun", "rename begun",
+                                              "flush begun"}));
     std::string record = readBytes(recordPath);
     EXPECT_NE(record.find(kGame + "Bomberman '94 (Japan) (Sample).cue\t"), std::string::npos) << record;
     EXPECT_EQ(record.find(set.folder + "\tmister\t\t0\t"), std::string::npos) << record;
+}
+
+// A loss of power can take the record while it is replaced (Linux's vfat
+// lost a file renamed over another): its copy then holds what it said, and
+// the next run reads that instead of refusing the folder for good.
+TEST_F(CollectionExportSweep, ARecordLostOrUnreadableIsReadFromItsCopy) {
+    std::string target = out.path() + "copy/";
+    std::filesystem::create_directory(target);
+    ASSERT_EQ(exportOnce(kNativeSystemCalls, target).as, CollectedAs::kExported);
+    std::string recordPath = target + ExportRecord::kFileName, copyPath = target + ExportRecord::kCopyName;
+    const std::string written = readBytes(recordPath);
+    ASSERT_EQ(readBytes(copyPath), written);
+    struct Damage {
+        const char* what;
+        std::string record;  // its bytes; "-" for none
+        std::string copy;
+        bool readFails;  // the record's first read fails as on a damaged card
+        bool loaded;
+        uint32_t errorCode;
+    };
+    const std::string cutShort = written.substr(0, written.size() / 2);
+    const std::string noRecord("\0\0\x01\x7f\xff garbage of another file\n", 30);
+    const std::vector<Damage> damages = {
+        {"the record missing", "-", written, false, true, 0},
+        {"the record cut short", cutShort, written, false, true, 0},
+        {"the record another file's bytes", noRecord, written, false, true, 0},
+        {"the record unreadable", written, written, true, true, 0},
+        {"the record missing, its copy no record", "-", noRecord, false, false, 0},
+        {"the record unreadable, its copy missing", written, "-", true, false, diskFullCode()},
+        {"the record no record, its copy missing", noRecord, "-", false, false, 0},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::filesystem::remove(recordPath);
+        std::filesystem::remove(copyPath);
+        if (damage.record != "-") writeBytes(recordPath, damage.record);
+        if (damage.copy != "-") writeBytes(copyPath, damage.copy);
+        FakeSystemScope system;
+        if (damage.readFails) system.fake.failAt(Call::kReadFile, 1, diskFullCode());
+        ExportRecord record;
+        Attempt loaded = record.load(system.calls(), target);
+        EXPECT_EQ(loaded.done, damage.loaded);
+        EXPECT_EQ(loaded.errorCode, damage.errorCode);
+        ExportRecord::Entry entry;
+        EXPECT_EQ(record.find(set.folder, "mister", &entry) && entry.ended && entry.files.size() == 3, damage.loaded);
+    }
+    // A run that read one writes the other again: the next loss finds a
+    // copy too.
+    for (const std::string& lost : {recordPath, copyPath}) {
+        writeBytes(recordPath, written);
+        writeBytes(copyPath, written);
+        writeBytes(lost, cutShort);
+        EXPECT_EQ(exportOnce(kNativeSystemCalls, target).as, CollectedAs::kAlreadyThere);
+        EXPECT_EQ(readBytes(recordPath), written);
+        EXPECT_EQ(readBytes(copyPath), written);
+    }
 }

@@ -70,7 +70,9 @@ TEST(DecodeRecovery, ADecodeWithOneFailingCallIsFinishedByTheNextRun) { sweep(&F
 
 // A track's length is measured for the listing it belongs to: one long run
 // (the window's) that lists a set again after a track changed finds its new
-// length, never the one an earlier listing found.
+// length, never the one an earlier listing found. A track that no longer
+// decodes keeps its file's own size and why, in the listing: it is told to
+// no one.
 TEST(DecodeRecovery, ALengthIsMeasuredForEachListing) {
     std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.flac";
     std::string flac = readBytes(encoded);
@@ -81,13 +83,13 @@ TEST(DecodeRecovery, ALengthIsMeasuredForEachListing) {
     SetListing first = listSet(set, run);
     ASSERT_EQ(first.count, 2u);
     EXPECT_EQ(first.files[0].size, 44u + readBytes(encoded + ".raw").size()) << run.text();
-    writeBytes(set.file("Track-01.flac"), flac.substr(0, flac.size() / 2));
+    EXPECT_EQ(first.files[0].length, TrackLength::kDecoded);
+    std::string cut = flac.substr(0, flac.size() / 2);
+    writeBytes(set.file("Track-01.flac"), cut);
     SetListing second = listSet(set, run);
     ASSERT_EQ(second.count, 2u);
-    EXPECT_EQ(second.files[0].size, 0u) << "the cut file still counts as whole";
-    const RecordedEvent& undecodable = run.first(EventKind::kCannotBeDecoded);
-    EXPECT_EQ(undecodable.name, "Track-01.flac");
-    ASSERT_TRUE(undecodable.hasFault);
-    EXPECT_EQ(undecodable.fault.kind, DecodeFaultKind::kLostSync);  // libFLAC meets the cut mid-frame
-    EXPECT_NE(run.text().find("'Track-01.flac' cannot be decoded"), std::string::npos) << run.text();
+    EXPECT_EQ(second.files[0].length, TrackLength::kUndecodable) << "the cut file still counts as whole";
+    EXPECT_EQ(second.files[0].size, cut.size());
+    EXPECT_EQ(second.files[0].fault.kind, DecodeFaultKind::kLostSync);  // libFLAC meets the cut mid-frame
+    EXPECT_TRUE(run.events().empty());
 }

@@ -50,7 +50,7 @@ TEST(RedumpDat, BothFormsGiveTheSameEntries) {
         "\trom ( name \"Disc.cue\" size 300 crc 89abcdef md5 x sha1 " + kSha1 + " )\n)\n"
         "game (\n\tname \"One (USA)\"\n\trom ( name \"One.bin\" size 11760 crc 0000000A sha1 " + kSha1 + " )\n)\n";
     for (const std::string& dat : {xml, "\xEF\xBB\xBF" + xml, text}) {
-        DatReading reading = readRedumpDat(dat);
+        DatReading reading = readRedumpDat(dat, DatKept::kWhole);
         ASSERT_EQ(reading.error.kind, DatErrorKind::kNone);
         ASSERT_EQ(reading.entries.size(), 3u) << "the sheet is no track";
         const RedumpEntry& second = reading.entries[1];
@@ -65,7 +65,57 @@ TEST(RedumpDat, BothFormsGiveTheSameEntries) {
         EXPECT_EQ(reading.entries[2].track, 1u);
         EXPECT_EQ(reading.entries[2].game, 1u);
         EXPECT_EQ(reading.entries[2].crc32, 10u);
+        // The DAT itself, whole: its header, and each game with every rom
+        // (the sheet too) and every field as the DAT gives them.
+        ASSERT_EQ(reading.dat.header.size(), 1u);
+        EXPECT_EQ(reading.dat.header[0].tag, "name");
+        EXPECT_EQ(reading.dat.header[0].text, "x");
+        ASSERT_EQ(reading.dat.games.size(), 2u);
+        const DatGame& disc = reading.dat.games[0];
+        EXPECT_EQ(disc.name(), "Disc & Co (Japan)");
+        ASSERT_EQ(disc.fields.size(), 1u);
+        std::vector<std::string> tags;
+        for (const DatElement& element : disc.elements) tags.push_back(element.tag);
+        bool xmlForm = dat != text;
+        std::vector<std::string> wanted = {"rom", "rom", "rom"};
+        if (xmlForm) wanted.insert(wanted.begin(), "category");
+        EXPECT_EQ(tags, wanted);
+        if (xmlForm) {
+            EXPECT_EQ(disc.elements[0].text, "Games");
+        }
+        const DatElement& sheet = disc.elements.back();
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (const DatField& field : sheet.fields) fields.emplace_back(field.key, field.value);
+        EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
+                              {"name", "Disc.cue"}, {"size", "300"}, {"crc", "89abcdef"}, {"md5", "x"}, {"sha1", kSha1}}));
     }
+}
+
+// Logiqx XML's text as the form allows it: numeric references to any
+// character (written as UTF-8), CDATA, comments, and a declared encoding
+// that changes nothing while the text is ASCII.
+TEST(RedumpDat, XmlTextIsReadAsXmlHasIt) {
+    std::string dat = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<datafile>\n<header>\n"
+                      "<name>Set &amp; Co<!-- a comment --></name>\n<clrmamepro forcenodump=\"required\"/>\n"
+                      "</header>\n<game name=\"Caf&#233; &#x1F3AE; &#10;Line (Japan)\" id=\"7\">\n"
+                      "<description><![CDATA[<Cafe> & ]]>more</description>\n" +
+                      xmlRom("Caf (Track 1).bin", 2352) + "</game>\n</datafile>\n";
+    DatReading reading = readRedumpDat(dat, DatKept::kWhole);
+    ASSERT_EQ(reading.error.kind, DatErrorKind::kNone) << reading.error.line;
+    ASSERT_EQ(reading.dat.header.size(), 2u);
+    EXPECT_EQ(reading.dat.header[0].text, "Set & Co");
+    EXPECT_EQ(reading.dat.header[1].tag, "clrmamepro");
+    ASSERT_EQ(reading.dat.header[1].fields.size(), 1u);
+    EXPECT_EQ(reading.dat.header[1].fields[0].value, "required");
+    ASSERT_EQ(reading.dat.games.size(), 1u);
+    const DatGame& game = reading.dat.games[0];
+    EXPECT_EQ(game.name(), "Caf\xC3\xA9 \xF0\x9F\x8E\xAE \nLine (Japan)");
+    ASSERT_EQ(game.fields.size(), 2u);
+    EXPECT_EQ(game.fields[1].key, "id");
+    ASSERT_EQ(game.elements.size(), 2u);
+    EXPECT_EQ(game.elements[0].text, "<Cafe> & more");
+    ASSERT_EQ(reading.entries.size(), 1u);
+    EXPECT_EQ(reading.entries[0].name, game.name());
 }
 
 TEST(RedumpDat, ABadDatIsRefusedWithWhatAndWhere) {
@@ -94,7 +144,25 @@ TEST(RedumpDat, ABadDatIsRefusedWithWhatAndWhere) {
          DatErrorKind::kRomNotWhole, 3, ""},
         {"a word where a game starts", "game (\n\tname \"G\"\n)\nresource (\n)\n", DatErrorKind::kNotAGame, 4,
          "resource"},
+        // Where the word stands, not the next word read to find its "(".
+        {"a text that is no DAT", "junk\nmore\n", DatErrorKind::kNotAGame, 1, "junk"},
+        {"a word whose group opens on a later line", "game (\n\tname \"G\"\n)\nresource\n\n(\n)\n",
+         DatErrorKind::kNotAGame, 4, "resource"},
         {"no game in the text form", "clrmamepro (\n\tname \"x\"\n)\n", DatErrorKind::kNoClrmameproGame, 0, ""},
+        {"a reference to no character", xmlDat(xmlGame("G&#0;", xmlRom("G.bin", 2352))), DatErrorKind::kUnknownEntity,
+         5, "name"},
+        {"an entity it cannot read in a text", xmlDat(xmlGame("G", "    <description>&eacute;</description>\n")),
+         DatErrorKind::kUnknownEntityInText, 7, ""},
+        // What is no DAT's text is named for what it is, not read as one.
+        {"a gzip file", std::string("\x1F\x8B\x08\x00\x00\x00", 6) + "x", DatErrorKind::kCompressed, 0, "gzip"},
+        {"a zip file", "PK\x03\x04\x14", DatErrorKind::kCompressed, 0, "zip"},
+        {"UTF-16 with its byte order mark", std::string("\xFF\xFE<\0?\0x\0", 8), DatErrorKind::kOtherEncoding, 0,
+         "UTF-16"},
+        {"UTF-16 without one", std::string("\0g\0a\0m\0e", 8), DatErrorKind::kOtherEncoding, 0, "UTF-16"},
+        {"a declared encoding with letters beyond ASCII",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<datafile>\n" + xmlGame("Caf\xE9", xmlRom("C.bin", 2352)) +
+             "</datafile>\n",
+         DatErrorKind::kOtherEncoding, 0, "ISO-8859-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,66 +177,90 @@ TEST(RedumpDat, ABadDatIsRefusedWithWhatAndWhere) {
 }
 
 // Row 4, "A. III (J)": an audio track, a data track, then four audio tracks.
-// A dump is of its disc when its files lie on the disc as redump lays them
-// out: each data track's file holds its pregap and exactly the track's data,
-// and the audio files, where given, fill the rest.
-TEST(RedumpDumps, ADumpFitsADiscByItsFilesSizesAlone) {
+// A game is of the disc by its name where the built-in data names the disc,
+// never where it names another title's; by its sizes alone only where it
+// gives every track and they lie on the disc as redump lays them out (each
+// data track's file its pregap and exactly the track's data, the audio files
+// the rest). A game of the disc by name keeps what of its files fits.
+TEST(RedumpDumps, AGameIsTheDiscsByItsNameOrByItsWholeLayout) {
     constexpr int kRow = 4;
+    const std::string own = redumpNameOf(*redumpDiscsOf(kRow).begin());
     DiscLayout title = titleLayout(kRow);
-    auto entry = [](uint32_t game, uint32_t track, uint64_t size) {
-        return RedumpEntry{"Game " + std::to_string(game), "", game, track, size, 0, {}};
+    auto entry = [](const std::string& name, uint32_t game, uint32_t track, uint64_t size) {
+        return RedumpEntry{name, name + " (Track " + std::to_string(track) + ").bin", game, track, size, 0, {}};
     };
-    auto wholeDump = [&](uint32_t game) {
+    auto wholeDump = [&](const std::string& name, uint32_t game) {
         std::vector<RedumpEntry> entries;
-        for (uint32_t k = 0; k < title.spans.size(); ++k) entries.push_back(entry(game, k + 1, title.fileSizeOf(k)));
+        for (uint32_t k = 0; k < title.spans.size(); ++k) {
+            entries.push_back(entry(name, game, k + 1, title.fileSizeOf(k)));
+        }
         return entries;
     };
+    auto withAudioOf = [&](std::vector<RedumpEntry> dump, uint64_t size) {
+        for (RedumpEntry& e : dump) {
+            if (e.track != 2) e.size = size;
+        }
+        return dump;
+    };
     uint64_t dataSize = title.fileSizeOf(1);
+    struct Found {
+        bool dataKnown, audioKnown;
+        uint64_t dataSize;
+    };
     struct Case {
         const char* what;
         std::vector<RedumpEntry> entries;
-        std::vector<bool> audioKnown;  // one a dump found
-        std::vector<uint64_t> dataSizes;
+        std::vector<Found> dumps;
     } cases[] = {
-        {"a whole dump", wholeDump(0), {true}, {dataSize}},
+        {"a whole dump of a name nobody knows", wholeDump("Game", 0), {{true, true, dataSize}}},
         {"the same game twice, as two DATs merged list it", [&] {
-             std::vector<RedumpEntry> twice = wholeDump(0), again = wholeDump(0);
+             std::vector<RedumpEntry> twice = wholeDump("Game", 0), again = wholeDump("Game", 0);
              twice.insert(twice.end(), again.begin(), again.end());
              return twice;
-         }(), {true}, {dataSize}},
-        {"the data track alone", {entry(0, 2, dataSize)}, {false}, {dataSize}},
-        {"audio files of a sector each: the data track is kept", [&] {
-             std::vector<RedumpEntry> dump = wholeDump(0);
-             for (RedumpEntry& e : dump) {
-                 if (e.track != 2) e.size = 2352;
-             }
-             return dump;
-         }(), {false}, {dataSize}},
+         }(), {{true, true, dataSize}}},
+        {"the data track alone, of a name nobody knows", {entry("Game", 0, 2, dataSize)}, {}},
+        {"the data track alone, of the title's name", {entry(own, 0, 2, dataSize)}, {{true, false, dataSize}}},
+        {"the data track alone, of another name but the title's files' own", [&] {
+             RedumpEntry data = entry("A.III. (Japan) (Rev 2)", 0, 2, dataSize);
+             data.file = std::string(redumpFileNameOf(*redumpDiscsOf(kRow).begin())) + " (Track 2).bin";
+             return std::vector<RedumpEntry>{data};
+         }(), {{true, false, dataSize}}},
+        {"audio files of a sector each, of a name nobody knows", withAudioOf(wholeDump("Game", 0), 2352), {}},
+        {"audio files of a sector each, of the title's name: the data track is kept",
+         withAudioOf(wholeDump(own, 0), 2352), {{true, false, dataSize}}},
+        {"audio files of no bytes, of the title's name", withAudioOf(wholeDump(own, 0), 0), {{true, false, dataSize}}},
+        {"a whole dump under another title's name", wholeDump("Bikini Girls (USA)", 0), {}},
         // A data track's file may hold a pregap of another length, but never
-        // less than all the track's data, nor part of a sector.
-        {"a data track one sector short of its data", {entry(0, 2, dataSize - 226 * 2352)}, {}, {}},
-        {"a data track's file of part of a sector more", {entry(0, 2, dataSize + 1)}, {}, {}},
+        // less than all the track's data, nor part of a sector: it is no file
+        // of this disc, though the game by its name is.
+        {"a data track one sector short of its data", {entry(own, 0, 2, dataSize - 226 * 2352)},
+         {{false, false, dataSize - 226 * 2352}}},
+        {"a data track's file of part of a sector more", {entry(own, 0, 2, dataSize + 1)}, {{false, false, dataSize + 1}}},
         {"a track the disc does not have", [&] {
-             std::vector<RedumpEntry> dump = wholeDump(0);
-             dump.push_back(entry(0, 7, 2352 * 100));
+             std::vector<RedumpEntry> dump = wholeDump(own, 0);
+             dump.push_back(entry(own, 0, 7, 2352 * 100));
              return dump;
-         }(), {}, {}},
+         }(), {}},
         {"a second dump whose data track holds a pregap of 231 sectors", [&] {
-             std::vector<RedumpEntry> both = wholeDump(0);
-             both.push_back(entry(1, 2, dataSize + 6 * 2352));
+             std::vector<RedumpEntry> both = wholeDump(own, 0);
+             both.push_back(entry(own + " (Rev 1)", 1, 2, dataSize + 6 * 2352));
+             both.back().file = own + " (Track 2).bin";  // its files bear the title's name
              return both;
-         }(), {true, false}, {dataSize, dataSize + 6 * 2352}},
+         }(), {{true, true, dataSize}, {true, false, dataSize + 6 * 2352}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<RedumpDump> dumps = dumpsOfDisc(kRow, c.entries);
-        ASSERT_EQ(dumps.size(), c.audioKnown.size());
+        ASSERT_EQ(dumps.size(), c.dumps.size());
         for (size_t d = 0; d < dumps.size(); ++d) {
-            EXPECT_EQ(dumps[d].audioKnown, c.audioKnown[d]);
+            EXPECT_EQ(dumps[d].dataKnown, c.dumps[d].dataKnown);
+            EXPECT_EQ(dumps[d].audioKnown, c.dumps[d].audioKnown);
             ASSERT_EQ(dumps[d].tracks.size(), 6u);
             ASSERT_NE(dumps[d].tracks[1], nullptr);
-            EXPECT_EQ(dumps[d].tracks[1]->size, c.dataSizes[d]);
-            EXPECT_EQ(dumps[d].layout.fileSizeOf(1), c.dataSizes[d]);
+            EXPECT_EQ(dumps[d].tracks[1]->size, c.dumps[d].dataSize);
+            if (dumps[d].dataKnown) {
+                EXPECT_EQ(dumps[d].layout.fileSizeOf(1), c.dumps[d].dataSize);
+            }
             // Every track still starts where the table of contents has it.
             for (uint32_t k = 0; k < 6; ++k) {
                 EXPECT_EQ(dumps[d].layout.spans[k].fileStart + dumps[d].layout.pregapOf(k), trackStart(kRow, k));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "decode/compressed_tracks.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 #include "platform/text.h"
 #include "scan/track_scan.h"
 #include "support/temporary_folder.h"

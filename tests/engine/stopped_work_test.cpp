@@ -10,7 +10,7 @@
 
 #include "catalogue/title_table.h"
 #include "decode/compressed_tracks.h"
-#include "export/device_layouts.h"
+#include "catalogue/device_layouts.h"
 #include "platform/text.h"
 #include "scan/track_scan.h"
 #include "support/temporary_folder.h"
@@ -69,9 +69,9 @@ TEST(StoppedWork, ARepairStopsAfterTheTrackItIsOnAndLeavesTheRestAsTheyWere) {
     writeTitleSet(set, kImplode, delta);
     TestRun run;
     StopAfter stopper(run, EventKind::kTrackStarted, 3);
-    SetResult result = workOnSet(stopper.context(), SetJob{kImplode, (set.path() + kPathSeparator).c_str(),
-                                                           SetOptions{SetWork::kRepair, 529200, DataCuts::kRefused},
-                                                           nullptr});
+    OpenedSet opened =
+        openSet(stopper.context(), SetRequest{set.path() + kPathSeparator, kImplode, 529200, SetUse::kRepair});
+    SetResult result = repairOpenedSet(stopper.context(), &opened, SetOptions{SetWork::kRepair, 529200, DataCuts::kRefused});
     EXPECT_EQ(result.status, SetStatus::kNeedsRepair);
     EXPECT_TRUE(result.findings.stopped);
     EXPECT_TRUE(result.findings.changed);
@@ -145,6 +145,8 @@ TEST(StoppedWork, AnExportStoppedBetweenTracksTakesBackAllItMade) {
         DeviceExportOutcome outcome = exportForDevice(stopper.context(), request);
         EXPECT_EQ(outcome.refusal, ExportRefusal::kFailed);
         EXPECT_TRUE(exported.told(EventKind::kExportStopped));
+        ASSERT_TRUE(outcome.failure.has_value());
+        EXPECT_EQ(outcome.failure->kind, EventKind::kExportStopped) << "the export returns why it failed";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 0) << "left behind";
     }
 }

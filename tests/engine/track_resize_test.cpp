@@ -27,12 +27,15 @@ protected:
     }
 
     // A resize as the repair runs it: on a file it has opened for updating,
-    // through the calls of through; report gathers what each run told.
-    int resize(const std::string& name, int32_t target, int (*operation)(const RunContext&, FileHandle, int32_t)) {
+    // through the calls of through; report gathers what each run told, and
+    // errorCode the code the resize returned.
+    int resize(const std::string& name, int32_t target,
+               int (*operation)(const RunContext&, FileHandle, int32_t, uint32_t*)) {
         FileHandle file = kNoFile;
         if (!through->openForUpdating(name.c_str(), &file)) return -1;
         TestRun run(*through);
-        int result = operation(run, file, target);
+        errorCode = 0;
+        int result = operation(run, file, target, &errorCode);
         through->closeFile(file);
         report += run.text();
         return result;
@@ -41,6 +44,7 @@ protected:
     TemporaryFolder folder;
     const SystemCalls* through = &kNativeSystemCalls;
     std::string report;
+    uint32_t errorCode = 0;
 };
 
 }  // namespace
@@ -138,6 +142,7 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndPutsTheFileBack) {
         through = &system.calls();
         system.fake.failAt(c.call, c.failOn, disk, c.shortTransfer);
         EXPECT_EQ(resize("Track-02.wav", 705644, resizeWaveFile), 0);
+        EXPECT_EQ(errorCode, disk) << "the failed call's code is returned, as told";
         EXPECT_EQ(report, "Error:\tResize operation failed : " + systemText(disk));
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
         EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
@@ -176,6 +181,7 @@ TEST_F(TrackResize, FilesAndTargetsBeyondSigned32BitsAreRefusedUntouched) {
     FakeSystemScope system;
     through = &system.calls();
     EXPECT_EQ(resize("Huge.wav", 705644, resizeWaveFile), 0);
+    EXPECT_EQ(errorCode, 0u) << "a refusal is no failed call";
     EXPECT_EQ(report, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
     EXPECT_EQ(sizeOf(folder.file("Huge.wav")), uint64_t(1) << 31);
     EXPECT_TRUE(system.fake.writeSizes.empty());

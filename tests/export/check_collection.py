@@ -9,8 +9,9 @@ export would take the first's name), a set that needs a repair, one whose
 audio is a FLAC file still to decode, one that fits no title, one that fits
 two editions alike, and one deeper than a path reaches. Each run's
 lines and exit code are compared with what the record at the folder's top
-leaves to do: exported, already-exported, name-taken, needs-repair, unfit,
-changed (a file of an export changed since, at its size too), set-changed
+leaves to do: exported, already-exported, name-taken, needs-repair,
+needs-decoding, unfit, changed (a file of an export changed since, at its
+size too), set-changed
 (the set's own files written since), exists (files of its name no record
 knows); the record's sizes and CRC-32s are read again with Python's zlib. With --repair the two sets that need it are repaired and
 exported. A second device's export goes into another folder. Then runs are
@@ -109,6 +110,9 @@ def check_record(record, out):
     """Each file line of the record: the file's size and CRC-32 as Python's
     zlib reads them from the disk, after the heading the record starts with."""
     text = open(record, encoding="utf-8").read()
+    copy = os.path.join(os.path.dirname(record), "trackmend-exports-copy.tsv")
+    if not os.path.exists(copy) or open(copy, encoding="utf-8").read() != text:
+        problem("the record's copy is not the record")
     heading = "# trackmend exports: set folder, device, file under the export folder, size, time, CRC-32, " \
               "set stamp\n"
     if not text.startswith(heading):
@@ -137,7 +141,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         root, out, out2 = (os.path.join(work, name) for name in ("root", "out", "out2"))
         make_library(root)
-        states = {"good": "exported", "same-title": "name-taken", "short": "needs-repair", "flac": "needs-repair",
+        states = {"good": "exported", "same-title": "name-taken", "short": "needs-repair", "flac": "needs-decoding",
                   "other": "unfit", "ambiguous": "ambiguous", "deep": "unreadable"}
         first = run(trackmend, root, "--for", "mister", "--out", out)
         sets, summary = expect(first, root, 1, states, "first run")
@@ -145,12 +149,12 @@ def main():
         order = [os.path.basename(line.split("\t")[2].rstrip("/")) for line in first.stdout.splitlines()[:-1]]
         if order != sorted(states):
             problem("the lines are not in the walk's order: %r" % order)
-        if sets.get("flac", ("", ""))[1] != "'Track-03.flac' is compressed: a repair decodes it into its WAV file first.":
+        if sets.get("flac", ("", ""))[1] != "1 of 6 tracks compressed: a repair decodes them":
             problem("the FLAC set's line: %r" % (sets.get("flac"),))
         if sets.get("same-title", ("", ""))[1] != "the export of %s/ has its name; it is not written over" % \
                 os.path.join(root, "good"):
             problem("the second set of one title: %r" % (sets.get("same-title"),))
-        if summary != "7 set(s): 1 ambiguous 1 exported 1 name-taken 2 needs-repair 1 unfit 1 unreadable":
+        if summary != "7 set(s): 1 ambiguous 1 exported 1 name-taken 1 needs-decoding 1 needs-repair 1 unfit 1 unreadable":
             problem("the summary: %r" % summary)
         record = os.path.join(out, "trackmend-exports.tsv")
         bin_path = os.path.join(out, "Bikini Girls (USA) (Unl)", "Bikini Girls (USA) (Unl).bin")
@@ -248,8 +252,9 @@ def main():
                if name not in ("same-title", "other", "ambiguous", "deep")) or final.returncode != 1:
             problem("after kills: exit %d, %r" % (final.returncode, done))
         mine, reference = files_under(out3), files_under(out)
-        mine.pop("trackmend-exports.tsv", None)
-        reference.pop("trackmend-exports.tsv", None)
+        for name in ("trackmend-exports.tsv", "trackmend-exports-copy.tsv"):
+            mine.pop(name, None)
+            reference.pop(name, None)
         if mine != reference:
             problem("after kills the files differ: %s" % sorted(set(mine) ^ set(reference)) or "contents")
         if any(".partial" in name for name in files_under(out3)):

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
     require(verified == 1 || verified == kWaveOtherLayout || !checkEvents.events().empty(), "a failed check told nothing");
 
     EventRecord repairEvents;
-    bool done = repairAudioTrack(RunContext{kNativeSystemCalls, repairEvents}, "./", kName, target, limit);
+    bool done = repairAudioTrack(RunContext{kNativeSystemCalls, repairEvents}, "./", kName, target, limit).done;
     std::string after = fileBytes();
     require(!repairEvents.events().empty(), "nothing told");
     if (!done) {

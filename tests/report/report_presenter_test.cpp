@@ -80,9 +80,9 @@ TEST(ReportPresenter, EachEventInItsProgramsWords) {
          "Error:\t'Track-03.wav' and 'Track-05.wav' are the same file (a link to it); each track needs a file of "
          "its own.\r\n\tNothing was changed.\r\n"},
         {"a cut track that cannot be decoded", kCommandLine,
-         {EventKind::kCannotBeDecoded, "Track-01.mp3", nullptr, {}, 0, &kCut},
+         {EventKind::kCannotBeDecodedNothingWritten, "Track-01.mp3", nullptr, {}, 0, &kCut},
          "Error:\t'Track-01.mp3' cannot be decoded: it ends after 1,059,887 of the 1,769,292 samples its tag counts "
-         "(a cut file).\r\n"},
+         "(a cut file). Nothing was written.\r\n"},
         {"files of the export's names, in the window", kWindow, {EventKind::kExistsAlready, "/out/G.cue"},
          "Error:\t'/out/G.cue' exists already; nothing was written.\r\n"},
         {"files of the export's names, on the command line", kCommandLine, {EventKind::kExistsAlready, "/out/G.cue"},
@@ -93,12 +93,34 @@ TEST(ReportPresenter, EachEventInItsProgramsWords) {
         {"an export before a repair, on the command line", kCommandLine, {EventKind::kExportNeedsSizes},
          "Error:\tThe files are not at their title's sizes: 'trackmend repair' brings them there first. Nothing "
          "was written.\r\n"},
-        {"audio written earlier, as a dump has it", kCommandLine,
+        {"audio that stands early, written later", kCommandLine,
          {EventKind::kAudioShifted, "G (Japan)", nullptr, {static_cast<uint32_t>(-2999)}},
-         "The audio is written 2999 samples earlier, as redump's G (Japan) has it: the set's own files are "
-         "untouched.\r\n"},
+         "The audio stands at -2999 samples against redump's G (Japan), so it is written 2999 samples later: the "
+         "set's own files are untouched.\r\n"},
+        {"audio that stands late, written earlier", kCommandLine,
+         {EventKind::kAudioShifted, "G (Japan)", nullptr, {588}},
+         "The audio stands at +588 samples against redump's G (Japan), so it is written 588 samples earlier: the "
+         "set's own files are untouched.\r\n"},
         {"audio that needs no shift", kCommandLine, {EventKind::kAudioShifted, "G (Japan)"},
          "The audio is written as it is: it matches redump's G (Japan) at +0 samples.\r\n"},
+        {"a sheet line beyond MiSTer's", kCommandLine,
+         {EventKind::kSheetBeyondLoader, "mister", nullptr, {uint64_t(SheetLimit::kLine), 141, 127}},
+         "Error:\tThis disc's sheet would have a line of 141 characters (its files' name is that long), and "
+         "MiSTer's loader\r\n\treads lines of at most 127.\r\n"},
+        {"a sheet beyond the Pocket's", kCommandLine,
+         {EventKind::kSheetBeyondLoader, "pocket", nullptr, {uint64_t(SheetLimit::kSheet), 16830, 15871}},
+         "Error:\tThis disc's sheet would be 16,830 bytes long, one file a track or one for the disc, and the "
+         "Pocket's core 0.2.3\r\n\treads at most 15,871.\r\n"},
+        {"a name beyond MiST's", kCommandLine,
+         {EventKind::kSheetBeyondLoader, "mist", nullptr, {uint64_t(SheetLimit::kFileName), 130, 127}},
+         "Error:\tThis disc's sheet would name a file of 130 characters, and MiST's loader reads names of at most "
+         "127.\r\n"},
+        {"a path that makes ares take a game from Japan for one of the USA", kCommandLine,
+         {EventKind::kRegionFromPath, "ares", "/games (USA)/G (Japan)"},
+         "Error:\t'/games (USA)/G (Japan)' holds \"(USA)\", which makes ares take this game from Japan for one of "
+         "the USA: export it\r\n\tinto another folder.\r\n"},
+        {"a title the Pocket is reported not to boot", kWindow, {EventKind::kReportedNotToBoot, "pocket"},
+         "Note:\tThis title is reported not to boot with the Pocket's core 0.2.3; it is exported all the same.\r\n"},
         {"another run's set", kCommandLine, {EventKind::kWaitingForAnotherRun, "/sets/a/"},
          "Waiting:\tAnother run is working on the set in '/sets/a/'; this one goes on when it has ended.\r\n"},
     };

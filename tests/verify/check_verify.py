@@ -8,21 +8,25 @@ sectors) with a random ISO. Its data track is built the way redump dumps it,
 here and not by the program: the pregap, then every data sector as a Mode 1
 sector (sync, BCD address of the TOC database's own start address, mode,
 data, EDC as a bit-by-bit CRC, P and Q parity solved from their syndromes),
-for each pregap form; a DAT of that file is verified through --dat, and the
-export given that DAT writes the same file. One
-flipped byte is a mismatch; a set not at its sizes is sent to repair; DAT
-files that are cut short, of another format, of a huge size or with a quote in
-a name are refused with the line.
+for each pregap form; a DAT of that file and of the silent audio track before
+it is verified through --dat, and the export given that DAT writes the same
+file. One flipped byte is a mismatch; a set not at its sizes is sent to
+repair; DAT files that are cut short, of another format, compressed, in
+UTF-16, of a huge size or with a quote in a name are refused with the line or
+with what they are.
 
 Row 4 (A. III (J): an audio track, a data track, four audio tracks) with
-random audio. redump's audio track files are cut here from the disc as the
-TOC database lays it out (each WAV file's audio at its track's address,
-silence between; the first audio track after data with its 150-sector
-pregap), at a read offset: the set is found to match at that offset, a
-flipped byte matches at none, and a WAV file decoded from an MP3 beside it is
-reported lossy. Exported with --correct-offset, an old rip of it whose audio
-stands off redump's gives every file of the DAT, byte for byte; exported with
-the built-in data, its sheet has the SHA-1 of redump's own.
+random audio and data. redump's files are cut here from the disc as the TOC
+database lays it out (each WAV file's audio at its track's address, silence
+between; the first audio track after data with its 150-sector pregap), at a
+read offset, and its data track built as above: the set is found to match at
+that offset track by track; a flipped bit in Track 3 fails Track 3 alone, a
+track cut at another offset is told where it alone would match; a DAT whose
+audio files are a sector each leaves the set partial, never good; a DAT of
+another title's disc gives no redump data, never bad; a WAV file decoded from
+an MP3 beside it is reported lossy. Exported with --correct-offset, an old rip
+of it whose audio stands off redump's gives every file of the DAT, byte for
+byte; exported with the built-in data, its sheet has the SHA-1 of redump's own.
 
 Row 119 (Fighting Street (U)), whose first data track's file redump's sheet
 ends a sector before the ISO does, the ISO's last sector opening track 3's
@@ -30,6 +34,8 @@ file: a good rip of the test's own content verifies against a DAT of redump's
 files laid out so, and exports every one of them and redump's very sheet.
 """
 
+import functools
+import gzip
 import hashlib
 import json
 import os
@@ -49,6 +55,8 @@ from track_files import write_track  # noqa: E402
 ROW = 33
 TITLE = "Bomberman '94 Taikenban (J)"
 BUILT_IN = "Bomberman '94 (Japan) (Sample)"  # the name of its disc in redump's list of 2020
+ROW4_SIZES = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]
+ROW4_NAME = "A.III. - A Ressha de Ikou III (Japan)"  # the built-in data's name of row 4's disc
 problems = []
 
 
@@ -146,21 +154,6 @@ def redump_file(iso, start, pregap, form, data_sectors):
     return b"".join(out) + data_sectors
 
 
-def dat_text(name, rom, content):
-    return ('clrmamepro (\n\tname "Test"\n)\n\ngame (\n\tname "%s"\n\tregion "Japan"\n'
-            '\trom ( name "%s" size %d crc %08X md5 %s sha1 %s )\n)\n' %
-            (name, rom, len(content), zlib.crc32(content), hashlib.md5(content).hexdigest().upper(),
-             hashlib.sha1(content).hexdigest().upper()))
-
-
-def xml_dat_text(name, rom, content):
-    return ('<?xml version="1.0"?>\n<!DOCTYPE datafile PUBLIC "-//Logiqx//DTD ROM Management Datafile//EN" '
-            '"http://www.logiqx.com/dats/datafile.dtd">\n<datafile>\n\t<header><name>Test</name></header>\n'
-            '\t<!-- a comment -->\n\t<game name="%s">\n\t\t<category>Games</category>\n'
-            '\t\t<rom name="%s" size="%d" crc="%08x" md5="%s" sha1="%s"/>\n\t</game>\n</datafile>\n' %
-            (name.replace("&", "&amp;").replace("'", "&apos;"), rom.replace("&", "&amp;").replace("'", "&apos;"),
-             len(content), zlib.crc32(content), hashlib.md5(content).hexdigest(), hashlib.sha1(content).hexdigest()))
-
 
 def run(trackmend, *arguments):
     return subprocess.run([trackmend, *arguments], capture_output=True, text=True)
@@ -172,6 +165,17 @@ def audio_dat_text(name, files):
                    (name, track, len(content), zlib.crc32(content), hashlib.md5(content).hexdigest(),
                     hashlib.sha1(content).hexdigest()) for track, content in sorted(files.items()))
     return 'clrmamepro (\n\tname "Test"\n)\n\ngame (\n\tname "%s"\n\tregion "Japan"\n%s)\n' % (name, roms)
+
+
+def xml_dat_text(name, files):
+    """A Logiqx DAT of one disc with the given track files {track: bytes}; name as XML holds it."""
+    roms = "".join('\t\t<rom name="X (Track %d).bin" size="%d" crc="%08x" md5="%s" sha1="%s"/>\n' %
+                   (track, len(content), zlib.crc32(content), hashlib.md5(content).hexdigest(),
+                    hashlib.sha1(content).hexdigest()) for track, content in sorted(files.items()))
+    return ('<?xml version="1.0"?>\n<!DOCTYPE datafile PUBLIC "-//Logiqx//DTD ROM Management Datafile//EN" '
+            '"http://www.logiqx.com/dats/datafile.dtd">\n<datafile>\n\t<header><name>Test</name></header>\n'
+            '\t<!-- a comment -->\n\t<game name="%s">\n\t\t<category>Games</category>\n%s\t</game>\n</datafile>\n' %
+            (name, roms))
 
 
 def write_random_set(folder, sizes, audio_flags, iso=b""):
@@ -187,91 +191,194 @@ def write_random_set(folder, sizes, audio_flags, iso=b""):
     return waves
 
 
+@functools.lru_cache(maxsize=None)
+def row4_iso():
+    return random.Random(4).randbytes(ROW4_SIZES[1])
+
+
+@functools.lru_cache(maxsize=None)
+def row4_data_file(start):
+    """redump's file of row 4's data track of row4_iso(): its 225-sector pregap, then every sector."""
+    iso = row4_iso()
+    return redump_file(iso, start, 225, "mode1",
+                       b"".join(mode1_sector(start + n, iso[n * 2048:(n + 1) * 2048]) for n in range(len(iso) // 2048)))
+
+
+class Row4Disc:
+    """Row 4's disc as the TOC database lays out the set's audio (waves) and
+    row4_iso(): redump's files of it, cut here at a read offset."""
+
+    def __init__(self, toc_entry, waves):
+        self.audio_flags, self.lba, self.waves = toc_entry["audio"], toc_entry["lba"], waves
+        self.lead_out = toc_entry["leadout"] * 2352
+
+    def disc_bytes(self, start, count):
+        # Before the disc and past its lead-out a drive that corrects its
+        # offset delivers silence.
+        out = bytearray(count)
+        for k, audio in self.waves.items():
+            begin = self.lba[k] * 2352
+            low, high = max(start, begin, 0), min(start + count, begin + len(audio), self.lead_out)
+            if low < high:
+                out[low - start:high - start] = audio[low - begin:high - begin]
+        return bytes(out)
+
+    def files(self, offset, shifted=None):
+        """{track: bytes} of every track, the audio at offset samples (a track of shifted {track: samples}
+        that many more)."""
+        files = {2: row4_data_file(self.lba[1])}
+        for k, audio in self.waves.items():
+            pregap = 150 if k > 0 and not self.audio_flags[k - 1] else 0
+            at = offset + (shifted or {}).get(k + 1, 0)
+            files[k + 1] = self.disc_bytes((self.lba[k] - pregap) * 2352 + 4 * at, pregap * 2352 + len(audio))
+        return files
+
+
+def row4_text(name, lines, verdict):
+    """verify's text of row 4: a line a track, {track: what follows "Track NN: "}, then the verdict."""
+    return "A. III (J)\n" + "".join("Track %02d: %s\n" % (track, lines[track]) for track in sorted(lines)) + \
+        "Verdict: %s\n" % verdict
+
+
 def check_audio(trackmend, toc_entry):
-    """Row 4's audio tracks against files cut from its disc at read offsets."""
-    row, title, name = 4, "A. III (J)", "A.III. - Test (Japan)"
-    sizes = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]
-    audio_flags, lba = toc_entry["audio"], toc_entry["lba"]
+    """Row 4's tracks against files cut from its disc at read offsets, track by track."""
+    row, name = 4, "A.III. - Test (Japan)"  # a name the built-in data does not know: the whole disc tells
     random.seed(4)
+    data_line = "matches redump %s (a pregap of 225 sectors, Mode 1)"
     with tempfile.TemporaryDirectory() as folder:
-        waves = write_random_set(folder, sizes, audio_flags)
-
-        def disc_bytes(start, count):
-            out = bytearray(count)
-            for k, audio in waves.items():
-                begin = lba[k] * 2352
-                low, high = max(start, begin), min(start + count, begin + len(audio))
-                if low < high:
-                    out[low - start:high - start] = audio[low - begin:high - begin]
-            return bytes(out)
-
-        def dump_files(offset):
-            files = {}
-            for k, audio in waves.items():
-                pregap = 150 if k > 0 and not audio_flags[k - 1] else 0
-                start = (lba[k] - pregap) * 2352 + 4 * offset
-                files[k + 1] = disc_bytes(start, pregap * 2352 + len(audio))
-            return files
-
+        waves = write_random_set(folder, ROW4_SIZES, toc_entry["audio"], row4_iso())
+        disc = Row4Disc(toc_entry, waves)
         dat = os.path.join(folder, "audio.dat")
-        for offset in (37, -2999):
+
+        def verify(files, dat_name=name, *options):
             with open(dat, "w", encoding="ascii") as out:
-                out.write(audio_dat_text(name, dump_files(offset)))
-            result = run(trackmend, "verify", str(row), folder, "--dat", dat)
-            wanted = ("%s\nTrack 02: no redump data\nAudio tracks: every audio track matches redump %s at %+d "
-                      "samples\n" % (title, name, offset))
-            if result.returncode != 0 or result.stdout != wanted:
+                out.write(audio_dat_text(dat_name, files))
+            return run(trackmend, "verify", str(row), folder, "--dat", dat, *options)
+
+        for offset in (37, -2999):
+            result = verify(disc.files(offset))
+            lines = {k + 1: "matches redump %s at %+d samples" % (name, offset) for k in waves}
+            lines[2] = data_line % name
+            if result.returncode != 0 or result.stdout != row4_text(name, lines, "good"):
                 problem("audio at %+d samples: exit %d, %r %r" % (offset, result.returncode, result.stdout,
                                                                   result.stderr))
-        result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+        files = disc.files(-2999)
+        result = verify(files, name, "--json")
         document = json.loads(result.stdout) if result.stdout else {}
         matched = {"result": "matches", "name": name, "offset": -2999}
-        wanted = [dict(track=k + 1, **(matched if audio_flags[k] else {"result": "no-data"})) for k in range(6)]
+        wanted = [dict(track=k + 1, **(matched if toc_entry["audio"][k] else
+                                       {"result": "matches", "name": name, "pregap": 225, "form": "mode1"}))
+                  for k in range(6)]
         if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != wanted:
             problem("audio in JSON: exit %d, %r" % (result.returncode, result.stdout))
 
-        flipped = bytearray(waves[3])
+        # One flipped bit in Track 3 fails Track 3 alone; a track whose file
+        # stands at another offset than the others' is told where it alone
+        # would match.
+        flipped = bytearray(waves[2])
         flipped[len(flipped) // 2] ^= 0x10
-        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], bytes(flipped))
-        result = run(trackmend, "verify", str(row), folder, "--dat", dat)
-        if result.returncode != 1 or not result.stdout.endswith(
-                "Audio tracks: do not match any redump dump of this title at any offset within 3,000 samples "
-                "(a lossy rip, or another master)\n"):
-            problem("audio with a flipped byte: exit %d, %r" % (result.returncode, result.stdout))
+        write_track(os.path.join(folder, "Track-03.wav"), True, ROW4_SIZES[2], bytes(flipped))
+        result = verify(files)
+        lines = {k + 1: "matches redump %s at -2999 samples" % name for k in waves}
+        lines[2] = data_line % name
+        lines[3] = ("does not match redump %s at -2999 samples, where the most audio tracks match, nor alone at any "
+                    "offset within 3,000 samples" % name)
+        if result.returncode != 1 or result.stdout != row4_text(name, lines, "bad"):
+            problem("a flipped bit in Track 3: exit %d, %r" % (result.returncode, result.stdout))
+        result = verify(files, name, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        wanted[2] = {"track": 3, "result": "no-match", "name": name, "offset": -2999}
+        if result.returncode != 1 or document.get("status") != "bad" or document.get("tracks") != wanted or \
+                document.get("detail") != "no redump dump matches track 03; 5 of 6 tracks match redump":
+            problem("a flipped bit in Track 3 in JSON: exit %d, %r" % (result.returncode, result.stdout))
+        result = verify(disc.files(-2999, {5: 12}))
+        lines[5] = ("does not match redump %s at -2999 samples, where the most audio tracks match; alone it would "
+                    "match at -2987 samples" % name)
+        if result.returncode != 1 or result.stdout != row4_text(name, lines, "bad"):
+            problem("Track 5 at another offset: exit %d, %r" % (result.returncode, result.stdout))
 
         # A file that merely bears an MP3's name hides nothing: the damaged
         # track is still found.
         with open(os.path.join(folder, "Track-03.mp3"), "wb") as out:
             out.write(b"not an mp3")
-        result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+        result = verify(files, name, "--json")
         document = json.loads(result.stdout) if result.stdout else {}
         if result.returncode != 1 or document.get("status") != "bad":
             problem("a stray file named like an MP3: exit %d, %r" % (result.returncode, result.stdout))
-        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], waves[3])
+        os.remove(os.path.join(folder, "Track-03.mp3"))
+        write_track(os.path.join(folder, "Track-03.wav"), True, ROW4_SIZES[2], waves[2])
 
         # DATs as they are found: a game listed twice counts once; audio roms
         # that do not cover their tracks (a sector, or nothing) are no
-        # checksums of them, and the damaged set is never called good.
-        files = dump_files(-2999)
+        # checksums of them: under the disc's own name the set is partial,
+        # never good, though two of its tracks are damaged; under a name the
+        # built-in data does not know they make no dump of the disc at all.
         with open(dat, "w", encoding="ascii") as out:
             text = audio_dat_text(name, files)
             out.write(text + text[text.index("game ("):])
         result = run(trackmend, "verify", str(row), folder, "--dat", dat)
-        if result.returncode != 0 or "every audio track matches redump %s at -2999 samples" % name not in result.stdout:
+        if result.returncode != 0 or "Track 01: matches redump %s at -2999 samples\n" % name not in result.stdout:
             problem("a game listed twice: exit %d, %r" % (result.returncode, result.stdout))
-        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], bytes(flipped))
-        for what, short in (("a sector", {k: content[:2352] for k, content in files.items()}),
-                            ("nothing", {k: b"" for k in files})):
-            with open(dat, "w", encoding="ascii") as out:
-                out.write(audio_dat_text(name, short))
-            result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+        flipped4 = bytearray(waves[3])
+        flipped4[1000] ^= 0x01
+        write_track(os.path.join(folder, "Track-03.wav"), True, ROW4_SIZES[2], bytes(flipped))
+        write_track(os.path.join(folder, "Track-04.wav"), True, ROW4_SIZES[3], bytes(flipped4))
+        for what, short in (("a sector", {k: c if k == 2 else c[:2352] for k, c in files.items()}),
+                            ("nothing", {k: c if k == 2 else b"" for k, c in files.items()})):
+            result = verify(short, ROW4_NAME)
+            size = "2,352" if what == "a sector" else "0"
+            lines = {k + 1: "no redump data: its file in the DAT (%s bytes) does not fit the track's place on the "
+                     "disc" % size for k in waves}
+            lines[2] = data_line % ROW4_NAME
+            if result.returncode != 5 or result.stdout != row4_text(ROW4_NAME, lines, "partial"):
+                problem("audio roms of %s under the disc's name: exit %d, %r" % (what, result.returncode,
+                                                                                 result.stdout))
+            result = verify(short, ROW4_NAME, "--json")
+            document = json.loads(result.stdout) if result.stdout else {}
+            unfit = {"track": 1, "result": "no-data", "why": "unfit-file", "size": len(short[1])}
+            if result.returncode != 5 or document.get("status") != "partial" or \
+                    document.get("tracks", [{}])[0] != unfit or \
+                    document.get("detail") != "no redump data for tracks 01, 03, 04, 05, 06; 1 of 6 tracks match redump":
+                problem("audio roms of %s in JSON: exit %d, %r" % (what, result.returncode, result.stdout))
+            result = verify(short, name, "--json")
             document = json.loads(result.stdout) if result.stdout else {}
             if result.returncode != 3 or document.get("status") != "no-data" or \
-                    any(track["result"] != "no-data" for track in document.get("tracks", [{}])):
-                problem("audio roms of %s: exit %d, %r" % (what, result.returncode, result.stdout))
-        write_track(os.path.join(folder, "Track-04.wav"), True, sizes[3], waves[3])
+                    any(track.get("why") != "no-dump" for track in document.get("tracks", [{}])):
+                problem("audio roms of %s under an unknown name: exit %d, %r" % (what, result.returncode,
+                                                                                 result.stdout))
+        # The data track alone, under the disc's name: partial, each audio
+        # track said to have no file in the DAT.
+        result = verify({2: files[2]}, ROW4_NAME)
+        if result.returncode != 5 or "Track 03: no redump data: the DAT's dumps of this title give no file of it\n" \
+                not in result.stdout or not result.stdout.endswith("Verdict: partial\n"):
+            problem("the data track alone: exit %d, %r" % (result.returncode, result.stdout))
+
+        # A DAT of another title's disc is none of this set's, whatever its
+        # sizes: no redump data, never bad. Its data track here has the very
+        # size of this disc's.
+        other = "Ai Chou Aniki (Japan) (SADS, SAES)"
+        for what, given in (("its data track", {2: random.randbytes(len(files[2]))}),
+                            ("every track", {k: random.randbytes(len(c)) for k, c in files.items()})):
+            result = verify(given, other)
+            if result.returncode != 3 or "Track 02: no redump data: the DAT holds no dump of this title\n" \
+                    not in result.stdout or not result.stdout.endswith("Verdict: no-data\n"):
+                problem("a DAT of another title's disc, %s: exit %d, %r" % (what, result.returncode, result.stdout))
+        # A data track file of 256,000 sectors of pregap is no file of this
+        # disc: it is passed over at once, not rebuilt.
+        huge = (256000 + 1780) * 2352
         with open(dat, "w", encoding="ascii") as out:
-            out.write(audio_dat_text(name, files))
+            out.write(audio_dat_text(ROW4_NAME, {2: b""}).replace("size 0 ", "size %d " % huge))
+        try:
+            result = subprocess.run([trackmend, "verify", str(row), folder, "--dat", dat], capture_output=True,
+                                    text=True, timeout=5)
+            if result.returncode != 3 or \
+                    "Track 02: no redump data: its file in the DAT (%s bytes) does not fit" % format(huge, ",") \
+                    not in result.stdout:
+                problem("a DAT entry with a huge pregap: exit %d, %r" % (result.returncode, result.stdout))
+        except subprocess.TimeoutExpired:
+            problem("a DAT entry with a huge pregap: no answer within 5 seconds")
+        write_track(os.path.join(folder, "Track-03.wav"), True, ROW4_SIZES[2], waves[2])
+        write_track(os.path.join(folder, "Track-04.wav"), True, ROW4_SIZES[3], waves[3])
 
         # A track decoded from an MP3 beside it (its WAV file holds what the
         # MP3 decodes to) is lossy and not compared; the others still are,
@@ -284,7 +391,7 @@ def check_audio(trackmend, toc_entry):
                         raw, os.path.join(folder, "Track-06.mp3")], check=True, stderr=subprocess.DEVNULL)
         os.remove(raw)
         repaired = run(trackmend, "repair", str(row), folder)
-        result = run(trackmend, "verify", str(row), folder, "--dat", dat, "--json")
+        result = verify(files, name, "--json")
         document = json.loads(result.stdout) if result.stdout else {}
         tracks = document.get("tracks", [])
         if repaired.returncode != 0 or result.returncode != 1 or document.get("status") != "lossy" or \
@@ -293,9 +400,9 @@ def check_audio(trackmend, toc_entry):
             problem("audio decoded from an MP3: exit %d/%d, %r" % (repaired.returncode, result.returncode,
                                                                     result.stdout))
         text = run(trackmend, "verify", str(row), folder, "--dat", dat).stdout
-        if not text.endswith("Track 06: not compared: it was decoded from 'Track-06.mp3', which is lossy, so its "
-                             "audio cannot match a dump\nAudio tracks: the other audio tracks match redump %s at "
-                             "-2999 samples\n" % name):
+        if not text.endswith("Track 05: matches redump %s at -2999 samples\nTrack 06: not compared: it was decoded "
+                             "from 'Track-06.mp3', which is lossy, so its audio cannot match a dump\nVerdict: lossy\n"
+                             % name):
             problem("the text of a lossy track: %r" % text)
 
 
@@ -305,45 +412,25 @@ def check_offset_export(trackmend, toc_entry):
     every file it writes is the DAT's file, byte for byte; the set's own files
     are untouched; a set with a damaged track is not exported at all."""
     row, name = 4, "A.III. - Offset (Japan)"
-    sizes = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]
-    audio_flags, lba = toc_entry["audio"], toc_entry["lba"]
+    sizes = ROW4_SIZES
     random.seed(123)
     with tempfile.TemporaryDirectory() as folder:
         source = os.path.join(folder, "set")
         os.mkdir(source)
-        iso = random.randbytes(sizes[1])
-        waves = write_random_set(source, sizes, audio_flags, iso)
+        waves = write_random_set(source, sizes, toc_entry["audio"], row4_iso())
         before = {f: hashlib.sha1(open(os.path.join(source, f), "rb").read()).digest() for f in os.listdir(source)}
-        lead_out = toc_entry["leadout"] * 2352
-
-        def disc_bytes(start, count):
-            # Before the disc and past its lead-out a drive that corrects its
-            # offset delivers silence.
-            out = bytearray(count)
-            for k, audio in waves.items():
-                begin = lba[k] * 2352
-                low, high = max(start, begin, 0), min(start + count, begin + len(audio), lead_out)
-                if low < high:
-                    out[low - start:high - start] = audio[low - begin:high - begin]
-            return bytes(out)
-
-        data_start = lba[1]
-        data = redump_file(iso, data_start, 225, "mode1",
-                           b"".join(mode1_sector(data_start + n, iso[n * 2048:(n + 1) * 2048])
-                                    for n in range(len(iso) // 2048)))
         for offset in (123, -2999):
-            files = {2: data}
-            for k, audio in waves.items():
-                pregap = 150 if k > 0 and not audio_flags[k - 1] else 0
-                files[k + 1] = disc_bytes((lba[k] - pregap) * 2352 + 4 * offset, pregap * 2352 + len(audio))
+            files = Row4Disc(toc_entry, waves).files(offset)
             dat = os.path.join(folder, "offset.dat")
             with open(dat, "w", encoding="ascii") as out:
                 out.write(audio_dat_text(name, files))
             out_folder = os.path.join(folder, "out%+d" % offset)
             result = run(trackmend, "export", str(row), source, "--for", "redump", "--out", out_folder, "--dat", dat,
                          "--correct-offset")
-            said = "The audio is written %d samples %s, as redump's %s has it: the set's own files are untouched.\n" \
-                % (abs(offset), "later" if offset > 0 else "earlier", name)
+            # The dump's files begin offset samples into the set's audio:
+            # every sample moves that much earlier.
+            said = "The audio stands at %+d samples against redump's %s, so it is written %d samples %s: the set's " \
+                "own files are untouched.\n" % (offset, name, abs(offset), "earlier" if offset > 0 else "later")
             written = {}
             for track in files:
                 path = os.path.join(out_folder, "%s (Track %d).bin" % (name, track))
@@ -376,6 +463,11 @@ def check_offset_export(trackmend, toc_entry):
                 "Error:\tThe audio tracks match no redump dump at one read offset, so no offset is corrected "
                 "(verify tells which track differs).\nError:\tNothing was written.\n"):
             problem("a damaged set with --correct-offset: exit %d, %r" % (result.returncode, result.stderr))
+        # Its data track still matches: the set is bad by its audio alone.
+        result = run(trackmend, "verify", "--library", source, "--dat", dat)
+        if result.returncode != 1 or result.stdout.split("\n")[0] != (
+                "bad\t%s\t%s/\tno redump dump matches track 05; 5 of 6 tracks match redump" % ("A. III (J)", source)):
+            problem("a library's set bad by its audio: exit %d, %r" % (result.returncode, result.stdout))
 
 
 def check_redump_sheet(trackmend, toc_entry):
@@ -401,97 +493,57 @@ def check_redump_sheet(trackmend, toc_entry):
                     (result.returncode, result.stderr, found, wanted))
 
 
-def escape(text):
-    return text.replace("&", "&amp;").replace("'", "&apos;").replace('"', "&quot;").replace("<", "&lt;")
+def row33_dat(name, data_file, xml=False):
+    """A DAT of both of row 33's tracks: the silent audio track up to where
+    the data track's file starts, and that file."""
+    pregap = len(data_file) // 2352 - 311
+    files = {1: bytes((3234 - pregap) * 2352), 2: data_file}
+    return xml_dat_text(name, files) if xml else audio_dat_text(name, files)
 
 
-def logiqx_dat(games):
-    """A Logiqx DAT of games {name: [(rom name, bytes)]}."""
-    text = ('<?xml version="1.0"?>\n<datafile>\n\t<header><name>Small</name></header>\n')
-    for name, roms in games.items():
-        text += '\t<game name="%s">\n' % escape(name)
-        for rom, content in roms:
-            text += '\t\t<rom name="%s" size="%d" crc="%08x" md5="%s" sha1="%s"/>\n' % (
-                escape(rom), len(content), zlib.crc32(content), hashlib.md5(content).hexdigest(),
-                hashlib.sha1(content).hexdigest())
-        text += "\t</game>\n"
-    return text + "</datafile>\n"
-
-
-def check_collection_report(trackmend, toc):
-    """verify --library against a small DAT: a good set, a bad one, one not at
-    its sizes, a second dump of the good set's title and a disc of no title
-    missing; --missing lists those two, --fixdat writes them as a Logiqx DAT
-    (every rom as the DAT has it) that verify then reads: the good set's title
-    then has one dump, the one it does not match."""
-    start33 = next(e for e in toc if e["title"] == TITLE)["lba"][1]
-    start4 = next(e for e in toc if e["title"] == "A. III (J)")["lba"][1]
-    random.seed(44)
-    with tempfile.TemporaryDirectory() as folder:
-        root = os.path.join(folder, "collection")
-        good, bad, short = (os.path.join(root, name) for name in ("Bomberman", "Bikini", "A III"))
-        for path in (good, bad, short):
-            os.makedirs(path)
-        iso33 = random.randbytes(636928)
-        write_track(os.path.join(good, "Track-01.wav"), True, 7077212)
-        write_track(os.path.join(good, "Track-02.iso"), False, len(iso33), iso33)
-        # A track 10 sectors short: the set is A. III's, and needs a repair.
-        for k, size in enumerate([7914524, 3645440, 9325724 - 23520, 5656604, 5917676, 3151724]):
-            write_track(os.path.join(short, "Track-%02d.%s" % (k + 1, "iso" if k == 1 else "wav")), k != 1, size)
-        write_track(os.path.join(bad, "Track-01.iso"), False, 9205760, random.randbytes(9205760))
-        sectors33 = b"".join(mode1_sector(start33 + n, iso33[n * 2048:(n + 1) * 2048]) for n in range(311))
-        other4 = random.randbytes(3645440)
-        sectors4 = b"".join(mode1_sector(start4 + n, other4[n * 2048:(n + 1) * 2048]) for n in range(1780))
-        games = {
-            "Bomberman '94 Taikenban (Japan)": [("Bomberman '94 Taikenban (Japan) (Track 2).bin",
-                                                 redump_file(iso33, start33, 225, "mode1", sectors33))],
-            "Bomberman '94 Taikenban (Japan) (Rev 1)": [("Bomberman '94 Taikenban (Japan) (Rev 1) (Track 2).bin",
-                                                         random.randbytes((225 + 311) * 2352))],
-            "A.III. - A Ressha de Ikou III (Japan)": [("A.III. - A Ressha de Ikou III (Japan) (Track 2).bin",
-                                                       redump_file(other4, start4, 225, "mode1", sectors4))],
-            "Bikini Girls (USA)": [("Bikini Girls (USA) (Unl).bin", random.randbytes(10572240))],
-            "Nothing & Nobody (Japan)": [("Nothing & Nobody (Japan).bin", random.randbytes(2352))],
-        }
-        dat = os.path.join(folder, "small.dat")
-        with open(dat, "w", encoding="utf-8") as out:
-            out.write(logiqx_dat(games))
-        fixdat = os.path.join(folder, "missing.dat")
-        result = run(trackmend, "verify", "--library", root, "--dat", dat, "--missing", "--fixdat", fixdat)
-        ending = ("3 set(s): 1 bad 1 good 1 needs-repair\n"
-                  "5 disc(s) of the DAT: 1 good, 1 bad, 0 lossy, 1 not yet at their sizes, 2 missing\n"
-                  "missing\tBomberman '94 Taikenban (Japan) (Rev 1)\n"
-                  "missing\tNothing & Nobody (Japan)\n")
-        if result.returncode != 1 or not result.stdout.endswith(ending) or \
-                "needs-repair\tA. III (J)\t%s/\t" % short not in result.stdout:
-            problem("the collection report: exit %d, %r %r" % (result.returncode, result.stdout, result.stderr))
-        result = run(trackmend, "verify", "--library", root, "--dat", dat, "--missing", "--json")
-        document = json.loads(result.stdout) if result.stdout else {}
-        wanted = {"discs": 5, "untold": 0, "good": ["Bomberman '94 Taikenban (Japan)"],
-                  "bad": ["Bikini Girls (USA)"], "lossy": [],
-                  "needs-repair": ["A.III. - A Ressha de Ikou III (Japan)"],
-                  "missing": ["Bomberman '94 Taikenban (Japan) (Rev 1)", "Nothing & Nobody (Japan)"]}
-        if document.get("collection") != wanted:
-            problem("the collection in JSON: %r" % document.get("collection"))
-        # The fix DAT: the missing discs, each rom as the DAT gives it.
-        import xml.etree.ElementTree as tree
-        try:
-            written = tree.parse(fixdat).getroot()
-            found = {game.get("name"): [(rom.get("name"), int(rom.get("size")), rom.get("crc"), rom.get("sha1"))
-                                        for rom in game.findall("rom")] for game in written.findall("game")}
-        except (OSError, tree.ParseError) as error:
-            found = str(error)
-        expected = {name: [(rom, len(content), "%08x" % zlib.crc32(content), hashlib.sha1(content).hexdigest())
-                           for rom, content in games[name]]
-                    for name in ("Bomberman '94 Taikenban (Japan) (Rev 1)", "Nothing & Nobody (Japan)")}
-        if found != expected:
-            problem("the fix DAT: %r" % (found,))
-        result = run(trackmend, "verify", "--library", root, "--dat", fixdat)
-        if not result.stdout.endswith("2 disc(s) of the DAT: 0 good, 1 bad, 0 lossy, 0 not yet at their sizes, "
-                                      "1 missing\n"):
-            problem("the fix DAT read back: %r %r" % (result.stdout, result.stderr))
-        result = run(trackmend, "verify", "25", good, "--missing")
-        if result.returncode != 2 or "--missing and --fixdat go with --library" not in result.stderr:
-            problem("--missing without --library: exit %d, %r" % (result.returncode, result.stderr))
+def check_bad_dats(trackmend, folder, dat):
+    """DAT files that are no DAT as they stand are refused with the line and
+    what is wrong there, or with what they are, never with their raw bytes."""
+    good = audio_dat_text("X (Japan)", {2: b"\0" * 2352})
+    bad_dats = {
+        "cut short": (good[: len(good) - 30], "line 8: "),
+        "another format": ('{"games": []}\n', "line 1: "),
+        "no DAT at all": ("junk\nmore\n", "line 1: expected 'game (' or 'clrmamepro (', found 'junk'"),
+        "XML without a game": ('<?xml version="1.0"?>\n<datafile>\n</datafile>\n', "line 4: no game"),
+        "XML with a rom outside a game": ('<datafile>\n<rom name="a.bin" size="2352" crc="00000000"/>\n',
+                                          "line 2: a rom stands outside a game"),
+        "XML cut inside an element": ('<datafile>\n<game name="X (Japan)">\n<rom name="X (Track 1).bin" size=',
+                                      "line 3: "),
+        "XML with an entity it cannot read": ('<datafile>\n<game name="X &eacute; (Japan)">\n</game>\n',
+                                              "line 2: the attribute name of game holds an entity"),
+        "a huge size": (good.replace("size 2352", "size 99999999999999"), "line 8: the size 99999999999999"),
+        "a quote in a name": (good.replace('name "X (Japan)"', 'name "X "Best" (Japan)"'), "line 6: "),
+    }
+    for what, (content, message) in bad_dats.items():
+        with open(dat, "w", encoding="ascii") as out:
+            out.write(content)
+        result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
+        if result.returncode != 2 or not result.stderr.startswith("trackmend verify: %s, %s" % (dat, message)):
+            problem("a DAT %s: exit %d, %r" % (what, result.returncode, result.stderr))
+    # gzip's own compression and Python's own UTF-16 of a good DAT.
+    for what, content, said in (("gzip-compressed", gzip.compress(good.encode("ascii")), "is gzip-compressed: "
+                                 "unpack it first"),
+                                ("in UTF-16", good.encode("utf-16"), "is in UTF-16: save it as UTF-8 first"),
+                                ("in UTF-16 without its mark", good.encode("utf-16-be"),
+                                 "is in UTF-16: save it as UTF-8 first")):
+        with open(dat, "wb") as out:
+            out.write(content)
+        result = subprocess.run([trackmend, "verify", str(ROW), folder, "--dat", dat], capture_output=True)
+        if result.returncode != 2 or result.stderr != b"trackmend verify: the DAT '%s' %s\n" % (dat.encode(),
+                                                                                             said.encode()):
+            problem("a DAT %s: exit %d, %r" % (what, result.returncode, result.stderr))
+    # Bytes that are no text are shown as escapes.
+    with open(dat, "wb") as out:
+        out.write(b"\x01\x1b[2J\xff\xfe garbage\n")
+    result = subprocess.run([trackmend, "verify", str(ROW), folder, "--dat", dat], capture_output=True)
+    if result.returncode != 2 or result.stderr != b"trackmend verify: %s, line 1: expected 'game (' or " \
+            b"'clrmamepro (', found '\\x01\\x1B[2J\\xFF\\xFE'\n" % dat.encode():
+        problem("a DAT of binary bytes: exit %d, %r" % (result.returncode, result.stderr))
 
 
 def check_fighting_street(trackmend, toc_entry):
@@ -587,32 +639,31 @@ def main():
         if not all(parity_ok(data_sectors[n * 2352:(n + 1) * 2352]) for n in range(0, 311, 61)):
             problem("the test's own sectors do not pass the export check's syndromes")
         dat = os.path.join(folder, "test.dat")
+        name = "Bomberman '94 Taikenban (Japan)"
         # 231 is longer than the table's 225-sector gap: the dump's data track
         # file then starts inside what the table counts as the audio track.
         for pregap, form in ((231, "mode1"), (225, "mode1"), (224, "silence-then-mode1"), (150, "mode0")):
             content = redump_file(iso, start, pregap, form, data_sectors)
             with open(dat, "w", encoding="ascii") as out:
-                out.write(dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 02).bin",
-                                   content))
+                out.write(row33_dat(name, content))
             result = run(trackmend, "verify", str(ROW), folder, "--dat", dat, "--json")
-            expected = {"track": 2, "result": "matches", "name": "Bomberman '94 Taikenban (Japan)",
-                        "pregap": pregap, "form": form}
+            expected = {"track": 2, "result": "matches", "name": name, "pregap": pregap, "form": form}
             document = json.loads(result.stdout) if result.stdout else {}
-            tracks = [{"track": 1, "result": "no-data"}, expected]
+            tracks = [{"track": 1, "result": "matches", "name": name, "offset": 0}, expected]
             if result.returncode != 0 or document.get("status") != "good" or document.get("tracks") != tracks:
                 problem("%s pregap of %d: exit %d, %s %s" % (form, pregap, result.returncode, result.stdout,
                                                             result.stderr))
             # The export writes the data track as the dump has it: the same bytes.
             out = os.path.join(folder, "export-%s-%d" % (form, pregap))
             result = run(trackmend, "export", str(ROW), folder, "--format", "bin", "--out", out, "--dat", dat)
-            exported = os.path.join(out, "Bomberman '94 Taikenban (Japan) (Track 2).bin")  # redump's name, under 10 tracks
+            exported = os.path.join(out, "%s (Track 2).bin" % name)  # redump's name, under 10 tracks
             if result.returncode != 0 or not os.path.exists(exported) or \
                     hashlib.sha1(open(exported, "rb").read()).digest() != hashlib.sha1(content).digest():
                 problem("the export of the %s pregap of %d: exit %d, %r, %s" % (form, pregap, result.returncode,
                                                                                result.stderr, os.listdir(folder)))
             # The audio track before it ends where the dump's data track file
             # starts, and the sheet keeps every track at its TOC address.
-            audio = os.path.join(out, "Bomberman '94 Taikenban (Japan) (Track 1).bin")
+            audio = os.path.join(out, "%s (Track 1).bin" % name)
             if os.path.exists(audio) and os.path.getsize(audio) != (start - pregap) * 2352:
                 problem("the audio track before a pregap of %d: %d bytes" % (pregap, os.path.getsize(audio)))
 
@@ -620,11 +671,10 @@ def main():
         # export takes the name it has without the DAT (that of the title's
         # built-in disc) and stays in its folder.
         content = redump_file(iso, start, 225, "mode1", data_sectors)
-        for what, name in (("a line feed", "Line1&#10;Line2"), ("a NUL", "Before\0After")):
+        for what, game in (("a line feed", "Line1&#10;Line2"), ("a NUL", "Before\0After")):
             xml = os.path.join(folder, "names.xml")
-            text = xml_dat_text("X", "X (Track 2).bin", content).replace('game name="X"', 'game name="%s"' % name)
             with open(xml, "w", encoding="ascii") as out_file:
-                out_file.write(text)
+                out_file.write(row33_dat(game, content, xml=True))
             out = os.path.join(folder, "named")
             result = run(trackmend, "export", str(ROW), folder, "--out", out, "--dat", xml)
             wanted = sorted(["%s (Track 1).bin" % BUILT_IN, "%s (Track 2).bin" % BUILT_IN, "%s.cue" % BUILT_IN])
@@ -636,7 +686,7 @@ def main():
 
         # A dump's name that starts with '-' reaches chdman as a file's name.
         with open(dat, "w", encoding="ascii") as out_file:
-            out_file.write(dat_text("-Bomberman (Japan)", "-Bomberman (Japan) (Track 2).bin", content))
+            out_file.write(row33_dat("-Bomberman (Japan)", content))
         out = os.path.join(folder, "dashed")
         result = run(trackmend, "export", str(ROW), folder, "--format", "chd", "--out", out, "--dat", dat)
         if result.returncode != 0 or sorted(os.listdir(out)) != ["-Bomberman (Japan).chd"]:
@@ -663,41 +713,25 @@ def main():
             if result.returncode != 2 or message not in result.stderr:
                 problem("a DAT that is %s: exit %d, %r" % (what, result.returncode, result.stderr))
         os.remove(huge)
-        # A data track file of 256,000 sectors of pregap is no file of this
-        # disc: it is passed over at once, not rebuilt.
-        with open(dat, "w", encoding="ascii") as out_file:
-            out_file.write(dat_text("X (Japan)", "X (Japan) (Track 2).bin", b"") .replace(
-                "size 0 ", "size %d " % ((256000 + 311) * 2352)))
-        try:
-            result = subprocess.run([trackmend, "verify", str(ROW), folder, "--dat", dat], capture_output=True,
-                                    text=True, timeout=5)
-            if result.returncode != 3 or "Track 02: no redump data" not in result.stdout:
-                problem("a DAT entry with a huge pregap: exit %d, %r" % (result.returncode, result.stdout))
-        except subprocess.TimeoutExpired:
-            problem("a DAT entry with a huge pregap: no answer within 5 seconds")
         with open(dat, "wb") as out_file:
-            out_file.write(b"\xef\xbb\xbf" + dat_text("Bomberman '94 Taikenban (Japan)", "X (Track 2).bin",
-                                                        content).encode("ascii"))
+            out_file.write(b"\xef\xbb\xbf" + row33_dat(name, content).encode("ascii"))
         result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
         if result.returncode != 0 or "Track 02: matches redump" not in result.stdout:
             problem("a DAT with a byte order mark: exit %d, %r" % (result.returncode, result.stderr))
-        with open(dat, "w", encoding="ascii") as out_file:
-            out_file.write(dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 02).bin",
-                                    redump_file(iso, start, 150, "mode0", data_sectors)))
         # redump's own downloads are Logiqx XML; names with their entities.
-        content = redump_file(iso, start, 225, "mode1", data_sectors)
         xml = os.path.join(folder, "test.xml")
         with open(xml, "w", encoding="ascii") as out:
-            out.write(xml_dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 2).bin",
-                                   content))
+            out.write(row33_dat("Bomberman &apos;94 Taikenban (Japan)", content, xml=True))
         result = run(trackmend, "verify", str(ROW), folder, "--dat", xml, "--json")
         document = json.loads(result.stdout) if result.stdout else {}
-        if result.returncode != 0 or document.get("tracks", [{}, {}])[1].get("name") != "Bomberman '94 Taikenban (Japan)":
+        if result.returncode != 0 or document.get("tracks", [{}, {}])[1].get("name") != name:
             problem("a Logiqx XML DAT: exit %d, %s %s" % (result.returncode, result.stdout, result.stderr))
 
+        with open(dat, "w", encoding="ascii") as out_file:
+            out_file.write(row33_dat(name, redump_file(iso, start, 150, "mode0", data_sectors)))
         text = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
-        wanted = ("%s\nTrack 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 150 sectors, "
-                  "Mode 0)\nAudio tracks: no redump data\n" % TITLE)
+        wanted = ("%s\nTrack 01: matches redump %s at +0 samples\nTrack 02: matches redump %s (a pregap of 150 "
+                  "sectors, Mode 0)\nVerdict: good\n" % (TITLE, name, name))
         if text.returncode != 0 or text.stdout != wanted:
             problem("the text report: exit %d, %r" % (text.returncode, text.stdout))
 
@@ -726,7 +760,8 @@ def main():
         write_track(os.path.join(aya, "Track-02.iso"), False, 15239168)
         result = run(trackmend, "verify", "305", aya)
         shutil.rmtree(aya)
-        if result.returncode != 3 or "Track 02: no redump data\n" not in result.stdout:
+        if result.returncode != 3 or \
+                "Track 02: no redump data: the built-in data holds no dump of this title\n" not in result.stdout:
             problem("a title without redump data: exit %d, %r" % (result.returncode, result.stdout))
         bikini = os.path.join(folder, "bikini")
         os.mkdir(bikini)
@@ -737,16 +772,15 @@ def main():
             problem("a random ISO of a title with redump data: exit %d, %r" % (result.returncode, result.stdout))
 
         # A library: the good set, and a set of a title the DAT says nothing of.
-        write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), iso)
         with open(dat, "w", encoding="ascii") as out:
-            out.write(dat_text("Bomberman '94 Taikenban (Japan)", "Bomberman '94 Taikenban (Japan) (Track 2).bin",
-                               redump_file(iso, start, 225, "mode1", data_sectors)))
+            out.write(row33_dat(name, redump_file(iso, start, 225, "mode1", data_sectors)))
         result = run(trackmend, "verify", "--library", folder, "--dat", dat)
         lines = sorted(result.stdout.splitlines())
-        wanted = sorted(["good\t%s\t%s/\t1 data track(s) match redump" % (TITLE, folder),
+        wanted = sorted(["good\t%s\t%s/\tevery track matches redump" % (TITLE, folder),
                          "no-data\tBikini Girls (U)\t%s/\tno redump data for its tracks" % bikini,
                          "2 set(s): 1 good 1 no-data",
-                         "1 disc(s) of the DAT: 1 good, 0 bad, 0 lossy, 0 not yet at their sizes, 0 missing"])
+                         "1 disc(s) of the DAT: 1 good, 0 partial, 0 bad, 0 lossy, 0 not yet at their sizes, "
+                         "0 missing"])
         if result.returncode != 3 or lines != wanted:
             problem("a library: exit %d, %r" % (result.returncode, result.stdout))
         write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), bytes(flipped))
@@ -754,36 +788,16 @@ def main():
         document = json.loads(result.stdout) if result.stdout else {}
         if result.returncode != 1 or document.get("summary") != {"bad": 1, "no-data": 1}:
             problem("a library with a bad set: exit %d, %r" % (result.returncode, result.stdout))
-
-        good = dat_text("X (Japan)", "X (Japan) (Track 02).bin", b"\0" * 2352)
-        bad_dats = {
-            "cut short": (good[: len(good) - 30], "line 8: "),
-            "another format": ('{"games": []}\n', "line 1: "),
-            "XML without a game": ('<?xml version="1.0"?>\n<datafile>\n</datafile>\n', "line 4: no game"),
-            "XML with a rom outside a game": ('<datafile>\n<rom name="a.bin" size="2352" crc="00000000"/>\n',
-                                              "line 2: a rom stands outside a game"),
-            "XML cut inside an element": ('<datafile>\n<game name="X (Japan)">\n<rom name="X (Track 1).bin" size=',
-                                          "line 3: "),
-            "XML with an entity it cannot read": ('<datafile>\n<game name="X &eacute; (Japan)">\n</game>\n',
-                                                  "line 2: the attribute name of game holds an entity"),
-            "a huge size": (good.replace("size 2352", "size 99999999999999"), "line 8: the size 99999999999999"),
-            "a quote in a name": (good.replace('name "X (Japan)"', 'name "X "Best" (Japan)"'), "line 6: "),
-        }
-        for what, (content, message) in bad_dats.items():
-            with open(dat, "w", encoding="ascii") as out:
-                out.write(content)
-            result = run(trackmend, "verify", str(ROW), folder, "--dat", dat)
-            if result.returncode != 2 or not result.stderr.startswith("trackmend verify: %s, %s" % (dat, message)):
-                problem("a DAT %s: exit %d, %r" % (what, result.returncode, result.stderr))
+        check_bad_dats(trackmend, folder, dat)
     a3 = next(entry for entry in json.load(open(toc_path, encoding="utf-8")) if entry["title"] == "A. III (J)")
     check_audio(trackmend, a3)
     check_offset_export(trackmend, a3)
     check_redump_sheet(trackmend, a3)
-    check_collection_report(trackmend, json.load(open(toc_path, encoding="utf-8")))
     check_fighting_street(trackmend, next(entry for entry in json.load(open(toc_path, encoding="utf-8"))
                                           if entry["title"] == "Fighting Street (U)"))
     if not problems:
-        print("verify: every pregap form and audio offset matched, flipped bytes and bad DAT files were caught")
+        print("verify: every pregap form and audio offset matched, each track told by itself, flipped bits and bad "
+              "DAT files were caught")
     return 0 if not problems else 1
 
 

@@ -1207,7 +1207,7 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         pumpMessages();
     }
-    EXPECT_EQ(deviceRuleSeen, "BIN/CUE or CHD, each game in a folder of its own, not zipped");
+    EXPECT_EQ(deviceRuleSeen, "BIN/CUE, a folder a game; sheet lines of 127 characters at most");
     // Named as redump's list of 2020 names the title's disc.
     std::string game = set.file("For MiSTer\\Bomberman '94 (Japan) (Sample)\\");
     EXPECT_EQ(textOf(item(IDC_REPORT)), "Exported Bomberman '94 (Japan) (Sample) to " + game + "\r\n");
@@ -1243,14 +1243,14 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
         SetTimer(nullptr, 0, 100, answerExportDialog);
         SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
         waitForWork();
-        ASSERT_EQ(deviceEntriesSeen.size(), chdman ? 8u : 7u);
+        ASSERT_EQ(deviceEntriesSeen.size(), chdman ? 9u : 8u);
         EXPECT_EQ(deviceEntriesSeen.front(), "redump - redump's own layout (DAT managers, most emulators)");
-        EXPECT_EQ(deviceEntriesSeen.back().substr(0, 4), chdman ? "mame" : "libr");
+        EXPECT_EQ(deviceEntriesSeen.back(), chdman ? "mame - MAME" : "ares - ares");
         EXPECT_EQ(exportNoteSeen, chdman ? "" : "MAME is not offered: its CHD is made by chdman.exe (from MAME's own "
                                                 "download), which is not beside Trackmend.exe.");
     }
     SetEnvironmentVariableA("PATH", oldPath.c_str());
-    // libretro, the last entry without chdman, is still libretro's layout.
+    // libretro, the seventh entry, is still libretro's layout.
     deviceToChoose = 6;
     exportFolderToType = set.file("For libretro");
     SetTimer(nullptr, 0, 100, answerExportDialog);
@@ -1348,6 +1348,53 @@ TEST_F(MainWindow, AScanOfCompressedTracksLeavesTheWindowAnswering) {
         << textOf(item(IDC_REPORT));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT))) << "compressed tracks need the repair's decoding first";
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+// What a set's files hold is decided before their sizes, in the real window
+// as in the command line: a FLAC that does not decode and a WAV file of
+// 48 kHz audio are offered nothing, a WAV file of its track's audio behind a
+// LIST chunk a repair, a FLAC at its size a repair that decodes it; neither
+// of the last two an export.
+TEST_F(MainWindow, WhatTheFilesHoldDecidesWhatIsOffered) {
+    std::string flac = readBytes(std::string(TRACKMEND_ENCODED) + "\\Track-01.flac");
+    uint32_t audio = 7077212 - 44;
+    WaveFields rate;
+    rate.sampleRate = 48000;
+    rate.byteRate = 192000;
+    std::string list = waveHeaderBytes(WaveFields{}, audio + 48, audio);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        std::string line;  // in the pane
+        bool repair;
+    } cases[] = {
+        {"a FLAC cut in half", "Track-01.flac", flac.substr(0, flac.size() / 2),
+         "Size Error:\tIt cannot be decoded (the reason is above); a repair cannot make it this track.\r\n", false},
+        {"a WAV file of 48 kHz audio", "Track-01.wav",
+         waveHeaderBytes(rate, audio + 36 + 9000, audio + 9000) + std::string(audio + 9000, '\0'),
+         "Size Error:\tIt holds no CD audio (the reason is above); a repair cannot make it this track.\r\n", false},
+        {"the track's audio behind a LIST chunk", "Track-01.wav",
+         list.substr(0, 36) + "LIST" + std::string("\x04\0\0\0INFO", 8) + "data" + list.substr(40, 4) +
+             std::string(audio, '\0'),
+         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio", true},
+        {"a FLAC at its size", "Track-01.flac", readBytes(std::string(TRACKMEND_ENCODED) + "\\Track-01-exact.flac"),
+         "No size-mismatch errors were detected, but 1 track(s) are compressed: Repair decodes each\r\n", true},
+    };
+    open();
+    chooseTitle(33);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder set;
+        writeBytes(set.file(c.name), c.bytes);
+        writeSizedFile(set.file("Track-02.iso"), 636928);  // Bomberman '94 Taikenban (J), row 33
+        browseTo(set.file("Track-02.iso"));
+        std::string pane = textOf(item(IDC_REPORT));
+        EXPECT_NE(pane.find(c.line), std::string::npos) << pane;
+        EXPECT_EQ(IsWindowEnabled(item(IDC_REPAIR)) != FALSE, c.repair);
+        EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT)));
+    }
     SetCurrentDirectoryA(folder.path().c_str());
 }
 

@@ -56,11 +56,11 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
 
     appState.selectedTitle = kRow;
     fakeWindow.chosenPath = folder.file("Track-01.wav");
-    ASSERT_EQ(scanTrackFolder(nullptr), ScanOutcome::kSizesMatch) << fakeWindow.pane;
+    ASSERT_EQ(scanTrackFolder(nullptr), SetStatus::kExact) << fakeWindow.pane;
     EXPECT_TRUE(buttonEnabled(Button::kExport));
     ExportTarget target{};
     EXPECT_FALSE(chooseExportTarget(nullptr, &target));  // cancelled
-    EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.folder + "Export");
+    EXPECT_EQ(fakeWindow.proposedExportFolder, appState.scanned.listing().folder + "Export");
     fakeWindow.exportDevice = 2;  // mist: one BIN in a folder of the game's own
     fakeWindow.exportFolder = out.path() + "window";
     ASSERT_TRUE(chooseExportTarget(nullptr, &target));
@@ -101,7 +101,7 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     EXPECT_EQ(fakeWindow.pane, "Error:\tThe files are not at their title's sizes: Browse and Repair the set before "
                                "exporting it. Nothing was written.\r\n");
     EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kExported + " (Track 1).bin"));
-    appState.scanned = SetListing{};
+    appState.scanned = OpenedSet{};
 }
 
 // A folder of set folders: the window says it is a library, and Export

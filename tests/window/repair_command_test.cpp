@@ -37,11 +37,11 @@ protected:
         fakeSettings.clear();
     }
 
-    void TearDown() override { appState.scanned = SetListing{}; }
+    void TearDown() override { appState.scanned = OpenedSet{}; }
 
     void makeSet(int row, const std::vector<int64_t>& delta = {}) { writeTitleSet(folder, row, delta); }
 
-    ScanOutcome scan(int row) {
+    std::optional<SetStatus> scan(int row) {
         appState.selectedTitle = row;
         fakeWindow.chosenPath = folder.file("any.iso");
         return scanTrackFolder(nullptr);
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(RepairCommand, ACorrectSetChangesNothingButStillWritesTheSheet) {
     writeSizedFile(folder.file("Track-01.iso"), 9205760);
-    ASSERT_EQ(scan(26), ScanOutcome::kSizesMatch);
+    ASSERT_EQ(scan(26), SetStatus::kExact);
     EXPECT_EQ(repair(), 0u);
     EXPECT_EQ(fakeWindow.pane, "Working Folder:\t" + folder.path() +
                                    "\r\nGame Title:\tBikini Girls (U)\r\nTracks to Repair:\t1\r\n\r\n"
@@ -92,7 +92,7 @@ TEST_F(RepairCommand, ACorrectSetChangesNothingButStillWritesTheSheet) {
 
 TEST_F(RepairCommand, ARepairedSetReportsEachTrackAndOpensTheSheet) {
     makeSet(kImplode, {2048 * 3, -2352 * 200, 2352 * 7 + 100});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     EXPECT_EQ(repair(), 0u);
     // The first run shows the names as found.
     std::string expected = "Working Folder:\t" + folder.path() + "\r\nGame Title:\tImplode (U)\r\nTracks to Repair:\t10\r\n\r\n"
@@ -115,7 +115,7 @@ TEST_F(RepairCommand, ARepairedSetReportsEachTrackAndOpensTheSheet) {
 // Repair still works on the set that the last scan recorded and reported.
 TEST_F(RepairCommand, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
     makeSet(kImplode, {2048});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     TemporaryFolder other;
     writeTitleSet(other, kImplode, {2048});
     other.makeCurrent();
@@ -129,7 +129,7 @@ TEST_F(RepairCommand, RepairWorksOnTheScannedFolderWhereverTheCurrentFolderIs) {
 // program cut it) turns the success into a failure, in both programs.
 TEST_F(RepairCommand, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
     makeSet(kImplode, {2048, 2352});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     bool sheetPlaced = false;
     WindowFakeSystem scope;
     scope.fake.beforeCall = [&](Call call, int) {
@@ -160,7 +160,7 @@ TEST_F(RepairCommand, ProgressHearsEachTrackStartAndEnd) {
         }
     } progress;
     makeSet(kImplode, {2048 * 3});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     EXPECT_EQ(repairScannedSet(nullptr, DataCuts::kRefused, WorkWatch{&progress}), 0u);
     std::string expected;
     for (uint32_t k = 0; k < 10; ++k) {
@@ -180,7 +180,7 @@ TEST_F(RepairCommand, AChangeBeyondTheLimitIsAskedAboutFirst) {
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         makeSet(kImplode, {0, 0, -2352 * 300});
-        ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+        ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
         fakeWindow.questions.clear();
         fakeWindow.answerYes = yes;
         EXPECT_EQ(repair(), yes ? 0u : 1u);
@@ -197,7 +197,7 @@ TEST_F(RepairCommand, AChangeBeyondTheLimitIsAskedAboutFirst) {
     }
     // Within the limit nothing is asked.
     makeSet(kImplode, {0, 0, -2352 * 100});
-    ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
+    ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     fakeWindow.questions.clear();
     EXPECT_EQ(repair(), 0u);
     EXPECT_TRUE(fakeWindow.questions.empty());

@@ -1,4 +1,4 @@
-#include "cli/library/sets_side_by_side.h"
+#include "work/sets_side_by_side.h"
 
 #include <algorithm>
 
@@ -12,9 +12,8 @@ bool mayShareAName(int a, int b) { return a == b || (a >= 0 && b >= 0 && sameTra
 
 }  // namespace
 
-SetsSideBySide::SetsSideBySide(uint32_t threads, const LibraryWork& work, HandOn handOn,
-                               const LibrarySettling* settling)
-    : work_(work),
+SetsSideBySide::SetsSideBySide(uint32_t threads, PoolWork work, HandOn handOn, const LibrarySettling* settling)
+    : work_(std::move(work)),
       handOn_(std::move(handOn)),
       settling_(settling),
       // Room for a batch that settles and the next one, so that the work
@@ -70,12 +69,12 @@ void SetsSideBySide::settleIfDue() {
 
 void SetsSideBySide::settle(std::unique_lock<std::mutex>& held) {
     settlingNow_ = true;
-    std::vector<std::pair<std::string, LibrarySet*>> sets;
+    std::vector<LibrarySet*> sets;
     std::vector<Slot*> settled;
     for (Slot& slot : slots_) {
         if (slot.awaiting && !slot.settling) {
             slot.settling = true;
-            sets.emplace_back(slot.folder, &slot.set);
+            sets.push_back(&slot.set);
             settled.push_back(&slot);
         }
     }
@@ -83,7 +82,7 @@ void SetsSideBySide::settle(std::unique_lock<std::mutex>& held) {
     awaitingSets_ = 0;
     held.unlock();
     // Slots stay where they are while they await (the deque moves none), and
-    // no other thread looks at their lines meanwhile.
+    // no other thread looks at their records meanwhile.
     settling_->settle(sets);
     held.lock();
     for (Slot* slot : settled) slot->awaiting = false;
@@ -97,18 +96,18 @@ void SetsSideBySide::waitForRoom(std::unique_lock<std::mutex>& held) {
     changed_.wait(held, [this] { return slots_.size() < mostPending_; });
 }
 
-void SetsSideBySide::add(const std::string& folder, int row, LibrarySet set) {
+void SetsSideBySide::add(LibrarySet set) {
     std::unique_lock<std::mutex> held(lock_);
     waitForRoom(held);
-    slots_.push_back(Slot{folder, row, std::move(set), true, nullptr, true});
+    slots_.push_back(Slot{std::move(set), true, nullptr, true});
     settleIfDue();
     handOnReady();
 }
 
-void SetsSideBySide::add(const std::string& folder, int row, std::unique_ptr<FolderIdentity> identity) {
+void SetsSideBySide::add(LibrarySet set, std::unique_ptr<OpenedSet> opened) {
     std::unique_lock<std::mutex> held(lock_);
     waitForRoom(held);
-    slots_.push_back(Slot{folder, row, LibrarySet{}, false, std::move(identity), false});
+    slots_.push_back(Slot{std::move(set), false, std::move(opened), false});
     changed_.notify_all();
 }
 
@@ -120,7 +119,7 @@ void SetsSideBySide::whileHeld(const std::function<void()>& f) {
 void SetsSideBySide::handOnReady() {
     bool handed = false;
     while (!slots_.empty() && slots_.front().ready && !slots_.front().awaiting) {
-        handOn_(slots_.front().folder, slots_.front().row, slots_.front().set);
+        handOn_(slots_.front().set);
         slots_.pop_front();
         handed = true;
     }
@@ -134,7 +133,7 @@ void SetsSideBySide::workOn() {
         changed_.wait(held, [this, &next] {
             for (Slot& slot : slots_) {
                 if (slot.taken || std::any_of(busyRows_.begin(), busyRows_.end(),
-                                              [&slot](int busy) { return mayShareAName(busy, slot.row); })) {
+                                              [&slot](int busy) { return mayShareAName(busy, slot.set.row); })) {
                     continue;
                 }
                 next = &slot;
@@ -144,19 +143,20 @@ void SetsSideBySide::workOn() {
         });
         if (next == nullptr) return;
         next->taken = true;
-        busyRows_.push_back(next->row);
-        std::unique_ptr<FolderIdentity> identity = std::move(next->identity);
+        busyRows_.push_back(next->set.row);
+        std::unique_ptr<OpenedSet> opened = std::move(next->opened);
+        LibrarySet set = next->set;
         held.unlock();
-        LibrarySet set = work_(identity.get(), next->row, next->folder);
-        identity.reset();
+        work_(opened.get(), &set);
+        opened.reset();
         held.lock();
-        busyRows_.erase(std::find(busyRows_.begin(), busyRows_.end(), next->row));
+        busyRows_.erase(std::find(busyRows_.begin(), busyRows_.end(), next->set.row));
         next->set = std::move(set);
         next->ready = true;
-        next->awaiting = settling_ != nullptr && next->set.awaitingPlace;
+        next->awaiting = settling_ != nullptr && next->set.exported.awaitingPlace;
         if (next->awaiting) {
             if (awaitingSets_ == 0) firstAwaiting_ = std::chrono::steady_clock::now();
-            awaitingBytes_ += next->set.bytesWritten;
+            awaitingBytes_ += next->set.exported.bytes;
             ++awaitingSets_;
         }
         settleIfDue();

@@ -11,8 +11,27 @@
 #include <thread>
 #include <vector>
 
-#include "cli/library/sets_side_by_side.h"
 #include "identify/set_identification.h"
+#include "work/sets_side_by_side.h"
+
+namespace {
+
+// A set's record as the pool hands it on, its status standing for what
+// became of it: worked on (kExact), known without work (kUnknown), settled
+// (kRepaired).
+LibrarySet setOf(const std::string& folder, int row, SetStatus status) {
+    LibrarySet set;
+    set.folder = folder;
+    set.row = row;
+    set.set.status = status;
+    return set;
+}
+
+const char* wordOf(const LibrarySet& set) {
+    return set.set.status == SetStatus::kExact ? "done" : set.set.status == SetStatus::kUnknown ? "known" : "placed";
+}
+
+}  // namespace
 
 TEST(SetsSideBySide, LinesKeepTheirOrderAndOneNameIsNeverTakenTwiceAtOnce) {
     // Rows 33 and 77 are apart; 118 and 119 are two editions of one disc
@@ -22,29 +41,28 @@ TEST(SetsSideBySide, LinesKeepTheirOrderAndOneNameIsNeverTakenTwiceAtOnce) {
     std::mutex lock;
     std::vector<int> working, handed;
     bool sharedAName = false;
-    auto work = [&](FolderIdentity*, int row, const std::string& folder) {
+    auto work = [&](OpenedSet*, LibrarySet* set) {
+        int row = set->row;
         {
             std::lock_guard<std::mutex> held(lock);
             for (int other : working) sharedAName = sharedAName || other == row || sameTrackList(other, row);
             working.push_back(row);
         }
         // The earlier sets take longer, so that later ones end first.
-        std::this_thread::sleep_for(std::chrono::milliseconds(60 - 8 * std::stoi(folder)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60 - 8 * std::stoi(set->folder)));
         std::lock_guard<std::mutex> held(lock);
         working.erase(std::find(working.begin(), working.end(), row));
-        return LibrarySet{"done", folder, nlohmann::json::array(), 0};
+        set->set.status = SetStatus::kExact;
     };
     std::vector<std::string> lines;
     {
-        SetsSideBySide pool(2, work, [&](const std::string& folder, int, LibrarySet& set) {
-            lines.push_back(folder + " " + set.status);
-        });
+        SetsSideBySide pool(2, work, [&](LibrarySet& set) { lines.push_back(set.folder + " " + wordOf(set)); });
         for (int k = 0; k < 7; ++k) {
             std::string folder = std::to_string(k);
             if (rows[k] == 26) {
-                pool.add(folder, rows[k], LibrarySet{"known", "", nlohmann::json::array(), 0});
+                pool.add(setOf(folder, rows[k], SetStatus::kUnknown));
             } else {
-                pool.add(folder, rows[k], std::make_unique<FolderIdentity>());
+                pool.add(setOf(folder, rows[k], SetStatus::kUnreadable), std::make_unique<OpenedSet>());
             }
         }
     }
@@ -69,35 +87,36 @@ TEST(SetsSideBySide, LinesThatAwaitTheirPlaceAreSettledInBatchesAndStillKeepThei
             known.push_back(k >= 1 && k <= 12);
             expected.push_back(std::to_string(k) + (known[k] ? " known" : k % 3 == 0 ? " placed" : " done"));
         }
-        auto work = [](FolderIdentity*, int, const std::string& folder) {
+        auto work = [](OpenedSet*, LibrarySet* set) {
             // Long enough that a set ends after the settling before it began.
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            LibrarySet set{"done", "", nlohmann::json::array(), 0, 100};
-            set.awaitingPlace = std::stoi(folder) % 3 == 0;
-            return set;
+            set->set.status = SetStatus::kExact;
+            set->exported.bytes = 100;
+            set->exported.awaitingPlace = std::stoi(set->folder) % 3 == 0;
         };
         std::mutex lock;
         std::vector<size_t> batches;
         std::vector<std::string> settled;
-        LibrarySettling settling{[&](std::vector<std::pair<std::string, LibrarySet*>>& sets) {
+        LibrarySettling settling{[&](std::vector<LibrarySet*>& sets) {
             std::lock_guard<std::mutex> held(lock);
             batches.push_back(sets.size());
-            for (auto& [folder, set] : sets) {
-                settled.push_back(folder);
-                *set = LibrarySet{"placed", "", nlohmann::json::array(), 0};
+            for (LibrarySet* set : sets) {
+                settled.push_back(set->folder);
+                set->set.status = SetStatus::kRepaired;
+                set->exported.awaitingPlace = false;
             }
         }, 1000000, bound.sets, bound.wait};
         std::vector<std::string> lines;
         {
-            SetsSideBySide pool(2, work, [&](const std::string& folder, int, LibrarySet& set) {
-                EXPECT_FALSE(set.awaitingPlace) << folder;
-                lines.push_back(folder + " " + set.status);
+            SetsSideBySide pool(2, work, [&](LibrarySet& set) {
+                EXPECT_FALSE(set.exported.awaitingPlace) << set.folder;
+                lines.push_back(set.folder + " " + wordOf(set));
             }, &settling);
             for (int k = 0; k < 30; ++k) {
                 if (known[k]) {
-                    pool.add(std::to_string(k), -1, LibrarySet{"known", "", nlohmann::json::array(), 0});
+                    pool.add(setOf(std::to_string(k), -1, SetStatus::kUnknown));
                 } else {
-                    pool.add(std::to_string(k), 33 + k, std::make_unique<FolderIdentity>());
+                    pool.add(setOf(std::to_string(k), 33 + k, SetStatus::kUnreadable), std::make_unique<OpenedSet>());
                 }
             }
         }
