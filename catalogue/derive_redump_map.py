@@ -763,7 +763,8 @@ DISCS_HEADER = """\
 # Columns (TAB separated):
 #   disc     - its name in the DAT; for a disc only the 2020 list has, its folder's name
 #   source   - dat, or list: no DAT entry, its data track's checksums are the list's
-#   rows     - its row; for an edition that several rows fit alike, each of them; - for none
+#   rows     - its row; for an edition that several rows fit alike, each of them (the program
+#              then carries its data track alone: its audio files' sizes differ by row); - for none
 #   folder   - the list's folder whose files are its tracks; - for none
 #   pregaps  - its layout: the sectors each track's file holds before its INDEX 01, which
 #              lies at the TOC database's address; gaps where each holds the gap the TOC

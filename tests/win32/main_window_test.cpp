@@ -1257,7 +1257,8 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
     SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
     waitForWork();
     EXPECT_EQ(deviceRuleSeen, "CUE with BINARY tracks");
-    EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 Taikenban (J).cue")) > 0, true);
+    // Named as redump's list of 2020 names the title's disc.
+    EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 (Japan) (Sample).cue")) > 0, true);
     SetCurrentDirectoryA(folder.path().c_str());
 }
 
