@@ -29,7 +29,7 @@ std::string exportFailureWords(const KeptFault& failure, Controls controls) {
     if (failure) {
         TextReport report;
         ReportPresenter presenter(controls, report);
-        presenter.tell(failure->event());
+        presenter.tell(*failure);
         words = firstErrorOf(report.text());
     }
     return words.empty() ? "The export failed." : words;

@@ -76,8 +76,8 @@ void focusNextStep(WindowHandle mainWindow, bool repairOn) {
 
 // The events an opening told from first to last, in the window's words.
 void tellAgain(const ScannedFolder& scanned, size_t first, size_t last, Events& events) {
-    const std::vector<RecordedEvent>& told = scanned.told.events();
-    for (size_t k = first; k < last && k < told.size(); ++k) events.tell(told[k].event());
+    const std::vector<Event>& told = scanned.told.events();
+    for (size_t k = first; k < last && k < told.size(); ++k) events.tell(told[k]);
 }
 
 }  // namespace

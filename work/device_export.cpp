@@ -62,17 +62,14 @@ bool holdsUsaMark(const std::string& path) {
 }
 
 // The first limit of the device's loader the measured sheet breaks.
-Event sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
+event::SheetBeyondLoader sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
     if (device.longestLine != 0 && measure.longestLine > device.longestLine) {
-        return {EventKind::kSheetBeyondLoader, device.name, nullptr,
-                {uint64_t(SheetLimit::kLine), measure.longestLine, device.longestLine}};
+        return {device.name, SheetLimit::kLine, measure.longestLine, device.longestLine};
     }
     if (device.largestSheet != 0 && measure.bytes > device.largestSheet) {
-        return {EventKind::kSheetBeyondLoader, device.name, nullptr,
-                {uint64_t(SheetLimit::kSheet), measure.bytes, device.largestSheet}};
+        return {device.name, SheetLimit::kSheet, measure.bytes, device.largestSheet};
     }
-    return {EventKind::kSheetBeyondLoader, device.name, nullptr,
-            {uint64_t(SheetLimit::kFileName), measure.longestFileName, device.longestFileName}};
+    return {device.name, SheetLimit::kFileName, measure.longestFileName, device.longestFileName};
 }
 
 }  // namespace
@@ -83,7 +80,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
                                 asFolderPath(request.outFolder), 0, {}, {}, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
-        tellFault(run, &outcome.failure, {EventKind::kExportNeedsSizes});
+        tellFault(run, &outcome.failure, event::ExportNeedsSizes{});
         outcome.refusal = ExportRefusal::kNotAtSizes;
         return outcome;
     }
@@ -117,8 +114,8 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
             if (audio.kind == AudioVerdictKind::kMatches && dump.name == audio.name) heard = &dump;
         }
         if (heard == nullptr || (matched != nullptr && matched != heard)) {
-            tellFault(run, &outcome.failure, {EventKind::kAudioOffsetUnverified});
-            run.tell({EventKind::kNothingWritten});
+            tellFault(run, &outcome.failure, event::AudioOffsetUnverified{});
+            run.tell(event::NothingWritten{});
             outcome.refusal = ExportRefusal::kOffsetUnverified;
             return outcome;
         }
@@ -143,8 +140,8 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     if (device.regionInPath && isUsaTitle(request.row) && !holdsUsaMark(outcome.name)) outcome.name += " (USA)";
     if (device.regionInPath && !isUsaTitle(request.row) && holdsUsaMark(outcome.place + outcome.name)) {
         std::string path = outcome.place + outcome.name;
-        tellFault(run, &outcome.failure, {EventKind::kRegionFromPath, device.name, path.c_str()});
-        run.tell({EventKind::kNothingWritten});
+        tellFault(run, &outcome.failure, event::RegionFromPath{device.name, path});
+        run.tell(event::NothingWritten{});
         outcome.refusal = ExportRefusal::kDeviceCannotRead;
         return outcome;
     }
@@ -152,12 +149,12 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     SheetFit fit = sheetFitFor(device, layout, outcome.name, catalogLine);
     if (device.format == ImageFormat::kBinCue && !fit.fits) {
         tellFault(run, &outcome.failure, sheetBeyond(device, fit.measure));
-        run.tell({EventKind::kNothingWritten});
+        run.tell(event::NothingWritten{});
         outcome.refusal = ExportRefusal::kDeviceCannotRead;
         return outcome;
     }
     if ((titleTable[request.row].notes & device.reportedNoBoot) != 0) {
-        run.tell({EventKind::kReportedNotToBoot, device.name});
+        run.tell(event::ReportedNotToBoot{device.name});
     }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
@@ -168,8 +165,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     std::vector<std::string> made = missingFolders(system, outcome.place);
     SystemResult folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
-                                          folder.code});
+        tellFault(run, &outcome.failure, event::CannotMakeExportFolder{outcome.place, folder.code});
         removeFolders(system, made);
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
@@ -179,8 +175,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     made.insert(made.end(), game.begin(), game.end());
     folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
-                                          folder.code});
+        tellFault(run, &outcome.failure, event::CannotMakeExportFolder{outcome.place, folder.code});
         removeFolders(system, made);
         return outcome;
     }
@@ -205,8 +200,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         return outcome;
     }
     if (request.correctOffset) {
-        run.tell({EventKind::kAudioShifted, matched->name.c_str(), nullptr,
-                  {static_cast<uint64_t>(static_cast<uint32_t>(outcome.shiftedSamples))}});
+        run.tell(event::AudioShifted{matched->name, outcome.shiftedSamples});
     }
     outcome.refusal = ExportRefusal::kNone;
     return outcome;

@@ -82,7 +82,7 @@ SetResult judge(const RunContext& run, SetListing* set, int row, bool told) {
         findings.notCdAudio += state == TrackState::kNotCdAudio ? 1 : 0;
         findings.compressed += state == TrackState::kCompressed ? 1 : 0;
         findings.undecodable += state == TrackState::kUndecodable ? 1 : 0;
-        if (told && state == TrackState::kOtherLayout) run.tell({EventKind::kOtherLayoutAtSize, file.name});
+        if (told && state == TrackState::kOtherLayout) run.tell(event::OtherLayoutAtSize{file.name});
     }
     findings.wrongSizes = wrongSizeCount(*set, row);
     result.status = statusOfTracks(result.tracks);
@@ -139,7 +139,7 @@ FolderLock lockSetForChange(const RunContext& run, const char* folder, bool wait
         *busy = true;
         return lock;
     }
-    run.tell({EventKind::kWaitingForAnotherRun, folder});
+    run.tell(event::WaitingForAnotherRun{folder});
     (void)lock.take(folder, true);
     return lock;
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kBomberman = 33;  // an audio track, then a data track
 constexpr uint64_t kAudioTrack = 7077212;
 constexpr uint64_t kDataTrack = 636928;
 

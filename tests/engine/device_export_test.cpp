@@ -35,8 +35,8 @@ Stopped exportStopped(int row, const char* device, const std::string& out) {
     writeTitleSet(folder, row);
     TestRun scan;
     SetListing set = listTrackFiles(scan, folder.path().c_str(), compressedTracks());
-    FakeSystemScope fake;
-    fake.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
+    FakeSystem fake;
+    fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     TestRun run(fake.calls(), Controls::kCommandLine);
     std::vector<RedumpEntry> entries = builtInRedumpEntries(row);
     DeviceExportOutcome outcome = exportForDevice(

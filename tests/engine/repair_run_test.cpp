@@ -76,7 +76,7 @@ protected:
     SetResult result{};
     std::string pane;
     std::vector<EventKind> kinds;
-    std::vector<RecordedEvent> events;
+    std::vector<Event> events;
 };
 
 }  // namespace
@@ -154,7 +154,7 @@ TEST_F(RepairRun, AnIsoFileInAnAudioSlotIsAWaveFormatErrorReportedOnce) {
         EXPECT_EQ(track(slot).action, TrackAction::kFailed);
         EXPECT_EQ(track(slot).fault, TrackFault::kNotCdAudio);
     }
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), EventKind::kWaveFormatWarning), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kindOf<event::WaveFormatWarning>), 1);
 }
 
 TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
@@ -169,13 +169,14 @@ TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
 TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
     makeSet(kImplode, {2048});
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    FakeSystemScope system;
-    system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
+    FakeSystem system;
+    system.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(repair(false, system.calls()), 1u);
     EXPECT_EQ(result.status, SetStatus::kFailed);
     ASSERT_GE(kinds.size(), 3u);
     EXPECT_EQ(std::vector<EventKind>(kinds.end() - 3, kinds.end()),
-              (std::vector<EventKind>{EventKind::kCannotOpenSheet, EventKind::kSheetFailed, EventKind::kRepairFailed}));
+              (std::vector<EventKind>{kindOf<event::CannotOpenSheet>, kindOf<event::SheetFailed>,
+                                      kindOf<event::RepairFailed>}));
     EXPECT_NE(pane.find("\r\n\r\nError: Cannot open 'Implode (U).cue' file for writing : "), std::string::npos);
     std::string ending = "\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
@@ -318,12 +319,14 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso);
     EXPECT_EQ(track(0).fault, TrackFault::kDataCutRefused);
     EXPECT_EQ(result.refusedDataCuts, 1u);
-    auto refusal = std::find_if(events.begin(), events.end(),
-                                [](const RecordedEvent& e) { return e.kind == EventKind::kDataCutWouldLoseData; });
+    auto refusal = std::find_if(events.begin(), events.end(), [](const Event& e) {
+        return std::holds_alternative<event::DataCutWouldLoseData>(e);
+    });
     ASSERT_NE(refusal, events.end());
-    EXPECT_EQ(refusal->numbers[0], size);
-    EXPECT_EQ(refusal->numbers[1], 4096u);
-    EXPECT_EQ(refusal->numbers[2], 2u);
+    const auto& refused = std::get<event::DataCutWouldLoseData>(*refusal);
+    EXPECT_EQ(refused.cutTo, size);
+    EXPECT_EQ(refused.bytesCut, 4096u);
+    EXPECT_EQ(refused.notZero, 2u);
 
     EXPECT_EQ(repair(true), 0u);
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso.substr(0, size));
@@ -378,12 +381,12 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
             .seekp(static_cast<std::streamoff>(c.length - 1))
             .put('x');
         ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-        FakeSystemScope scope;
-        EXPECT_EQ(repair(false, scope.calls()), 1u);
+        FakeSystem fake;
+        EXPECT_EQ(repair(false, fake.calls()), 1u);
         EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
         EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), c.length);
         // Reading the holes would take tens of thousands of reads.
-        EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
+        EXPECT_LT(fake.count(Call::kReadFile), 100) << "holes were read";
     }
 }
 
@@ -449,10 +452,12 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
     TestRun run;
     EXPECT_EQ(checkRepairedSet(run, set, kImplode, "Implode (U).cue"), 3u);
-    EXPECT_EQ(run.kinds(), (std::vector<EventKind>{EventKind::kAfterRepairWrongSize, EventKind::kAfterRepairWrongSize,
-                                                   EventKind::kAfterRepairSheetWrong}));
-    EXPECT_EQ(run.events()[0].numbers[0], (uint64_t(1) << 32) + trackSize(kImplode, 0));
-    EXPECT_EQ(run.events()[0].numbers[1], trackSize(kImplode, 0));
+    EXPECT_EQ(run.kinds(), (std::vector<EventKind>{kindOf<event::AfterRepairWrongSize>,
+                                                   kindOf<event::AfterRepairWrongSize>,
+                                                   kindOf<event::AfterRepairSheetWrong>}));
+    const auto& wrong = std::get<event::AfterRepairWrongSize>(run.events()[0]);
+    EXPECT_EQ(wrong.size, (uint64_t(1) << 32) + trackSize(kImplode, 0));
+    EXPECT_EQ(wrong.expected, trackSize(kImplode, 0));
     const std::string& pane = run.text();
     std::string three = "Track-03.wav";
     std::string one = "Track-01.iso";

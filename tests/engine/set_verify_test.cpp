@@ -154,9 +154,9 @@ TEST_F(SetVerify, EveryTrackCountsAndAGameIsTheDiscsByEvidence) {
 // track that cannot be read is bad too.
 TEST_F(SetVerify, ATrackOffOrUnreadableMakesTheSetBad) {
     {
-        FakeSystemScope scope;
-        scope.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-        SetVerification unread = verify(entries(builtInName, {2}), scope.calls());
+        FakeSystem fake;
+        fake.failAt(Call::kReadFile, 1, accessDeniedCode());
+        SetVerification unread = verify(entries(builtInName, {2}), fake.calls());
         EXPECT_EQ(unread.status, VerifyStatus::kBad);
         ASSERT_EQ(unread.data.size(), 1u);
         EXPECT_EQ(unread.data[0].kind, TrackVerdictKind::kUnreadable);

@@ -61,6 +61,11 @@ void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {
 
 void showErrorBox(const char* text) { fakeWindow.errorBoxes.push_back(text); }
 
-WindowFakeSystem::WindowFakeSystem() : fake(scope_.fake) { appState.system = &scope_.calls(); }
+WindowFakeSystem::WindowFakeSystem() { appState.system = &fake.calls(); }
 
-WindowFakeSystem::~WindowFakeSystem() { appState.system = &kNativeSystemCalls; }
+// The set's lock the window took through these calls (a repair's) is let
+// go through them: the window keeps the set, and the calls go with this.
+WindowFakeSystem::~WindowFakeSystem() {
+    appState.scanned.lock = FolderLock{kNativeSystemCalls};
+    appState.system = &kNativeSystemCalls;
+}

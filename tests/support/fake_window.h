@@ -34,7 +34,8 @@ bool buttonEnabled(Button button);
 #include "support/fake_system.h"
 
 // The fake system calls in front of the window's commands for the lifetime
-// of the object; the platform's again after it.
+// of the object; the platform's again after it, with the scanned set's lock
+// let go.
 class WindowFakeSystem {
 public:
     WindowFakeSystem();
@@ -42,9 +43,5 @@ public:
     WindowFakeSystem(const WindowFakeSystem&) = delete;
     WindowFakeSystem& operator=(const WindowFakeSystem&) = delete;
 
-private:
-    FakeSystemScope scope_;
-
-public:
-    FakeSystem& fake;
+    FakeSystem fake;
 };

@@ -45,6 +45,14 @@ void pumpMessages() {
     }
 }
 
+// The platform's calls in the window's state again, once the work done
+// through a test's fake has ended: the set's lock a repair took through the
+// fake is let go through it first, as the fake goes with the test.
+void usePlatformCalls() {
+    appState.scanned.lock = FolderLock{kNativeSystemCalls};
+    appState.system = &kNativeSystemCalls;
+}
+
 // Takes the quit message the main window posts when it is destroyed, so that
 // it cannot end a later modal loop; returns its code, or -1 when none came.
 int takeQuitMessage() {
@@ -956,8 +964,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     browseToCosmicFantasy(set, 2352 * 10);  // within the limit: every track is resized
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     // A slow disk, so that the repair lasts long enough to be watched.
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning()) << "Repair did not return before the repair ended";
@@ -1003,7 +1011,7 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     watch(false);
     WaitForSingleObject(asker, 5000);
     CloseHandle(asker);
-    appState.system = &kNativeSystemCalls;
+    usePlatformCalls();
     EXPECT_TRUE(ask.answered) << "the window did not answer while the repair ran";
     EXPECT_GT(positions.size(), 2u) << "the bar did not move";
     EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
@@ -1026,8 +1034,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
 TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     TemporaryFolder set;
     browseToCosmicFantasy(set, 2352 * 10);
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     auto tracksAtTheirSizes = [&] {
         uint32_t count = 0;
@@ -1084,7 +1092,7 @@ TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
         pumpMessages();
         Sleep(10);
     }
-    appState.system = &kNativeSystemCalls;
+    usePlatformCalls();
     EXPECT_FALSE(IsWindow(window)) << "the window did not close once the work stopped";
     uint32_t after = tracksAtTheirSizes();
     EXPECT_GT(after, done);

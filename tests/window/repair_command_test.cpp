@@ -131,8 +131,8 @@ TEST_F(RepairCommand, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
     makeSet(kImplode, {2048, 2352});
     ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     bool sheetPlaced = false;
-    WindowFakeSystem scope;
-    scope.fake.beforeCall = [&](Call call, int) {
+    WindowFakeSystem system;
+    system.fake.beforeCall = [&](Call call, int) {
         if (call == Call::kRenameReplacing) sheetPlaced = true;
         if (!sheetPlaced || call != Call::kFileStatus) return;
         std::filesystem::resize_file(folder.file("Track-03.wav"), 44);
