@@ -100,7 +100,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         for (const RedumpDump& dump : dumps) {
             const RedumpEntry* file = dump.tracks[verdict.track - 1];
             if (matched == nullptr && dump.name == verdict.name && file != nullptr &&
-                file->size / kRawSectorSize == verdict.pregapSectors + trackSectors(titleTable[request.row].tracks[verdict.track - 1])) {
+                dump.layout.pregapOf(verdict.track - 1) == verdict.pregapSectors) {
                 matched = &dump;
             }
         }

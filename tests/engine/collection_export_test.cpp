@@ -31,7 +31,8 @@ namespace {
 
 constexpr int kRow = 33;       // an audio track, then a data track
 constexpr int kOtherRow = 77;  // "Deden no Den (J)": the same
-const std::string kGame = std::string("Bomberman '94 Taikenban (J)") + kPathSeparator;
+// The folder and files of its export, named as redump's list of 2020 names its disc.
+const std::string kGame = std::string("Bomberman '94 (Japan) (Sample)") + kPathSeparator;
 
 class CollectionExportSweep : public ::testing::Test {
 protected:
@@ -111,7 +112,7 @@ TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
         std::string names;
         for (const auto& [name, bytes] : files) names += name + " " + std::to_string(bytes.size()) + "\n";
         EXPECT_TRUE(files == reference) << "the files differ from a run never stopped:\n" << names;
-        EXPECT_NE(record.find(kGame + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
+        EXPECT_NE(record.find(kGame + "Bomberman '94 (Japan) (Sample).cue\t"), std::string::npos) << record;
         if (HasFailure() || n > calls) break;
     }
     EXPECT_GE(calls, 20);
@@ -142,7 +143,7 @@ TEST_F(CollectionExportSweep, ABatchNamesNoFileBeforeItsSetIsBegunOnTheDiskNorEn
     EXPECT_EQ(seen, (std::vector<std::string>{"flush begun", "rename begun", "rename begun", "rename begun",
                                               "flush begun"}));
     std::string record = readBytes(recordPath);
-    EXPECT_NE(record.find(kGame + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
+    EXPECT_NE(record.find(kGame + "Bomberman '94 (Japan) (Sample).cue\t"), std::string::npos) << record;
     EXPECT_EQ(record.find(set.folder + "\tmister\t\t0\t"), std::string::npos) << record;
 }
 

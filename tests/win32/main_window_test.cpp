@@ -1145,9 +1145,10 @@ TEST_F(MainWindow, ALibraryDroppedOnTheWindowIsExportedSetBySet) {
     std::string summary = "2 set(s): 1 exported, 0 exported before, 1 left as they were, 0 failed.\r\n";
     ASSERT_GE(pane.size(), summary.size()) << pane;
     EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;
-    std::string game = out.file("device") + "\\Bomberman '94 Taikenban (J)\\";
+    // Named as redump's list of 2020 names the title's disc.
+    std::string game = out.file("device") + "\\Bomberman '94 (Japan) (Sample)\\";
     EXPECT_NE(pane.find("Result:\tExported to " + game + "\r\n"), std::string::npos) << pane;
-    EXPECT_TRUE(fileExists(game + "Bomberman '94 Taikenban (J).cue"));
+    EXPECT_TRUE(fileExists(game + "Bomberman '94 (Japan) (Sample).cue"));
     EXPECT_TRUE(fileExists(out.file("device") + "\\trackmend-exports.tsv"));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT))) << "the library can be exported again";
     SetCurrentDirectoryA(folder.path().c_str());
@@ -1237,17 +1238,17 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
         pumpMessages();
     }
     EXPECT_EQ(deviceRuleSeen, "BIN/CUE, a folder a game; sheet lines of 127 characters at most");
-    std::string game = set.file("For MiSTer\\Bomberman '94 Taikenban (J)\\");
+    std::string game = set.file("For MiSTer\\Bomberman '94 (Japan) (Sample)\\");
     // The export's line goes under the scan's report.
     std::string pane = textOf(item(IDC_REPORT));
     EXPECT_EQ(pane.find("Working Folder: " + set.path()), 0u) << pane;
-    std::string ending = "\r\n\r\nExported Bomberman '94 Taikenban (J) to " + game + "\r\n";
+    std::string ending = "\r\n\r\nExported Bomberman '94 (Japan) (Sample) to " + game + "\r\n";
     ASSERT_GE(pane.size(), ending.size());
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
-    EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 1).bin"), 7077168u);
-    EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 2).bin"), (225 + 636928 / 2048) * 2352u);
-    EXPECT_EQ(readBytes(game + "Bomberman '94 Taikenban (J).cue").substr(0, 57),
-              "FILE \"Bomberman '94 Taikenban (J) (Track 1).bin\" BINARY\r\n");
+    EXPECT_EQ(sizeOf(game + "Bomberman '94 (Japan) (Sample) (Track 1).bin"), 7077168u);
+    EXPECT_EQ(sizeOf(game + "Bomberman '94 (Japan) (Sample) (Track 2).bin"), (225 + 636928 / 2048) * 2352u);
+    EXPECT_EQ(readBytes(game + "Bomberman '94 (Japan) (Sample).cue").substr(0, 60),
+              "FILE \"Bomberman '94 (Japan) (Sample) (Track 1).bin\" BINARY\r\n");
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
     SetCurrentDirectoryA(folder.path().c_str());
@@ -1291,7 +1292,8 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
     SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
     waitForWork();
     EXPECT_EQ(deviceRuleSeen, "CUE with BINARY tracks");
-    EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 Taikenban (J).cue")) > 0, true);
+    // Named as redump's list of 2020 names the title's disc.
+    EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 (Japan) (Sample).cue")) > 0, true);
     SetCurrentDirectoryA(folder.path().c_str());
 }
 

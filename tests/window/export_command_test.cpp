@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kRow = 33;  // "Bomberman '94 Taikenban (J)": an audio track, then a data track
 const char kName[] = "Bomberman '94 Taikenban (J)";
+// What an export names its files and folder: its disc's name in redump's list of 2020.
+const char kExported[] = "Bomberman '94 (Japan) (Sample)";
 
 std::string patterned(uint64_t size, uint32_t seed) {
     std::string bytes(size, '\0');
@@ -49,11 +51,11 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     TestRun run;
     SetListing set = listTrackFiles(run, folder.path().c_str(), compressedTracks());
     DiscLayout layout = titleLayout(kRow);
-    ASSERT_EQ(exportBinCue(run, ExportJob{set, layout, out.path().c_str(), kName, ExistingFiles::kKept,
+    ASSERT_EQ(exportBinCue(run, ExportJob{set, layout, out.path().c_str(), kExported, ExistingFiles::kKept,
                                           BinFiles::kOneForTheDisc}),
               0u)
         << run.text();
-    std::string binOfTheDisc = readBytes(out.path() + kName + ".bin");
+    std::string binOfTheDisc = readBytes(out.path() + kExported + ".bin");
 
     appState.selectedTitle = kRow;
     fakeWindow.chosenPath = folder.file("Track-01.wav");
@@ -72,14 +74,15 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     // The export's lines go under the scan's report.
     std::string report = fakeWindow.pane;
     ASSERT_EQ(exportScannedSet(nullptr, target), 0u) << fakeWindow.pane;
-    std::string game = out.path() + "window" + kPathSeparator + kName + kPathSeparator;
-    EXPECT_EQ(fakeWindow.pane, report + "\r\nExported " + std::string(kName) + " to " + game + "\r\n");
-    EXPECT_TRUE(readBytes(game + kName + ".bin") == binOfTheDisc);
-    EXPECT_EQ(readBytes(game + kName + ".cue").substr(0, 47), "FILE \"Bomberman '94 Taikenban (J).bin\" BINARY\r\n");
+    std::string game = out.path() + "window" + kPathSeparator + kExported + kPathSeparator;
+    EXPECT_EQ(fakeWindow.pane, report + "\r\nExported " + std::string(kExported) + " to " + game + "\r\n");
+    EXPECT_TRUE(readBytes(game + kExported + ".bin") == binOfTheDisc);
+    EXPECT_EQ(readBytes(game + kExported + ".cue").substr(0, 50),
+              "FILE \"Bomberman '94 (Japan) (Sample).bin\" BINARY\r\n");
 
     // Files of the export's names that are there already: the window asks.
     // A no writes nothing and is said as the user's choice, no error.
-    std::string bin = game + kName + ".bin";
+    std::string bin = game + kExported + ".bin";
     writeBytes(bin, "mine");
     fakeWindow.pane.clear();
     fakeWindow.answerYes = false;
@@ -93,7 +96,7 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     fakeWindow.pane.clear();
     fakeWindow.answerYes = true;
     EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
-    EXPECT_EQ(fakeWindow.pane, "\r\nExported " + std::string(kName) + " to " + game + "\r\n");
+    EXPECT_EQ(fakeWindow.pane, "\r\nExported " + std::string(kExported) + " to " + game + "\r\n");
     EXPECT_TRUE(readBytes(bin) == binOfTheDisc);
 
     writeBytes(folder.file("Track-02.iso"), patterned(trackSize(kRow, 1) - 2048, 2));
@@ -102,7 +105,7 @@ TEST(ExportCommand, TheWindowExportsTheScannedSetForTheChosenDevice) {
     EXPECT_EQ(exportScannedSet(nullptr, target), 1u);
     EXPECT_EQ(fakeWindow.pane, "\r\nError:\tThe files are not at their title's sizes: Browse and Repair the set before "
                                "exporting it. Nothing was written.\r\n");
-    EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kName + " (Track 1).bin"));
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "window/" + kExported + " (Track 1).bin"));
     appState.scanned = OpenedSet{};
 }
 
@@ -158,10 +161,10 @@ TEST(ExportCommand, ALibraryIsCheckedExportedAndRepairedSetBySet) {
     EXPECT_EQ(exportScannedSet(nullptr, target), 0u);
     EXPECT_EQ(fakeWindow.pane, heading +
                                    setLine("good", kName,
-                                           "Exported to " + device + kName + kPathSeparator) +
+                                           "Exported to " + device + kExported + kPathSeparator) +
                                    leftAlone + "3 set(s): 1 exported, 0 exported before, 2 left as they were, 0 failed.\r\n");
-    EXPECT_EQ(readBytes(device + kName + kPathSeparator + kName + ".cue").substr(0, 57),
-              "FILE \"Bomberman '94 Taikenban (J) (Track 1).bin\" BINARY\r\n");
+    EXPECT_EQ(readBytes(device + kExported + kPathSeparator + kExported + ".cue").substr(0, 60),
+              "FILE \"Bomberman '94 (Japan) (Sample) (Track 1).bin\" BINARY\r\n");
     EXPECT_TRUE(fileExists(device + "trackmend-exports.tsv"));
 
     fakeWindow.pane.clear();

@@ -97,8 +97,8 @@ protected:
 }  // namespace
 
 // A set at its sizes: Verify is on, and tells each track and the verdict
-// under the scan's report, against the built-in data (its audio track has
-// none there) or a DAT (every track matches); a DAT that cannot be read is
+// under the scan's report, against the built-in data (neither of the made
+// tracks is redump's) or a DAT (every track matches); a DAT that cannot be read is
 // said so.
 TEST_F(VerifyCommand, ASetIsVerifiedTrackByTrackAgainstTheBuiltInDataOrADat) {
     writeSet(folder.path());
@@ -110,11 +110,10 @@ TEST_F(VerifyCommand, ASetIsVerifiedTrackByTrackAgainstTheBuiltInDataOrADat) {
     std::string heading = "\r\nWorking Folder:\t" + folder.path() + "\r\nGame Title:\tDeden no Den (J)\r\nVerified Against:\t";
     EXPECT_EQ(verifyScannedSet(nullptr, ""), 0u);
     EXPECT_EQ(fakeWindow.pane, report + heading +
-                                   "the data built into Trackmend\r\n\r\nTrack 01:\tno redump data: the built-in data "
-                                   "holds no checksum of it (redump's list of every track lacks the disc)\r\n"
-                                   "Track 02:\tdoes not match any redump dump of this title\r\n\r\nVerdict:\tBad: no "
-                                   "redump dump matches track 02; no redump data for track 01; 0 of 2 tracks match "
-                                   "redump.\r\n");
+                                   "the data built into Trackmend\r\n\r\nTrack 01:\tdoes not match any redump dump of "
+                                   "this title at any offset within 3,000 samples\r\nTrack 02:\tdoes not match any "
+                                   "redump dump of this title\r\n\r\nVerdict:\tBad: no redump dump matches tracks 01, "
+                                   "02; 0 of 2 tracks match redump.\r\n");
 
     TemporaryFolder dats;
     writeBytes(dats.file("set.dat"), datOfTheSet(folder.path(), name));
