@@ -1,6 +1,7 @@
 #include "catalogue/redump_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
@@ -19,6 +20,21 @@ const RedumpDisc* redumpDiscNamed(const std::string& name) {
         if (name == redumpNameOf(redumpDiscs[i])) return &redumpDiscs[i];
     }
     return nullptr;
+}
+
+const RedumpDisc* redumpDiscWithDataFile(const uint8_t sha1[20], uint64_t size) {
+    for (uint32_t i = 0; i < redumpDiscCount; ++i) {
+        if (redumpDiscs[i].size == size && std::memcmp(redumpDiscs[i].sha1, sha1, 20) == 0) return &redumpDiscs[i];
+    }
+    return nullptr;
+}
+
+std::vector<int> redumpRowsOf(const RedumpDisc& disc) {
+    std::vector<int> rows;
+    for (uint32_t i = 0; i < redumpDiscCount; ++i) {
+        if (std::strcmp(redumpNameOf(redumpDiscs[i]), redumpNameOf(disc)) == 0) rows.push_back(redumpDiscs[i].row);
+    }
+    return rows;
 }
 
 bool holdsEveryTrack(const RedumpDisc& disc) {

@@ -1,20 +1,23 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // redump's dumps of the discs of the title table: each disc's main data
 // track as redump keeps it (its pregap sectors, then its data sectors, 2352
-// bytes each), mapped to its row at build time by
-// catalogue/generate_redump_table.py from catalogue/redump/ (CC BY-SA 4.0;
-// see catalogue/redump/SOURCES.md), and, where redump's list of every track
-// has the disc, its audio tracks (GPL-3.0). A row may have several discs
-// (revisions, regions) or none.
+// bytes each), and, where redump's list of every track has the disc, its
+// audio tracks (GPL-3.0), on the row catalogue/redump_discs.tsv gives it
+// (converted at build time by catalogue/generate_redump_table.py, with the
+// checksums of catalogue/redump/: CC BY-SA 4.0, see SOURCES.md). A row may
+// have several discs (revisions, regions) or none; an edition that several
+// rows fit alike is listed under each of them, its data track alone.
 
 // An audio track's file as redump keeps it: offset-corrected samples, the
 // 2-second pregap of an audio track after data included.
 struct RedumpAudioTrack {
-    uint8_t track;  // the track's number on the disc
-    uint32_t size;  // of the track's file, in bytes
+    uint8_t track;    // the track's number on the disc
+    uint16_t pregap;  // the sectors the file holds before the track's INDEX 01
+    uint32_t size;    // of the track's file, in bytes
     uint32_t crc32;
     uint8_t sha1[20];
 };
@@ -32,6 +35,11 @@ struct RedumpDisc {
     // disc's name lacks).
     uint32_t fileNameOffset;
     bool catalogLine;        // redump's sheet begins with "CATALOG 0000000000000"
+    // False for a demo or sample disc that only redump's list of every track
+    // of 2020 has: its data track's checksums are the list's, and redump's
+    // DAT has no entry of it.
+    bool inDat;
+    bool edition;            // it fits several rows alike and is listed under each
     uint32_t crc32;          // of the track's file
     uint32_t size;           // of the track's file, in bytes
     uint8_t sha1[20];        // of the track's file
@@ -67,7 +75,8 @@ struct RedumpDiscs {
     const RedumpDisc* end() const { return last; }
 };
 
-// The discs mapped to row, in name order.
+// The discs mapped to row, in name order, then the editions that fit it
+// among others.
 RedumpDiscs redumpDiscsOf(int row);
 
 inline const char* redumpNameOf(const RedumpDisc& disc) { return redumpNames + disc.nameOffset; }
@@ -80,3 +89,10 @@ bool holdsEveryTrack(const RedumpDisc& disc);
 
 // The mapped disc of that name; null for none.
 const RedumpDisc* redumpDiscNamed(const std::string& name);
+
+// The rows a disc is listed under: its one row, or each that an edition fits.
+std::vector<int> redumpRowsOf(const RedumpDisc& disc);
+
+// The mapped disc whose data track's file this is (its SHA-1 and size); null
+// for none.
+const RedumpDisc* redumpDiscWithDataFile(const uint8_t sha1[20], uint64_t size);

@@ -44,7 +44,7 @@ public:
 
     const RunContext& context() const { return context_; }
     void tell(const Event& event) override {
-        (event.kind == EventKind::kWaitingForAnotherRun ? notices_ : presenter_).tell(event);
+        (std::holds_alternative<event::WaitingForAnotherRun>(event) ? notices_ : presenter_).tell(event);
     }
     void scanned(const SetListing& set, int row) override { presenter_.scanned(set, row); }
     void advance(const ProgressStep& step) override { presenter_.advance(step); }

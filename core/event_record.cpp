@@ -1,26 +1,10 @@
 #include "core/event_record.h"
 
-RecordedEvent::RecordedEvent(const Event& event)
-    : kind(event.kind),
-      name(event.name != nullptr ? event.name : ""),
-      other(event.other != nullptr ? event.other : ""),
-      hasName(event.name != nullptr),
-      hasOther(event.other != nullptr),
-      errorCode(event.errorCode),
-      hasFault(event.fault != nullptr) {
-    for (int i = 0; i < 3; ++i) numbers[i] = event.numbers[i];
-    if (hasFault) fault = *event.fault;
-}
-
-Event RecordedEvent::event() const {
-    Event told{kind, hasName ? name.c_str() : nullptr, hasOther ? other.c_str() : nullptr,
-               {numbers[0], numbers[1], numbers[2]}, errorCode};
-    if (hasFault) told.fault = &fault;
-    return told;
-}
+// Out of line, as the vector's copies of every kind of event are made once.
+void EventRecord::tell(const Event& event) { events_.push_back(event); }
 
 void EventRecord::replayTo(Events& events) const {
-    for (const RecordedEvent& recorded : events_) events.tell(recorded.event());
+    for (const Event& event : events_) events.tell(event);
 }
 
 void tellFault(const RunContext& run, KeptFault* kept, const Event& event) {

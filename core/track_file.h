@@ -36,6 +36,7 @@ enum class WaveForm : uint8_t {
 struct TrackFile {
     char name[kMaxPath];
     uint64_t size;  // the track's bytes: the file's own, or the WAV file's a compressed one decodes to
+    uint64_t fileSize;  // the bytes the file itself holds, compressed or not
     TrackLength length;
     WaveForm wave;
     // kCanonical, kOtherLayout: where its audio starts, and the bytes of it

@@ -75,7 +75,7 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         TrackFile& file = set->files[jobs[j]];
         RunContext into = run.heardBy(alone ? run.events : records[j]);
         if (tracks[jobs[j]].isAudio == 0) {
-            into.tell({EventKind::kCompressedInDataTrackPlace, file.name});
+            into.tell(event::CompressedInDataTrackPlace{file.name});
             return;
         }
         waveNameOf(file.name, waves[j].data());
@@ -115,10 +115,10 @@ DecodeOutcome decodeCompressedTracks(const RunContext& run, SetListing* set, int
         // The track is its WAV file now, as a listing would find it.
         TrackFile& file = set->files[jobs[j]];
         std::memcpy(file.name, waves[j].data(), kMaxPath);
-        file.size = tracks[jobs[j]].byteSize;
+        file.size = file.fileSize = tracks[jobs[j]].byteSize;
         file.length = TrackLength::kOfFile;
         file.wave = WaveForm::kNotLooked;
     }
-    if (count > 0) run.tell({EventKind::kDecodingEnded});
+    if (count > 0) run.tell(event::DecodingEnded{});
     return DecodeOutcome{count - failures - notReached, failures, notReached};
 }

@@ -189,19 +189,17 @@ bool decodeIntoWave(const RunContext& run, const char* folder, const char* name,
                         ? Measure{step.listed, (step.listedSize - kWaveHeaderSize) / 4, {}}
                         : measure(system, path);
     auto undecodable = [name, &run](const DecodeFault& fault) {
-        Event event{EventKind::kCannotBeDecodedNothingWritten, name};
-        event.fault = &fault;
-        run.tell(event);
+        run.tell(event::CannotBeDecodedNothingWritten{name, fault});
         return false;
     };
     if (found.length == TrackLength::kUndecodable) return undecodable(found.fault);
     if (wavePath.size() + sizeof ".partial" > size_t(kMaxPath)) {
-        run.tell({EventKind::kPathTooLongToWriteBeside, wavePath.c_str()});
+        run.tell(event::PathTooLongToWriteBeside{wavePath});
         return false;
     }
     uint64_t audio = found.frames * 4, needed = targetSize - kWaveHeaderSize;
     if ((audio > needed ? audio - needed : needed - audio) > step.limitBytes) {
-        run.tell({EventKind::kDecodedSizeBeyondLimit, name, nullptr, {audio, needed}});
+        run.tell(event::DecodedSizeBeyondLimit{.file = name, .audioBytes = audio, .trackBytes = needed});
         return false;
     }
     OpenTrack track;
@@ -213,7 +211,7 @@ bool decodeIntoWave(const RunContext& run, const char* folder, const char* name,
     SystemResult created = system.createOrReplace(draft, &file);
     if (!created) {
         track.backend->close(track.state);
-        run.tell({EventKind::kCannotCreate, draft, nullptr, {}, created.code});
+        run.tell(event::CannotCreate{draft, created.code});
         return false;
     }
     Attempt written = writeAudio(run, &track, file, targetSize, found.frames, step, name, &fault);
@@ -223,16 +221,14 @@ bool decodeIntoWave(const RunContext& run, const char* folder, const char* name,
     if (!written) {
         (void)system.removeFile(draft);
         if (fault.kind != DecodeFaultKind::kNone) {
-            Event event{EventKind::kDecodingFailedBecause, name, wave};
-            event.fault = &fault;
-            run.tell(event);
+            run.tell(event::DecodingFailedBecause{.file = name, .wave = wave, .fault = fault});
         } else {
-            run.tell({EventKind::kDecodingFailed, name, wave, {}, written.errorCode});
+            run.tell(event::DecodingFailed{.file = name, .wave = wave, .errorCode = written.errorCode});
         }
         return false;
     }
-    run.tell({EventKind::kDecoded, name, wave, {audio, needed}});
-    if (track.skip > 0) run.tell({EventKind::kNoGaplessInformation, name});
+    run.tell(event::Decoded{.file = name, .wave = wave, .audioBytes = audio, .trackBytes = needed});
+    if (track.skip > 0) run.tell(event::NoGaplessInformation{name});
     return true;
 }
 

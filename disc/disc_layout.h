@@ -27,15 +27,24 @@ uint32_t trackStart(int row, uint32_t k);
 // The address after the last track's last sector.
 uint32_t leadOutOf(int row);
 
-// The longest pregap a data track's file is taken to hold: ten seconds, far
-// beyond the two to three seconds these discs have. A dump that claims more
-// is no dump of this disc, and no file of that size is rebuilt.
+// The longest pregap a data track's file is taken to hold where its size
+// alone tells: ten seconds, far beyond the two to three seconds these discs
+// have. A dump that claims more so is no dump of this disc, and no file of
+// that size is rebuilt. Where the source gives the pregap, or the dump's
+// other files place the file, it may be longer: redump's sheet of Super Real
+// Mahjong Special gives its last track 2,013 sectors of pregap, which the
+// table of contents counts to the audio track before it.
 constexpr uint32_t kLongestPregap = 750;
+
+// A file's pregap that its source does not give (a DAT gives sizes alone).
+constexpr uint32_t kUnknownPregap = UINT32_MAX;
 
 // One track's file of a disc image in redump's layout: the sectors from the
 // start of the track's pregap (its INDEX 00, where it has one) up to where the
 // next track's file starts. The files lie one after another from address 0 to
-// the lead-out.
+// the lead-out. A data track's file may end before its ISO's last sectors:
+// those then lie in the next track's pregap, where redump's sheet of the disc
+// puts them (Fighting Street's ISO holds one sector more than its track).
 struct TrackSpan {
     uint32_t fileStart;  // address of the file's first sector
     uint32_t fileEnd;    // one past its last
@@ -53,25 +62,35 @@ struct DiscLayout {
 };
 
 // What a dump says of one track's file: whether it gives one, its size in
-// bytes and, for a data track, how its pregap is written.
+// bytes, for a data track how its pregap is written, and the sectors it
+// holds before its INDEX 01 where the source says (the built-in data does).
 struct KnownFile {
     bool given = false;
     uint64_t size = 0;
     PregapForm form = PregapForm::kMode1;
+    uint32_t pregap = kUnknownPregap;
 };
 
 // The layout of the disc of row with the files that are known (one entry a
-// track, or none). A data track's file holds its data exactly at its address:
-// a known size gives its pregap, which must leave at least a sector of the
-// track before it and stay within kLongestPregap; an unknown one after audio
-// holds the pregap of the title's first mapped dump (that of its data track,
-// or that of its other data tracks), where it fits, else the whole gap. The audio tracks fill the rest, each from its INDEX 01 (the
-// first after data from its 150-sector pregap) up to the next file: more or
-// less of the gap before a data track, as that track's pregap leaves it. Known
-// audio sizes must then be exactly those files, all of them: a dump whose
-// audio files do not cover the disc so is no dump of this disc. False, with
-// layout untouched, when the known files do not fit.
+// track, or none). A data track's file holds its data from its address on:
+// its known pregap (which a track whose file is not given may have too),
+// else what its known size holds beyond all the track's data (within
+// kLongestPregap), must leave at least a sector of the track before it; an
+// unknown one after audio holds the pregap of the title's first mapped dump
+// (that of its data track, or that of its other data tracks), where it fits,
+// else the whole gap. A file of a known pregap and size ends where they say,
+// at the latest with the track's data. The audio tracks fill the rest, each
+// from its INDEX 01 (the first after data from where the data track's file
+// ends) up to the next file: more or less of the gap before a data track, as
+// that track's pregap leaves it. Known audio sizes must then be exactly those
+// files, all of them: a dump whose audio files do not cover the disc so is no
+// dump of this disc; given all, they place the data tracks' files one after
+// another (each file of a known pregap at just that), which may then end
+// before their data does. False, with layout untouched, when the known files
+// do not fit.
 bool layoutOfDisc(int row, const std::vector<KnownFile>& known, DiscLayout* layout);
 
-// The layout with nothing known: the one an export writes without a dump.
+// The layout of the title's first mapped dump, as its built-in files lie
+// (with nothing of it known, the table of contents' gaps): the one an export
+// writes without a dump the set matches.
 DiscLayout titleLayout(int row);

@@ -40,7 +40,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     const SystemCalls& system = run.system;
     SystemResult created = system.createOrReplace(draft, out);
     if (!created) {
-        tellFault(run, job.failure, {EventKind::kCannotCreate, path, nullptr, {}, created.code});
+        tellFault(run, job.failure, event::CannotCreate{path, created.code});
         return false;
     }
     auto fail = [&system, out] {
@@ -56,7 +56,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
         uint32_t got = 0;
         Attempt ok = Attempt::moved(system.writeFile(*out, header, kWaveHeaderSize, &got), &got, kWaveHeaderSize);
         if (!ok) {
-            tellFault(run, job.failure, {EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
+            tellFault(run, job.failure, event::WritingFailed{path, ok.errorCode});
             return fail();
         }
         sum = crc32Continued(sum, header, kWaveHeaderSize);
@@ -64,7 +64,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
     uint32_t tracks = static_cast<uint32_t>(job.layout.spans.size());
     for (uint32_t k = first; k <= last; ++k) {
         if (run.stopAsked()) {
-            tellFault(run, job.failure, {EventKind::kExportStopped});
+            tellFault(run, job.failure, event::ExportStopped{});
             return fail();
         }
         const TrackSpan& span = job.layout.spans[k];
@@ -78,7 +78,7 @@ bool writeTracks(const RunContext& run, const ExportJob& job, DiscImage& image, 
             }
             Attempt ok = Attempt::moved(system.writeFile(*out, block.data(), bytes, &got), &got, bytes);
             if (!ok) {
-                tellFault(run, job.failure, {EventKind::kWritingFailed, path, nullptr, {}, ok.errorCode});
+                tellFault(run, job.failure, event::WritingFailed{path, ok.errorCode});
                 return fail();
             }
             if (job.placing == Placing::kNow) system.flushAhead(*out);
@@ -100,7 +100,7 @@ bool closeDrafts(const RunContext& run, std::vector<FileHandle>& drafts, const E
         if (drafts[k] == kNoFile) continue;
         if (written && flush) {
             SystemResult flushed = run.system.flushFile(drafts[k]);
-            if (!flushed) tellFault(run, failure, {EventKind::kWritingFailed, names.path[k], nullptr, {}, flushed.code});
+            if (!flushed) tellFault(run, failure, event::WritingFailed{names.path[k], flushed.code});
             written = bool(flushed);
         }
         run.system.closeFile(drafts[k]);
@@ -118,7 +118,7 @@ bool writeSheet(const RunContext& run, const char* draft, const char* path, cons
     if (ok) ok = Attempt::moved(system.writeFile(file, sheet, length, &moved), &moved, length);
     if (ok && flush) ok = Attempt::of(system.flushFile(file));
     if (file != kNoFile) system.closeFile(file);
-    if (!ok) tellFault(run, failure, {EventKind::kCannotWriteSheet, path, nullptr, {}, ok.errorCode});
+    if (!ok) tellFault(run, failure, event::CannotWriteSheet{path, ok.errorCode});
     return ok.done;
 }
 
@@ -153,11 +153,11 @@ bool setIsExportable(const RunContext& run, const SetListing& set, int row, Kept
         const char* file = set.files[k].name;
         bool audio = record.tracks[k].isAudio != 0;
         if (audio != (trackKindOf(file) == TrackKind::kWave)) {
-            tellFault(run, failure, {EventKind::kWrongKindForSlot, file, nullptr, {audio ? 1u : 0u}});
+            tellFault(run, failure, event::WrongKindForSlot{file, audio});
             ++refused;
         }
     }
-    if (refused > 0) run.tell({EventKind::kNothingWritten});
+    if (refused > 0) run.tell(event::NothingWritten{});
     return refused == 0;
 }
 
@@ -170,7 +170,7 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     bool overwrite = job.existing == ExistingFiles::kReplaced;
     uint32_t count = static_cast<uint32_t>(layout.spans.size());
     if (std::strlen(folder) + std::strlen(name) + sizeof " (Track 00).wav.export-partial" > kMaxPath) {
-        tellFault(run, job.failure, {EventKind::kExportPathTooLong, folder, name});
+        tellFault(run, job.failure, event::ExportPathTooLong{.folder = folder, .name = name});
         return 1;
     }
     auto ownedNames = std::make_unique<ExportNames>();
@@ -201,7 +201,7 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     for (uint32_t k = 0; !unfinished && k <= bins; ++k) {
         SystemResult looked = system.fileStatus(names.path[k], &status);
         if (!looked) {
-            tellFault(run, job.failure, {EventKind::kCannotTellWhetherExists, names.path[k], nullptr, {}, looked.code});
+            tellFault(run, job.failure, event::CannotTellWhetherExists{names.path[k], looked.code});
             return 1;
         }
         if (status.kind == FileKind::kMissing) continue;
@@ -211,12 +211,12 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     if (!there.empty()) {
         bool replace = overwrite || (job.existing == ExistingFiles::kAsked && job.mayReplace(there));
         if (!replace || takenByAnother) {
-            tellFault(run, job.failure, {EventKind::kExistsAlready, there.front().c_str()});
+            tellFault(run, job.failure, event::ExistsAlready{there.front()});
             return 1;
         }
         if (sheetKind != FileKind::kMissing &&
             (sheetKind != FileKind::kRegular || !namesOnly(system, names.path[bins], binNames))) {
-            tellFault(run, job.failure, {EventKind::kSheetOfAnother, names.path[bins]});
+            tellFault(run, job.failure, event::SheetOfAnother{names.path[bins]});
             return 1;
         }
     }
@@ -254,7 +254,7 @@ uint32_t exportBinCue(const RunContext& run, const ExportJob& job, std::vector<u
     for (uint32_t k = 0; k <= bins; ++k) {
         SystemResult renamed = system.renameReplacing(names.draft[k], names.path[k]);
         if (!renamed) {
-            tellFault(run, job.failure, {EventKind::kCannotPutInPlace, names.path[k], nullptr, {}, renamed.code});
+            tellFault(run, job.failure, event::CannotPutInPlace{names.path[k], renamed.code});
             return 1;
         }
     }
@@ -265,7 +265,7 @@ uint32_t placeDrafts(const RunContext& run, const std::vector<DraftFile>& files,
     for (const DraftFile& file : files) {
         SystemResult renamed = run.system.renameUnflushed(file.draft.c_str(), file.path.c_str());
         if (!renamed) {
-            tellFault(run, failure, {EventKind::kCannotPutInPlace, file.path.c_str(), nullptr, {}, renamed.code});
+            tellFault(run, failure, event::CannotPutInPlace{file.path, renamed.code});
             return 1;
         }
     }

@@ -19,18 +19,16 @@ bool runChdman(const RunContext& run, ChdmanWork& work, std::vector<const char*>
                ChdmanStep what, KeptFault* failure) {
     int exitCode = -1;
     uint32_t startCode = 0;
-    uint64_t step = static_cast<uint64_t>(what);
     bool kept = output == ToolOutput::kKeptForErrors;
     if (!work.run(std::move(arguments), work.folder().c_str(), kept, &startCode, &exitCode)) {
-        tellFault(run, failure, {EventKind::kChdmanCouldNotRun, nullptr, nullptr, {step}, startCode});
+        tellFault(run, failure, event::ChdmanCouldNotRun{what, startCode});
         return false;
     }
     if (exitCode == 0) return true;
-    tellFault(run, failure, {EventKind::kChdmanFailed, nullptr, nullptr,
-                             {step, static_cast<uint64_t>(int64_t(exitCode)), output == ToolOutput::kShown ? 1u : 0u}});
+    tellFault(run, failure, event::ChdmanFailed{what, exitCode, output == ToolOutput::kShown});
     if (kept) {
         std::string lines = work.lastOutput();
-        if (!lines.empty()) run.tell({EventKind::kChdmanSaid, lines.c_str()});
+        if (!lines.empty()) run.tell(event::ChdmanSaid{lines});
     }
     return false;
 }
@@ -54,29 +52,29 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
     // The work folder's longest path: its BIN drafts (bin_export checks them too).
     if (std::strlen(folder) + prefix.size() + 4 + std::strlen(name) + sizeof "/ (Track 00).bin.export-partial" >
         size_t(kMaxPath)) {
-        tellFault(run, job.failure, {EventKind::kChdPathTooLong, target.c_str()});
+        tellFault(run, job.failure, event::ChdPathTooLong{target});
         return 1;
     }
     FileStatus status;
     SystemResult looked = system.fileStatus(target.c_str(), &status);
     if (!looked) {
-        tellFault(run, job.failure, {EventKind::kCannotTellWhetherExists, target.c_str(), nullptr, {}, looked.code});
+        tellFault(run, job.failure, event::CannotTellWhetherExists{target, looked.code});
         return 1;
     }
     if (status.kind != FileKind::kMissing && job.existing != ExistingFiles::kReplaced &&
         (job.existing != ExistingFiles::kAsked || !job.mayReplace({target}))) {
-        tellFault(run, job.failure, {EventKind::kExistsAlready, target.c_str()});
+        tellFault(run, job.failure, event::ExistsAlready{target});
         return 1;
     }
     ChdmanWork work(system);
     uint32_t failedCode = 0;
     ChdmanWork::Fault fault = work.make(folder, prefix, &failedCode);
     if (fault == ChdmanWork::Fault::kCannotMake) {
-        tellFault(run, job.failure, {EventKind::kCannotMakeWorkFolder, folder, nullptr, {}, failedCode});
+        tellFault(run, job.failure, event::CannotMakeWorkFolder{folder, failedCode});
         return 1;
     }
     if (fault == ChdmanWork::Fault::kCannotWriteInto) {
-        tellFault(run, job.failure, {EventKind::kCannotWriteIntoWorkFolder, work.folder().c_str(), nullptr, {}, failedCode});
+        tellFault(run, job.failure, event::CannotWriteIntoWorkFolder{work.folder(), failedCode});
         return 1;
     }
     // Named from the work folder itself, so that a name starting with '-'
@@ -95,7 +93,7 @@ uint32_t exportChd(const RunContext& run, const ExportJob& job, ToolOutput outpu
         Attempt placed = flushFileNamed(system, madeChd);
         if (placed) placed = Attempt::of(system.renameReplacing(madeChd.c_str(), target.c_str()));
         if (!placed) {
-            tellFault(run, job.failure, {EventKind::kCannotPutInPlace, target.c_str(), nullptr, {}, placed.errorCode});
+            tellFault(run, job.failure, event::CannotPutInPlace{target, placed.errorCode});
             done = false;
         }
     }

@@ -7,13 +7,13 @@
 Event trackReadFault(ReadFailure failure, const char* name, uint32_t errorCode) {
     switch (failure) {
         case ReadFailure::kHeld:
-            return {EventKind::kTrackHeld, name, nullptr, {}, errorCode};
+            return event::TrackHeld{name, errorCode};
         case ReadFailure::kShrank:
-            return {EventKind::kChangedWhileRead, name};
+            return event::ChangedWhileRead{name};
         case ReadFailure::kHeaderChanged:
-            return {EventKind::kChangedSinceChecked, name};
+            return event::ChangedSinceChecked{name};
         default:
-            return {EventKind::kCannotOpenTrack, name, nullptr, {}, errorCode};
+            return event::CannotOpenTrack{name, errorCode};
     }
 }
 

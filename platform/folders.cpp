@@ -10,6 +10,16 @@ std::string asFolderPath(std::string path) {
     return path;
 }
 
+bool isWholePath(const std::string& path) {
+#ifdef _WIN32
+    bool drive = path.size() >= 3 && ((path[0] | 32) >= 'a' && (path[0] | 32) <= 'z') && path[1] == ':' &&
+                 isPathSeparator(path[2]);
+    return drive || (path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]));
+#else
+    return !path.empty() && path[0] == '/';
+#endif
+}
+
 bool isFolder(const SystemCalls& system, const char* path) {
     FileStatus status;
     return system.fileStatus(path, &status) && status.kind == FileKind::kFolder;

@@ -15,6 +15,10 @@ bool isPathSeparator(char c);
 // system's added where it has none).
 std::string asFolderPath(std::string path);
 
+// Whether path leads from a root, a drive or a share, not from the current
+// folder.
+bool isWholePath(const std::string& path);
+
 // Whether path names a folder, a link to one included.
 bool isFolder(const SystemCalls& system, const char* path);
 

@@ -11,7 +11,9 @@
 namespace {
 
 void refuseBeyondLimit(const RunContext& run, uint32_t limitBytes, uint64_t difference) {
-    run.tell({EventKind::kWaveResizeRefused, nullptr, nullptr, {limitBytes, difference, difference / kBytesPerSecond + 1}});
+    run.tell(event::WaveResizeRefused{.limitBytes = limitBytes,
+                                      .changeBytes = difference,
+                                      .seconds = uint32_t(difference / kBytesPerSecond + 1)});
 }
 
 // A data chunk that ends before the file does, or claims more than the file
@@ -29,8 +31,8 @@ TrackRepairEnd resizeAfterFixingTheLength(const RunContext& run, FileHandle file
         return TrackRepairEnd::failedCall(code);
     }
     if (resizeWaveFile(run, file, static_cast<int32_t>(target), &code) != 1) return TrackRepairEnd::failedCall(code);
-    run.tell({EventKind::kTrailingBytesRemoved});
-    run.tell({EventKind::kWaveVerified});
+    run.tell(event::TrailingBytesRemoved{});
+    run.tell(event::WaveVerified{});
     return TrackRepairEnd::success();
 }
 
@@ -48,7 +50,7 @@ TrackRepairEnd rewriteInCanonicalLayout(const RunContext& run, const std::string
     const SystemCalls& system = run.system;
     WaveLayout layout;
     if (!readWaveLayout(system, *file, &layout)) {
-        run.tell({EventKind::kInvalidWaveFormat});
+        run.tell(event::InvalidWaveFormat{});
         return TrackRepairEnd::refused(TrackFault::kNotCdAudio, true);
     }
     if (!layoutIsCdAudio(layout, run)) return TrackRepairEnd::refused(TrackFault::kNotCdAudio);
@@ -63,13 +65,13 @@ TrackRepairEnd rewriteInCanonicalLayout(const RunContext& run, const std::string
     SystemResult renamed = system.renameReplacing(draftPath.c_str(), path.c_str());
     if (!renamed) {
         (void)system.removeFile(draftPath.c_str());
-        run.tell({EventKind::kCannotPutRewrittenWave, name, nullptr, {}, renamed.code});
+        run.tell(event::CannotPutRewrittenWave{name, renamed.code});
         return TrackRepairEnd::failedCall(renamed.code);
     }
-    run.tell({EventKind::kRewroteWave, nullptr, nullptr, {layout.dataSize}});
+    run.tell(event::RewroteWave{layout.dataSize});
     SystemResult opened = system.openForUpdating(path.c_str(), file);
     if (!opened) {
-        run.tell({EventKind::kCannotOpenWave, nullptr, nullptr, {}, opened.code});
+        run.tell(event::CannotOpenWave{opened.code});
         return TrackRepairEnd::failedCall(opened.code);
     }
     int verified = verifyWaveHeader(run, *file, target, check);
@@ -78,17 +80,17 @@ TrackRepairEnd rewriteInCanonicalLayout(const RunContext& run, const std::string
 
 TrackRepairEnd resizeCheckedWave(const RunContext& run, FileHandle file, const WaveCheck& check, uint32_t target,
                                  uint32_t limitBytes) {
-    if (check.unfinishedResize) run.tell({EventKind::kFinishingEarlierResize, nullptr, nullptr, {target}});
+    if (check.unfinishedResize) run.tell(event::FinishingEarlierResize{target});
     uint64_t chunkEnd = check.dataSize + uint64_t(kWaveHeaderSize);
     bool fixLength = !check.unfinishedResize && chunkEnd != check.fileSize;
     if (fixLength && distanceBetween(chunkEnd, check.fileSize) > limitBytes) {
         refuseBeyondLimit(run, limitBytes, distanceBetween(chunkEnd, check.fileSize));
         return TrackRepairEnd::refused(TrackFault::kBeyondLimit);
     }
-    if (!fixLength) run.tell({EventKind::kWaveVerified});
+    if (!fixLength) run.tell(event::WaveVerified{});
     uint64_t difference = distanceBetween(check.fileSize, target);
     if (difference > limitBytes) {
-        if (fixLength) run.tell({EventKind::kWaveVerified});
+        if (fixLength) run.tell(event::WaveVerified{});
         refuseBeyondLimit(run, limitBytes, difference);
         return TrackRepairEnd::refused(TrackFault::kBeyondLimit);
     }
@@ -106,7 +108,7 @@ TrackRepairEnd repairAudioTrack(const RunContext& run, const std::string& folder
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForUpdating((folder + name).c_str(), &file);
     if (!opened) {
-        run.tell({EventKind::kCannotOpenWave, nullptr, nullptr, {}, opened.code});
+        run.tell(event::CannotOpenWave{opened.code});
         return TrackRepairEnd::failedCall(opened.code);
     }
     WaveCheck check;

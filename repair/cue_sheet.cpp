@@ -52,7 +52,7 @@ int writeCueSheet(const RunContext& run, const SetListing& set, int row, const c
     FileHandle file = kNoFile;
     SystemResult created = system.createOrReplace(draft, &file);
     if (!created) {
-        run.tell({EventKind::kCannotOpenSheet, cueName, nullptr, {}, created.code});
+        run.tell(event::CannotOpenSheet{cueName, created.code});
         return 0;
     }
     std::vector<char> text(kMaxTracks * kCueEntrySize);
@@ -65,13 +65,13 @@ int writeCueSheet(const RunContext& run, const SetListing& set, int row, const c
     system.closeFile(file);
     if (!written) {
         (void)system.removeFile(draft);
-        run.tell({EventKind::kSheetWriteFailed, nullptr, nullptr, {}, written.errorCode});
+        run.tell(event::SheetWriteFailed{written.errorCode});
         return 0;
     }
     SystemResult renamed = system.renameReplacing(draft, path.c_str());
     if (!renamed) {
         (void)system.removeFile(draft);
-        run.tell({EventKind::kCannotPutSheetInPlace, cueName, nullptr, {}, renamed.code});
+        run.tell(event::CannotPutSheetInPlace{cueName, renamed.code});
         return 0;
     }
     return 1;

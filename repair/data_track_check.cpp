@@ -56,15 +56,15 @@ DataCheck dataTrackMayChange(const RunContext& run, FileHandle file, uint32_t ta
         read = countNonZero(system, file, targetSize, size, &nonZero);
     }
     if (!read) {
-        run.tell({EventKind::kCannotReadDataTrack, nullptr, nullptr, {}, read.errorCode});
+        run.tell(event::CannotReadDataTrack{read.errorCode});
         if (errorCode != nullptr) *errorCode = read.errorCode;
         return DataCheck::kCannotRead;
     }
     if (startsLikeWave(start, got)) {
-        run.tell({EventKind::kWaveInDataTrackPlace});
+        run.tell(event::WaveInDataTrackPlace{});
         return DataCheck::kWaveInDataSlot;
     }
     if (nonZero == 0 || cuts == DataCuts::kAllowed) return DataCheck::kMayChange;
-    run.tell({EventKind::kDataCutWouldLoseData, nullptr, nullptr, {targetSize, size - targetSize, nonZero}});
+    run.tell(event::DataCutWouldLoseData{.cutTo = targetSize, .bytesCut = size - targetSize, .notZero = nonZero});
     return DataCheck::kCutWouldLoseData;
 }

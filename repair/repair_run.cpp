@@ -28,7 +28,7 @@ TrackRepairEnd repairDataTrack(const RunContext& run, const SetListing& set, uin
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForUpdating(set.pathOf(k).c_str(), &file);
     if (!opened) {
-        run.tell({EventKind::kCannotOpenForUpdating, nullptr, nullptr, {}, opened.code});
+        run.tell(event::CannotOpenForUpdating{opened.code});
         return TrackRepairEnd::failedCall(opened.code);
     }
     uint32_t code = 0;
@@ -55,14 +55,14 @@ TrackRepairEnd repairDataTrack(const RunContext& run, const SetListing& set, uin
 
 void tellSummary(const RunContext& run, RepairTally* tally, uint32_t trackCount, const RepairRequest& request) {
     if (tally->outcome.failures > 0) {
-        run.tell({EventKind::kRepairFailed, nullptr, nullptr, {tally->outcome.failures}});
-        if (tally->waveFormatError) run.tell({EventKind::kWaveFormatWarning});
+        run.tell(event::RepairFailed{tally->outcome.failures});
+        if (tally->waveFormatError) run.tell(event::WaveFormatWarning{});
         return;
     }
     if (tally->unchanged == trackCount && !request.filesChangedBefore) {
-        run.tell({EventKind::kNoChangesMade});
+        run.tell(event::NoChangesMade{});
     } else {
-        run.tell({EventKind::kRepairSucceeded});
+        run.tell(event::RepairSucceeded{});
         tally->outcome.reportedSuccess = true;
     }
 }
@@ -72,7 +72,7 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
                  RepairTally* tally) {
     const TrackFile& file = set.files[k];
     const TrackSpec& track = titleTable[request.titleRow].tracks[k];
-    run.tell({EventKind::kTrackStarted, file.name});
+    run.tell(event::TrackStarted{file.name});
     TrackRepair& done = tally->outcome.tracks[k];
     // A WAV file of CD audio at its size may still hold its audio behind
     // other chunks: it is written again like one of another size. Any other
@@ -85,7 +85,7 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
                             : inspectWaveTrack(RunContext{run.system, unheard}, set.folder, file.name) ==
                                   WaveForm::kOtherLayout);
     if (atSize && !otherLayout) {
-        run.tell({EventKind::kTrackSizeCorrect, nullptr, nullptr, {track.byteSize}});
+        run.tell(event::TrackSizeCorrect{track.byteSize});
         ++tally->unchanged;
         done.action = TrackAction::kNone;
         return;
@@ -111,12 +111,14 @@ void repairTrack(const RunContext& run, const SetListing& set, uint32_t k, const
         done.fault = end.fault;
     }
     if (end && difference == 0) {
-        run.tell({EventKind::kTrackSizeCorrectAgain, nullptr, nullptr, {track.byteSize}});
+        run.tell(event::TrackSizeCorrectAgain{track.byteSize});
+    } else if (end && reduce) {
+        run.tell(event::TrackReduced{difference});
     } else if (end) {
-        run.tell({reduce ? EventKind::kTrackReduced : EventKind::kTrackEnlarged, nullptr, nullptr, {difference}});
+        run.tell(event::TrackEnlarged{difference});
     } else {
         ++tally->outcome.failures;
-        run.tell({EventKind::kTrackFailed});
+        run.tell(event::TrackFailed{});
     }
 }
 
@@ -126,7 +128,7 @@ bool repairTracks(const RunContext& run, const SetListing& set, uint32_t trackCo
                   RepairTally* tally) {
     for (uint32_t k = 0; k < trackCount; ++k) {
         if (run.stopAsked()) {
-            run.tell({EventKind::kRepairStopped, nullptr, nullptr, {k, trackCount}});
+            run.tell(event::RepairStopped{.tracksDone = k, .trackCount = trackCount});
             return false;
         }
         ProgressStep step{Work::kRepairing, k + 1, trackCount, set.files[k].name, 0,
@@ -152,7 +154,7 @@ bool flushChangedTracks(const RunContext& run, const SetListing& set, const Repa
     for (const std::string& path : paths) names.push_back(path.c_str());
     if (names.empty()) return true;
     SystemResult flushed = run.system.flushWritten(names.data(), static_cast<uint32_t>(names.size()));
-    if (!flushed) run.tell({EventKind::kWritingFailed, set.folder.c_str(), nullptr, {}, flushed.code});
+    if (!flushed) run.tell(event::WritingFailed{set.folder, flushed.code});
     return bool(flushed);
 }
 
@@ -160,8 +162,7 @@ bool flushChangedTracks(const RunContext& run, const SetListing& set, const Repa
 
 RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, const SetListing& set) {
     uint32_t trackCount = summarizeTitle(request.titleRow).trackCount;
-    run.tell({EventKind::kRepairStarted, set.folder.c_str(), nullptr,
-              {static_cast<uint64_t>(request.titleRow), trackCount}});
+    run.tell(event::RepairStarted{set.folder, request.titleRow, trackCount});
     char cueName[kMaxPath];
     sheetNameOf(request.titleRow, cueName);
 
@@ -174,7 +175,7 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
     }
     tally.outcome.failures = checkSetBeforeRepair(run, set, request.titleRow, cueName);
     if (tally.outcome.failures > 0) {
-        run.tell({EventKind::kChecksFailed});
+        run.tell(event::ChecksFailed{});
         tellSummary(run, &tally, trackCount, request);
         return tally.outcome;
     }
@@ -187,17 +188,17 @@ RepairOutcome runRepair(const RunContext& run, const RepairRequest& request, con
     if (!flushChangedTracks(run, set, tally.outcome)) {
         ++tally.outcome.failures;
     } else if (writeCueSheet(run, set, request.titleRow, cueName)) {
-        run.tell({EventKind::kSheetWritten, cueName});
+        run.tell(event::SheetWritten{cueName});
     } else {
         ++tally.outcome.failures;
-        run.tell({EventKind::kSheetFailed});
+        run.tell(event::SheetFailed{});
     }
     // Success is only what the files on the disk show: every track and the
     // sheet are read back before it is claimed.
     if (tally.outcome.failures == 0) {
         uint32_t problems = checkRepairedSet(run, set, request.titleRow, cueName);
         tally.outcome.failures += problems;
-        if (problems > 0) run.tell({EventKind::kChecksFailed});
+        if (problems > 0) run.tell(event::ChecksFailed{});
     }
     tellSummary(run, &tally, trackCount, request);
     return tally.outcome;

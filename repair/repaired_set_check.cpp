@@ -17,11 +17,11 @@ bool trackIsRight(const RunContext& run, const SetListing& set, int row, uint32_
     FileStatus status;
     SystemResult looked = run.system.fileStatus(set.pathOf(k).c_str(), &status);
     if (!looked) {
-        run.tell({EventKind::kAfterRepairCannotLookAt, name, nullptr, {}, looked.code});
+        run.tell(event::AfterRepairCannotLookAt{name, looked.code});
         return false;
     }
     if (status.kind == FileKind::kRegular && status.size == track.byteSize) return true;
-    run.tell({EventKind::kAfterRepairWrongSize, name, nullptr, {status.size, track.byteSize}});
+    run.tell(event::AfterRepairWrongSize{.file = name, .size = status.size, .expected = track.byteSize});
     return false;
 }
 
@@ -52,7 +52,7 @@ uint32_t checkRepairedSet(const RunContext& run, const SetListing& set, int row,
         problems += trackIsRight(run, set, row, k) ? 0 : 1;
     }
     if (!sheetHoldsTheEntries(run.system, set, row, cueName)) {
-        run.tell({EventKind::kAfterRepairSheetWrong, cueName});
+        run.tell(event::AfterRepairSheetWrong{cueName});
         ++problems;
     }
     return problems;

@@ -9,7 +9,7 @@ namespace {
 bool statusOf(const RunContext& run, const SetListing& set, const char* name, FileStatus* status) {
     SystemResult looked = run.system.fileStatus((set.folder + name).c_str(), status);
     if (looked) return true;
-    run.tell({EventKind::kCannotLookAt, name, nullptr, {}, looked.code});
+    run.tell(event::CannotLookAt{name, looked.code});
     return false;
 }
 
@@ -22,7 +22,7 @@ uint32_t checkSetBeforeRepair(const RunContext& run, const SetListing& set, int 
     for (uint32_t k = 0, count = summarizeTitle(row).trackCount; k < count; ++k) {
         const char* name = set.files[k].name;
         if (!nameFitsCueSheet(name)) {
-            run.tell({EventKind::kNameHoldsDoubleQuote, name});
+            run.tell(event::NameHoldsDoubleQuote{name});
             ++problems;
         }
         if (!statusOf(run, set, name, &status[k])) {
@@ -30,14 +30,14 @@ uint32_t checkSetBeforeRepair(const RunContext& run, const SetListing& set, int 
             continue;
         }
         if (status[k].kind != FileKind::kRegular) {
-            run.tell({EventKind::kNotRegularFile, name});
+            run.tell(event::NotRegularFile{name});
             ++problems;
             continue;
         }
         known[k] = true;
         for (uint32_t j = 0; j < k; ++j) {
             if (known[j] && status[j].device == status[k].device && status[j].identity == status[k].identity) {
-                run.tell({EventKind::kNamesAreSameFile, set.files[j].name, name});
+                run.tell(event::NamesAreSameFile{.file = set.files[j].name, .other = name});
                 ++problems;
                 break;
             }
@@ -47,7 +47,7 @@ uint32_t checkSetBeforeRepair(const RunContext& run, const SetListing& set, int 
     if (!statusOf(run, set, cueName, &sheet)) {
         ++problems;
     } else if (sheet.kind != FileKind::kMissing && sheet.kind != FileKind::kRegular) {
-        run.tell({EventKind::kNotRegularWhereSheetGoes, cueName});
+        run.tell(event::NotRegularWhereSheetGoes{cueName});
         ++problems;
     }
     return problems;

@@ -46,8 +46,7 @@ int resizeFile(const RunContext& run, FileHandle file, int32_t targetSize, bool 
     const SystemCalls& system = run.system;
     int32_t smallest = waveHeader ? kWaveHeaderSize : 0;
     if (targetSize < smallest) {
-        run.tell({EventKind::kSizeOutsideRange, nullptr, nullptr,
-                  {static_cast<uint64_t>(int64_t(targetSize)), static_cast<uint64_t>(int64_t(smallest))}});
+        run.tell(event::SizeOutsideRange{.asked = targetSize, .smallest = smallest});
         return 0;
     }
     // The size is taken before anything is written, so that a file this
@@ -56,7 +55,7 @@ int resizeFile(const RunContext& run, FileHandle file, int32_t targetSize, bool 
     Attempt done = Attempt::of(system.fileSize(file, &size));
     bool sized = done.done;
     if (sized && size > kLargestResizableFile) {
-        run.tell({EventKind::kTooLargeToResize});
+        run.tell(event::TooLargeToResize{});
         return 0;
     }
     uint32_t current = static_cast<uint32_t>(size);
@@ -76,7 +75,7 @@ int resizeFile(const RunContext& run, FileHandle file, int32_t targetSize, bool 
     }
     if (!done) {
         if (sized) putBack(system, file, current, fieldsWritten);
-        run.tell({EventKind::kResizeFailed, nullptr, nullptr, {}, done.errorCode});
+        run.tell(event::ResizeFailed{done.errorCode});
         if (errorCode != nullptr) *errorCode = done.errorCode;
     }
     return done ? 1 : 0;
@@ -95,7 +94,7 @@ int resizeWaveFile(const RunContext& run, FileHandle file, int32_t targetSize, u
 int zeroFileRange(const RunContext& run, FileHandle file, uint64_t from, uint64_t to, uint32_t* errorCode) {
     Attempt zeroed = writeZeros(run.system, file, from, to - from);
     if (zeroed) return 1;
-    run.tell({EventKind::kResizeFailed, nullptr, nullptr, {}, zeroed.errorCode});
+    run.tell(event::ResizeFailed{zeroed.errorCode});
     if (errorCode != nullptr) *errorCode = zeroed.errorCode;
     return 0;
 }

@@ -73,13 +73,13 @@ bool isCdAudioLayout(const WaveLayout& layout) {
 bool layoutIsCdAudio(const WaveLayout& layout, const RunContext& run) {
     if (isCdAudioLayout(layout)) return true;
     if (layout.formatTag != kPcmFormat) {
-        run.tell({EventKind::kWaveAudioNotPcm, nullptr, nullptr, {layout.formatTag}});
+        run.tell(event::WaveAudioNotPcm{layout.formatTag});
     } else if (layout.sampleRate != kCdSampleRate) {
-        run.tell({EventKind::kWaveAudioRate, nullptr, nullptr, {layout.sampleRate}});
+        run.tell(event::WaveAudioRate{layout.sampleRate});
     } else if (layout.channels != kCdChannels) {
-        run.tell({EventKind::kWaveAudioChannels, nullptr, nullptr, {layout.channels}});
+        run.tell(event::WaveAudioChannels{layout.channels});
     } else {
-        run.tell({EventKind::kWaveAudioBits, nullptr, nullptr, {layout.bitsPerSample}});
+        run.tell(event::WaveAudioBits{layout.bitsPerSample});
     }
     return false;
 }

@@ -22,17 +22,17 @@ bool hasCdAudioChunks(const WaveHeader& header) {
 // told.
 bool hasCdAudioFormat(const WaveHeader& header, const RunContext& run) {
     if (header.formatTag != 1) {
-        run.tell({EventKind::kInvalidSoundFormat});
+        run.tell(event::InvalidSoundFormat{});
     } else if (header.sampleRate != kCdSampleRate) {
-        run.tell({EventKind::kInvalidSampleRate, nullptr, nullptr, {header.sampleRate}});
+        run.tell(event::InvalidSampleRate{header.sampleRate});
     } else if (header.channels != kCdChannels) {
-        run.tell({EventKind::kInvalidChannelCount, nullptr, nullptr, {header.channels}});
+        run.tell(event::InvalidChannelCount{header.channels});
     } else if (header.bitsPerSample != kCdBitsPerSample) {
-        run.tell({EventKind::kInvalidBitsPerSample, nullptr, nullptr, {header.bitsPerSample}});
+        run.tell(event::InvalidBitsPerSample{header.bitsPerSample});
     } else if (header.byteRate != kBytesPerSecond) {
-        run.tell({EventKind::kInvalidByteRate, nullptr, nullptr, {header.byteRate}});
+        run.tell(event::InvalidByteRate{header.byteRate});
     } else if (header.blockAlign != kCdFrameBytes) {
-        run.tell({EventKind::kInvalidBlockAlign, nullptr, nullptr, {header.blockAlign}});
+        run.tell(event::InvalidBlockAlign{header.blockAlign});
     } else {
         return true;
     }
@@ -83,7 +83,7 @@ int verifyWaveHeader(const RunContext& run, FileHandle file, uint32_t targetSize
     SystemResult read = run.system.fileSize(file, &size);
     if (read) read = run.system.readFile(file, bytes, sizeof bytes, &transferred);
     if (!read || transferred != sizeof bytes) {
-        run.tell({EventKind::kWaveVerificationFailed, nullptr, nullptr, {}, read.code});
+        run.tell(event::WaveVerificationFailed{read.code});
         *check = WaveCheck{size, 0, false, read.code};
         return kWaveUnreadable;
     }
@@ -96,13 +96,13 @@ int verifyWaveHeader(const RunContext& run, FileHandle file, uint32_t targetSize
     if (isUnfinishedResize(header, size, targetSize)) {
         check->unfinishedResize = true;
     } else if (header.riffSize + uint64_t(8) != size) {
-        run.tell({EventKind::kInvalidRiffSize});
+        run.tell(event::InvalidRiffSize{});
         return kWaveInvalid;
     }
     if (!hasCdAudioFormat(header, run)) return kWaveInvalid;
     if (!check->unfinishedResize && header.dataSize + uint64_t(kWaveHeaderSize) != size &&
         header.dataSize > kLargestDataSize) {
-        run.tell({EventKind::kDataChunkTooLarge, nullptr, nullptr, {header.dataSize}});
+        run.tell(event::DataChunkTooLarge{header.dataSize});
         return kWaveInvalid;
     }
     return kWaveValid;

@@ -39,31 +39,31 @@ Attempt copyAudio(const SystemCalls& system, FileHandle source, const WaveLayout
 Attempt writeCanonicalDraft(const RunContext& run, FileHandle source, const WaveLayout& layout,
                             const std::string& folder, const char* draft) {
     if (layout.dataSize > kLargestAudio) {
-        run.tell({EventKind::kMoreAudioThanCdTrack});
+        run.tell(event::MoreAudioThanCdTrack{});
         return Attempt{false, 0};
     }
     uint64_t needed = layout.dataSize + kWaveHeaderSize;
     uint64_t free = 0;
     SystemResult measured = run.system.freeSpace(folder.c_str(), &free);
     if (!measured) {
-        run.tell({EventKind::kCannotFindFreeSpace, nullptr, nullptr, {}, measured.code});
+        run.tell(event::CannotFindFreeSpace{measured.code});
         return Attempt::of(measured);
     }
     if (free < needed) {
-        run.tell({EventKind::kRewriteNeedsFreeSpace, nullptr, nullptr, {needed}});
+        run.tell(event::RewriteNeedsFreeSpace{needed});
         return Attempt{false, 0};
     }
     std::string path = folder + draft;
     FileHandle file = kNoFile;
     SystemResult created = run.system.createOrReplace(path.c_str(), &file);
     if (!created) {
-        run.tell({EventKind::kCannotCreate, draft, nullptr, {}, created.code});
+        run.tell(event::CannotCreate{draft, created.code});
         return Attempt::of(created);
     }
     Attempt copied = copyAudio(run.system, source, layout, file);
     run.system.closeFile(file);
     if (copied) return copied;
     (void)run.system.removeFile(path.c_str());
-    run.tell({EventKind::kRewriteFailed, nullptr, nullptr, {}, copied.errorCode});
+    run.tell(event::RewriteFailed{copied.errorCode});
     return copied;
 }

@@ -10,7 +10,7 @@ WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, cons
     FileHandle file = kNoFile;
     SystemResult opened = run.system.openForReading((folder + name).c_str(), &file);
     if (!opened) {
-        run.tell({EventKind::kCannotOpenToCheckHeader, name, nullptr, {}, opened.code});
+        run.tell(event::CannotOpenToCheckHeader{name, opened.code});
         if (errorCode != nullptr) *errorCode = opened.code;
         return heldByAnotherProgram(opened.code) ? WaveForm::kHeld : WaveForm::kUnreadable;
     }
@@ -20,12 +20,12 @@ WaveForm inspectWaveTrack(const RunContext& run, const std::string& folder, cons
     bool isWave = read && readWaveLayout(run.system, file, &layout);
     run.system.closeFile(file);
     if (!read) {
-        run.tell({EventKind::kCannotReadToCheckHeader, name, nullptr, {}, read.code});
+        run.tell(event::CannotReadToCheckHeader{name, read.code});
         if (errorCode != nullptr) *errorCode = read.code;
         return WaveForm::kUnreadable;
     }
     if (!isWave) {
-        run.tell({EventKind::kNoCdAudioChunks, name});
+        run.tell(event::NoCdAudioChunks{name});
         return WaveForm::kNotCdAudio;
     }
     if (!layoutIsCdAudio(layout, run)) return WaveForm::kNotCdAudio;

@@ -29,7 +29,7 @@ std::string exportFailureWords(const KeptFault& failure, Controls controls) {
     if (failure) {
         TextReport report;
         ReportPresenter presenter(controls, report);
-        presenter.tell(failure->event());
+        presenter.tell(*failure);
         words = firstErrorOf(report.text());
     }
     return words.empty() ? "The export failed." : words;
@@ -54,8 +54,8 @@ std::string collectedSetWords(const LibrarySet& set) {
             case SetStatus::kFormat:
                 return "Left as it was: a WAV file of it holds no CD audio.";
             case SetStatus::kBusy:
-                return "Left as it was: another program holds one of its files. Export it again once that "
-                       "program has let it go.";
+                return "Left as it was: another program holds one of its files; try again once that program "
+                       "has let it go.";
             default:
                 return set.row >= 0 ? "Left as it was: its files do not fit its title." : "Left as it was: no title fits it.";
         }
@@ -84,4 +84,38 @@ std::string collectedSetWords(const LibrarySet& set) {
             break;
     }
     return "Failed: " + exportFailureWords(done.outcome.failure, Controls::kWindow);
+}
+
+std::string checkedSetWords(const LibrarySet& set) {
+    if (!set.readable) return "Its folder cannot be read.";
+    if (set.stopped) return "Stopped as asked: the files of its track that was under way are as they were.";
+    switch (set.set.status) {
+        case SetStatus::kExact:
+            return "At its sizes: every track is its title's.";
+        case SetStatus::kRepaired:
+            return "Repaired: every track is at its size, and the sheet is written.";
+        case SetStatus::kNeedsRepair:
+            return "Needs a repair: its files are not at their sizes.";
+        case SetStatus::kNeedsDecoding:
+            return "Needs a repair: its compressed tracks are to be decoded into WAV files.";
+        case SetStatus::kLayout:
+            return "Needs a repair: a WAV file of it holds its audio behind other chunks.";
+        case SetStatus::kFailed:
+            return "The repair failed: drop its folder on the window to see why.";
+        case SetStatus::kUndecodable:
+            return "A track of it cannot be decoded: a repair cannot help it.";
+        case SetStatus::kFormat:
+            return "A WAV file of it holds no CD audio: a repair cannot help it.";
+        case SetStatus::kAmbiguous:
+            return "Several titles fit it; drop its folder on the window to choose one.";
+        case SetStatus::kUnreadable:
+            return "Its folder cannot be read.";
+        case SetStatus::kBusy:
+            return set.set.findings.held > 0 ? "Another program holds one of its files: it was left as it was."
+                                             : "Another run is working on it: it was left as it was.";
+        case SetStatus::kUnfit:
+        case SetStatus::kUnknown:
+            break;
+    }
+    return set.row >= 0 ? "Its files do not fit its title." : "No title fits it.";
 }

@@ -60,19 +60,19 @@ inline constexpr char kVerifyingTheChd[] = "verify the CHD it made";
 inline constexpr char kChdmanShownItself[] = ".";
 inline constexpr char kChdmanSaid[] = "; it said:";
 inline constexpr char kErrorSheetOfAnother[] =
-    "Error:\t'%s' names files this export does not write (it may be the set's own sheet); it was left\r\n"
-    "\tunchanged and nothing was written.\r\n";
+    "Error:\t'%s' names files this export does not write (it may be the set's own sheet); it was left "
+    "unchanged and nothing was written.\r\n";
 inline constexpr char kErrorSheetLineBeyondLoader[] =
-    "Error:\tThis disc's sheet would have a line of %u characters (its files' name is that long), and %s\r\n"
-    "\treads lines of at most %u.\r\n";
+    "Error:\tThis disc's sheet would have a line of %u characters (its files' name is that long), and %s "
+    "reads lines of at most %u.\r\n";
 inline constexpr char kErrorSheetBeyondLoader[] =
-    "Error:\tThis disc's sheet would be %s bytes long, one file a track or one for the disc, and %s\r\n"
-    "\treads at most %s.\r\n";
+    "Error:\tThis disc's sheet would be %s bytes long, one file a track or one for the disc, and %s "
+    "reads at most %s.\r\n";
 inline constexpr char kErrorFileNameBeyondLoader[] =
     "Error:\tThis disc's sheet would name a file of %u characters, and %s reads names of at most %u.\r\n";
 inline constexpr char kErrorRegionFromPath[] =
-    "Error:\t'%s' holds \"(USA)\", which makes %s take this game from Japan for one of the USA: export it\r\n"
-    "\tinto another folder.\r\n";
+    "Error:\t'%s' holds \"(USA)\", which makes %s take this game from Japan for one of the USA: export it "
+    "into another folder.\r\n";
 inline constexpr char kReportedNotToBoot[] =
     "Note:\tThis title is reported not to boot with %s; it is exported all the same.\r\n";
 inline constexpr char kErrorFolderBusy[] =

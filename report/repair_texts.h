@@ -32,17 +32,17 @@ inline constexpr char kErrorCannotPutSheetInPlace[] = "Error: Cannot put the new
 inline constexpr char kErrorCannotReadDataTrack[] = "Error:\tCannot read the data track to check it : ";
 inline constexpr char kErrorWaveInDataTrackPlace[] =
     "Error:\tThis is a WAV file in the place of a data track; it was left unchanged. The files may "
-    "not be\r\n\tin track order, or the set may belong to another title.\r\n";
+    "not be in track order, or the set may belong to another title.\r\n";
 inline constexpr char kErrorDataCutWouldLoseData[] =
-    "Error:\tCutting this data track to %s bytes would throw away %s bytes, %s of them\r\n\tnot zero. "
+    "Error:\tCutting this data track to %s bytes would throw away %s bytes, %s of them not zero. "
     "The set may belong to another title or edition; the file was left unchanged.\r\n";
 inline constexpr char kErrorCannotOpenForUpdating[] = "Error:\tCannot open for updating : ";
 inline constexpr char kFailureErrorsOccured[] = "Failure:\t%u error(s) occured!!\r\n";
 inline constexpr char kNoChangesMade[] = "Your track files are already correctly sized. No changes were made.\r\n";
 inline constexpr char kRepairSucceeded[] = "Success! Your repaired image is now ready for testing!\r\n";
 inline constexpr char kRepairStopped[] =
-    "Stopped as asked: %u of %u tracks were brought to their sizes; the rest are as they were, and no\r\n"
-    "sheet was written. Repair the set again to finish it.\r\n";
+    "Stopped as asked: %u of %u tracks were brought to their sizes; the rest are as they were, and no sheet was "
+    "written. Repair the set again to finish it.\r\n";
 inline constexpr char kRepairTrackFile[] = "File:\t%s\r\n";
 inline constexpr char kActionNoneSizeCorrect[] = "Action:\tNone, the file size is correct (%s bytes).\r\n\r\n";
 inline constexpr char kActionSizeCorrectAgain[] = "Action:\tThe file size is correct again (%s bytes).\r\n\r\n";
@@ -55,7 +55,7 @@ inline constexpr char kErrorAfterRepairSheetWrong[] =
 inline constexpr char kErrorCannotLookAt[] = "Error:\tCannot look at '%s' : ";
 inline constexpr char kErrorNameHoldsDoubleQuote[] =
     "Error:\tThe name '%s' holds a double quote or a line break, which a CUE sheet cannot "
-    "hold;\r\n\trename the file. Nothing was changed.\r\n";
+    "hold; rename the file. Nothing was changed.\r\n";
 inline constexpr char kErrorNotRegularFile[] =
     "Error:\t'%s' is not a regular file (a folder, pipe, device or socket, or it is gone).\r\n"
     "\tNothing was changed.\r\n";
@@ -116,5 +116,5 @@ inline constexpr char kWarningWaveFormatError[] =
 inline constexpr char kErrorNoCdAudioChunks[] =
     "Error:\t'%s' is no WAV file of CD audio: it has no readable format and data chunk.\r\n";
 inline constexpr char kWarningOtherLayoutAtSize[] =
-    "Warning:\t'%s' is at its size, but other chunks stand around its audio, which does not\r\n"
-    "\tstart at byte 44: a repair writes it again with the 44-byte header of CD audio.\r\n";
+    "Warning:\t'%s' is at its size, but other chunks stand around its audio, which does not start at byte 44: a "
+    "repair writes it again with the 44-byte header of CD audio.\r\n";

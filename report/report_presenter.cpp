@@ -1,6 +1,7 @@
 #include "report/report_presenter.h"
 
 #include <string>
+#include <variant>
 
 #include "catalogue/title_table.h"
 #include "core/limits.h"
@@ -15,19 +16,347 @@
 
 namespace {
 
-uint32_t u32(uint64_t value) { return static_cast<uint32_t>(value); }
-int32_t i32(uint64_t value) { return static_cast<int32_t>(static_cast<int64_t>(value)); }
-unsigned short u16(uint64_t value) { return static_cast<unsigned short>(value); }
-
-const char* chdmanStepWords(uint64_t step) {
-    return static_cast<ChdmanStep>(step) == ChdmanStep::kVerifying ? kVerifyingTheChd : kMakingTheChd;
+const char* chdmanStepWords(ChdmanStep step) {
+    return step == ChdmanStep::kVerifying ? kVerifyingTheChd : kMakingTheChd;
 }
 
 // The loader of the device named, in a sentence.
-const char* loaderWords(const char* device) {
-    const DeviceLayout* layout = deviceLayoutNamed(device);
-    return layout != nullptr ? deviceWords(*layout).loader : device;
+const char* loaderWords(const std::string& device) {
+    const DeviceLayout* layout = deviceLayoutNamed(device.c_str());
+    return layout != nullptr ? deviceWords(*layout).loader : device.c_str();
 }
+
+// Each kind of event in its words: one function a kind and no fallback, so
+// that a kind without words does not compile.
+struct Wording {
+    Controls controls;
+    ReportSink& report;
+
+    // A repair's steps.
+    void operator()(const event::RepairStarted& told) const {
+        report.startReport();
+        char title[kMaxPath];
+        titleForUser(titleOf(told.row), title, sizeof title);
+        appendReport(report, kRepairHeading, told.folder.c_str(), title, told.tracks);
+    }
+    void operator()(const event::TrackStarted& told) const {
+        appendReport(report, kRepairTrackFile, told.file.c_str());
+    }
+    void operator()(const event::TrackSizeCorrect& told) const {
+        appendReport(report, kActionNoneSizeCorrect, Grouped(told.size).text);
+    }
+    void operator()(const event::TrackSizeCorrectAgain& told) const {
+        appendReport(report, kActionSizeCorrectAgain, Grouped(told.size).text);
+    }
+    void operator()(const event::TrackReduced& told) const {
+        appendReport(report, kActionReduced, Grouped(told.bytes).text);
+    }
+    void operator()(const event::TrackEnlarged& told) const {
+        appendReport(report, kActionEnlarged, Grouped(told.bytes).text);
+    }
+    void operator()(const event::TrackFailed&) const { appendReport(report, kEmptyLine); }
+    void operator()(const event::SheetWritten& told) const {
+        appendReport(report, kActionWroteSheet, told.sheet.c_str());
+    }
+    void operator()(const event::SheetFailed&) const { appendReport(report, kEmptyLine); }
+    void operator()(const event::ChecksFailed&) const { appendReport(report, kEmptyLine); }
+    void operator()(const event::RepairFailed& told) const {
+        appendReport(report, kFailureErrorsOccured, told.failures);
+    }
+    void operator()(const event::WaveFormatWarning&) const { appendReport(report, kWarningWaveFormatError); }
+    void operator()(const event::NoChangesMade&) const { appendReport(report, kNoChangesMade); }
+    void operator()(const event::RepairSucceeded&) const { appendReport(report, kRepairSucceeded); }
+    void operator()(const event::RepairStopped& told) const {
+        appendReport(report, kRepairStopped, told.tracksDone, told.trackCount);
+    }
+
+    // An audio track's file.
+    void operator()(const event::WaveVerified&) const { appendReport(report, kActionWaveVerified); }
+    void operator()(const event::TrailingBytesRemoved&) const { appendReport(report, kActionTrailingBytesRemoved); }
+    void operator()(const event::RewroteWave& told) const {
+        appendReport(report, kActionRewroteWave, Grouped(told.audioBytes).text);
+    }
+    void operator()(const event::FinishingEarlierResize& told) const {
+        appendReport(report, kActionFinishingEarlierResize, Grouped(told.size).text);
+    }
+    void operator()(const event::WaveResizeRefused& told) const {
+        appendReport(report, kActionNoneResizingAborted, Grouped(told.limitBytes).text, Grouped(told.changeBytes).text,
+                     told.seconds);
+        if (controls == Controls::kWindow) {
+            appendReport(report, kWaveResizeHowInSettings, told.seconds);
+        } else {
+            appendReport(report, kWaveResizeHowOnCommandLine, told.seconds);
+        }
+        appendReport(report, kWaveResizeWarning);
+    }
+    void operator()(const event::InvalidWaveFormat&) const { appendReport(report, kErrorInvalidWaveFormat); }
+    void operator()(const event::CannotOpenWave& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotOpenWave);
+    }
+    void operator()(const event::CannotPutRewrittenWave& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotPutRewrittenWave, told.file.c_str());
+    }
+    void operator()(const event::WaveVerificationFailed& told) const {
+        reportErrorCode(report, told.errorCode, kErrorWaveVerificationFailed);
+    }
+    void operator()(const event::InvalidRiffSize&) const { appendReport(report, kErrorInvalidRiffSize); }
+    void operator()(const event::InvalidSoundFormat&) const { appendReport(report, kErrorInvalidSoundFormat); }
+    void operator()(const event::InvalidSampleRate& told) const {
+        appendReport(report, kErrorInvalidSampleRate, told.rate);
+    }
+    void operator()(const event::InvalidChannelCount& told) const {
+        appendReport(report, kErrorInvalidChannelCount, told.channels);
+    }
+    void operator()(const event::InvalidBitsPerSample& told) const {
+        appendReport(report, kErrorInvalidBitsPerSample, told.bits);
+    }
+    void operator()(const event::InvalidByteRate& told) const {
+        appendReport(report, kErrorInvalidByteRate, told.rate);
+    }
+    void operator()(const event::InvalidBlockAlign& told) const {
+        appendReport(report, kErrorInvalidBlockAlign, told.alignment);
+    }
+    void operator()(const event::DataChunkTooLarge& told) const {
+        appendReport(report, kErrorDataChunkTooLarge, told.size);
+    }
+    void operator()(const event::WaveAudioNotPcm& told) const {
+        appendReport(report, kErrorWaveAudioNotPcm, told.formatTag);
+    }
+    void operator()(const event::WaveAudioRate& told) const {
+        appendReport(report, kErrorWaveAudioRate, Grouped(told.rate).text);
+    }
+    void operator()(const event::WaveAudioChannels& told) const {
+        appendReport(report, kErrorWaveAudioChannels, told.channels);
+    }
+    void operator()(const event::WaveAudioBits& told) const { appendReport(report, kErrorWaveAudioBits, told.bits); }
+    void operator()(const event::NoCdAudioChunks& told) const {
+        appendReport(report, kErrorNoCdAudioChunks, told.file.c_str());
+    }
+    void operator()(const event::CannotOpenToCheckHeader& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotOpenToCheckHeader, told.file.c_str());
+    }
+    void operator()(const event::CannotReadToCheckHeader& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotReadToCheckHeader, told.file.c_str());
+    }
+    void operator()(const event::OtherLayoutAtSize& told) const {
+        appendReport(report, kWarningOtherLayoutAtSize, told.file.c_str());
+    }
+    void operator()(const event::MoreAudioThanCdTrack&) const { appendReport(report, kErrorMoreAudioThanCdTrack); }
+    void operator()(const event::CannotFindFreeSpace& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotFindFreeSpace);
+    }
+    void operator()(const event::RewriteNeedsFreeSpace& told) const {
+        appendReport(report, kErrorRewriteNeedsFreeSpace, Grouped(told.bytesNeeded).text);
+    }
+    void operator()(const event::CannotCreate& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotCreate, told.file.c_str());
+    }
+    void operator()(const event::RewriteFailed& told) const {
+        reportErrorCode(report, told.errorCode, kErrorRewriteFailed);
+    }
+
+    // A data track's file, and any track's.
+    void operator()(const event::CannotOpenForUpdating& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotOpenForUpdating);
+    }
+    void operator()(const event::CannotReadDataTrack& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotReadDataTrack);
+    }
+    void operator()(const event::WaveInDataTrackPlace&) const { appendReport(report, kErrorWaveInDataTrackPlace); }
+    void operator()(const event::DataCutWouldLoseData& told) const {
+        appendReport(report, kErrorDataCutWouldLoseData, Grouped(told.cutTo).text, Grouped(told.bytesCut).text,
+                     Grouped(told.notZero).text);
+    }
+    void operator()(const event::SizeOutsideRange& told) const {
+        appendReport(report, kErrorSizeOutsideRange, told.asked, told.smallest);
+    }
+    void operator()(const event::TooLargeToResize&) const { appendReport(report, kErrorTooLargeToResize); }
+    void operator()(const event::ResizeFailed& told) const {
+        reportErrorCode(report, told.errorCode, kErrorResizeFailed);
+    }
+
+    // The sheet, and the checks before and after the changes.
+    void operator()(const event::CannotOpenSheet& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotOpenSheetForWriting, told.sheet.c_str());
+    }
+    void operator()(const event::SheetWriteFailed& told) const {
+        reportErrorCode(report, told.errorCode, kErrorWriteFailed);
+    }
+    void operator()(const event::CannotPutSheetInPlace& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotPutSheetInPlace, told.sheet.c_str());
+    }
+    void operator()(const event::NameHoldsDoubleQuote& told) const {
+        appendReport(report, kErrorNameHoldsDoubleQuote, told.file.c_str());
+    }
+    void operator()(const event::CannotLookAt& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotLookAt, told.file.c_str());
+    }
+    void operator()(const event::NotRegularFile& told) const {
+        appendReport(report, kErrorNotRegularFile, told.file.c_str());
+    }
+    void operator()(const event::NamesAreSameFile& told) const {
+        appendReport(report, kErrorNamesAreSameFile, told.file.c_str(), told.other.c_str());
+    }
+    void operator()(const event::NotRegularWhereSheetGoes& told) const {
+        appendReport(report, kErrorNotRegularFileWhereSheetGoes, told.sheet.c_str());
+    }
+    void operator()(const event::AfterRepairCannotLookAt& told) const {
+        reportErrorCode(report, told.errorCode, kErrorAfterRepairCannotLookAt, told.file.c_str());
+    }
+    void operator()(const event::AfterRepairWrongSize& told) const {
+        appendReport(report, kErrorAfterRepairWrongSize, told.file.c_str(), Grouped(told.size).text,
+                     Grouped(told.expected).text);
+    }
+    void operator()(const event::AfterRepairSheetWrong& told) const {
+        appendReport(report, kErrorAfterRepairSheetWrong, told.sheet.c_str());
+    }
+
+    // Decoding compressed tracks.
+    void operator()(const event::CompressedInDataTrackPlace& told) const {
+        appendReport(report, kErrorCompressedInDataTrackPlace, told.file.c_str());
+    }
+    void operator()(const event::CannotBeDecodedNothingWritten& told) const {
+        appendReport(report, kErrorCannotBeDecodedNothingWritten, told.file.c_str(),
+                     decodeFaultWords(told.fault).c_str());
+    }
+    void operator()(const event::PathTooLongToWriteBeside& told) const {
+        appendReport(report, kErrorPathTooLongToWriteBeside, told.wavePath.c_str());
+    }
+    void operator()(const event::DecodedSizeBeyondLimit& told) const {
+        appendReport(report, kErrorDecodedSizeBeyondLimit, told.file.c_str(), Grouped(told.audioBytes).text,
+                     Grouped(told.trackBytes).text);
+    }
+    void operator()(const event::DecodingFailedBecause& told) const {
+        appendReport(report, kErrorDecodingFailedBecause, told.file.c_str(), told.wave.c_str(),
+                     decodeFaultWords(told.fault).c_str());
+    }
+    void operator()(const event::DecodingFailed& told) const {
+        reportErrorCode(report, told.errorCode, kErrorDecodingFailed, told.file.c_str(), told.wave.c_str());
+    }
+    void operator()(const event::Decoded& told) const {
+        appendReport(report, kActionDecoded, told.file.c_str(), told.wave.c_str(), Grouped(told.audioBytes).text,
+                     Grouped(told.trackBytes).text);
+    }
+    void operator()(const event::NoGaplessInformation& told) const {
+        appendReport(report, kWarningNoGaplessInformation, told.file.c_str());
+    }
+    void operator()(const event::DecodingEnded&) const { appendReport(report, kEmptyLine); }
+    void operator()(const event::DecodingStopped& told) const {
+        appendReport(report, kDecodingStopped, told.decoded, told.compressed);
+    }
+
+    // Exporting a set.
+    void operator()(const event::CannotOpenTrack& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotOpenTrack, told.file.c_str());
+    }
+    void operator()(const event::ChangedSinceChecked& told) const {
+        appendReport(report, kErrorChangedSinceChecked, told.file.c_str());
+    }
+    void operator()(const event::ChangedWhileRead& told) const {
+        appendReport(report, kErrorChangedWhileRead, told.file.c_str());
+    }
+    void operator()(const event::TrackHeld& told) const { appendReport(report, kErrorTrackHeld, told.file.c_str()); }
+    void operator()(const event::WritingFailed& told) const {
+        reportErrorCode(report, told.errorCode, kErrorWritingFailed, told.path.c_str());
+    }
+    void operator()(const event::CannotWriteSheet& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotWriteSheet, told.path.c_str());
+    }
+    void operator()(const event::WrongKindForSlot& told) const {
+        appendReport(report, kErrorWrongKindForSlot, told.file.c_str(), told.audioSlot ? "WAV" : "ISO");
+    }
+    void operator()(const event::NothingWritten&) const { appendReport(report, kErrorNothingWritten); }
+    void operator()(const event::ExportPathTooLong& told) const {
+        appendReport(report, kErrorExportPathTooLong, told.folder.c_str(), told.name.c_str());
+    }
+    void operator()(const event::CannotTellWhetherExists& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotTellWhetherExists, told.path.c_str());
+    }
+    void operator()(const event::ExistsAlready& told) const {
+        appendReport(report, controls == Controls::kWindow ? kErrorExistsAlreadyInWindow : kErrorExistsAlready,
+                     told.path.c_str());
+    }
+    void operator()(const event::SheetOfAnother& told) const {
+        appendReport(report, kErrorSheetOfAnother, told.path.c_str());
+    }
+    void operator()(const event::CannotPutInPlace& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotPutInPlace, told.path.c_str());
+    }
+    void operator()(const event::ChdPathTooLong& told) const {
+        appendReport(report, kErrorChdPathTooLong, told.path.c_str());
+    }
+    void operator()(const event::CannotMakeWorkFolder& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotMakeWorkFolder, told.folder.c_str());
+    }
+    void operator()(const event::CannotWriteIntoWorkFolder& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotWriteIntoWorkFolder, told.folder.c_str());
+    }
+    void operator()(const event::CannotMakeExportFolder& told) const {
+        reportErrorCode(report, told.errorCode, kErrorCannotMakeExportFolder, told.folder.c_str());
+    }
+    void operator()(const event::FolderBusy& told) const {
+        appendReport(report, kErrorFolderBusy, told.folder.c_str());
+    }
+    void operator()(const event::ExportNeedsSizes&) const {
+        appendReport(report, controls == Controls::kWindow ? kErrorExportNeedsSizes : kErrorExportNeedsRepair);
+    }
+    void operator()(const event::ExportStopped&) const { appendReport(report, kExportStopped); }
+    void operator()(const event::AudioShifted& told) const {
+        if (told.samples == 0) {
+            appendReport(report, kAudioNotShifted, told.disc.c_str());
+            return;
+        }
+        // A set whose audio stands late against the dump's gives it with
+        // each sample taken that much later: its samples move earlier.
+        appendReport(report, kAudioShifted, told.samples, told.disc.c_str(),
+                     told.samples < 0 ? -told.samples : told.samples, told.samples > 0 ? "earlier" : "later");
+    }
+    void operator()(const event::AudioOffsetUnverified& told) const {
+        switch (told.why) {
+            case OffsetUncorrected::kNoAudio:
+                appendReport(report, kErrorNoAudioOffset);
+                return;
+            case OffsetUncorrected::kLossy:
+                appendReport(report, kErrorLossyAudioOffset, told.track, told.lossyFile.c_str());
+                return;
+            case OffsetUncorrected::kNoMatch:
+                break;
+        }
+        appendReport(report, kErrorAudioOffsetUnverified);
+    }
+    void operator()(const event::ChdmanCouldNotRun& told) const {
+        reportErrorCode(report, told.errorCode, kErrorChdmanCouldNotRun, chdmanStepWords(told.step));
+    }
+    void operator()(const event::ChdmanFailed& told) const {
+        appendReport(report, kErrorChdmanFailed, chdmanStepWords(told.step), told.exitCode,
+                     told.shownAsItRan ? kChdmanShownItself : kChdmanSaid);
+    }
+    void operator()(const event::ChdmanSaid& told) const {
+        appendReport(report, kToolOutputLines, told.lines.c_str());
+    }
+
+    void operator()(const event::SheetBeyondLoader& told) const {
+        const char* loader = loaderWords(told.device);
+        if (told.limit == SheetLimit::kLine) {
+            appendReport(report, kErrorSheetLineBeyondLoader, uint32_t(told.sheet), loader, uint32_t(told.loader));
+        } else if (told.limit == SheetLimit::kSheet) {
+            appendReport(report, kErrorSheetBeyondLoader, Grouped(told.sheet).text, loader, Grouped(told.loader).text);
+        } else {
+            appendReport(report, kErrorFileNameBeyondLoader, uint32_t(told.sheet), loader, uint32_t(told.loader));
+        }
+    }
+    void operator()(const event::RegionFromPath& told) const {
+        appendReport(report, kErrorRegionFromPath, told.path.c_str(), loaderWords(told.device));
+    }
+    void operator()(const event::ReportedNotToBoot& told) const {
+        appendReport(report, kReportedNotToBoot, loaderWords(told.device));
+    }
+
+    // Waiting for another run.
+    void operator()(const event::WaitingForAnotherRun& told) const {
+        appendReport(report, told.exportFolder ? kWaitingForAnotherExport : kWaitingForAnotherRun, told.folder.c_str());
+    }
+};
 
 }  // namespace
 
@@ -40,423 +369,4 @@ void ReportPresenter::advance(const ProgressStep& step) {
     if (progress_ != nullptr) progress_->advance(step);
 }
 
-void ReportPresenter::tell(const Event& event) {
-    switch (event.kind) {
-        case EventKind::kRepairStarted:
-        case EventKind::kTrackStarted:
-        case EventKind::kTrackSizeCorrect:
-        case EventKind::kTrackSizeCorrectAgain:
-        case EventKind::kTrackReduced:
-        case EventKind::kTrackEnlarged:
-        case EventKind::kTrackFailed:
-        case EventKind::kSheetWritten:
-        case EventKind::kSheetFailed:
-        case EventKind::kChecksFailed:
-        case EventKind::kRepairFailed:
-        case EventKind::kWaveFormatWarning:
-        case EventKind::kNoChangesMade:
-        case EventKind::kRepairSucceeded:
-        case EventKind::kRepairStopped:
-            tellRepair(event);
-            return;
-        case EventKind::kCompressedInDataTrackPlace:
-        case EventKind::kCannotBeDecodedNothingWritten:
-        case EventKind::kPathTooLongToWriteBeside:
-        case EventKind::kDecodedSizeBeyondLimit:
-        case EventKind::kDecodingFailedBecause:
-        case EventKind::kDecodingFailed:
-        case EventKind::kDecoded:
-        case EventKind::kNoGaplessInformation:
-        case EventKind::kDecodingEnded:
-        case EventKind::kDecodingStopped:
-            tellDecoding(event);
-            return;
-        default:
-            break;
-    }
-    if (event.kind >= EventKind::kWaveVerified && event.kind <= EventKind::kRewriteFailed) {
-        tellWave(event);
-    } else if (event.kind >= EventKind::kCannotOpenForUpdating && event.kind <= EventKind::kAfterRepairSheetWrong) {
-        tellFiles(event);
-    } else {
-        tellExport(event);
-    }
-}
-
-void ReportPresenter::tellRepair(const Event& event) {
-    ReportSink& report = report_;
-    const uint64_t* n = event.numbers;
-    switch (event.kind) {
-        case EventKind::kRepairStarted: {
-            report.startReport();
-            char title[kMaxPath];
-            titleForUser(titleOf(static_cast<int>(n[0])), title, sizeof title);
-            appendReport(report, kRepairHeading, event.name, title, u32(n[1]));
-            return;
-        }
-        case EventKind::kTrackStarted:
-            appendReport(report, kRepairTrackFile, event.name);
-            return;
-        case EventKind::kTrackSizeCorrect:
-            appendReport(report, kActionNoneSizeCorrect, Grouped(n[0]).text);
-            return;
-        case EventKind::kTrackSizeCorrectAgain:
-            appendReport(report, kActionSizeCorrectAgain, Grouped(n[0]).text);
-            return;
-        case EventKind::kTrackReduced:
-            appendReport(report, kActionReduced, Grouped(n[0]).text);
-            return;
-        case EventKind::kTrackEnlarged:
-            appendReport(report, kActionEnlarged, Grouped(n[0]).text);
-            return;
-        case EventKind::kTrackFailed:
-        case EventKind::kSheetFailed:
-        case EventKind::kChecksFailed:
-            appendReport(report, kEmptyLine);
-            return;
-        case EventKind::kSheetWritten:
-            appendReport(report, kActionWroteSheet, event.name);
-            return;
-        case EventKind::kRepairFailed:
-            appendReport(report, kFailureErrorsOccured, u32(n[0]));
-            return;
-        case EventKind::kWaveFormatWarning:
-            appendReport(report, kWarningWaveFormatError);
-            return;
-        case EventKind::kNoChangesMade:
-            appendReport(report, kNoChangesMade);
-            return;
-        case EventKind::kRepairStopped:
-            appendReport(report, kRepairStopped, u32(n[0]), u32(n[1]));
-            return;
-        default:
-            appendReport(report, kRepairSucceeded);
-            return;
-    }
-}
-
-void ReportPresenter::tellWave(const Event& event) {
-    ReportSink& report = report_;
-    const uint64_t* n = event.numbers;
-    uint32_t code = event.errorCode;
-    switch (event.kind) {
-        case EventKind::kWaveVerified:
-            appendReport(report, kActionWaveVerified);
-            return;
-        case EventKind::kTrailingBytesRemoved:
-            appendReport(report, kActionTrailingBytesRemoved);
-            return;
-        case EventKind::kRewroteWave:
-            appendReport(report, kActionRewroteWave, Grouped(n[0]).text);
-            return;
-        case EventKind::kFinishingEarlierResize:
-            appendReport(report, kActionFinishingEarlierResize, Grouped(n[0]).text);
-            return;
-        case EventKind::kWaveResizeRefused:
-            appendReport(report, kActionNoneResizingAborted, Grouped(n[0]).text, Grouped(n[1]).text, u32(n[2]));
-            if (controls_ == Controls::kWindow) {
-                appendReport(report, kWaveResizeHowInSettings, u32(n[2]));
-            } else {
-                appendReport(report, kWaveResizeHowOnCommandLine, u32(n[2]));
-            }
-            appendReport(report, kWaveResizeWarning);
-            return;
-        case EventKind::kInvalidWaveFormat:
-            appendReport(report, kErrorInvalidWaveFormat);
-            return;
-        case EventKind::kCannotOpenWave:
-            reportErrorCode(report, code, kErrorCannotOpenWave);
-            return;
-        case EventKind::kCannotPutRewrittenWave:
-            reportErrorCode(report, code, kErrorCannotPutRewrittenWave, event.name);
-            return;
-        case EventKind::kWaveVerificationFailed:
-            reportErrorCode(report, code, kErrorWaveVerificationFailed);
-            return;
-        case EventKind::kInvalidRiffSize:
-            appendReport(report, kErrorInvalidRiffSize);
-            return;
-        case EventKind::kInvalidSoundFormat:
-            appendReport(report, kErrorInvalidSoundFormat);
-            return;
-        case EventKind::kInvalidSampleRate:
-            appendReport(report, kErrorInvalidSampleRate, u32(n[0]));
-            return;
-        case EventKind::kInvalidChannelCount:
-            appendReport(report, kErrorInvalidChannelCount, u16(n[0]));
-            return;
-        case EventKind::kInvalidBitsPerSample:
-            appendReport(report, kErrorInvalidBitsPerSample, u16(n[0]));
-            return;
-        case EventKind::kInvalidByteRate:
-            appendReport(report, kErrorInvalidByteRate, u32(n[0]));
-            return;
-        case EventKind::kInvalidBlockAlign:
-            appendReport(report, kErrorInvalidBlockAlign, u16(n[0]));
-            return;
-        case EventKind::kDataChunkTooLarge:
-            appendReport(report, kErrorDataChunkTooLarge, u32(n[0]));
-            return;
-        case EventKind::kWaveAudioNotPcm:
-            appendReport(report, kErrorWaveAudioNotPcm, u32(n[0]));
-            return;
-        case EventKind::kWaveAudioRate:
-            appendReport(report, kErrorWaveAudioRate, Grouped(n[0]).text);
-            return;
-        case EventKind::kWaveAudioChannels:
-            appendReport(report, kErrorWaveAudioChannels, u32(n[0]));
-            return;
-        case EventKind::kWaveAudioBits:
-            appendReport(report, kErrorWaveAudioBits, u32(n[0]));
-            return;
-        case EventKind::kNoCdAudioChunks:
-            appendReport(report, kErrorNoCdAudioChunks, event.name);
-            return;
-        case EventKind::kCannotOpenToCheckHeader:
-            reportErrorCode(report, code, kErrorCannotOpenToCheckHeader, event.name);
-            return;
-        case EventKind::kCannotReadToCheckHeader:
-            reportErrorCode(report, code, kErrorCannotReadToCheckHeader, event.name);
-            return;
-        case EventKind::kOtherLayoutAtSize:
-            appendReport(report, kWarningOtherLayoutAtSize, event.name);
-            return;
-        case EventKind::kMoreAudioThanCdTrack:
-            appendReport(report, kErrorMoreAudioThanCdTrack);
-            return;
-        case EventKind::kCannotFindFreeSpace:
-            reportErrorCode(report, code, kErrorCannotFindFreeSpace);
-            return;
-        case EventKind::kRewriteNeedsFreeSpace:
-            appendReport(report, kErrorRewriteNeedsFreeSpace, Grouped(n[0]).text);
-            return;
-        case EventKind::kCannotCreate:
-            reportErrorCode(report, code, kErrorCannotCreate, event.name);
-            return;
-        default:
-            reportErrorCode(report, code, kErrorRewriteFailed);
-            return;
-    }
-}
-
-void ReportPresenter::tellFiles(const Event& event) {
-    ReportSink& report = report_;
-    const uint64_t* n = event.numbers;
-    uint32_t code = event.errorCode;
-    switch (event.kind) {
-        case EventKind::kCannotOpenForUpdating:
-            reportErrorCode(report, code, kErrorCannotOpenForUpdating);
-            return;
-        case EventKind::kCannotReadDataTrack:
-            reportErrorCode(report, code, kErrorCannotReadDataTrack);
-            return;
-        case EventKind::kWaveInDataTrackPlace:
-            appendReport(report, kErrorWaveInDataTrackPlace);
-            return;
-        case EventKind::kDataCutWouldLoseData:
-            appendReport(report, kErrorDataCutWouldLoseData, Grouped(n[0]).text, Grouped(n[1]).text,
-                         Grouped(n[2]).text);
-            return;
-        case EventKind::kSizeOutsideRange:
-            appendReport(report, kErrorSizeOutsideRange, i32(n[0]), i32(n[1]));
-            return;
-        case EventKind::kTooLargeToResize:
-            appendReport(report, kErrorTooLargeToResize);
-            return;
-        case EventKind::kResizeFailed:
-            reportErrorCode(report, code, kErrorResizeFailed);
-            return;
-        case EventKind::kCannotOpenSheet:
-            reportErrorCode(report, code, kErrorCannotOpenSheetForWriting, event.name);
-            return;
-        case EventKind::kSheetWriteFailed:
-            reportErrorCode(report, code, kErrorWriteFailed);
-            return;
-        case EventKind::kCannotPutSheetInPlace:
-            reportErrorCode(report, code, kErrorCannotPutSheetInPlace, event.name);
-            return;
-        case EventKind::kNameHoldsDoubleQuote:
-            appendReport(report, kErrorNameHoldsDoubleQuote, event.name);
-            return;
-        case EventKind::kCannotLookAt:
-            reportErrorCode(report, code, kErrorCannotLookAt, event.name);
-            return;
-        case EventKind::kNotRegularFile:
-            appendReport(report, kErrorNotRegularFile, event.name);
-            return;
-        case EventKind::kNamesAreSameFile:
-            appendReport(report, kErrorNamesAreSameFile, event.name, event.other);
-            return;
-        case EventKind::kNotRegularWhereSheetGoes:
-            appendReport(report, kErrorNotRegularFileWhereSheetGoes, event.name);
-            return;
-        case EventKind::kAfterRepairCannotLookAt:
-            reportErrorCode(report, code, kErrorAfterRepairCannotLookAt, event.name);
-            return;
-        case EventKind::kAfterRepairWrongSize:
-            appendReport(report, kErrorAfterRepairWrongSize, event.name, Grouped(n[0]).text, Grouped(n[1]).text);
-            return;
-        default:
-            appendReport(report, kErrorAfterRepairSheetWrong, event.name);
-            return;
-    }
-}
-
-void ReportPresenter::tellDecoding(const Event& event) {
-    ReportSink& report = report_;
-    const uint64_t* n = event.numbers;
-    std::string why = event.fault != nullptr ? decodeFaultWords(*event.fault) : "";
-    switch (event.kind) {
-        case EventKind::kCompressedInDataTrackPlace:
-            appendReport(report, kErrorCompressedInDataTrackPlace, event.name);
-            return;
-        case EventKind::kCannotBeDecodedNothingWritten:
-            appendReport(report, kErrorCannotBeDecodedNothingWritten, event.name, why.c_str());
-            return;
-        case EventKind::kPathTooLongToWriteBeside:
-            appendReport(report, kErrorPathTooLongToWriteBeside, event.name);
-            return;
-        case EventKind::kDecodedSizeBeyondLimit:
-            appendReport(report, kErrorDecodedSizeBeyondLimit, event.name, Grouped(n[0]).text, Grouped(n[1]).text);
-            return;
-        case EventKind::kDecodingFailedBecause:
-            appendReport(report, kErrorDecodingFailedBecause, event.name, event.other, why.c_str());
-            return;
-        case EventKind::kDecodingFailed:
-            reportErrorCode(report, event.errorCode, kErrorDecodingFailed, event.name, event.other);
-            return;
-        case EventKind::kDecoded:
-            appendReport(report, kActionDecoded, event.name, event.other, Grouped(n[0]).text, Grouped(n[1]).text);
-            return;
-        case EventKind::kNoGaplessInformation:
-            appendReport(report, kWarningNoGaplessInformation, event.name);
-            return;
-        case EventKind::kDecodingStopped:
-            appendReport(report, kDecodingStopped, u32(n[0]), u32(n[1]));
-            return;
-        default:
-            appendReport(report, kEmptyLine);
-            return;
-    }
-}
-
-void ReportPresenter::tellExport(const Event& event) {
-    ReportSink& report = report_;
-    const uint64_t* n = event.numbers;
-    uint32_t code = event.errorCode;
-    switch (event.kind) {
-        case EventKind::kCannotOpenTrack:
-            reportErrorCode(report, code, kErrorCannotOpenTrack, event.name);
-            return;
-        case EventKind::kChangedSinceChecked:
-            appendReport(report, kErrorChangedSinceChecked, event.name);
-            return;
-        case EventKind::kChangedWhileRead:
-            appendReport(report, kErrorChangedWhileRead, event.name);
-            return;
-        case EventKind::kTrackHeld:
-            appendReport(report, kErrorTrackHeld, event.name);
-            return;
-        case EventKind::kFolderBusy:
-            appendReport(report, kErrorFolderBusy, event.name);
-            return;
-        case EventKind::kWritingFailed:
-            reportErrorCode(report, code, kErrorWritingFailed, event.name);
-            return;
-        case EventKind::kCannotWriteSheet:
-            reportErrorCode(report, code, kErrorCannotWriteSheet, event.name);
-            return;
-        case EventKind::kWrongKindForSlot:
-            appendReport(report, kErrorWrongKindForSlot, event.name, n[0] != 0 ? "WAV" : "ISO");
-            return;
-        case EventKind::kNothingWritten:
-            appendReport(report, kErrorNothingWritten);
-            return;
-        case EventKind::kExportPathTooLong:
-            appendReport(report, kErrorExportPathTooLong, event.name, event.other);
-            return;
-        case EventKind::kCannotTellWhetherExists:
-            reportErrorCode(report, code, kErrorCannotTellWhetherExists, event.name);
-            return;
-        case EventKind::kExistsAlready:
-            appendReport(report, controls_ == Controls::kWindow ? kErrorExistsAlreadyInWindow : kErrorExistsAlready,
-                         event.name);
-            return;
-        case EventKind::kSheetOfAnother:
-            appendReport(report, kErrorSheetOfAnother, event.name);
-            return;
-        case EventKind::kCannotPutInPlace:
-            reportErrorCode(report, code, kErrorCannotPutInPlace, event.name);
-            return;
-        case EventKind::kChdPathTooLong:
-            appendReport(report, kErrorChdPathTooLong, event.name);
-            return;
-        case EventKind::kCannotMakeWorkFolder:
-            reportErrorCode(report, code, kErrorCannotMakeWorkFolder, event.name);
-            return;
-        case EventKind::kCannotWriteIntoWorkFolder:
-            reportErrorCode(report, code, kErrorCannotWriteIntoWorkFolder, event.name);
-            return;
-        case EventKind::kCannotMakeExportFolder:
-            reportErrorCode(report, code, kErrorCannotMakeExportFolder, event.name);
-            return;
-        case EventKind::kAudioShifted: {
-            int32_t samples = static_cast<int32_t>(n[0]);
-            if (samples == 0) {
-                appendReport(report, kAudioNotShifted, event.name);
-                return;
-            }
-            // A set whose audio stands late against the dump's gives it with
-            // each sample taken that much later: its samples move earlier.
-            appendReport(report, kAudioShifted, samples, event.name, samples < 0 ? -samples : samples,
-                         samples > 0 ? "earlier" : "later");
-            return;
-        }
-        case EventKind::kAudioOffsetUnverified:
-            if (n[0] == uint64_t(OffsetUncorrected::kNoAudio)) {
-                appendReport(report, kErrorNoAudioOffset);
-            } else if (n[0] == uint64_t(OffsetUncorrected::kLossy)) {
-                appendReport(report, kErrorLossyAudioOffset, u32(n[1]), event.name);
-            } else {
-                appendReport(report, kErrorAudioOffsetUnverified);
-            }
-            return;
-        case EventKind::kExportStopped:
-            appendReport(report, kExportStopped);
-            return;
-        case EventKind::kExportNeedsSizes:
-            appendReport(report, controls_ == Controls::kWindow ? kErrorExportNeedsSizes : kErrorExportNeedsRepair);
-            return;
-        case EventKind::kChdmanCouldNotRun:
-            reportErrorCode(report, code, kErrorChdmanCouldNotRun, chdmanStepWords(n[0]));
-            return;
-        case EventKind::kChdmanFailed:
-            appendReport(report, kErrorChdmanFailed, chdmanStepWords(n[0]), i32(n[1]),
-                         n[2] != 0 ? kChdmanShownItself : kChdmanSaid);
-            return;
-        case EventKind::kChdmanSaid:
-            appendReport(report, kToolOutputLines, event.name);
-            return;
-        case EventKind::kSheetBeyondLoader:
-            if (static_cast<SheetLimit>(n[0]) == SheetLimit::kLine) {
-                appendReport(report, kErrorSheetLineBeyondLoader, u32(n[1]), loaderWords(event.name), u32(n[2]));
-            } else if (static_cast<SheetLimit>(n[0]) == SheetLimit::kSheet) {
-                appendReport(report, kErrorSheetBeyondLoader, Grouped(n[1]).text, loaderWords(event.name),
-                             Grouped(n[2]).text);
-            } else {
-                appendReport(report, kErrorFileNameBeyondLoader, u32(n[1]), loaderWords(event.name), u32(n[2]));
-            }
-            return;
-        case EventKind::kRegionFromPath:
-            appendReport(report, kErrorRegionFromPath, event.other, loaderWords(event.name));
-            return;
-        case EventKind::kReportedNotToBoot:
-            appendReport(report, kReportedNotToBoot, loaderWords(event.name));
-            return;
-        case EventKind::kWaitingForAnotherRun:
-            appendReport(report, n[0] != 0 ? kWaitingForAnotherExport : kWaitingForAnotherRun, event.name);
-            return;
-        default:
-            return;
-    }
-}
+void ReportPresenter::tell(const Event& event) { std::visit(Wording{controls_, report_}, event); }

@@ -21,12 +21,6 @@ public:
     }
 
 private:
-    void tellRepair(const Event& event);
-    void tellWave(const Event& event);
-    void tellFiles(const Event& event);
-    void tellDecoding(const Event& event);
-    void tellExport(const Event& event);
-
     Controls controls_;
     ReportSink& report_;
     Progress* progress_;

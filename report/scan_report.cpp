@@ -10,6 +10,7 @@
 #include "report/fault_words.h"
 #include "report/grouped_number.h"
 #include "scan/size_comparison.h"
+#include "scan/track_kind.h"
 
 namespace {
 
@@ -38,13 +39,13 @@ constexpr char kOtherLayoutLine[] =
     "Size Error:\tIts audio is the track's, but the chunks around it make the file %s bytes %s.\r\n\r\n";
 constexpr char kErrorsCounted[] = "Total Size Errors Detected:\t%u\r\n\r\n";
 constexpr char kDamagedVerdict[] =
-    "%u compressed track(s) cannot be decoded, and a repair cannot help them:\r\nreplace each with a whole file "
+    "%u compressed track(s) cannot be decoded, and a repair cannot help them: replace each with a whole file "
     "(or its WAV file) and scan the folder again.\r\n";
 constexpr char kLibraryVerdict[] =
-    "%u compressed track(s) cannot be decoded here: the decoder library each needs is missing or\r\nincomplete "
+    "%u compressed track(s) cannot be decoded here: the decoder library each needs is missing or incomplete "
     "(the reason above names it); install it and scan the folder again.\r\n";
 constexpr char kNotCdAudioVerdict[] =
-    "%u WAV file(s) hold no CD audio (the reason is above), and a repair cannot help them:\r\nwrite each again as "
+    "%u WAV file(s) hold no CD audio (the reason is above), and a repair cannot help them: write each again as "
     "16-bit stereo PCM at 44,100 Hz, or replace it, and scan the folder again.\r\n";
 constexpr char kUnreadableVerdict[] =
     "%u WAV file(s) cannot be read (the reason is above): make each readable and scan the folder again.\r\n";
@@ -53,11 +54,15 @@ constexpr char kHeldVerdict[] =
 // A set of compressed tracks at their sizes is not yet a set every reader
 // takes: a repair decodes them.
 constexpr char kCompressedVerdictInWindow[] =
-    "\r\nNo size-mismatch errors were detected, but %u track(s) are compressed: Repair decodes each\r\ninto its "
+    "\r\nNo size-mismatch errors were detected, but %u track(s) are compressed: Repair decodes each into its "
     "WAV file first.\r\n";
 constexpr char kCompressedVerdict[] =
-    "\r\nNo size-mismatch errors were detected, but %u track(s) are compressed: 'trackmend repair'\r\ndecodes each "
+    "\r\nNo size-mismatch errors were detected, but %u track(s) are compressed: 'trackmend repair' decodes each "
     "into its WAV file first.\r\n";
+
+// A compressed track's own size, and the size its WAV file has as it decodes.
+constexpr char kCompressedFileSize[] = "File:\t\t%s\r\nFile Size:\t%s bytes\r\n";
+constexpr char kDecodedSize[] = "Decoded Size:\t%s bytes of WAV\r\n";
 
 // A track file's name that stands for no file the set can use.
 constexpr char kNotAFileText[] =
@@ -159,8 +164,15 @@ FileCounts reportEachFile(const SetListing& set, int row, ReportSink& report) {
         formatGrouped(cur, current);
         formatGrouped(ver, verified);
         formatGrouped(cur < ver ? ver - cur : cur - ver, difference);
-        appendReport(report, "File:\t\t%s\r\nCurrent Size:\t%s bytes\r\nVerified Size:\t%s bytes\r\n",
-                     set.files[i].name, current, verified);
+        if (isCompressedKind(trackKindOf(set.files[i].name))) {
+            // What is compared is what the file decodes to, not the file.
+            appendReport(report, kCompressedFileSize, set.files[i].name, Grouped(set.files[i].fileSize).text);
+            if (set.files[i].length != TrackLength::kUndecodable) appendReport(report, kDecodedSize, current);
+            appendReport(report, "Verified Size:\t%s bytes\r\n", verified);
+        } else {
+            appendReport(report, "File:\t\t%s\r\nCurrent Size:\t%s bytes\r\nVerified Size:\t%s bytes\r\n",
+                         set.files[i].name, current, verified);
+        }
         TrackState state = trackStateOf(set.files[i], tracks[i]);
         switch (state) {
             case TrackState::kOk:

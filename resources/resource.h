@@ -6,6 +6,9 @@
 #define IDD_EXPORT 102
 #define IDI_APP 103
 #define IDM_ABOUT 100
+#define IDM_OPEN_FOLDER 110
+#define IDM_VERIFY 111
+#define IDM_VERIFY_DAT 112
 
 #define IDC_BROWSE 5
 #define IDC_REPAIR 6

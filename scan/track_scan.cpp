@@ -42,7 +42,7 @@ struct Listing {
 // be.
 bool takeEntry(const Listing& listing, const FolderFile& entry, bool isCompressed, TrackFile* record,
                size_t* length) {
-    record->size = entry.size;
+    record->size = record->fileSize = entry.size;
     record->length = TrackLength::kOfFile;
     record->wave = WaveForm::kNotLooked;
     record->audioOffset = record->audioBytes = 0;

@@ -42,19 +42,6 @@ void fitCredits(HWND box) {
     MoveWindow(box, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top + more, FALSE);
 }
 
-// Centred over the main window, but never off the monitor's work area.
-void centreOver(HWND box, HWND owner) {
-    RECT outer, inner;
-    GetWindowRect(owner, &outer);
-    GetWindowRect(box, &inner);
-    int width = inner.right - inner.left;
-    int height = inner.bottom - inner.top;
-    int x = outer.left + ((outer.right - outer.left) - width) / 2;
-    int y = outer.top + ((outer.bottom - outer.top) - height) / 2;
-    RECT place = onWorkArea({x, y, x + width, y + height}, {width, height});
-    MoveWindow(box, place.left, place.top, width, height, FALSE);
-}
-
 void closeBox(HWND box, WPARAM result) {
     EndDialog(box, static_cast<INT_PTR>(result));
     SetFocus(static_cast<HWND>(appState.reportPane));

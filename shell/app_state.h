@@ -11,6 +11,15 @@
 using WindowHandle = void*;
 using InstanceHandle = void*;
 
+// Find by typing in the title list: the text typed so far, when its last
+// key came (in the system's milliseconds), and whether the title it shows
+// waits to be chosen (over a report, at the typing's end).
+struct TitleTyping {
+    std::string text;
+    uint32_t lastKey = 0;
+    bool pending = false;
+};
+
 // The Windows program's one record of state, alive for the whole run. The
 // engine never sees it: each command hands the engine what it needs.
 struct AppState {
@@ -25,6 +34,7 @@ struct AppState {
     // Export for... exports them all. Empty otherwise.
     std::string libraryRoot;
     bool reportShown;    // the pane holds a scan's or a repair's report, not a title's track list
+    TitleTyping titleTyping;
     uint32_t waveResizeLimitBytes;
     InstanceHandle appInstance;
     WindowHandle mainWindow;

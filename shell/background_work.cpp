@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
@@ -24,9 +25,10 @@ constexpr UINT kViewMilliseconds = 100;
 constexpr UINT_PTR kViewTimer = 1;
 // Exit stays on while work runs, as the button that stops it.
 constexpr int kControlsOffWhileRunning[] = {IDC_TITLES, IDC_BROWSE, IDC_REPAIR, IDC_EXPORT, IDC_ABOUT};
+constexpr UINT kMenuOffWhileRunning[] = {IDM_OPEN_FOLDER, IDM_VERIFY, IDM_VERIFY_DAT};
 constexpr char kStopCaption[] = "&Stop";
 
-enum class WorkKind { kScan, kRepair, kExport };
+enum class WorkKind { kScan, kRepair, kExport, kVerify };
 
 // How far the work is, as the work's thread and the decoding threads beside
 // it leave it: counters each writes without a lock and without a word to the
@@ -68,12 +70,13 @@ public:
     void read(char* status, int* position) const {
         char track[128];
         readTrack(track, position);
+        const char* parted = track[0] != '\0' ? ": " : "";
         if (set_ == 0) {
             formatText(status, 128, "%s", track);
         } else if (sets_ == 0) {
-            formatText(status, 128, "Set %u: %s", set_.load(), track);
+            formatText(status, 128, "Set %u%s%s", set_.load(), parted, track);
         } else {
-            formatText(status, 128, "Set %u of %u: %s", set_.load(), sets_.load(), track);
+            formatText(status, 128, "Set %u of %u%s%s", set_.load(), sets_.load(), parted, track);
         }
     }
 
@@ -93,6 +96,11 @@ private:
         }
         char doneText[kGroupedNumberSize], wholeText[kGroupedNumberSize];
         *position = tracks > 0 ? static_cast<int>(share / tracks) : 0;
+        // Nothing is told before the work's first step.
+        if (tracks == 0) {
+            status[0] = '\0';
+            return;
+        }
         switch (work) {
             case Work::kMeasuring:
                 formatText(status, 128, "Measuring compressed track %u of %u", current_.load(), tracks);
@@ -136,15 +144,18 @@ private:
     std::atomic<uint32_t> sets_{0};
 };
 
-// The work on the thread, and what the buttons were before it.
+// The work on the thread, and what the controls were before it.
 struct Running {
     WorkKind kind = WorkKind::kScan;
     ExportTarget target{};
+    uint32_t repairLimit = 0;
+    std::string dat;  // verify's DAT; empty for the built-in data
     char folder[kMaxPath] = {};
     int row = -1;  // a scan's title, chosen on the window's thread
     uint32_t limitBytes = 0;
     ScannedFolder scanned;
-    bool repairWasOn = false;
+    bool wasOn[sizeof kControlsOffWhileRunning / sizeof kControlsOffWhileRunning[0]] = {};
+    bool menuWasOn[sizeof kMenuOffWhileRunning / sizeof kMenuOffWhileRunning[0]] = {};
 };
 
 HANDLE workThread = nullptr;
@@ -162,10 +173,12 @@ uint32_t runWork(HWND window, WorkWatch watch) {
             return 0;
         case WorkKind::kExport:
             return exportScannedSet(window, running.target, watch);
+        case WorkKind::kVerify:
+            return verifyScannedSet(window, running.dat, watch);
         case WorkKind::kRepair:
             break;
     }
-    return repairScannedSet(window, DataCuts::kRefused, watch);
+    return repairScannedSet(window, running.repairLimit, DataCuts::kRefused, watch);
 }
 
 DWORD WINAPI workOnItsThread(LPVOID parameter) {
@@ -178,12 +191,27 @@ DWORD WINAPI workOnItsThread(LPVOID parameter) {
     return 0;
 }
 
+// While work runs its controls are off, and Stop has the focus, so that
+// Tab, Enter and Escape reach it; then each control is as it was before,
+// for the work's end to set.
 void showWork(HWND window, bool shown) {
-    for (int id : kControlsOffWhileRunning) EnableWindow(GetDlgItem(window, id), shown ? FALSE : TRUE);
+    for (size_t k = 0; k < sizeof kControlsOffWhileRunning / sizeof kControlsOffWhileRunning[0]; ++k) {
+        HWND control = GetDlgItem(window, kControlsOffWhileRunning[k]);
+        if (shown) running.wasOn[k] = IsWindowEnabled(control) != FALSE;
+        EnableWindow(control, !shown && running.wasOn[k] ? TRUE : FALSE);
+    }
+    // The system menu's commands that start work, likewise.
+    HMENU menu = GetSystemMenu(window, FALSE);
+    for (size_t k = 0; k < sizeof kMenuOffWhileRunning / sizeof kMenuOffWhileRunning[0]; ++k) {
+        UINT id = kMenuOffWhileRunning[k];
+        if (shown) running.menuWasOn[k] = (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0;
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (!shown && running.menuWasOn[k] ? MF_ENABLED : MF_GRAYED));
+    }
     HWND exit = GetDlgItem(window, IDC_EXIT);
     if (shown) GetWindowTextA(exit, exitCaption, sizeof exitCaption);
     SetWindowTextA(exit, shown ? kStopCaption : exitCaption);
     EnableWindow(exit, TRUE);
+    if (shown) SetFocus(exit);
     ShowWindow(GetDlgItem(window, IDC_STATUS), shown ? SW_SHOW : SW_HIDE);
     ShowWindow(GetDlgItem(window, IDC_PROGRESS), shown ? SW_SHOW : SW_HIDE);
 }
@@ -191,7 +219,6 @@ void showWork(HWND window, bool shown) {
 // Its callers see that no work runs before they set what is to run.
 void startWork(HWND window, WorkKind kind) {
     running.kind = kind;
-    running.repairWasOn = IsWindowEnabled(GetDlgItem(window, IDC_REPAIR)) != FALSE;
     stopAsked = false;
     progress.start(appState.selectedTitle >= 0 ? summarizeTitle(appState.selectedTitle).totalSize : 0);
     SetDlgItemTextA(window, IDC_STATUS, "");
@@ -217,13 +244,19 @@ void startBackgroundScan(HWND window, const char* folder) {
 }
 
 void startBackgroundRepair(HWND window) {
-    if (workThread != nullptr) return;
+    if (workThread != nullptr || !chooseRepairLimit(window, &running.repairLimit)) return;
     startWork(window, WorkKind::kRepair);
 }
 
 void askAndStartExport(HWND window) {
     if (workThread != nullptr || !chooseExportTarget(window, &running.target)) return;
     startWork(window, WorkKind::kExport);
+}
+
+void startBackgroundVerify(HWND window, const char* dat) {
+    if (workThread != nullptr) return;
+    running.dat = dat;
+    startWork(window, WorkKind::kVerify);
 }
 
 void showWorkProgress(HWND window) {
@@ -258,16 +291,20 @@ void finishBackgroundWork(HWND window, uint32_t failures) {
             return;
         case WorkKind::kExport:
             // An export leaves the set as it was: Repair as before, Export for another device.
-            EnableWindow(GetDlgItem(window, IDC_REPAIR), running.repairWasOn ? TRUE : FALSE);
             SetFocus(GetDlgItem(window, IDC_EXPORT));
+            return;
+        case WorkKind::kVerify:
+            // A verify changes nothing: every control as it was.
+            SetFocus(GetDlgItem(window, IsWindowEnabled(GetDlgItem(window, IDC_EXPORT)) ? IDC_EXPORT : IDC_BROWSE));
             return;
         case WorkKind::kRepair:
             break;
     }
     // A failed repair may be tried again; after a good one there is nothing to
-    // repair, and the set can be exported.
+    // repair, and the set can be exported and verified.
     EnableWindow(GetDlgItem(window, IDC_REPAIR), failures > 0 ? TRUE : FALSE);
     EnableWindow(GetDlgItem(window, IDC_EXPORT), failures > 0 ? FALSE : TRUE);
+    if (failures == 0) enableButton(window, Button::kVerify, true);
     SetFocus(GetDlgItem(window, failures > 0 ? IDC_REPAIR : IDC_BROWSE));
 }
 

@@ -21,6 +21,8 @@ void startBackgroundScan(HWND window, const char* folder);
 void startBackgroundRepair(HWND window);
 // Asks for the device and the folder; the export starts unless the user cancels.
 void askAndStartExport(HWND window);
+// Verify against the DAT at dat, or the built-in data where it is empty.
+void startBackgroundVerify(HWND window, const char* dat);
 // On the view's timer: the status line and the bar as the work stands.
 void showWorkProgress(HWND window);
 // On kWorkEnded: the thread is gone, the controls come back, and a scan ends.

@@ -16,6 +16,8 @@
 #include "report/device_words.h"
 #include "shell/main_window.h"
 #include "shell/window.h"
+#include "shell/window_texts.h"
+#include "shell/work_area.h"
 #include "resources/resource.h"
 
 namespace {
@@ -26,17 +28,20 @@ int controlOf(Button button) {
     return button == Button::kBrowse ? IDC_BROWSE : button == Button::kRepair ? IDC_REPAIR : IDC_EXPORT;
 }
 
+// The system menu's commands that verify what was opened.
+void enableVerify(HWND window, bool enabled) {
+    HMENU menu = GetSystemMenu(window, FALSE);
+    UINT state = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, IDM_VERIFY, state);
+    EnableMenuItem(menu, IDM_VERIFY_DAT, state);
+}
+
 // What the export dialog is asked and answers.
 struct ExportChoice {
     int device;
     char* folder;
+    const ExportFolderReason& reason;
 };
-
-const char kChdmanMissing[] =
-    "MAME is not offered: its CHD is made by chdman.exe (from MAME's own download), which is not beside "
-    "Trackmend.exe.";
-const char kFolderNotWritable[] =
-    "That folder's path is too long, or holds characters this program cannot write to. Choose another.";
 
 // The device of the list's chosen entry (the list leaves out what cannot be
 // made here), or -1.
@@ -57,12 +62,27 @@ int CALLBACK startInFolder(HWND picker, UINT message, LPARAM, LPARAM start) {
     return 0;
 }
 
+// The folder typed, or the nearest one above it that is there: the picker
+// opens at its root for a folder that is not.
+std::wstring nearestFolderThere(const char* typed) {
+    std::wstring path = wideFromSystem(typed, std::strlen(typed) + 1);
+    path.resize(std::wcslen(path.c_str()));
+    while (!path.empty()) {
+        DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) break;
+        while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+        size_t separator = path.find_last_of(L"\\/");
+        path.resize(separator == std::wstring::npos ? 0 : separator + 1);
+    }
+    return path;
+}
+
 // The system's folder picker, opened at the folder typed; the folder chosen
 // replaces it, where this program can write to its path.
 void browseForExportFolder(HWND dialog) {
     char typed[kMaxPath] = "";
     GetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, typed, kMaxPath);
-    std::wstring start = wideFromSystem(typed, std::strlen(typed) + 1);
+    std::wstring start = nearestFolderThere(typed);
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     BROWSEINFOW browse{};
     browse.hwndOwner = dialog;
@@ -77,7 +97,7 @@ void browseForExportFolder(HWND dialog) {
             narrowPath(path.c_str(), folder) == FileChoice::kChosen) {
             SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, folder);
         } else {
-            MessageBoxA(dialog, kFolderNotWritable, "Trackmend", MB_OK | MB_ICONWARNING);
+            MessageBoxA(dialog, kExportFolderUnusable, "Trackmend", MB_OK | MB_ICONWARNING);
         }
         CoTaskMemFree(chosen);
     }
@@ -106,6 +126,7 @@ INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             SendDlgItemMessageA(dialog, IDC_EXPORT_FOLDER, EM_SETLIMITTEXT, kMaxPath - 1, 0);
             SetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, choice->folder);
             showDeviceRule(dialog);
+            centreOver(dialog, GetWindow(dialog, GW_OWNER));
             return TRUE;
         }
         case WM_COMMAND:
@@ -116,11 +137,24 @@ INT_PTR CALLBACK exportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                 case IDC_EXPORT_BROWSE:
                     browseForExportFolder(dialog);
                     return TRUE;
-                case IDOK:
+                case IDOK: {
+                    // A folder the export cannot write into keeps the dialog
+                    // open, with why, and the folder's text chosen to type over.
+                    char folder[kMaxPath] = "";
+                    GetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, folder, kMaxPath);
+                    std::string why = choice->reason(folder);
+                    if (!why.empty()) {
+                        MessageBoxA(dialog, why.c_str(), "Trackmend", MB_OK | MB_ICONWARNING);
+                        HWND field = GetDlgItem(dialog, IDC_EXPORT_FOLDER);
+                        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+                        SendMessageA(field, EM_SETSEL, 0, -1);
+                        return TRUE;
+                    }
                     choice->device = chosenDevice(dialog);
-                    GetDlgItemTextA(dialog, IDC_EXPORT_FOLDER, choice->folder, kMaxPath);
+                    std::memcpy(choice->folder, folder, kMaxPath);
                     EndDialog(dialog, IDOK);
                     return TRUE;
+                }
                 case IDCANCEL:
                     EndDialog(dialog, IDCANCEL);
                     return TRUE;
@@ -177,6 +211,10 @@ void flushPaneText(WindowHandle reportPane) {
 }
 
 void enableButton(WindowHandle mainWindow, Button button, bool enabled) {
+    if (button == Button::kVerify) {
+        enableVerify(windowOf(mainWindow), enabled);
+        return;
+    }
     EnableWindow(GetDlgItem(windowOf(mainWindow), controlOf(button)), enabled ? TRUE : FALSE);
 }
 
@@ -223,8 +261,34 @@ FileChoice narrowPath(const wchar_t* wide, char* path) {
     return narrow.size() >= static_cast<size_t>(kMaxPath) ? FileChoice::kTooLong : FileChoice::kChosen;
 }
 
-bool chooseExport(WindowHandle owner, int* device, char* folder) {
-    ExportChoice choice{*device, folder};
+FileChoice chooseFolder(WindowHandle owner, const char* dialogTitle, char* path) {
+    std::wstring start = nearestFolderThere(path);
+    std::wstring title = wideFromSystem(dialogTitle, std::strlen(dialogTitle) + 1);
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = windowOf(owner);
+    browse.lpszTitle = title.c_str();
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+    browse.lpfn = startInFolder;
+    browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    FileChoice choice = FileChoice::kCancelled;
+    if (chosen != nullptr) {
+        // A folder with no path (the desktop, say) opens nothing.
+        std::wstring folder(32768, L'\0');
+        if (SHGetPathFromIDListEx(chosen, &folder[0], static_cast<DWORD>(folder.size()), GPFIDL_DEFAULT)) {
+            folder.resize(std::wcslen(folder.c_str()));
+            if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+            choice = narrowPath(folder.c_str(), path);
+        }
+        CoTaskMemFree(chosen);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return choice;
+}
+
+bool chooseExport(WindowHandle owner, int* device, char* folder, const ExportFolderReason& reason) {
+    ExportChoice choice{*device, folder, reason};
     INT_PTR answer = DialogBoxParamA(static_cast<HINSTANCE>(appState.appInstance), MAKEINTRESOURCEA(IDD_EXPORT),
                                      windowOf(owner), exportDialogProc, reinterpret_cast<LPARAM>(&choice));
     if (answer != IDOK || choice.device < 0) return false;
@@ -233,7 +297,8 @@ bool chooseExport(WindowHandle owner, int* device, char* folder) {
 }
 
 bool askUser(WindowHandle mainWindow, const char* question) {
-    return MessageBoxA(windowOf(mainWindow), question, "Trackmend", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxA(windowOf(mainWindow), question, "Trackmend", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
 }
 
 void selectTitle(WindowHandle mainWindow, int row) {

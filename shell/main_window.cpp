@@ -14,6 +14,7 @@
 #include "shell/settings_file.h"
 #include "shell/window_commands.h"
 #include "shell/window_layout.h"
+#include "shell/window_texts.h"
 
 namespace {
 
@@ -34,10 +35,8 @@ const char kNote[] =
 
 const char kTitlePrompt[] = "Click the dropdown arrow to your right to select a game for repair.";
 
-const char kCloseQuestion[] = "Close Trackmend? The report in the window will be lost.";
-const char kStopAndCloseQuestion[] =
-    "Trackmend is still at work on the set. Stop after this track and close?\r\n\r\nChoose No to close when "
-    "the work is done. Nothing is left half done either way.";
+// The timer that ends a typing in the title list; the work's view has its own.
+constexpr UINT_PTR kTypingTimer = 2;
 
 // Whether this window saw Escape go down: only then does its release close
 // the program. The release of an Escape that closed the file dialog reaches
@@ -64,7 +63,9 @@ bool askedYes(HWND window, const char* question) {
 // answered after the work ended still closes.
 void askToClose(HWND window) {
     if (backgroundWorkRunning()) {
-        int answer = MessageBoxA(window, kStopAndCloseQuestion, "Trackmend", MB_YESNOCANCEL | MB_ICONQUESTION);
+        // Cancel, the answer a key press gives, leaves both the work and the window as they are.
+        int answer = MessageBoxA(window, kStopAndCloseQuestion, "Trackmend",
+                                 MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3);
         if (answer == IDCANCEL) return;
         if (backgroundWorkRunning()) {
             if (answer == IDYES) stopWorkAtNextTrack(window);
@@ -75,6 +76,49 @@ void askToClose(HWND window) {
         return;
     }
     if (IsWindow(window)) DestroyWindow(window);
+}
+
+// A command of the system menu that is off is not carried out, however it
+// arrives.
+bool menuItemOff(HWND window, UINT id) {
+    return (GetMenuState(GetSystemMenu(window, FALSE), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+// Escape while work runs asks whether to stop it, as the Stop button that
+// has the focus would; otherwise it closes, as every way of closing does.
+void escapePressed(HWND window) {
+    if (!backgroundWorkRunning()) {
+        askToClose(window);
+        return;
+    }
+    if (askedYes(window, kStopQuestion)) stopWorkAtNextTrack(window);
+}
+
+// The title list finds a title by what is typed in it (typeInTitleList);
+// over a report the title is chosen when the typing pauses, ends with
+// Enter, or the list is left.
+LRESULT CALLBACK titleListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    HWND window = GetParent(list);
+    switch (message) {
+        case WM_CHAR: {
+            if (wParam < ' ' && wParam != '\b') break;
+            if (!typeInTitleList(window, static_cast<char>(wParam), static_cast<uint32_t>(GetTickCount()))) {
+                MessageBeep(MB_OK);
+            }
+            if (appState.titleTyping.pending) SetTimer(window, kTypingTimer, kTypingPauseMilliseconds, nullptr);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN || !appState.titleTyping.pending) break;
+            KillTimer(window, kTypingTimer);
+            endTitleTyping(window);
+            return 0;
+        case WM_KILLFOCUS:
+            KillTimer(window, kTypingTimer);
+            endTitleTyping(window);
+            break;
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 // Enter presses the button that has the focus, as in any dialog: the
@@ -190,9 +234,16 @@ INT_PTR initMainDialog(HWND window) {
     if (HMENU systemMenu = GetSystemMenu(window, FALSE)) {
         AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
         AppendMenuA(systemMenu, MF_STRING, IDM_ABOUT, "&About Trackmend...");
+        // Commands the buttons' row has no room for: a folder opened as a
+        // set's or a library's, and verify against redump's checksums.
+        AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(systemMenu, MF_STRING, IDM_OPEN_FOLDER, "Open a &folder (a set or a library)...");
+        AppendMenuA(systemMenu, MF_STRING | MF_GRAYED, IDM_VERIFY, "&Verify against the built-in data");
+        AppendMenuA(systemMenu, MF_STRING | MF_GRAYED, IDM_VERIFY_DAT, "Verify against a &DAT...");
     }
     applyLastPath();
     DragAcceptFiles(window, TRUE);
+    SetWindowSubclass(GetDlgItem(window, IDC_TITLES), titleListProc, 0, 0);
     return 1;  // the system puts the focus on the first tab stop, the title list
 }
 
@@ -217,7 +268,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     showAboutBox();
                     return 0;
                 case IDCANCEL:
-                    askToClose(window);
+                    escapePressed(window);
                     return 0;
                 case IDC_EXIT:
                     // While work runs, the button stops it.
@@ -228,6 +279,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     }
                     return 0;
                 case IDC_TITLES:
+                    if (HIWORD(wParam) == CBN_CLOSEUP) {
+                        KillTimer(window, kTypingTimer);
+                        endTitleTyping(window);
+                        return 0;
+                    }
                     if (HIWORD(wParam) != CBN_SELCHANGE) break;
                     showTitleSpecification(window);
                     return 0;
@@ -242,9 +298,29 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         }
         case WM_SYSCOMMAND:
-            if (LOWORD(wParam) != IDM_ABOUT) break;
-            showAboutBox();
-            return 0;
+            switch (LOWORD(wParam)) {
+                case IDM_ABOUT:
+                    showAboutBox();
+                    return 0;
+                case IDM_OPEN_FOLDER: {
+                    if (backgroundWorkRunning()) return 0;
+                    char folder[kMaxPath];
+                    FileChoice choice = chooseSetOrLibraryFolder(window, folder);
+                    if (beginScan(window, choice, folder)) startBackgroundScan(window, folder);
+                    return 0;
+                }
+                case IDM_VERIFY:
+                    if (menuItemOff(window, IDM_VERIFY)) return 0;
+                    startBackgroundVerify(window, "");
+                    return 0;
+                case IDM_VERIFY_DAT: {
+                    if (backgroundWorkRunning() || menuItemOff(window, IDM_VERIFY_DAT)) return 0;
+                    char dat[kMaxPath];
+                    if (chooseDatFile(window, dat) == FileChoice::kChosen) startBackgroundVerify(window, dat);
+                    return 0;
+                }
+            }
+            break;
         case WM_KEYDOWN:
             if (LOWORD(wParam) != VK_ESCAPE) break;
             escapeWentDownHere = true;
@@ -252,7 +328,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYUP:
             if (LOWORD(wParam) != VK_ESCAPE || !escapeWentDownHere) break;
             escapeWentDownHere = false;
-            askToClose(window);
+            escapePressed(window);
             return 0;
         case DM_GETDEFID:
             return focusedButton(window);
@@ -275,6 +351,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             }
             break;
         case WM_TIMER:
+            if (wParam == kTypingTimer) {
+                KillTimer(window, kTypingTimer);
+                endTitleTyping(window);
+                return 0;
+            }
             showWorkProgress(window);
             return 0;
         case WM_GETMINMAXINFO:

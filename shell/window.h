@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "shell/app_state.h"
 
 // What the window commands need from the main window. The Windows program
@@ -12,7 +15,8 @@ void setPaneText(WindowHandle mainWindow, const char* text);
 void appendPaneText(WindowHandle reportPane, const char* text);
 void flushPaneText(WindowHandle reportPane);
 // The buttons the commands turn on and off.
-enum class Button { kBrowse, kRepair, kExport };
+// kVerify: the commands that verify what was opened.
+enum class Button { kBrowse, kRepair, kExport, kVerify };
 void enableButton(WindowHandle mainWindow, Button button, bool enabled);
 // Index of the title list's selected entry; -1 when none is selected.
 int selectedTitleIndex(WindowHandle mainWindow);
@@ -29,11 +33,20 @@ enum class FileChoice {
     kNameLost,  // holds characters the system's narrow text cannot hold; path shows each as '?'
 };
 FileChoice chooseTrackFile(WindowHandle owner, const char* dialogTitle, char* path, const char* filter);
+// Asks for a folder, opened at path (kMaxPath bytes), which receives the
+// folder chosen, as chooseTrackFile does a file.
+FileChoice chooseFolder(WindowHandle owner, const char* dialogTitle, char* path);
+// Why a folder typed to export into cannot take the export, in the window's
+// words; empty where it can.
+using ExportFolderReason = std::function<std::string(const char* folder)>;
 // Asks for the device to export for (an index of kDeviceLayouts) and the
 // folder to write into (kMaxPath bytes, a proposal on entry); false when the
-// user cancelled.
-bool chooseExport(WindowHandle owner, int* device, char* folder);
-// Asks the user a yes-or-no question; true for yes.
+// user cancelled. A folder with a reason is not taken: the dialog says why
+// and stays open.
+bool chooseExport(WindowHandle owner, int* device, char* folder, const ExportFolderReason& reason);
+// Asks the user a yes-or-no question; true for yes. No is the answer a key
+// press gives unless the user moves to Yes: every question asks before
+// something is lost or replaced, and No keeps it.
 bool askUser(WindowHandle mainWindow, const char* question);
 // Selects the title of row in the title list, as the user would.
 void selectTitle(WindowHandle mainWindow, int row);

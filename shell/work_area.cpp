@@ -15,3 +15,15 @@ RECT onWorkArea(RECT wanted, SIZE smallest) {
     if (top < area.top) top = area.top;
     return {left, top, left + width, top + height};
 }
+
+void centreOver(HWND box, HWND owner) {
+    RECT outer, inner;
+    GetWindowRect(owner, &outer);
+    GetWindowRect(box, &inner);
+    int width = inner.right - inner.left;
+    int height = inner.bottom - inner.top;
+    int x = outer.left + ((outer.right - outer.left) - width) / 2;
+    int y = outer.top + ((outer.bottom - outer.top) - height) / 2;
+    RECT place = onWorkArea({x, y, x + width, y + height}, {width, height});
+    MoveWindow(box, place.left, place.top, width, height, FALSE);
+}

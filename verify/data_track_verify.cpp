@@ -63,41 +63,69 @@ bool sha1Matches(const RunContext& run, const std::vector<Sector>& pregap, const
     return read->done && std::memcmp(digest, expected, sizeof digest) == 0;
 }
 
+// A file a dump gives of the track, and where its layout puts the track's
+// data in it: after pregap sectors, dataSectors of them (all the ISO's, or
+// fewer where the ISO's last sectors lie in the next track's pregap).
+struct Candidate {
+    const RedumpEntry* entry;
+    uint32_t pregap;
+    uint32_t dataSectors;
+};
+
 TrackVerdict verifyTrack(const RunContext& run, const SetListing& set, int row, uint32_t k,
                          const std::vector<RedumpDump>& dumps) {
     TrackVerdict verdict{k + 1, TrackVerdictKind::kNoData, "", 0, PregapForm::kMode1, 0, noDataOf(dumps, k)};
-    uint32_t start = trackStart(row, k), sectors = trackSectors(titleTable[row].tracks[k]);
+    uint32_t start = trackStart(row, k);
     uint32_t tracks = summarizeTitle(row).trackCount;
     // Each file once, however many dumps give it: a dump's layout has already
     // found its size to fit the track.
-    std::vector<const RedumpEntry*> candidates;
+    std::vector<Candidate> candidates;
     for (const RedumpDump& dump : dumps) {
         const RedumpEntry* entry = dump.dataKnown ? dump.tracks[k] : nullptr;
         if (entry == nullptr) continue;
-        bool seen = std::any_of(candidates.begin(), candidates.end(), [entry](const RedumpEntry* c) {
-            return c->size == entry->size && c->crc32 == entry->crc32 && std::memcmp(c->sha1, entry->sha1, 20) == 0;
+        Candidate candidate{entry, dump.layout.pregapOf(k), dump.layout.spans[k].fileEnd - start};
+        bool seen = std::any_of(candidates.begin(), candidates.end(), [&candidate](const Candidate& c) {
+            return c.entry->size == candidate.entry->size && c.entry->crc32 == candidate.entry->crc32 &&
+                   std::memcmp(c.entry->sha1, candidate.entry->sha1, 20) == 0 && c.pregap == candidate.pregap;
         });
-        if (!seen) candidates.push_back(entry);
+        if (!seen) candidates.push_back(candidate);
     }
     if (candidates.empty()) return verdict;
     verdict.kind = TrackVerdictKind::kNoMatch;
     std::string path = set.pathOf(k);
-    uint32_t dataCrc = 0;
-    uint64_t dataBytes = uint64_t(sectors) * kRawSectorSize;
-    auto sum = [&dataCrc](const uint8_t* bytes, uint32_t count) { dataCrc = crc32Continued(dataCrc, bytes, count); };
-    Attempt read = encodeDataSectors(run, path, start, sectors, k + 1, tracks, sum);
+    // One pass over the data sectors gives the CRC-32 of each length a
+    // candidate holds of them.
+    std::vector<uint32_t> lengths;
+    for (const Candidate& c : candidates) lengths.push_back(c.dataSectors);
+    std::sort(lengths.begin(), lengths.end());
+    lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+    std::vector<uint32_t> lengthCrcs(lengths.size());
+    uint32_t running = 0, summed = 0;
+    size_t next = 0;
+    auto sum = [&](const uint8_t* bytes, uint32_t count) {
+        uint32_t sectors = count / kRawSectorSize;
+        for (; next < lengths.size() && lengths[next] <= summed + sectors; ++next) {
+            lengthCrcs[next] = crc32Continued(running, bytes, (lengths[next] - summed) * kRawSectorSize);
+        }
+        running = crc32Continued(running, bytes, count);
+        summed += sectors;
+    };
+    Attempt read = encodeDataSectors(run, path, start, lengths.back(), k + 1, tracks, sum);
     // A track of a CD is under 1 GiB: z_off_t holds its length everywhere
     // (it is 32 bits on Windows).
     for (size_t c = 0; read && c < candidates.size(); ++c) {
-        const RedumpEntry& entry = *candidates[c];
-        uint32_t pregap = static_cast<uint32_t>(entry.size / kRawSectorSize - sectors);
+        const Candidate& candidate = candidates[c];
+        const RedumpEntry& entry = *candidate.entry;
+        size_t length = std::lower_bound(lengths.begin(), lengths.end(), candidate.dataSectors) - lengths.begin();
+        uint32_t pregap = candidate.pregap;
         for (PregapForm form : {PregapForm::kMode1, PregapForm::kSilenceThenMode1, PregapForm::kMode0}) {
             if (form == PregapForm::kSilenceThenMode1 && pregap <= kMode1PregapEnd) continue;
             std::vector<Sector> gap = pregapSectors(start, pregap, form);
             uint32_t pregapCrc = gap.empty() ? 0 : crc32Continued(0, gap[0].bytes, gap.size() * kRawSectorSize);
-            uLong whole = crc32_combine(pregapCrc, dataCrc, static_cast<z_off_t>(dataBytes));
+            uLong whole = crc32_combine(pregapCrc, lengthCrcs[length],
+                                        static_cast<z_off_t>(uint64_t(candidate.dataSectors) * kRawSectorSize));
             if (whole != entry.crc32) continue;
-            if (sha1Matches(run, gap, path, start, sectors, k + 1, tracks, entry.sha1, &read)) {
+            if (sha1Matches(run, gap, path, start, candidate.dataSectors, k + 1, tracks, entry.sha1, &read)) {
                 return TrackVerdict{k + 1, TrackVerdictKind::kMatches, entry.name, pregap, form, 0, verdict.noData};
             }
         }

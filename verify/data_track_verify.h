@@ -29,12 +29,12 @@ struct TrackVerdict {
 
 // For each data track of the set (one file per track of the title of row,
 // each at its size): rebuilds the file each dump whose data tracks' files
-// lie on the disc (dataKnown) gives of that track the way
-// redump dumps it (the pregap the file's size implies, in each form, then
-// every data sector as a Mode 1 sector at its own address from the title's
+// lie on the disc (dataKnown) gives of that track the way redump dumps it
+// (the pregap its layout gives the file, in each form, then the data sectors
+// the file holds, as Mode 1 sectors at their own addresses from the title's
 // table of contents) and compares it with the dump's, by CRC-32 first and
-// then by SHA-1. The data sectors are read and encoded once for
-// the CRC-32 of all forms, and once more for the SHA-1 of a candidate.
+// then by SHA-1. The data sectors are read and encoded once for the CRC-32
+// of all forms and lengths, and once more for the SHA-1 of a candidate.
 // The run hears how far each pass over a track is, in sectors.
 std::vector<TrackVerdict> verifyDataTracks(const RunContext& run, const SetListing& set, int row,
                                            const std::vector<RedumpDump>& dumps);

@@ -76,7 +76,13 @@ public:
 
     std::string fields(const std::vector<DatField>& fields) {
         std::string out;
-        for (const DatField& field : fields) out += " " + name(field.key) + "=\"" + escaped(field.value) + "\"";
+        for (const DatField& field : fields) {
+            out += ' ';
+            out += name(field.key);
+            out += "=\"";
+            out += escaped(field.value);
+            out += '"';
+        }
         return out;
     }
 

@@ -75,16 +75,35 @@ std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& ent
         if (!ofThisDisc) continue;
         std::vector<KnownFile> known(count), dataOnly(count);
         bool anyAudio = false, anyData = false, everyTrack = true;
+        uint32_t laterPregap = kUnknownPregap;
         for (uint32_t k = 0; k < count; ++k) {
             everyTrack = everyTrack && dump.tracks[k] != nullptr;
             if (dump.tracks[k] == nullptr) continue;
-            known[k] = KnownFile{true, dump.tracks[k]->size, PregapForm::kMode1};
+            known[k] = KnownFile{true, dump.tracks[k]->size, PregapForm::kMode1, dump.tracks[k]->pregap};
             if (titleTable[row].tracks[k].isAudio != 0) {
                 anyAudio = true;
             } else {
                 anyData = true;
+                // A DAT gives only the sizes of a file whose layout the
+                // built-in data knows: its track may end before its ISO does.
+                const RedumpDisc* builtIn = known[k].pregap == kUnknownPregap
+                                                ? redumpDiscWithDataFile(dump.tracks[k]->sha1, dump.tracks[k]->size)
+                                                : nullptr;
+                uint32_t later = dump.tracks[k]->laterPregap;
+                if (builtIn != nullptr && builtIn->track == k + 1) {
+                    known[k].pregap = builtIn->pregapSectors;
+                    later = builtIn->laterPregap;
+                }
                 dataOnly[k] = known[k];
+                if (laterPregap == kUnknownPregap) laterPregap = later;
             }
+        }
+        // Without its audio files, the dump's other data tracks after audio,
+        // whose files it does not give either, hold the pregap it says they
+        // hold (its audio files, given, place them).
+        for (uint32_t k = 1; k < count; ++k) {
+            bool laterData = titleTable[row].tracks[k].isAudio == 0 && titleTable[row].tracks[k - 1].isAudio != 0;
+            if (laterData && dump.tracks[k] == nullptr) dataOnly[k].pregap = laterPregap;
         }
         bool wholeDiscFits = everyTrack && layoutOfDisc(row, known, &dump.layout);
         // The row's own names first; every other title's only where the

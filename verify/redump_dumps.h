@@ -30,15 +30,19 @@ struct RedumpDump {
 //   its sizes;
 // - a game of no name the built-in data knows only by the whole disc: it
 //   gives a file for every track, and they lie on the disc as redump lays
-//   them out (a data track's file holds its pregap, at most kLongestPregap
-//   sectors, and exactly the track's data; the audio files fill the rest to
-//   the lead-out). Sizes that fit a few tracks prove nothing.
+//   them out (the files one after another to the lead-out, each data track's
+//   from its pregap, within kLongestPregap sectors, to its data's end or the
+//   next file's start, the ISO's last sectors then in that file's pregap).
+//   Sizes that fit a few tracks prove nothing.
 //
 // A game of the disc by name keeps what its files can say: its data tracks'
-// where they lie so, its audio files only where they cover the disc (a size
-// of one sector, or of none, does not); the others are no checksums of this
-// disc. A game that gives two files of one track, or a track the disc does
-// not have, is of another disc.
+// where they lie so (a data track's file of a known size alone holds all its
+// ISO's sectors, unless the entry gives its pregap, or the built-in data
+// does of that very file, which may end the file before its ISO does), its
+// audio files only where they cover the disc (a size of one sector, or of
+// none, does not); the others are no checksums of this disc. A game that
+// gives two files of one track, or a track the disc does not have, is of
+// another disc.
 std::vector<RedumpDump> dumpsOfDisc(int row, const std::vector<RedumpEntry>& entries);
 
 // Why a track of the disc has no redump data to be compared with.

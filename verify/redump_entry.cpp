@@ -12,13 +12,13 @@ namespace {
 void appendDisc(const RedumpDisc& disc, uint32_t game, std::vector<RedumpEntry>* entries) {
     uint32_t tracks = summarizeTitle(disc.row).trackCount;
     RedumpEntry entry{redumpNameOf(disc), redumpTrackFileName(redumpFileNameOf(disc), disc.track - 1u, tracks), game,
-                      disc.track, disc.size, disc.crc32, {}};
+                      disc.track, disc.size, disc.crc32, {}, disc.pregapSectors, disc.laterPregap};
     std::copy(disc.sha1, disc.sha1 + 20, entry.sha1);
     entries->push_back(entry);
     for (uint32_t a = disc.firstAudio; a < disc.firstAudio + disc.audioCount; ++a) {
         const RedumpAudioTrack& audio = redumpAudioTracks[a];
         RedumpEntry track{redumpNameOf(disc), redumpTrackFileName(redumpFileNameOf(disc), audio.track - 1u, tracks),
-                          game, audio.track, audio.size, audio.crc32, {}};
+                          game, audio.track, audio.size, audio.crc32, {}, audio.pregap};
         std::copy(audio.sha1, audio.sha1 + 20, track.sha1);
         entries->push_back(track);
     }
@@ -35,6 +35,9 @@ std::vector<RedumpEntry> builtInRedumpEntries(int row) {
 
 std::vector<RedumpEntry> allBuiltInRedumpEntries() {
     std::vector<RedumpEntry> entries;
-    for (uint32_t i = 0; i < redumpDiscCount; ++i) appendDisc(redumpDiscs[i], i, &entries);
+    for (uint32_t i = 0; i < redumpDiscCount; ++i) {
+        const RedumpDisc& disc = redumpDiscs[i];
+        if (!disc.edition || redumpDiscNamed(redumpNameOf(disc)) == &disc) appendDisc(disc, i, &entries);
+    }
     return entries;
 }

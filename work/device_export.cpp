@@ -64,17 +64,14 @@ bool holdsUsaMark(const std::string& path) {
 }
 
 // The first limit of the device's loader the measured sheet breaks.
-Event sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
+event::SheetBeyondLoader sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
     if (device.longestLine != 0 && measure.longestLine > device.longestLine) {
-        return {EventKind::kSheetBeyondLoader, device.name, nullptr,
-                {uint64_t(SheetLimit::kLine), measure.longestLine, device.longestLine}};
+        return {device.name, SheetLimit::kLine, measure.longestLine, device.longestLine};
     }
     if (device.largestSheet != 0 && measure.bytes > device.largestSheet) {
-        return {EventKind::kSheetBeyondLoader, device.name, nullptr,
-                {uint64_t(SheetLimit::kSheet), measure.bytes, device.largestSheet}};
+        return {device.name, SheetLimit::kSheet, measure.bytes, device.largestSheet};
     }
-    return {EventKind::kSheetBeyondLoader, device.name, nullptr,
-            {uint64_t(SheetLimit::kFileName), measure.longestFileName, device.longestFileName}};
+    return {device.name, SheetLimit::kFileName, measure.longestFileName, device.longestFileName};
 }
 
 // The export ended before anything was written, where a track's file could
@@ -83,7 +80,7 @@ Event sheetBeyond(const DeviceLayout& device, const SheetMeasure& measure) {
 DeviceExportOutcome unread(const RunContext& run, const DeviceExportRequest& request, uint32_t track,
                            ReadFailure failure, uint32_t errorCode, DeviceExportOutcome* outcome) {
     tellFault(run, &outcome->failure, trackReadFault(failure, request.set.files[track - 1].name, errorCode));
-    run.tell({EventKind::kNothingWritten});
+    run.tell(event::NothingWritten{});
     outcome->refusal = failure == ReadFailure::kHeld ? ExportRefusal::kBusy : ExportRefusal::kFailed;
     return *outcome;
 }
@@ -96,7 +93,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     DeviceExportOutcome outcome{ExportRefusal::kFailed, disc != nullptr ? redumpFileNameOf(*disc) : shownTitle(request.row),
                                 asFolderPath(request.outFolder), 0, {}, {}, {}, {}};
     if (compareWithTitle(request.set, request.row) != ScanOutcome::kSizesMatch) {
-        tellFault(run, &outcome.failure, {EventKind::kExportNeedsSizes});
+        tellFault(run, &outcome.failure, event::ExportNeedsSizes{});
         outcome.refusal = ExportRefusal::kNotAtSizes;
         return outcome;
     }
@@ -122,7 +119,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         for (const RedumpDump& dump : dumps) {
             const RedumpEntry* file = dump.tracks[verdict.track - 1];
             if (matched == nullptr && dump.name == verdict.name && file != nullptr &&
-                file->size / kRawSectorSize == verdict.pregapSectors + trackSectors(titleTable[request.row].tracks[verdict.track - 1])) {
+                dump.layout.pregapOf(verdict.track - 1) == verdict.pregapSectors) {
                 matched = &dump;
             }
         }
@@ -141,18 +138,15 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         if (heard == nullptr || (matched != nullptr && matched != heard)) {
             // Said for its cause: no audio to shift, or audio a lossy file
             // made, which no dump's can be.
-            std::vector<LossyTrack> lossy =
-                audio.kind == AudioVerdictKind::kNoAudio ? std::vector<LossyTrack>{}
-                                                         : lossyTracks(run.system, request.set, request.row);
-            Event why{EventKind::kAudioOffsetUnverified, nullptr, nullptr, {uint64_t(OffsetUncorrected::kNoMatch)}};
+            event::AudioOffsetUnverified why;
             if (audio.kind == AudioVerdictKind::kNoAudio) {
-                why.numbers[0] = uint64_t(OffsetUncorrected::kNoAudio);
-            } else if (!lossy.empty()) {
-                why = {EventKind::kAudioOffsetUnverified, lossy.front().source.c_str(), nullptr,
-                       {uint64_t(OffsetUncorrected::kLossy), lossy.front().track}};
+                why.why = OffsetUncorrected::kNoAudio;
+            } else if (std::vector<LossyTrack> lossy = lossyTracks(run.system, request.set, request.row);
+                       !lossy.empty()) {
+                why = event::AudioOffsetUnverified{OffsetUncorrected::kLossy, lossy.front().track, lossy.front().source};
             }
             tellFault(run, &outcome.failure, why);
-            run.tell({EventKind::kNothingWritten});
+            run.tell(event::NothingWritten{});
             outcome.refusal = ExportRefusal::kOffsetUnverified;
             return outcome;
         }
@@ -177,8 +171,8 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     if (device.regionInPath && isUsaTitle(request.row) && !holdsUsaMark(outcome.name)) outcome.name += " (USA)";
     if (device.regionInPath && !isUsaTitle(request.row) && holdsUsaMark(outcome.place + outcome.name)) {
         std::string path = outcome.place + outcome.name;
-        tellFault(run, &outcome.failure, {EventKind::kRegionFromPath, device.name, path.c_str()});
-        run.tell({EventKind::kNothingWritten});
+        tellFault(run, &outcome.failure, event::RegionFromPath{device.name, path});
+        run.tell(event::NothingWritten{});
         outcome.refusal = ExportRefusal::kDeviceCannotRead;
         return outcome;
     }
@@ -186,12 +180,12 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     SheetFit fit = sheetFitFor(device, layout, outcome.name, catalogLine);
     if (device.format == ImageFormat::kBinCue && !fit.fits) {
         tellFault(run, &outcome.failure, sheetBeyond(device, fit.measure));
-        run.tell({EventKind::kNothingWritten});
+        run.tell(event::NothingWritten{});
         outcome.refusal = ExportRefusal::kDeviceCannotRead;
         return outcome;
     }
     if ((titleTable[request.row].notes & device.reportedNoBoot) != 0) {
-        run.tell({EventKind::kReportedNotToBoot, device.name});
+        run.tell(event::ReportedNotToBoot{device.name});
     }
     // A failed export takes back the folders it made, so that it leaves
     // nothing behind; folders that were there stay.
@@ -202,8 +196,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     std::vector<std::string> made = missingFolders(system, outcome.place);
     SystemResult folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
-                                          folder.code});
+        tellFault(run, &outcome.failure, event::CannotMakeExportFolder{outcome.place, folder.code});
         removeFolders(system, made);
         outcome.refusal = ExportRefusal::kFolderUnusable;
         return outcome;
@@ -216,14 +209,13 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         lock = lockFolderForChange(run, outcome.place.c_str(), FolderChange::kExport,
                                    request.folderLock == FolderLocking::kWaited, &busy);
         if (busy) {
-            tellFault(run, &outcome.failure, {EventKind::kFolderBusy, outcome.place.c_str()});
+            tellFault(run, &outcome.failure, event::FolderBusy{outcome.place});
             outcome.refusal = ExportRefusal::kBusy;
             return outcome;
         }
         folder = makeFolders(system, outcome.place, flushFolders);
         if (!folder) {
-            tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
-                                              folder.code});
+            tellFault(run, &outcome.failure, event::CannotMakeExportFolder{outcome.place, folder.code});
             outcome.refusal = ExportRefusal::kFolderUnusable;
             return outcome;
         }
@@ -233,8 +225,7 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
     made.insert(made.end(), game.begin(), game.end());
     folder = makeFolders(system, outcome.place, flushFolders);
     if (!folder) {
-        tellFault(run, &outcome.failure, {EventKind::kCannotMakeExportFolder, outcome.place.c_str(), nullptr, {},
-                                          folder.code});
+        tellFault(run, &outcome.failure, event::CannotMakeExportFolder{outcome.place, folder.code});
         removeFolders(system, made);
         return outcome;
     }
@@ -258,14 +249,13 @@ DeviceExportOutcome exportForDevice(const RunContext& run, const DeviceExportReq
         removeFolders(system, made);
         // The failure returned says why: a file another program holds is no
         // fault of the set.
-        if (outcome.failure.has_value() && outcome.failure->kind == EventKind::kTrackHeld) {
+        if (outcome.failure.has_value() && std::holds_alternative<event::TrackHeld>(*outcome.failure)) {
             outcome.refusal = ExportRefusal::kBusy;
         }
         return outcome;
     }
     if (request.correctOffset) {
-        run.tell({EventKind::kAudioShifted, matched->name.c_str(), nullptr,
-                  {static_cast<uint64_t>(static_cast<uint32_t>(outcome.shiftedSamples))}});
+        run.tell(event::AudioShifted{matched->name, outcome.shiftedSamples});
     }
     outcome.refusal = ExportRefusal::kNone;
     return outcome;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/event_record.h"
 #include "core/run_context.h"
 #include "export/bin_export.h"
 #include "export/chd_export.h"

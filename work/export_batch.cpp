@@ -61,8 +61,7 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
     std::vector<std::string> placedNames;
     for (size_t k = 0; k < taken.size(); ++k) {
         if (!flushed) {
-            tellFault(run, &placed[k].failure,
-                      {EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {}, flushed.code});
+            tellFault(run, &placed[k].failure, event::WritingFailed{taken[k].drafts.back().path, flushed.code});
             for (const DraftFile& file : taken[k].drafts) (void)system.removeFile(file.draft.c_str());
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
@@ -91,8 +90,7 @@ std::vector<ExportBatch::Placed> ExportBatch::place(const SystemCalls& system, c
     for (size_t k = 0; k < taken.size(); ++k) {
         if (placed[k].as != CollectedAs::kExported) continue;
         if (!flushed) {
-            tellFault(run, &placed[k].failure,
-                      {EventKind::kWritingFailed, taken[k].drafts.back().path.c_str(), nullptr, {}, flushed.code});
+            tellFault(run, &placed[k].failure, event::WritingFailed{taken[k].drafts.back().path, flushed.code});
             leaveBegun(taken[k]);
             placed[k].as = CollectedAs::kFailed;
             continue;

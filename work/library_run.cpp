@@ -39,7 +39,7 @@ public:
         : events_(events), trackProgress_(trackProgress), oneAtATime_(!events.takesStepsFromAnyThread()) {}
 
     void tell(const Event& event) override {
-        if (event.kind == EventKind::kWaitingForAnotherRun) events_.tell(event);
+        if (std::holds_alternative<event::WaitingForAnotherRun>(event)) events_.tell(event);
     }
     void scanned(const SetListing&, int) override {}
     void advance(const ProgressStep& step) override {
@@ -132,7 +132,7 @@ void exportOne(LibraryShared& shared, OpenedSet* opened, LibrarySet* set) {
     set->exported = exportToCollection(run, request, shared.record, job.force, shared.batch);
     const KeptFault& failure = set->exported.outcome.failure;
     set->stopped = set->exported.as == CollectedAs::kFailed && failure.has_value() &&
-                   failure->kind == EventKind::kExportStopped;
+                   std::holds_alternative<event::ExportStopped>(*failure);
 }
 
 void workOnOne(LibraryShared& shared, OpenedSet* opened, LibrarySet* set) {

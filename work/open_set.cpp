@@ -86,7 +86,7 @@ SetResult judge(const RunContext& run, SetListing* set, int row, bool told) {
         findings.compressed += state == TrackState::kCompressed ? 1 : 0;
         findings.undecodable += state == TrackState::kUndecodable ? 1 : 0;
         findings.held += state == TrackState::kBusy ? 1 : 0;
-        if (told && state == TrackState::kOtherLayout) run.tell({EventKind::kOtherLayoutAtSize, file.name});
+        if (told && state == TrackState::kOtherLayout) run.tell(event::OtherLayoutAtSize{file.name});
     }
     findings.wrongSizes = wrongSizeCount(*set, row);
     result.status = statusOfTracks(result.tracks);
@@ -144,7 +144,7 @@ FolderLock lockFolderForChange(const RunContext& run, const char* folder, Folder
         *busy = true;
         return lock;
     }
-    run.tell({EventKind::kWaitingForAnotherRun, folder, nullptr, {change == FolderChange::kExport ? 1u : 0u}});
+    run.tell(event::WaitingForAnotherRun{folder, change == FolderChange::kExport});
     (void)lock.take(folder, true);
     return lock;
 }

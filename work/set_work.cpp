@@ -20,14 +20,15 @@ SetResult repairSet(const RunContext& run, int row, SetListing* set, const SetOp
     if (decoded.failures > 0) {
         // Nothing more is changed; the report still ends with its summary.
         findings.undecodable = decoded.failures;
-        run.tell({EventKind::kRepairFailed, nullptr, nullptr, {decoded.failures}});
+        run.tell(event::RepairFailed{decoded.failures});
         return result;
     }
     if (decoded.notReached > 0) {
         findings.stopped = true;
         findings.changed = decoded.decoded > 0;
         result.status = SetStatus::kNeedsRepair;
-        run.tell({EventKind::kDecodingStopped, nullptr, nullptr, {decoded.decoded, decoded.decoded + decoded.notReached}});
+        run.tell(
+            event::DecodingStopped{.decoded = decoded.decoded, .compressed = decoded.decoded + decoded.notReached});
         return result;
     }
     RepairRequest request{row, options.limitBytes, options.dataCuts, decoded.decoded > 0};

@@ -28,13 +28,13 @@ nlohmann::json titleJson(int row) {
         char crc[9], sha1[41];
         std::snprintf(crc, sizeof crc, "%08x", disc.crc32);
         for (int i = 0; i < 20; ++i) std::snprintf(sha1 + 2 * i, 3, "%02x", disc.sha1[i]);
-        redump.push_back({{"name", redumpNameOf(disc)},
-                          {"track", disc.track},
-                          {"pregap", disc.pregapSectors},
-                          {"size", disc.size},
-                          {"crc32", crc},
-                          {"sha1", sha1},
-                          {"everyTrack", holdsEveryTrack(disc)}});
+        nlohmann::json dump = {{"name", redumpNameOf(disc)}, {"track", disc.track},
+                               {"pregap", disc.pregapSectors}, {"size", disc.size},
+                               {"crc32", crc},                 {"sha1", sha1},
+                               {"everyTrack", holdsEveryTrack(disc)}};
+        if (disc.edition) dump["fits"] = redumpRowsOf(disc);
+        if (!disc.inDat) dump["inDat"] = false;
+        redump.push_back(dump);
     }
     return {{"row", row}, {"title", title}, {"size", summary.totalSize}, {"tracks", tracks}, {"redump", redump}};
 }

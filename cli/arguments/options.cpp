@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/limits.h"
+#include "core/text_format.h"
 #include "report/line_safe.h"
 #include "work/open_set.h"
 
@@ -29,6 +30,7 @@ std::string say(const char* command, const std::string& message) {
     return message;
 }
 
+std::string usageMessage(const char* command, const char* format, va_list arguments) TRACKMEND_PRINTF(2, 0);
 std::string usageMessage(const char* command, const char* format, va_list arguments) {
     char message[512];
     std::vsnprintf(message, sizeof message, format, arguments);

@@ -4,24 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalogue/title_search.h"
 #include "catalogue/title_table.h"
 #include "cli/arguments/options.h"
 #include "core/limits.h"
 #include "platform/text.h"
 
 namespace {
-
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool containsNoCase(const char* text, const char* part) {
-    size_t partLength = std::strlen(part);
-    for (const char* start = text; std::strlen(start) >= partLength; ++start) {
-        size_t i = 0;
-        while (i < partLength && foldAscii(start[i]) == foldAscii(part[i])) ++i;
-        if (i == partLength) return true;
-    }
-    return false;
-}
 
 bool isRowNumber(const char* text, int* row) {
     size_t length = std::strlen(text);
@@ -34,16 +23,6 @@ bool isRowNumber(const char* text, int* row) {
 }
 
 }  // namespace
-
-int findTitlesContaining(const char* text, int* rows) {
-    int count = 0;
-    for (int row = 0; row < kTitleCount; ++row) {
-        char title[kMaxPath];
-        titleForUser(titleOf(row), title, sizeof title);
-        if (containsNoCase(title, text)) rows[count++] = row;
-    }
-    return count;
-}
 
 int lookUpTitle(const char* argument, int* rows) {
     if (isRowNumber(argument, &rows[0])) return 1;

@@ -6,10 +6,6 @@
 // them (the first line in error) and returns false.
 bool resolveTitle(const char* command, const char* argument, int* row, std::string* error);
 
-// Rows whose title, as the user sees it, holds text without regard to the case
-// of ASCII letters; an empty text matches every row. Returns their number.
-int findTitlesContaining(const char* text, int* rows);
-
 // The rows a user's TITLE argument names: a row number, an exact title, or
 // else every title that holds the text. Returns their number.
 int lookUpTitle(const char* argument, int* rows);

@@ -194,9 +194,13 @@ SetLine collectedLine(const CollectionExport& done, const std::string& folder) {
         case CollectedAs::kRefused:
             return SetLine{"refused", exportFailureWords(done.outcome.failure, Controls::kCommandLine), nlohmann::json::array(),
                            kExitSizesWrong};
-        case CollectedAs::kBusy:
-            return SetLine{"busy", "another program holds '" + done.outcome.failure->name + "'",
+        case CollectedAs::kBusy: {
+            const auto* held = done.outcome.failure ? std::get_if<event::TrackHeld>(&*done.outcome.failure) : nullptr;
+            return SetLine{"busy",
+                           held != nullptr ? "another program holds '" + held->file + "'"
+                                           : exportFailureWords(done.outcome.failure, Controls::kCommandLine),
                            nlohmann::json::array(), kExitSizesWrong};
+        }
         case CollectedAs::kFailed:
             break;
     }

@@ -6,7 +6,7 @@
 #include "catalogue/title_table.h"
 #include "cli/arguments/json_output.h"
 #include "cli/arguments/options.h"
-#include "cli/arguments/title_argument.h"
+#include "catalogue/title_search.h"
 #include "cli/commands/commands.h"
 #include "cli/help/command_help.h"
 #include "platform/windows1252.h"

@@ -17,9 +17,9 @@
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
 #include "platform/text.h"
-#include "report/fault_words.h"
 #include "report/grouped_number.h"
 #include "report/line_safe.h"
+#include "report/verify_words.h"
 #include "work/collection_report.h"
 #include "work/fix_dat.h"
 #include "work/set_verify.h"
@@ -131,18 +131,6 @@ const char* formName(PregapForm form) {
     return "mode1";
 }
 
-const char* formWords(PregapForm form) {
-    switch (form) {
-        case PregapForm::kMode1:
-            return "Mode 1";
-        case PregapForm::kSilenceThenMode1:
-            return "silence, then 150 Mode 1";
-        case PregapForm::kMode0:
-            return "Mode 0";
-    }
-    return "Mode 1";
-}
-
 const char* verifyStatusName(VerifyStatus status) {
     switch (status) {
         case VerifyStatus::kGood:
@@ -184,108 +172,6 @@ const char* noDataName(NoDataReason reason) {
             return "unfit-file";
     }
     return "no-file";
-}
-
-// Why a track was not verified, in the words of where the checksums came
-// from.
-std::string noDataWords(const NoData& noData, bool fromDat) {
-    switch (noData.reason) {
-        case NoDataReason::kNoDump:
-            return fromDat ? "the DAT holds no dump of this title" : "the built-in data holds no dump of this title";
-        case NoDataReason::kNoFile:
-            return fromDat ? "the DAT's dumps of this title give no file of it"
-                           : "the built-in data holds no checksum of it (redump's list of every track lacks the disc)";
-        case NoDataReason::kUnfitFile:
-            break;
-    }
-    char size[kGroupedNumberSize];
-    formatGrouped(noData.size, size);
-    return std::string("its file in the ") + (fromDat ? "DAT" : "built-in data") + " (" + size +
-           " bytes) does not fit the track's place on the disc";
-}
-
-// One track's verdict, data or audio: each track is one of the two.
-struct TrackResult {
-    uint32_t track;
-    const TrackVerdict* data;
-    const AudioTrackVerdict* audio;
-};
-
-std::vector<TrackResult> trackResults(const SetVerification& found) {
-    std::vector<TrackResult> results;
-    for (const TrackVerdict& verdict : found.data) results.push_back(TrackResult{verdict.track, &verdict, nullptr});
-    for (const AudioTrackVerdict& verdict : found.audio.tracks) {
-        results.push_back(TrackResult{verdict.track, nullptr, &verdict});
-    }
-    std::sort(results.begin(), results.end(), [](const TrackResult& a, const TrackResult& b) { return a.track < b.track; });
-    return results;
-}
-
-void printDataTrack(const TrackVerdict& verdict, bool fromDat) {
-    switch (verdict.kind) {
-        case TrackVerdictKind::kMatches:
-            std::printf("Track %02u: matches redump %s (a pregap of %u sectors, %s)\n", verdict.track,
-                        utf8LineSafe(verdict.name).c_str(), verdict.pregapSectors, formWords(verdict.form));
-            break;
-        case TrackVerdictKind::kNoMatch:
-            std::printf("Track %02u: does not match any redump dump of this title\n", verdict.track);
-            break;
-        case TrackVerdictKind::kNoData:
-            std::printf("Track %02u: no redump data: %s\n", verdict.track, noDataWords(verdict.noData, fromDat).c_str());
-            break;
-        case TrackVerdictKind::kUnreadable:
-            std::printf("Track %02u: %s: %s\n", verdict.track,
-                        verdict.failure == ReadFailure::kHeld ? "busy" : "cannot be read",
-                        readFailureWords(verdict.failure, verdict.errorCode).c_str());
-            break;
-    }
-}
-
-void printAudioTrack(const AudioTrackVerdict& verdict, const AudioVerdict& audio, bool fromDat) {
-    char widest[kGroupedNumberSize];
-    formatGrouped(kLargestOffset, widest);
-    std::string name = utf8LineSafe(audio.name);
-    switch (verdict.kind) {
-        case AudioTrackKind::kMatches:
-            std::printf("Track %02u: matches redump %s at %+d samples\n", verdict.track, name.c_str(),
-                        audio.offsetSamples);
-            break;
-        case AudioTrackKind::kOtherOffset:
-            std::printf("Track %02u: does not match redump %s at %+d samples, where the most audio tracks match; "
-                        "alone it would match at %+d samples\n",
-                        verdict.track, name.c_str(), audio.offsetSamples, verdict.aloneOffset);
-            break;
-        case AudioTrackKind::kNoMatch:
-            if (audio.name.empty()) {
-                std::printf("Track %02u: does not match any redump dump of this title at any offset within %s "
-                            "samples\n",
-                            verdict.track, widest);
-            } else {
-                std::printf("Track %02u: does not match redump %s at %+d samples, where the most audio tracks "
-                            "match, nor alone at any offset within %s samples\n",
-                            verdict.track, name.c_str(), audio.offsetSamples, widest);
-            }
-            break;
-        case AudioTrackKind::kNoData:
-            std::printf("Track %02u: no redump data: %s\n", verdict.track, noDataWords(verdict.noData, fromDat).c_str());
-            break;
-        case AudioTrackKind::kLossy:
-            std::printf("Track %02u: not compared: it was decoded from '%s', which is lossy, so its audio cannot "
-                        "match a dump\n",
-                        verdict.track, controlsVisible(verdict.source, false).c_str());
-            break;
-        case AudioTrackKind::kUnreadable:
-            if (verdict.track == audio.failedTrack) {
-                std::string reason = readFailureWords(audio.failure, audio.errorCode);
-                std::printf("Track %02u: %s%s%s\n", verdict.track,
-                            audio.failure == ReadFailure::kHeld ? "busy" : "cannot be read", reason.empty() ? "" : ": ",
-                            reason.c_str());
-            } else {
-                std::printf("Track %02u: not compared: Track %02u %s\n", verdict.track, audio.failedTrack,
-                            audio.failure == ReadFailure::kHeld ? "is held by another program" : "cannot be read");
-            }
-            break;
-    }
 }
 
 const char* dataResultName(const TrackVerdict& verdict) {
@@ -356,60 +242,6 @@ nlohmann::json tracksJson(const SetVerification& found) {
         tracks.push_back(track);
     }
     return tracks;
-}
-
-// "track 03", "tracks 01, 03"
-std::string trackList(const std::vector<uint32_t>& tracks) {
-    std::string list = tracks.size() == 1 ? "track " : "tracks ";
-    for (size_t k = 0; k < tracks.size(); ++k) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%s%02u", k == 0 ? "" : ", ", tracks[k]);
-        list += number;
-    }
-    return list;
-}
-
-// A set's verdict in a few words: its library line's, and the JSON's detail.
-std::string verdictDetail(const SetVerification& found) {
-    if (found.status == VerifyStatus::kNoData) return "no redump data for its tracks";
-    std::vector<uint32_t> matching, mismatching, unreadable, held, lossy, unverified;
-    std::vector<TrackResult> results = trackResults(found);
-    for (const TrackResult& result : results) {
-        std::vector<uint32_t>* into = &mismatching;
-        if (result.data != nullptr) {
-            TrackVerdictKind kind = result.data->kind;
-            std::vector<uint32_t>* unread = result.data->failure == ReadFailure::kHeld ? &held : &unreadable;
-            into = kind == TrackVerdictKind::kMatches      ? &matching
-                   : kind == TrackVerdictKind::kNoData     ? &unverified
-                   : kind == TrackVerdictKind::kUnreadable ? unread
-                                                           : &mismatching;
-        } else {
-            AudioTrackKind kind = result.audio->kind;
-            std::vector<uint32_t>* unread = found.audio.failure == ReadFailure::kHeld ? &held : &unreadable;
-            into = kind == AudioTrackKind::kMatches      ? &matching
-                   : kind == AudioTrackKind::kNoData     ? &unverified
-                   : kind == AudioTrackKind::kUnreadable ? unread
-                   : kind == AudioTrackKind::kLossy      ? &lossy
-                                                         : &mismatching;
-        }
-        into->push_back(result.track);
-    }
-    std::vector<std::string> parts;
-    if (!mismatching.empty()) parts.push_back("no redump dump matches " + trackList(mismatching));
-    if (!unreadable.empty()) parts.push_back(trackList(unreadable) + " cannot be read");
-    if (!held.empty()) parts.push_back("another program holds the file of " + trackList(held));
-    if (!lossy.empty()) parts.push_back(trackList(lossy) + " decoded from lossy files");
-    if (!unverified.empty()) parts.push_back("no redump data for " + trackList(unverified));
-    char matched[64];
-    if (matching.size() == results.size()) {
-        std::snprintf(matched, sizeof matched, "every track matches redump");
-    } else {
-        std::snprintf(matched, sizeof matched, "%zu of %zu tracks match redump", matching.size(), results.size());
-    }
-    parts.push_back(matched);
-    std::string detail;
-    for (const std::string& part : parts) detail += (detail.empty() ? "" : "; ") + part;
-    return detail;
 }
 
 const char* holdingName(DiscHolding holding) {
@@ -638,8 +470,7 @@ CommandEnd runVerifyCommand(int argc, char** argv) {
     } else {
         std::printf("%s\n", shownTitle(row).c_str());
         for (const TrackResult& result : trackResults(found)) {
-            if (result.data != nullptr) printDataTrack(*result.data, dat != nullptr);
-            if (result.audio != nullptr) printAudioTrack(*result.audio, found.audio, dat != nullptr);
+            std::printf("Track %02u: %s\n", result.track, trackResultWords(result, found, dat != nullptr).c_str());
         }
         std::printf("Verdict: %s\n", verifyStatusName(found.status));
     }

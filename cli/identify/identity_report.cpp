@@ -24,7 +24,8 @@ bool firstOfItsGroup(const SetIdentification& found, int i) {
 std::string kinds(const SetListing& set) {
     std::string text;
     for (uint32_t k = 0; k < set.count; ++k) {
-        text += (k ? " " : "") + std::string(nameIsAudio(set.files[k].name) ? "A" : "D");
+        if (k > 0) text += ' ';
+        text += nameIsAudio(set.files[k].name) ? 'A' : 'D';
     }
     return text;
 }

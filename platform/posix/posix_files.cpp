@@ -93,20 +93,22 @@ SystemResult openLocked(const char* name, int flags, int lock, FileHandle* file)
     return done();
 }
 
-SystemResult openForReading(const char* name, FileHandle* file) {
+SystemResult openForReading(void*, const char* name, FileHandle* file) {
     return openLocked(name, O_RDONLY, LOCK_SH, file);
 }
 
-SystemResult openForReadingAlone(const char* name, FileHandle* file) {
+SystemResult openForReadingAlone(void*, const char* name, FileHandle* file) {
     return openLocked(name, O_RDONLY, LOCK_EX, file);
 }
 
-SystemResult openForUpdating(const char* name, FileHandle* file) { return openLocked(name, O_RDWR, LOCK_EX, file); }
+SystemResult openForUpdating(void*, const char* name, FileHandle* file) {
+    return openLocked(name, O_RDWR, LOCK_EX, file);
+}
 
 // The file is emptied only once the lock is held, so a file that another
 // program has open is left as it was. A link in the name's place is refused,
 // so nothing is ever written where it leads.
-SystemResult createOrReplace(const char* name, FileHandle* file) {
+SystemResult createOrReplace(void*, const char* name, FileHandle* file) {
     SystemResult opened = openLocked(name, O_WRONLY | O_CREAT | O_NOFOLLOW, LOCK_EX, file);
     if (opened && ftruncate(static_cast<int>(*file), 0) != 0) {
         int code = errno;
@@ -117,7 +119,7 @@ SystemResult createOrReplace(const char* name, FileHandle* file) {
     return opened;
 }
 
-SystemResult fileSize(FileHandle file, uint64_t* size) {
+SystemResult fileSize(void*, FileHandle file, uint64_t* size) {
     uint64_t remembered = file >= 0 && file < kRememberedFiles
                               ? rememberedSizePlusOne[file].load(std::memory_order_relaxed)
                               : 0;
@@ -131,7 +133,7 @@ SystemResult fileSize(FileHandle file, uint64_t* size) {
     return done();
 }
 
-SystemResult seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
+SystemResult seekFile(void*, FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
     int whence = SEEK_SET;
     if (origin == SeekOrigin::kEnd) whence = SEEK_END;
 #if defined(SEEK_DATA) && defined(SEEK_HOLE)
@@ -148,7 +150,7 @@ SystemResult seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint
     return done();
 }
 
-SystemResult readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
+SystemResult readFile(void*, FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
     *transferred = 0;
     while (*transferred < count) {
         ssize_t got = read(static_cast<int>(file), static_cast<char*>(data) + *transferred, count - *transferred);
@@ -160,7 +162,7 @@ SystemResult readFile(FileHandle file, void* data, uint32_t count, uint32_t* tra
     return done();
 }
 
-SystemResult writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
+SystemResult writeFile(void*, FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
     forgetSize(file);
     *transferred = 0;
     while (*transferred < count) {
@@ -174,7 +176,7 @@ SystemResult writeFile(FileHandle file, const void* data, uint32_t count, uint32
     return done();
 }
 
-SystemResult writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
+SystemResult writeAt(void*, FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
     forgetSize(file);
     *transferred = 0;
     while (*transferred < count) {
@@ -190,8 +192,8 @@ SystemResult writeAt(FileHandle file, uint64_t offset, const void* data, uint32_
 
 // One pwritev carries up to IOV_MAX copies of the block; a short write
 // resumes inside the block where it stopped.
-SystemResult writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
-                             uint64_t* transferred) {
+SystemResult writeRepeatedAt(void*, FileHandle file, uint64_t offset, const void* block, uint32_t blockSize,
+                             uint64_t total, uint64_t* transferred) {
     forgetSize(file);
     *transferred = 0;
     const char* bytes = static_cast<const char*>(block);
@@ -220,7 +222,7 @@ SystemResult writeRepeatedAt(FileHandle file, uint64_t offset, const void* block
     return done();
 }
 
-SystemResult setFileLength(FileHandle file, uint64_t length) {
+SystemResult setFileLength(void*, FileHandle file, uint64_t length) {
     forgetSize(file);
     return ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0 ? done() : failed();
 }
@@ -243,7 +245,7 @@ struct BackgroundFlush {
 
 std::atomic<BackgroundFlush*> backgroundFlush{nullptr};
 
-void flushAhead(FileHandle file) {
+void flushAhead(void*, FileHandle file) {
     BackgroundFlush* made = backgroundFlush.load(std::memory_order_acquire);
     if (made == nullptr) {
         auto* fresh = new BackgroundFlush;
@@ -278,9 +280,9 @@ void flushAhead(FileHandle file) {
     }
 }
 
-SystemResult flushFile(FileHandle file) { return fsync(static_cast<int>(file)) == 0 ? done() : failed(); }
+SystemResult flushFile(void*, FileHandle file) { return fsync(static_cast<int>(file)) == 0 ? done() : failed(); }
 
-void closeFile(FileHandle file) {
+void closeFile(void*, FileHandle file) {
     if (BackgroundFlush* made = backgroundFlush.load(std::memory_order_acquire)) {
         std::unique_lock<std::mutex> hold(made->lock);
         made->ended.wait(hold, [made, file] { return made->file != static_cast<int>(file); });
@@ -290,7 +292,7 @@ void closeFile(FileHandle file) {
 }
 
 // The name is looked at itself first: only a link costs a second call.
-SystemResult fileStatus(const char* name, FileStatus* status) {
+SystemResult fileStatus(void*, const char* name, FileStatus* status) {
     struct stat info;
     int looked = lstat(name, &info);
     bool link = looked == 0 && S_ISLNK(info.st_mode);
@@ -329,7 +331,7 @@ SystemResult flushFolder(const std::string& folder) {
 // only with the file itself, so a file flushed, renamed and its folder
 // flushed is still lost at a power cut there; on the other systems the
 // rename's own commit carries both, and the second flush finds nothing left.
-SystemResult renameReplacing(const char* from, const char* to) {
+SystemResult renameReplacing(void*, const char* from, const char* to) {
     if (rename(from, to) != 0) return failed();
     int file = open(to, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (file < 0) return failed();
@@ -342,13 +344,15 @@ SystemResult renameReplacing(const char* from, const char* to) {
     return flushed;
 }
 
-SystemResult renameUnflushed(const char* from, const char* to) { return rename(from, to) == 0 ? done() : failed(); }
+SystemResult renameUnflushed(void*, const char* from, const char* to) {
+    return rename(from, to) == 0 ? done() : failed();
+}
 
 // syncfs writes every dirty file of the file system and waits for the disk
 // once, where an fsync of each waits once a file (a virtual machine's disk
 // drains its host's cache at each of them). Since Linux 5.8 it also says
 // when an earlier write back of the file system failed.
-SystemResult flushWritten(const char* const* files, uint32_t count) {
+SystemResult flushWritten(void*, const char* const* files, uint32_t count) {
     std::vector<dev_t> flushed;
     for (uint32_t k = 0; k < count; ++k) {
         struct stat info;
@@ -367,18 +371,19 @@ SystemResult flushWritten(const char* const* files, uint32_t count) {
     return done();
 }
 
-SystemResult removeFile(const char* name) { return unlink(name) == 0 ? done() : failed(); }
+SystemResult removeFile(void*, const char* name) { return unlink(name) == 0 ? done() : failed(); }
 
-SystemResult freeSpace(const char* folder, uint64_t* bytes) {
+SystemResult freeSpace(void*, const char* folder, uint64_t* bytes) {
     struct statvfs info;
     if (statvfs(folder, &info) != 0) return failed();
     *bytes = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
     return done();
 }
 
-SystemResult setCurrentFolder(const char* folder) { return chdir(folder) == 0 ? done() : failed(); }
+SystemResult setCurrentFolder(void*, const char* folder) { return chdir(folder) == 0 ? done() : failed(); }
 
-SystemResult readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
+SystemResult readFolder(void*, const char* folder, void (*take)(void* reading, const FolderEntry& entry),
+                        void* reading) {
     int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return failed();
     DIR* entries = fdopendir(descriptor);
@@ -418,7 +423,7 @@ SystemResult readFolder(const char* folder, void (*take)(void* context, const Fo
                                                          : FileKind::kBrokenLink;
             }
         }
-        take(context, FolderEntry{name, kind, size, std::strlen(name) >= kMaxPath});
+        take(reading, FolderEntry{name, kind, size, std::strlen(name) >= kMaxPath});
         errno = 0;
     }
     int code = errno;
@@ -426,14 +431,14 @@ SystemResult readFolder(const char* folder, void (*take)(void* context, const Fo
     return code == 0 ? done() : failed(code);
 }
 
-SystemResult makeFolder(const char* folder) { return mkdir(folder, 0777) == 0 ? done() : failed(); }
+SystemResult makeFolder(void*, const char* folder) { return mkdir(folder, 0777) == 0 ? done() : failed(); }
 
-SystemResult removeFolder(const char* folder) { return rmdir(folder) == 0 ? done() : failed(); }
+SystemResult removeFolder(void*, const char* folder) { return rmdir(folder) == 0 ? done() : failed(); }
 
 // A lock on the folder's own descriptor: the kernel lets it go with the
 // process, and it stands in no other program's way. A folder removed (and
 // made again) while the lock was waited for is locked again under its name.
-SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
+SystemResult lockFolder(void*, const char* folder, bool wait, FileHandle* lock) {
     *lock = kNoFile;
     for (;;) {
         int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -458,13 +463,13 @@ SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
     }
 }
 
-void unlockFolder(FileHandle lock) { close(static_cast<int>(lock)); }
+void unlockFolder(void*, FileHandle lock) { close(static_cast<int>(lock)); }
 
 // The program gets a process group of its own, so that a key pressed at the
 // terminal reaches this program alone, which then ends it; on Linux the
 // kernel also ends it when this process dies, even by a signal no handler
 // sees. An exec that fails reports its error through a pipe closed on exec.
-SystemResult runProgram(const char* const* arguments, const char* folder, const char* outputName,
+SystemResult runProgram(void*, const char* const* arguments, const char* folder, const char* outputName,
                         FileHandle keepOpen, int* exitCode) {
     *exitCode = -1;
     int output = -1;
@@ -515,22 +520,52 @@ SystemResult runProgram(const char* const* arguments, const char* folder, const 
     return code == 0 ? done() : failed(code);
 }
 
-void* allocate(size_t bytes) { return std::malloc(bytes); }
+void* allocate(void*, size_t bytes) { return std::malloc(bytes); }
 
-void release(void* block) { std::free(block); }
+void release(void*, void* block) { std::free(block); }
 
-// The table, with the open for reading that shares the file or keeps it alone.
-constexpr SystemCalls callsReadingBy(SystemResult (*openToRead)(const char* name, FileHandle* file)) {
-    return SystemCalls{
-        openToRead,       openForUpdating, createOrReplace, fileSize,      seekFile,   readFile,
-        writeFile,        writeAt,         writeRepeatedAt, setFileLength, flushFile,  flushAhead,
-        closeFile,        fileStatus,      renameReplacing, renameUnflushed, flushWritten, removeFile,
-        freeSpace,        setCurrentFolder, readFolder,     makeFolder,    removeFolder, lockFolder,
-        unlockFolder,     runProgram,      allocate,        release,
-    };
+// The platform keeps nothing of a run's: no call looks at its context.
+constexpr SystemCallTable kNativeTable = {
+    .openForReading = openForReading,
+    .openForUpdating = openForUpdating,
+    .createOrReplace = createOrReplace,
+    .fileSize = fileSize,
+    .seekFile = seekFile,
+    .readFile = readFile,
+    .writeFile = writeFile,
+    .writeAt = writeAt,
+    .writeRepeatedAt = writeRepeatedAt,
+    .setFileLength = setFileLength,
+    .flushFile = flushFile,
+    .flushAhead = flushAhead,
+    .closeFile = closeFile,
+    .fileStatus = fileStatus,
+    .renameReplacing = renameReplacing,
+    .renameUnflushed = renameUnflushed,
+    .flushWritten = flushWritten,
+    .removeFile = removeFile,
+    .freeSpace = freeSpace,
+    .setCurrentFolder = setCurrentFolder,
+    .readFolder = readFolder,
+    .makeFolder = makeFolder,
+    .removeFolder = removeFolder,
+    .lockFolder = lockFolder,
+    .unlockFolder = unlockFolder,
+    .runProgram = runProgram,
+    .allocate = allocate,
+    .release = release,
+};
+
+// The same, but a file read is this run's alone.
+constexpr SystemCallTable exclusiveTable() {
+    SystemCallTable table = kNativeTable;
+    table.openForReading = openForReadingAlone;
+    return table;
 }
+
+constexpr SystemCallTable kExclusiveTable = exclusiveTable();
 
 }  // namespace
 
-const SystemCalls kNativeSystemCalls = callsReadingBy(openForReading);
-const SystemCalls kExclusiveSystemCalls = callsReadingBy(openForReadingAlone);
+constinit const SystemCalls kNativeSystemCalls{kNativeTable, nullptr};
+constinit const SystemCalls kExclusiveSystemCalls{kExclusiveTable, nullptr};

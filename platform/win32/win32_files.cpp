@@ -43,30 +43,30 @@ HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 // Shared with readers alone: a program that writes the file (or holds it
 // without sharing) keeps it from this one, which keeps writers out meanwhile.
-SystemResult openForReading(const char* name, FileHandle* file) {
+SystemResult openForReading(void*, const char* name, FileHandle* file) {
     return openFile(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, file);
 }
 
-SystemResult openForReadingAlone(const char* name, FileHandle* file) {
+SystemResult openForReadingAlone(void*, const char* name, FileHandle* file) {
     return openFile(name, GENERIC_READ, 0, OPEN_EXISTING, file);
 }
 
-SystemResult openForUpdating(const char* name, FileHandle* file) {
+SystemResult openForUpdating(void*, const char* name, FileHandle* file) {
     return openFile(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, file);
 }
 
-SystemResult createOrReplace(const char* name, FileHandle* file) {
+SystemResult createOrReplace(void*, const char* name, FileHandle* file) {
     return openFile(name, GENERIC_WRITE, 0, CREATE_ALWAYS, file);
 }
 
-SystemResult fileSize(FileHandle file, uint64_t* size) {
+SystemResult fileSize(void*, FileHandle file, uint64_t* size) {
     LARGE_INTEGER length;
     if (!GetFileSizeEx(handleOf(file), &length)) return failed();
     *size = static_cast<uint64_t>(length.QuadPart);
     return done();
 }
 
-SystemResult seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
+SystemResult seekFile(void*, FileHandle file, int64_t distance, SeekOrigin origin, uint64_t* position) {
     // Holes are not asked for here: the whole file counts as data.
     LARGE_INTEGER move, result;
     move.QuadPart = origin == SeekOrigin::kNextHole ? 0 : distance;
@@ -76,14 +76,14 @@ SystemResult seekFile(FileHandle file, int64_t distance, SeekOrigin origin, uint
     return done();
 }
 
-SystemResult readFile(FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
+SystemResult readFile(void*, FileHandle file, void* data, uint32_t count, uint32_t* transferred) {
     DWORD moved = 0;
     BOOL ok = ReadFile(handleOf(file), data, count, &moved, nullptr);
     *transferred = moved;
     return doneIf(ok);
 }
 
-SystemResult writeFile(FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
+SystemResult writeFile(void*, FileHandle file, const void* data, uint32_t count, uint32_t* transferred) {
     DWORD moved = 0;
     BOOL ok = WriteFile(handleOf(file), data, count, &moved, nullptr);
     *transferred = moved;
@@ -96,14 +96,15 @@ SystemResult moveTo(HANDLE file, uint64_t offset) {
     return doneIf(SetFilePointerEx(file, move, nullptr, FILE_BEGIN));
 }
 
-SystemResult writeAt(FileHandle file, uint64_t offset, const void* data, uint32_t count, uint32_t* transferred) {
+SystemResult writeAt(void* context, FileHandle file, uint64_t offset, const void* data, uint32_t count,
+                     uint32_t* transferred) {
     *transferred = 0;
     SystemResult moved = moveTo(handleOf(file), offset);
-    return moved ? writeFile(file, data, count, transferred) : moved;
+    return moved ? writeFile(context, file, data, count, transferred) : moved;
 }
 
-SystemResult writeRepeatedAt(FileHandle file, uint64_t offset, const void* block, uint32_t blockSize, uint64_t total,
-                             uint64_t* transferred) {
+SystemResult writeRepeatedAt(void*, FileHandle file, uint64_t offset, const void* block, uint32_t blockSize,
+                             uint64_t total, uint64_t* transferred) {
     *transferred = 0;
     SystemResult moved = moveTo(handleOf(file), offset);
     if (!moved) return moved;
@@ -121,21 +122,21 @@ SystemResult writeRepeatedAt(FileHandle file, uint64_t offset, const void* block
     return done();
 }
 
-SystemResult setFileLength(FileHandle file, uint64_t length) {
+SystemResult setFileLength(void*, FileHandle file, uint64_t length) {
     SystemResult moved = moveTo(handleOf(file), length);
     return moved ? doneIf(SetEndOfFile(handleOf(file))) : moved;
 }
 
-SystemResult flushFile(FileHandle file) { return doneIf(FlushFileBuffers(handleOf(file))); }
+SystemResult flushFile(void*, FileHandle file) { return doneIf(FlushFileBuffers(handleOf(file))); }
 
 // Windows writes a file's cached data out on its own within seconds.
-void flushAhead(FileHandle) {}
+void flushAhead(void*, FileHandle) {}
 
-void closeFile(FileHandle file) { CloseHandle(handleOf(file)); }
+void closeFile(void*, FileHandle file) { CloseHandle(handleOf(file)); }
 
 // Looked at through a handle that asks for no access at all and shares
 // everything, so that it neither waits nor stands in another program's way.
-SystemResult fileStatus(const char* name, FileStatus* status) {
+SystemResult fileStatus(void*, const char* name, FileStatus* status) {
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     if (!GetFileAttributesExA(name, GetFileExInfoStandard, &attributes)) {
         DWORD code = GetLastError();
@@ -168,19 +169,21 @@ SystemResult fileStatus(const char* name, FileStatus* status) {
     return done();
 }
 
-SystemResult renameReplacing(const char* from, const char* to) {
+SystemResult renameReplacing(void*, const char* from, const char* to) {
     return doneIf(MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 // A flush of a file is not known to put its new name on the disk: the name
 // is written through at once, as renameReplacing does (its caller flushed
 // the file before).
-SystemResult renameUnflushed(const char* from, const char* to) { return renameReplacing(from, to); }
+SystemResult renameUnflushed(void* context, const char* from, const char* to) {
+    return renameReplacing(context, from, to);
+}
 
 // Windows flushes a whole volume only for an administrator: each file is
 // flushed through a handle of its own, a folder too (a handle with backup
 // semantics is the only one a folder opens to).
-SystemResult flushWritten(const char* const* files, uint32_t count) {
+SystemResult flushWritten(void*, const char* const* files, uint32_t count) {
     for (uint32_t k = 0; k < count; ++k) {
         HANDLE file = CreateFileA(files[k], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -193,21 +196,22 @@ SystemResult flushWritten(const char* const* files, uint32_t count) {
     return done();
 }
 
-SystemResult removeFile(const char* name) { return doneIf(DeleteFileA(name)); }
+SystemResult removeFile(void*, const char* name) { return doneIf(DeleteFileA(name)); }
 
-SystemResult freeSpace(const char* folder, uint64_t* bytes) {
+SystemResult freeSpace(void*, const char* folder, uint64_t* bytes) {
     ULARGE_INTEGER available;
     if (!GetDiskFreeSpaceExA(folder, &available, nullptr, nullptr)) return failed();
     *bytes = available.QuadPart;
     return done();
 }
 
-SystemResult setCurrentFolder(const char* folder) { return doneIf(SetCurrentDirectoryA(folder)); }
+SystemResult setCurrentFolder(void*, const char* folder) { return doneIf(SetCurrentDirectoryA(folder)); }
 
 // Names come as Windows keeps them and are handed on in the ANSI code page,
 // with no best-fit letters: a name the code page cannot hold is marked, not
 // turned into another file's name.
-SystemResult readFolder(const char* folder, void (*take)(void* context, const FolderEntry& entry), void* context) {
+SystemResult readFolder(void*, const char* folder, void (*take)(void* reading, const FolderEntry& entry),
+                        void* reading) {
     std::string pattern = folder;
     if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
     pattern += '*';
@@ -224,21 +228,21 @@ SystemResult readFolder(const char* folder, void (*take)(void* context, const Fo
         if (kind != FileKind::kRegular) size = 0;
         bool lost = false;
         std::string name = systemFromWide(found.cFileName, &lost);
-        take(context, FolderEntry{name.c_str(), kind, size, lost || name.size() >= kMaxPath});
+        take(reading, FolderEntry{name.c_str(), kind, size, lost || name.size() >= kMaxPath});
     } while (FindNextFileW(search, &found));
     DWORD code = GetLastError();
     FindClose(search);
     return code == ERROR_NO_MORE_FILES ? done() : failed(code);
 }
 
-SystemResult makeFolder(const char* folder) { return doneIf(CreateDirectoryA(folder, nullptr)); }
+SystemResult makeFolder(void*, const char* folder) { return doneIf(CreateDirectoryA(folder, nullptr)); }
 
-SystemResult removeFolder(const char* folder) { return doneIf(RemoveDirectoryA(folder)); }
+SystemResult removeFolder(void*, const char* folder) { return doneIf(RemoveDirectoryA(folder)); }
 
 // A mutex named after the folder's full path in capitals (Windows names
 // ignore letter case): the system lets it go with the process, and it stands
 // in no other program's way, as a lock on the folder itself would.
-SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
+SystemResult lockFolder(void*, const char* folder, bool wait, FileHandle* lock) {
     *lock = kNoFile;
     std::wstring path = wideFromSystem(folder, std::strlen(folder) + 1);
     std::wstring full(32768, L'\0');
@@ -262,7 +266,7 @@ SystemResult lockFolder(const char* folder, bool wait, FileHandle* lock) {
     return done();
 }
 
-void unlockFolder(FileHandle lock) {
+void unlockFolder(void*, FileHandle lock) {
     ReleaseMutex(handleOf(lock));
     CloseHandle(handleOf(lock));
 }
@@ -287,7 +291,7 @@ void appendArgument(std::string* line, const char* argument) {
 
 // The program runs in a job that is closed, and so ended, when this process
 // ends, however that happens.
-SystemResult runProgram(const char* const* arguments, const char* folder, const char* outputName,
+SystemResult runProgram(void*, const char* const* arguments, const char* folder, const char* outputName,
                         FileHandle keepOpen, int* exitCode) {
     *exitCode = -1;
     std::string line;
@@ -335,22 +339,52 @@ SystemResult runProgram(const char* const* arguments, const char* folder, const 
     return code == ERROR_SUCCESS ? done() : failed(code);
 }
 
-void* allocate(size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }
+void* allocate(void*, size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); }
 
-void release(void* block) { HeapFree(GetProcessHeap(), 0, block); }
+void release(void*, void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
-// The table, with the open for reading that shares the file or keeps it alone.
-constexpr SystemCalls callsReadingBy(SystemResult (*openToRead)(const char* name, FileHandle* file)) {
-    return SystemCalls{
-        openToRead,       openForUpdating, createOrReplace, fileSize,      seekFile,   readFile,
-        writeFile,        writeAt,         writeRepeatedAt, setFileLength, flushFile,  flushAhead,
-        closeFile,        fileStatus,      renameReplacing, renameUnflushed, flushWritten, removeFile,
-        freeSpace,        setCurrentFolder, readFolder,     makeFolder,    removeFolder, lockFolder,
-        unlockFolder,     runProgram,      allocate,        release,
-    };
+// The platform keeps nothing of a run's: no call looks at its context.
+constexpr SystemCallTable kNativeTable = {
+    .openForReading = openForReading,
+    .openForUpdating = openForUpdating,
+    .createOrReplace = createOrReplace,
+    .fileSize = fileSize,
+    .seekFile = seekFile,
+    .readFile = readFile,
+    .writeFile = writeFile,
+    .writeAt = writeAt,
+    .writeRepeatedAt = writeRepeatedAt,
+    .setFileLength = setFileLength,
+    .flushFile = flushFile,
+    .flushAhead = flushAhead,
+    .closeFile = closeFile,
+    .fileStatus = fileStatus,
+    .renameReplacing = renameReplacing,
+    .renameUnflushed = renameUnflushed,
+    .flushWritten = flushWritten,
+    .removeFile = removeFile,
+    .freeSpace = freeSpace,
+    .setCurrentFolder = setCurrentFolder,
+    .readFolder = readFolder,
+    .makeFolder = makeFolder,
+    .removeFolder = removeFolder,
+    .lockFolder = lockFolder,
+    .unlockFolder = unlockFolder,
+    .runProgram = runProgram,
+    .allocate = allocate,
+    .release = release,
+};
+
+// The same, but a file read is this run's alone.
+constexpr SystemCallTable exclusiveTable() {
+    SystemCallTable table = kNativeTable;
+    table.openForReading = openForReadingAlone;
+    return table;
 }
+
+constexpr SystemCallTable kExclusiveTable = exclusiveTable();
 
 }  // namespace
 
-const SystemCalls kNativeSystemCalls = callsReadingBy(openForReading);
-const SystemCalls kExclusiveSystemCalls = callsReadingBy(openForReadingAlone);
+constinit const SystemCalls kNativeSystemCalls{kNativeTable, nullptr};
+constinit const SystemCalls kExclusiveSystemCalls{kExclusiveTable, nullptr};

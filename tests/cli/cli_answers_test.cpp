@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kBomberman = 33;  // an audio track, then a data track
 constexpr uint64_t kAudioTrack = 7077212;
 constexpr uint64_t kDataTrack = 636928;
 
@@ -110,7 +109,7 @@ TEST(Answers, ErrorsSayWhatIsWrong) {
     // Without --for or --format the export is redump's own, as its help says.
     CliRun exported = trackmend("export 33 " + set.path + " --out " + set.path + "/out");
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(quietly("test -f '" + set.path + "/out/Bomberman '\\''94 Taikenban (J).cue'"), 0);
+    EXPECT_EQ(quietly("test -f '" + set.path + "/out/Bomberman '\\''94 (Japan) (Sample).cue'"), 0);
 }
 
 // A FLAC that does not decode is never silence: its other tracks still tell

@@ -351,7 +351,7 @@ TEST_F(Decoding, AFlacSetAtItsSizesHasOneStatusEverywhereAndIsDecodedOncePerRun)
                              : trackmend(c.arguments);
         EXPECT_EQ(done.exitCode, 1) << done.out << done.err;
         if (c.arguments.find("--json") == std::string::npos) {
-            EXPECT_NE(done.err.find("but 1 track(s) are compressed: 'trackmend repair'\ndecodes each into its WAV file "
+            EXPECT_NE(done.err.find("but 1 track(s) are compressed: 'trackmend repair' decodes each into its WAV file "
                                     "first.\n"),
                       std::string::npos)
                 << done.err;
@@ -398,7 +398,7 @@ TEST_F(Decoding, AMissingDecoderLibraryIsNamedAsTheTracksReason) {
     }
     CliRun text = trackmendAs(without, "check " + set.path);
     EXPECT_NE(text.out.find("1 compressed track(s) cannot be decoded here: the decoder library each needs is missing "
-                            "or\nincomplete (the reason above names it); install it and scan the folder again.\n"),
+                            "or incomplete (the reason above names it); install it and scan the folder again.\n"),
               std::string::npos)
         << text.out;
     EXPECT_EQ(text.out.find("replace each with a whole file"), std::string::npos) << text.out;
@@ -435,8 +435,8 @@ TEST_F(Decoding, WavesAtTheirSizeInAnotherLayoutOrFormatAreNotPassed) {
         const char* status;   // of the track in check's JSON
     } cases[] = {
         {"ffmpeg's LIST chunk", "-c:a pcm_s16le", 1,
-         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio, which does not\n"
-         "\tstart at byte 44: a repair writes it again with the 44-byte header of CD audio.\n",
+         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio, which does not "
+         "start at byte 44: a repair writes it again with the 44-byte header of CD audio.\n",
          "layout"},
         {"48 kHz", "-ar 48000 -c:a pcm_s16le", 3,
          "Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left unchanged.\n", "format"},

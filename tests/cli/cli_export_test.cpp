@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kBomberman = 33;  // an audio track, then a data track
 const std::string kTitle = "Bomberman '94 Taikenban (J)";
+// What an export names its files: its disc's name in redump's list of 2020.
+const std::string kExported = "Bomberman '94 (Japan) (Sample)";
 
 // The set of row 33 at its sizes with random content, which chdman takes a
 // while to compress.
@@ -77,7 +79,7 @@ pid_t startExport(const std::string& command) {
 TEST(Export, AChdExportKilledAtAnyMomentLeavesAVerifiedChdOrNone) {
     SetFolder set({});
     writeRandomSet(set.path);
-    std::string out = set.path + "/out", chd = out + "/" + kTitle + ".chd";
+    std::string out = set.path + "/out", chd = out + "/" + kExported + ".chd";
     std::string command = std::string(TRACKMEND_CLI) + " export 33 " + set.path + " --format chd --out " + out;
 
     pid_t child = startExport(command);
@@ -109,19 +111,20 @@ TEST(Export, AChdExportKilledAtAnyMomentLeavesAVerifiedChdOrNone) {
     // but its CHD.
     usleep(200 * 1000);
     EXPECT_EQ(trackmend("export 33 " + set.path + " --format chd --out " + out).exitCode, 0);
-    EXPECT_EQ(quietly("test \"$(ls -A " + out + ")\" = " + shellWord(kTitle + ".chd")), 0);
+    EXPECT_EQ(quietly("test \"$(ls -A " + out + ")\" = " + shellWord(kExported + ".chd")), 0);
 }
 
 // A repair stopped at its sheet's rename leaves its draft in the set's
 // folder; an export into that folder takes it for no export of its own and
-// leaves the set's sheet alone.
+// leaves the set's sheet alone, here under the name the export's sheet has.
 TEST(Export, AnExportReplacesOnlyFilesItWrote) {
     SetFolder set({});
     writeRandomSet(set.path);
-    std::string sheet = set.path + "/" + kTitle + ".cue";
+    std::string repaired = set.path + "/" + kTitle + ".cue", sheet = set.path + "/" + kExported + ".cue";
     ASSERT_EQ(trackmend("repair 33 " + set.path).exitCode, 0);
+    ASSERT_EQ(quietly("mv " + shellWord(repaired) + " " + shellWord(sheet)), 0);
     std::string ours = fileBytes(sheet);
-    ASSERT_EQ(quietly("cp " + shellWord(sheet) + " " + shellWord(sheet + ".partial")), 0);
+    ASSERT_EQ(quietly("cp " + shellWord(sheet) + " " + shellWord(repaired + ".partial")), 0);
 
     CliRun exported = trackmend("export 33 " + set.path + " --format bin --out " + set.path);
     EXPECT_EQ(exported.exitCode, 1);
@@ -133,8 +136,8 @@ TEST(Export, AnExportReplacesOnlyFilesItWrote) {
     // --force replaces an export's own files, never the set's sheet.
     CliRun forced = trackmend("export 33 " + set.path + " --format bin --force --out " + set.path);
     EXPECT_EQ(forced.exitCode, 1);
-    EXPECT_NE(forced.err.find(kTitle + ".cue' names files this export does not write (it may be the set's own "
-                                       "sheet); it was left\n\tunchanged and nothing was written.\n"),
+    EXPECT_NE(forced.err.find(kExported + ".cue' names files this export does not write (it may be the set's own "
+                                       "sheet); it was left unchanged and nothing was written.\n"),
               std::string::npos)
         << forced.err;
     EXPECT_EQ(fileBytes(sheet), ours);
@@ -156,7 +159,7 @@ TEST(Export, CompressedTracksAreDecodedByARepairFirst) {
         CliRun exported = trackmend("export 33 " + set.path + " --format " + format + " --out " + set.path + "/out");
         EXPECT_EQ(exported.exitCode, 1);
         EXPECT_NE(exported.err.find("No size-mismatch errors were detected, but 1 track(s) are compressed: "
-                                    "'trackmend repair'\ndecodes each into its WAV file first.\ntrackmend export: "
+                                    "'trackmend repair' decodes each into its WAV file first.\ntrackmend export: "
                                     "the set is not at its title's sizes as WAV and ISO files; run 'trackmend repair' "
                                     "first. Nothing was written.\n"),
                   std::string::npos)
@@ -173,7 +176,7 @@ TEST(Export, CompressedTracksAreDecodedByARepairFirst) {
 TEST(Export, WhatChdmanSaysReachesTheUser) {
     SetFolder set({});
     writeRandomSet(set.path);
-    std::string out = set.path + "/back\\slash \"quoted\"", chd = out + "/" + kTitle + ".chd";
+    std::string out = set.path + "/back\\slash \"quoted\"", chd = out + "/" + kExported + ".chd";
     std::string command = std::string(TRACKMEND_CLI) + " export 33 " + set.path + " --format chd --force --out \"$0\"";
     std::string err = set.path + "/err";
     auto exportInto = [&](const std::string& environment) {
@@ -193,6 +196,6 @@ TEST(Export, WhatChdmanSaysReachesTheUser) {
                                   "\tError: output file exists\n\tFatal error occurred: 1\n"),
               std::string::npos)
         << fileBytes(err);
-    EXPECT_EQ(quietly("test \"$(ls -A " + shellWord(out) + ")\" = " + shellWord(kTitle + ".chd")), 0);
+    EXPECT_EQ(quietly("test \"$(ls -A " + shellWord(out) + ")\" = " + shellWord(kExported + ".chd")), 0);
     EXPECT_EQ(quietly("chdman verify -i " + shellWord(chd)), 0);
 }

@@ -225,8 +225,8 @@ TEST(Json, TitlesShowCheckAndRepairAsScriptsReadThem) {
                     "everyTrack": true}]})json";
     EXPECT_EQ(shown, nlohmann::json::parse(bikini));
     // A disc whose audio tracks redump's list of every track lacks.
-    nlohmann::json deden = nlohmann::json::parse(trackmend("show 77 --json").out);
-    EXPECT_EQ(deden["redump"][0]["everyTrack"], false);
+    nlohmann::json develo = nlohmann::json::parse(trackmend("show 82 --json").out);
+    EXPECT_EQ(develo["redump"][0]["everyTrack"], false);
 
     SetFolder set({{"Bikini.iso", 9205760 - 2048}});
     CliRun checked = trackmend("check 26 --json " + set.path);

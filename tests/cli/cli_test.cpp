@@ -2,6 +2,7 @@
 #include "cli/cli_support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,10 +34,38 @@ TEST(Cli, ShowPrintsTheSpecificationWithPlainLineEnds) {
         EXPECT_EQ(run.err, "");
     }
     // The built-in data says which discs it holds the audio tracks of.
-    CliRun deden = trackmend("show 77");
-    EXPECT_EQ(deden.out.substr(deden.out.find("Redump:")),
-              "Redump:\tTengai Makyou - Deden no Den (Japan) (its data track's checksums alone: redump's list of every "
-              "track lacks the disc)\n");
+    CliRun develo = trackmend("show 82");
+    EXPECT_EQ(develo.out.substr(develo.out.find("Redump:")),
+              "Redump:\tDevelo - Starter Kit - BASIC-hen (Japan) (its data track's checksums alone: redump's list of "
+              "every track lacks the disc)\n");
+}
+
+// A dump that several titles fit alike is listed under each, saying so; a
+// disc that only redump's list of 2020 has says that its DAT lacks it.
+TEST(Cli, ShowSaysWhatADumpIsOfTheTitle) {
+    struct Case {
+        const char* title;
+        const char* ending;
+    } cases[] = {
+        {"292",
+         "Redump:\tPC Engine Hyper Catalog CD-ROM 6 - 1994 Summer (Japan) (Disc B)\n"
+         "Redump:\tPC Engine Hyper Catalog CD-ROM - 1994 Summer (Japan) (Disc B) (fits titles 286 and 292 alike: its "
+         "data track's checksums alone)\n"},
+        {"286", "bytes\nRedump:\tPC Engine Hyper Catalog CD-ROM - 1994 Summer (Japan) (Disc B) (fits titles 286 and 292 "
+                "alike: its data track's checksums alone)\n"},
+        {"33", "bytes\nRedump:\tBomberman '94 (Japan) (Sample) (redump's list of 2020 alone: its DAT has no such disc)\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = trackmend(std::string("show ") + c.title);
+        std::string ending = c.ending;
+        EXPECT_EQ(run.exitCode, 0) << c.title;
+        ASSERT_GE(run.out.size(), ending.size()) << c.title;
+        EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending) << c.title;
+    }
+    nlohmann::json tokimeki = nlohmann::json::parse(trackmend("show 450 --json").out)["redump"];
+    ASSERT_EQ(tokimeki.size(), 1u);
+    EXPECT_EQ(tokimeki[0]["fits"], nlohmann::json::parse("[449, 450, 451, 452, 453, 454]"));
+    EXPECT_EQ(nlohmann::json::parse(trackmend("show 33 --json").out)["redump"][0]["inDat"], false);
 }
 
 TEST(Cli, TitlesAreShownInUtf8) {

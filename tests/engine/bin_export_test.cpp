@@ -22,6 +22,7 @@
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -135,11 +136,11 @@ void BinExport::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) 
         scan();
         uint32_t failures;
         {
-            FakeSystemScope system;
-            (system.fake.*arm)(n, diskFullCode());
+            FakeSystem system;
+            (system.*arm)(n, diskFullCode());
             TestRun run(system.calls());
             failures = exportTo(run, target(), ExistingFiles::kKept);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         if (failures > 0) {
             TestRun run;
@@ -172,6 +173,43 @@ TEST_F(BinExport, OneBinForTheDiscHoldsEveryTrackAndSurvivesEveryStop) {
     sweep(&FakeSystem::failOnly, "failed");
 }
 
+#ifndef _WIN32
+// A loss of power at any moment of an export, in either BIN layout, the disk
+// as the system's promises leave it (support/disk_model.h): no file stands
+// under its name with bytes that never reached the disk, and the next run
+// (without leave to replace files) ends with the bytes of an export never
+// cut.
+TEST_F(BinExport, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    for (BinFiles layoutFiles : {BinFiles::kOnePerTrack, BinFiles::kOneForTheDisc}) {
+        if (layoutFiles == BinFiles::kOneForTheDisc) useOneBin();
+        SCOPED_TRACE(names()[0]);
+        PowerCutSweep sweep;
+        sweep.folders = {target()};
+        sweep.prepare = [&] {
+            std::filesystem::remove_all(target());
+            std::filesystem::create_directory(target());
+        };
+        sweep.run = [&](const SystemCalls& system) {
+            TestRun run(system);
+            exportTo(run, target(), ExistingFiles::kKept);
+        };
+        sweep.finish = [&](const SystemCalls& system) {
+            bool whole = true;
+            for (size_t i = 0; i < names().size(); ++i) whole = whole && fileExists(target() + names()[i]);
+            if (!whole) {
+                TestRun run(system);
+                EXPECT_EQ(exportTo(run, target(), ExistingFiles::kKept), 0u) << run.text();
+            }
+            expectExported();
+        };
+        PowerCuts cuts = sweepPowerCuts(sweep);
+        EXPECT_GE(cuts.calls, kLeastExportCalls);
+        EXPECT_GE(cuts.disks, 4);
+        EXPECT_TRUE(cuts.unwritten.empty()) << cuts.unwrittenLines();
+    }
+}
+#endif
+
 // Every file is on the disk before any takes its name, so a crash never
 // leaves a named file short; and the BIN files are flushed together after the
 // last is written, so that the disk takes one while the next is written.
@@ -183,9 +221,9 @@ TEST_F(BinExport, EveryFileIsFlushedBeforeAnyIsNamedTheBinsTogether) {
         std::filesystem::create_directory(target());
         std::vector<Call> calls;
         {
-            FakeSystemScope scope;
-            scope.fake.beforeCall = [&calls](Call call, int) { calls.push_back(call); };
-            TestRun run(scope.calls());
+            FakeSystem system;
+            system.beforeCall = [&calls](Call call, int) { calls.push_back(call); };
+            TestRun run(system.calls());
             ASSERT_EQ(exportTo(run, target(), ExistingFiles::kKept), 0u) << run.text();
         }
         auto firstRename = std::find(calls.begin(), calls.end(), Call::kRenameReplacing);
@@ -203,8 +241,8 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
     writeBytes(sheet, "mine");
     TestRun run(kNativeSystemCalls, Controls::kCommandLine);
     EXPECT_EQ(exportTo(run, target(), ExistingFiles::kKept), 1u);
-    ASSERT_EQ(run.kinds(), std::vector<EventKind>{EventKind::kExistsAlready});
-    EXPECT_EQ(run.events()[0].name, sheet);
+    ASSERT_EQ(run.kinds(), std::vector<EventKind>{kindOf<event::ExistsAlready>});
+    EXPECT_EQ(run.first<event::ExistsAlready>().path, sheet);
     EXPECT_EQ(run.text(), "Error:\t'" + sheet + "' exists already; nothing was written (--force replaces it).\r\n");
     EXPECT_EQ(readBytes(sheet), "mine");
     EXPECT_FALSE(fileExists(target() + names()[0]));
@@ -217,13 +255,13 @@ TEST_F(BinExport, AFileOfTheSameNameIsReplacedOnlyWhenAsked) {
 // system's reason, and nothing is written.
 TEST_F(BinExport, AChdExportThatCannotMakeItsWorkFolderSaysWhy) {
     std::filesystem::create_directory(target());
-    FakeSystemScope scope;
-    scope.fake.failAt(Call::kMakeFolder, 1, accessDeniedCode());
-    TestRun run(scope.calls());
+    FakeSystem system;
+    system.failAt(Call::kMakeFolder, 1, accessDeniedCode());
+    TestRun run(system.calls());
     EXPECT_EQ(exportChd(run, job(target().c_str(), ExistingFiles::kKept), ToolOutput::kKeptForErrors), 1u);
-    EXPECT_EQ(scope.fake.count(Call::kRunProgram), 0);
-    ASSERT_EQ(run.kinds(), std::vector<EventKind>{EventKind::kCannotMakeWorkFolder});
-    EXPECT_EQ(run.events()[0].errorCode, accessDeniedCode());
+    EXPECT_EQ(system.count(Call::kRunProgram), 0);
+    ASSERT_EQ(run.kinds(), std::vector<EventKind>{kindOf<event::CannotMakeWorkFolder>});
+    EXPECT_EQ(run.first<event::CannotMakeWorkFolder>().errorCode, accessDeniedCode());
     EXPECT_EQ(run.text(), "Error:\tCannot make a work folder in '" + target() + "'; nothing was written : " +
                               systemText(accessDeniedCode()));
     EXPECT_TRUE(std::filesystem::is_empty(target()));

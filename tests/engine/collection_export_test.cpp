@@ -19,6 +19,7 @@
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -28,8 +29,10 @@
 
 namespace {
 
-constexpr int kRow = 33;  // an audio track, then a data track
-const std::string kGame = std::string("Bomberman '94 Taikenban (J)") + kPathSeparator;
+constexpr int kRow = 33;       // an audio track, then a data track
+constexpr int kOtherRow = 77;  // "Deden no Den (J)": the same
+// The folder and files of its export, named as redump's list of 2020 names its disc.
+const std::string kGame = std::string("Bomberman '94 (Japan) (Sample)") + kPathSeparator;
 
 class CollectionExportSweep : public ::testing::Test {
 protected:
@@ -89,10 +92,10 @@ TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
         std::filesystem::create_directory(target);
         CollectionExport first{};
         {
-            FakeSystemScope system;
-            system.fake.stopFrom(n, diskFullCode());
+            FakeSystem system;
+            system.stopFrom(n, diskFullCode());
             first = exportOnce(system.calls(), target, batched);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         // A run stopped once its record said ended, writing the record's
         // copy, has exported the set all the same.
@@ -109,7 +112,7 @@ TEST_F(CollectionExportSweep, AnExportStoppedAtAnyCallIsFinishedByTheNextRun) {
         std::string names;
         for (const auto& [name, bytes] : files) names += name + " " + std::to_string(bytes.size()) + "\n";
         EXPECT_TRUE(files == reference) << "the files differ from a run never stopped:\n" << names;
-        EXPECT_NE(record.find(kGame + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
+        EXPECT_NE(record.find(kGame + "Bomberman '94 (Japan) (Sample).cue\t"), std::string::npos) << record;
         if (HasFailure() || n > calls) break;
     }
     EXPECT_GE(calls, 20);
@@ -123,8 +126,8 @@ TEST_F(CollectionExportSweep, ABatchNamesNoFileBeforeItsSetIsBegunOnTheDiskNorEn
     std::string begun = set.folder + "\tmister\t\t";
     std::vector<std::string> seen;
     {
-        FakeSystemScope system;
-        system.fake.beforeCall = [&](Call call, int) {
+        FakeSystem system;
+        system.beforeCall = [&](Call call, int) {
             if (call != Call::kRenameUnflushed && call != Call::kFlushWritten) return;
             std::string record = std::filesystem::exists(recordPath) ? readBytes(recordPath) : "";
             bool markedBegun = record.find(set.folder + "\tmister\t\t0\t") != std::string::npos;
@@ -140,7 +143,7 @@ TEST_F(CollectionExportSweep, ABatchNamesNoFileBeforeItsSetIsBegunOnTheDiskNorEn
     EXPECT_EQ(seen, (std::vector<std::string>{"flush begun", "rename begun", "rename begun", "rename begun",
                                               "flush begun"}));
     std::string record = readBytes(recordPath);
-    EXPECT_NE(record.find(kGame + "Bomberman '94 Taikenban (J).cue\t"), std::string::npos) << record;
+    EXPECT_NE(record.find(kGame + "Bomberman '94 (Japan) (Sample).cue\t"), std::string::npos) << record;
     EXPECT_EQ(record.find(set.folder + "\tmister\t\t0\t"), std::string::npos) << record;
 }
 
@@ -179,8 +182,8 @@ TEST_F(CollectionExportSweep, ARecordLostOrUnreadableIsReadFromItsCopy) {
         std::filesystem::remove(copyPath);
         if (damage.record != "-") writeBytes(recordPath, damage.record);
         if (damage.copy != "-") writeBytes(copyPath, damage.copy);
-        FakeSystemScope system;
-        if (damage.readFails) system.fake.failAt(Call::kReadFile, 1, diskFullCode());
+        FakeSystem system;
+        if (damage.readFails) system.failAt(Call::kReadFile, 1, diskFullCode());
         ExportRecord record;
         Attempt loaded = record.load(system.calls(), target);
         EXPECT_EQ(loaded.done, damage.loaded);
@@ -199,3 +202,82 @@ TEST_F(CollectionExportSweep, ARecordLostOrUnreadableIsReadFromItsCopy) {
         EXPECT_EQ(readBytes(copyPath), written);
     }
 }
+#ifndef _WIN32
+// A loss of power at any moment, the disk as the system's promises leave it
+// (support/disk_model.h): a set's files placed at once, or two sets in one
+// batch put in place together, as export --library settles them. The next
+// run ends with the files of a run never cut and a record that names them,
+// whatever the cut left.
+TEST_F(CollectionExportSweep, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    TemporaryFolder other;
+    writeTitleSet(other, kOtherRow);
+    TestRun listed;
+    SetListing otherSet = listTrackFiles(listed, other.path().c_str(), compressedTracks());
+    std::vector<RedumpEntry> otherEntries = builtInRedumpEntries(kOtherRow);
+    for (bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "two sets in a batch" : "each set at once");
+        std::string target = out.path() + "collection/";
+        // The sets exported, as one walk of a library exports them; batched,
+        // both put in place by one settling, each at once alone (its calls
+        // are one set's over again).
+        std::vector<const SetListing*> sets = {&set};
+        if (batched) sets.push_back(&otherSet);
+        // What each came to, as the export first tells it.
+        auto exportSets = [&](const SystemCalls& system) {
+            std::vector<CollectedAs> done;
+            ExportRecord record;
+            if (!record.load(system, target)) return done;
+            TestRun run(system);
+            ExportBatch batch(&record);
+            std::vector<std::string> folders;
+            for (const SetListing* listing : sets) {
+                bool first = listing == &set;
+                DeviceExportRequest request{*listing, first ? kRow : kOtherRow, *deviceLayoutNamed("mister"), target,
+                                            first ? entries : otherEntries, ExistingFiles::kKept,
+                                            ToolOutput::kKeptForErrors};
+                done.push_back(exportToCollection(run, request, &record, false, batched ? &batch : nullptr).as);
+                folders.push_back(listing->folder);
+            }
+            if (batched) batch.place(system, folders);
+            return done;
+        };
+        std::map<std::string, std::string> wanted;
+        PowerCutSweep sweep;
+        // The sets are only read: a change there the model does not see
+        // fails the sweep.
+        sweep.folders = {target};
+        sweep.prepare = [&] {
+            std::filesystem::remove_all(target);
+            std::filesystem::create_directory(target);
+        };
+        sweep.run = [&](const SystemCalls& system) {
+            exportSets(system);
+            wanted = filesUnder(target);
+        };
+        sweep.finish = [&](const SystemCalls& system) {
+            exportSets(system);
+            EXPECT_EQ(exportSets(system), std::vector<CollectedAs>(sets.size(), CollectedAs::kAlreadyThere));
+            std::map<std::string, std::string> files = filesUnder(target);
+            std::string record = files[ExportRecord::kFileName];
+            EXPECT_EQ(files[ExportRecord::kCopyName], record) << "the record's copy says otherwise";
+            files.erase(ExportRecord::kFileName);
+            files.erase(ExportRecord::kCopyName);
+            std::map<std::string, std::string> expected = wanted;
+            expected.erase(ExportRecord::kFileName);
+            expected.erase(ExportRecord::kCopyName);
+            EXPECT_TRUE(files == expected) << "the files differ from a run never cut";
+            for (const SetListing* listing : sets) {
+                EXPECT_NE(record.find(listing->folder + "\tmister\t"), std::string::npos) << record;
+                EXPECT_EQ(record.find(listing->folder + "\tmister\t\t"), std::string::npos) << "left begun";
+            }
+        };
+        PowerCuts cuts = sweepPowerCuts(sweep);
+        EXPECT_GE(cuts.calls, batched ? 40 : 20);
+        EXPECT_GE(cuts.disks, 10);
+        // The drafts are on the disk before any takes its name, and a name
+        // is ended in the record only once its rename is: at no cut does a
+        // file stand under its name without its bytes.
+        EXPECT_TRUE(cuts.unwritten.empty()) << cuts.unwrittenLines();
+    }
+}
+#endif

@@ -16,6 +16,7 @@
 #include "scan/size_comparison.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -185,11 +186,11 @@ void CrashRecovery::sweep(void (FakeSystem::*arm)(int, uint32_t), const char* wh
         SetListing set = scan();
         ASSERT_EQ(compareWithTitle(set, kRow), ScanOutcome::kSizesWrong);
         {
-            FakeSystemScope system;
-            (system.fake.*arm)(n, diskFullCode());
+            FakeSystem system;
+            (system.*arm)(n, diskFullCode());
             TestRun run(system.calls());
             repair(run, &set);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         EXPECT_EQ(scanAndRepair(), 0u) << report;
         expectWholeSetRepaired();
@@ -206,3 +207,36 @@ TEST_F(CrashRecovery, ARepairStoppedAtAnyCallIsFinishedByTheNextRun) { sweep(&Fa
 // One failing call anywhere (a full disk, a refused open) and the run goes
 // on; the next run ends the work.
 TEST_F(CrashRecovery, ARepairWithOneFailingCallIsFinishedByTheNextRun) { sweep(&FakeSystem::failOnly, "failed"); }
+
+#ifndef _WIN32
+// A loss of power at any moment of the repair, the disk as the system's
+// promises leave it (support/disk_model.h): the sheet and every track are
+// whole under their names or as they were, and the next repair ends where
+// one never cut does. A sheet on the disk speaks of a set repaired whole:
+// the tracks changed in place reach the disk before it, so that what a
+// device reads before the next run, and the repair's success, are true.
+TEST_F(CrashRecovery, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    PowerCutSweep sweep;
+    sweep.folders = {folder.path()};
+    sweep.prepare = [this] { makeSet(); };
+    sweep.run = [this](const SystemCalls& system) {
+        SetListing set = scan();
+        TestRun run(system);
+        repair(run, &set);
+    };
+    sweep.finish = [this](const SystemCalls& system) {
+        if (fileExists(folder.file("A. III (J).cue"))) {
+            SCOPED_TRACE("the sheet found after the cut");
+            expectWholeSetRepaired();
+        }
+        SetListing set = scan();
+        TestRun run(system);
+        EXPECT_EQ(repair(run, &set), 0u) << run.text();
+        expectWholeSetRepaired();
+    };
+    PowerCuts cuts = sweepPowerCuts(sweep);
+    EXPECT_GE(cuts.calls, 6 * 3 + 5);
+    EXPECT_GE(cuts.disks, 4);
+    EXPECT_TRUE(cuts.unwritten.empty()) << cuts.unwrittenLines();
+}
+#endif

@@ -150,10 +150,10 @@ TEST_F(CueSheet, TheLongestNameTheScanRecordsIsWrittenWhole) {
 
 TEST_F(CueSheet, ASheetThatCannotBeCreatedChangesNoName) {
     prepare(300, {"track-01.wav", "track-02.wav", "track-03.wav"});
-    FakeSystemScope system;
-    system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
+    FakeSystem system;
+    system.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(writeSheet(system.calls()), 0);
-    EXPECT_EQ(kinds, std::vector<EventKind>{EventKind::kCannotOpenSheet});
+    EXPECT_EQ(kinds, std::vector<EventKind>{kindOf<event::CannotOpenSheet>});
     EXPECT_EQ(report, "Error: Cannot open 'Sheet.cue' file for writing : " + systemText(accessDeniedCode()));
     EXPECT_STREQ(set.files[0].name, "track-01.wav");
     EXPECT_FALSE(fileExists(folder.file("Sheet.cue")));
@@ -172,20 +172,20 @@ TEST_F(CueSheet, AFailedWriteLeavesTheOldSheetWhole) {
         EventKind event;
         const char* message;
     } cases[] = {
-        {"failed write", Call::kWriteFile, 1, false, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
-        {"short write", Call::kWriteFile, 1, true, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
-        {"flush", Call::kFlushFile, 1, false, 1, EventKind::kSheetWriteFailed, "Error: Write operation failed : "},
-        {"rename", Call::kRenameReplacing, 1, false, 1, EventKind::kCannotPutSheetInPlace,
+        {"failed write", Call::kWriteFile, 1, false, 1, kindOf<event::SheetWriteFailed>, "Error: Write operation failed : "},
+        {"short write", Call::kWriteFile, 1, true, 1, kindOf<event::SheetWriteFailed>, "Error: Write operation failed : "},
+        {"flush", Call::kFlushFile, 1, false, 1, kindOf<event::SheetWriteFailed>, "Error: Write operation failed : "},
+        {"rename", Call::kRenameReplacing, 1, false, 1, kindOf<event::CannotPutSheetInPlace>,
          "Error: Cannot put the new sheet in the place of 'Sheet.cue' : "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(folder.file("Sheet.cue"), "the old sheet");
         prepare(300, {"a.wav", "b.wav", "c.wav"});
-        FakeSystemScope system;
-        system.fake.failAt(c.call, c.failOn, diskFullCode(), c.shortTransfer);
+        FakeSystem system;
+        system.failAt(c.call, c.failOn, diskFullCode(), c.shortTransfer);
         EXPECT_EQ(writeSheet(system.calls()), 0);
-        EXPECT_EQ(system.fake.count(Call::kWriteFile), c.writes);
+        EXPECT_EQ(system.count(Call::kWriteFile), c.writes);
         EXPECT_EQ(kinds, std::vector<EventKind>{c.event});
         EXPECT_EQ(report, c.message + systemText(diskFullCode()));
         EXPECT_EQ(sheet(), "the old sheet");

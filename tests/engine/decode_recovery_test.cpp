@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "scan/track_scan.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/wave_files.h"
@@ -39,11 +40,11 @@ void sweep(void (FakeSystem::*arm)(int, uint32_t), const char* what) {
         SetListing listing = listSet(set, run);
         ASSERT_EQ(listing.count, 2u) << run.text();
         {
-            FakeSystemScope system;
-            (system.fake.*arm)(n, diskFullCode());
+            FakeSystem system;
+            (system.*arm)(n, diskFullCode());
             TestRun faulted(system.calls());
             decodeCompressedTracks(faulted, &listing, kRow, kLimit, 1);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         SetListing again = listSet(set, run);
         DecodeOutcome outcome = decodeCompressedTracks(run, &again, kRow, kLimit, 1);
@@ -93,3 +94,41 @@ TEST(DecodeRecovery, ALengthIsMeasuredForEachListing) {
     EXPECT_EQ(second.files[0].fault.kind, DecodeFaultKind::kLostSync);  // libFLAC meets the cut mid-frame
     EXPECT_TRUE(run.events().empty());
 }
+
+#ifndef _WIN32
+// A loss of power at any moment of the decode, the disk as the system's
+// promises leave it (support/disk_model.h): the WAV file is whole under its
+// name or not there, and the next run ends with it whole.
+TEST(DecodeRecovery, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    std::string encoded = std::string(TRACKMEND_ENCODED) + kPathSeparator + "Track-01.mp3";
+    std::string mp3 = readBytes(encoded), audio = readBytes(encoded + ".raw");
+    TemporaryFolder set;
+    PowerCutSweep sweep;
+    sweep.folders = {set.path()};
+    sweep.prepare = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(set.path())) std::filesystem::remove(entry);
+        writeBytes(set.file("Track-01.mp3"), mp3);
+        writeSizedFile(set.file("Track-02.iso"), 636928);
+    };
+    sweep.run = [&](const SystemCalls& system) {
+        TestRun run(system);
+        SetListing listing = listSet(set, run);
+        decodeCompressedTracks(run, &listing, kRow, kLimit, 1);
+    };
+    sweep.finish = [&](const SystemCalls& system) {
+        TestRun run(system);
+        SetListing again = listSet(set, run);
+        DecodeOutcome outcome = decodeCompressedTracks(run, &again, kRow, kLimit, 1);
+        EXPECT_EQ(outcome.failures, 0u) << run.text();
+        std::string wave = readBytes(set.file("Track-01.wav"));
+        ASSERT_EQ(wave.size(), kWaveSize) << run.text();
+        EXPECT_TRUE(wave.compare(44, audio.size(), audio) == 0) << "the audio is not the decoder's";
+        EXPECT_FALSE(std::filesystem::exists(set.file("Track-01.wav.partial")));
+        EXPECT_TRUE(readBytes(set.file("Track-01.mp3")) == mp3);
+    };
+    PowerCuts cuts = sweepPowerCuts(sweep);
+    EXPECT_GE(cuts.calls, 10);
+    EXPECT_GE(cuts.disks, 4);
+    EXPECT_TRUE(cuts.unwritten.empty()) << cuts.unwrittenLines();
+}
+#endif

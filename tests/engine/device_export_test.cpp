@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -38,8 +39,8 @@ Stopped exportStopped(int row, const char* device, const std::string& out) {
     writeTitleSet(folder, row);
     TestRun scan;
     SetListing set = listTrackFiles(scan, folder.path().c_str(), compressedTracks());
-    FakeSystemScope fake;
-    fake.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
+    FakeSystem fake;
+    fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     TestRun run(fake.calls(), Controls::kCommandLine);
     std::vector<RedumpEntry> entries = builtInRedumpEntries(row);
     DeviceExportOutcome outcome = exportForDevice(
@@ -61,7 +62,7 @@ TEST(DeviceExport, AresFindsAUsGamesRegionInItsNameAndNoJapaneseGamesInItsPath) 
     Stopped japan = exportStopped(kJapan, "ares", games);
     EXPECT_EQ(japan.refusal, ExportRefusal::kDeviceCannotRead);
     EXPECT_EQ(japan.text, "Error:\t'" + games + "A.III. - A Ressha de Ikou III (Japan)' holds \"(USA)\", which makes "
-                          "ares take this game from Japan for one of the USA: export it\r\n\tinto another folder.\r\n"
+                          "ares take this game from Japan for one of the USA: export it into another folder.\r\n"
                           "Error:\tNothing was written.\r\n");
     EXPECT_FALSE(std::filesystem::exists(games));
     // Other devices take no region from the path.
@@ -114,10 +115,10 @@ TEST(DeviceExport, ATrackHeldOrShrunkWhileReadIsSaidForWhatItIs) {
     for (bool writing : {false, true}) {
         SCOPED_TRACE(writing ? "while written" : "while compared");
         writeTitleSet(folder, kRow);
-        FakeSystemScope fake;
+        FakeSystem fake;
         std::string iso = folder.file("Track-02.iso");
-        fake.fake.beforeCall = [&](Call call, int number) {
-            bool now = writing ? call == Call::kReadFile && fake.fake.count(Call::kCreateOrReplace) == 1
+        fake.beforeCall = [&](Call call, int number) {
+            bool now = writing ? call == Call::kReadFile && fake.count(Call::kCreateOrReplace) == 1
                                : call == Call::kReadFile && number == 1;
             if (now && std::filesystem::file_size(iso) == trackSize(kRow, 1)) {
                 std::filesystem::resize_file(iso, trackSize(kRow, 1) / 2);
@@ -141,8 +142,16 @@ TEST(DeviceExport, AFolderAnotherRunWritesIntoIsWaitedForOrLeft) {
     TestRun scan;
     SetListing set = listTrackFiles(scan, folder.path().c_str(), compressedTracks());
     std::vector<RedumpEntry> entries = builtInRedumpEntries(kJapan);
-    FolderLock other(kNativeSystemCalls);
-    ASSERT_TRUE(other.take(out.path().c_str(), false));
+    // The other run's lock, taken and let go on a thread of its own (on
+    // Windows a lock is its thread's).
+    std::promise<bool> held;
+    std::promise<void> letGo;
+    std::thread other([&out, &held, going = letGo.get_future()] {
+        FolderLock lock(kNativeSystemCalls);
+        held.set_value(bool(lock.take(out.path().c_str(), false)));
+        going.wait();
+    });
+    ASSERT_TRUE(held.get_future().get());
     DeviceExportRequest request{set, kJapan, *deviceLayoutNamed("redump"), out.path(), entries,
                                 ExistingFiles::kKept, ToolOutput::kKeptForErrors};
     request.folderLock = FolderLocking::kNotWaited;
@@ -153,13 +162,14 @@ TEST(DeviceExport, AFolderAnotherRunWritesIntoIsWaitedForOrLeft) {
     EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 
     request.folderLock = FolderLocking::kWaited;
-    std::thread ending([&other] {
+    std::thread ending([&letGo] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        other = FolderLock(kNativeSystemCalls);
+        letGo.set_value();
     });
     TestRun waited(kNativeSystemCalls, Controls::kCommandLine);
     EXPECT_EQ(exportForDevice(waited, request).refusal, ExportRefusal::kNone);
     ending.join();
+    other.join();
     EXPECT_EQ(waited.text().substr(0, waited.text().find("\r\n") + 2),
               "Waiting:\tAnother run is writing into '" + out.path() + "'; this one goes on when it has ended.\r\n");
     EXPECT_TRUE(fileExists(out.file("A.III. - A Ressha de Ikou III (Japan).cue")));

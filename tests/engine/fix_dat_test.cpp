@@ -111,24 +111,24 @@ TEST(FixDat, AStopAtAnyCallLeavesTheOldFileOrTheNewOneWhole) {
         SCOPED_TRACE("stopped at call " + std::to_string(n));
         writeBytes(path, older);
         {
-            FakeSystemScope scope;
-            scope.fake.stopFrom(n, diskFullCode());
-            (void)writeFixDat(scope.calls(), path, newer, dat);
-            calls = scope.fake.allCalls;
+            FakeSystem fake;
+            fake.stopFrom(n, diskFullCode());
+            (void)writeFixDat(fake.calls(), path, newer, dat);
+            calls = fake.allCalls;
         }
         std::string there = readBytes(path);
         EXPECT_TRUE(there == older || there == newer) << there.size() << " bytes";
         if (HasFailure() || n > calls) break;
     }
     EXPECT_GE(calls, 8);
-    FakeSystemScope scope;
+    FakeSystem fake;
     std::vector<Call> order;
-    scope.fake.beforeCall = [&order](Call call, int) {
+    fake.beforeCall = [&order](Call call, int) {
         if (call == Call::kFlushFile || call == Call::kRenameReplacing || call == Call::kOpenForUpdating) {
             order.push_back(call);
         }
     };
-    EXPECT_EQ(writeFixDat(scope.calls(), path, newer, dat).refusal, FixDatRefusal::kNone);
+    EXPECT_EQ(writeFixDat(fake.calls(), path, newer, dat).refusal, FixDatRefusal::kNone);
     EXPECT_EQ(readBytes(path), newer);
     EXPECT_FALSE(fileExists(path + ".partial"));
     EXPECT_EQ(order, (std::vector<Call>{Call::kFlushFile, Call::kRenameReplacing, Call::kOpenForUpdating,

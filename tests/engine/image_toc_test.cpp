@@ -101,14 +101,14 @@ TEST(ImageToc, TellsEachCallThatFailsWithItsCode) {
     writeBytes(folder.file("data.cue"), "FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
     writeBytes(folder.file("wave.cue"), "FILE \"t.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
 
-    FakeSystemScope sheet;
-    sheet.fake.failAt(Call::kOpenForReading, 1, accessDeniedCode());
+    FakeSystem sheet;
+    sheet.failAt(Call::kOpenForReading, 1, accessDeniedCode());
     ImageToc refused = readCueImage(sheet.calls(), folder.file("data.cue"));
     ASSERT_EQ(kindsOf(refused), std::vector<ImageIssueKind>{ImageIssueKind::kCannotRead});
     EXPECT_EQ(refused.issues[0].errorCode, accessDeniedCode());
 
-    FakeSystemScope header;
-    header.fake.failAt(Call::kOpenForReading, 2, accessDeniedCode());
+    FakeSystem header;
+    header.failAt(Call::kOpenForReading, 2, accessDeniedCode());
     ImageToc wave = readCueImage(header.calls(), folder.file("wave.cue"));
     ASSERT_EQ(kindsOf(wave), std::vector<ImageIssueKind>{ImageIssueKind::kCannotReadFile});
     EXPECT_EQ(wave.issues[0].errorCode, accessDeniedCode());
@@ -129,8 +129,8 @@ TEST(ImageToc, TellsEachCallThatFailsWithItsCode) {
         EXPECT_FALSE(reader.readUserData(0, 1, reinterpret_cast<uint8_t*>(&read[0])));
         EXPECT_EQ(reader.fault, ImageReadFault::kNotData);
     }
-    FakeSystemScope bytes;
-    bytes.fake.failAt(Call::kReadFile, 1, diskFullCode());
+    FakeSystem bytes;
+    bytes.failAt(Call::kReadFile, 1, diskFullCode());
     ImageReader reader(bytes.calls(), toc);
     EXPECT_FALSE(reader.readRaw(1, 2, reinterpret_cast<uint8_t*>(&read[0])));
     EXPECT_EQ(reader.fault, ImageReadFault::kCannotRead);
@@ -141,10 +141,10 @@ TEST(ImageToc, TellsEachCallThatFailsWithItsCode) {
 TEST(ImageToc, AChdmanThatCannotStartLeavesNoWorkFolder) {
     TemporaryFolder folder;
     writeSizedFile(folder.file("disc.chd"), 1000);
-    FakeSystemScope scope;
-    scope.fake.failAt(Call::kRunProgram, 1, accessDeniedCode());
+    FakeSystem system;
+    system.failAt(Call::kRunProgram, 1, accessDeniedCode());
     {
-        ImageReading reading = readChdImage(scope.calls(), folder.file("disc.chd"), folder.path());
+        ImageReading reading = readChdImage(system.calls(), folder.file("disc.chd"), folder.path());
         ASSERT_EQ(kindsOf(reading.toc), std::vector<ImageIssueKind>{ImageIssueKind::kChdmanCouldNotRun});
         EXPECT_EQ(reading.toc.issues[0].errorCode, accessDeniedCode());
     }

@@ -53,16 +53,16 @@ TEST_F(LibraryWalk, SetsComeInTheOrderOfTheirPaths) {
 TEST_F(LibraryWalk, EveryFolderThatCannotBeReadIsFoundWithItsCode) {
     int reads = 0;
     {
-        FakeSystemScope scope;
-        walkLibrary(scope.calls(), root.path(), [](const LibraryFolder&) {});
-        reads = scope.fake.count(Call::kReadFolder);
+        FakeSystem fake;
+        walkLibrary(fake.calls(), root.path(), [](const LibraryFolder&) {});
+        reads = fake.count(Call::kReadFolder);
     }
     for (int failing = 1; failing <= reads; ++failing) {
         SCOPED_TRACE("read " + std::to_string(failing) + " fails");
-        FakeSystemScope scope;
-        scope.fake.failAt(Call::kReadFolder, failing, accessDeniedCode());
+        FakeSystem fake;
+        fake.failAt(Call::kReadFolder, failing, accessDeniedCode());
         int unreadable = 0;
-        walkLibrary(scope.calls(), root.path(), [&unreadable](const LibraryFolder& entry) {
+        walkLibrary(fake.calls(), root.path(), [&unreadable](const LibraryFolder& entry) {
             if (entry.readable) return;
             ++unreadable;
             EXPECT_EQ(entry.errorCode, accessDeniedCode());
@@ -75,15 +75,15 @@ TEST_F(LibraryWalk, EveryFolderThatCannotBeReadIsFoundWithItsCode) {
 // A folder whose name came with letters replaced cannot be opened by it: it
 // is found as such, not read under a name that may be another folder's.
 TEST_F(LibraryWalk, AFolderWhoseNameIsLostIsFoundAndNotRead) {
-    FakeSystemScope scope;
-    scope.fake.lostNames.insert("deeper");
+    FakeSystem fake;
+    fake.lostNames.insert("deeper");
     std::vector<std::string> found;
-    walkLibrary(scope.calls(), root.path(), [&found](const LibraryFolder& entry) {
+    walkLibrary(fake.calls(), root.path(), [&found](const LibraryFolder& entry) {
         found.push_back(entry.path + (entry.readable ? "" : entry.nameLost ? " lost" : " unreadable"));
     });
     EXPECT_EQ(found, (std::vector<std::string>{folder("a b/"), folder("a/deeper/") + " lost", folder("b set/")}));
     // The root, "a", "a/no set here", "a b", "b set".
-    EXPECT_EQ(scope.fake.count(Call::kReadFolder), 5);
+    EXPECT_EQ(fake.count(Call::kReadFolder), 5);
 }
 
 // What the walk read is what a set is listed from, sizes and lost names
@@ -94,11 +94,11 @@ TEST_F(LibraryWalk, EachFolderIsReadOnceAndItsSetIsListedFromThatReading) {
     std::filesystem::create_directories(root.path() + "c lost");
     writeSizedFile(root.path() + "c lost/Track-01.iso", 2048);
     writeSizedFile(root.path() + "c lost/Track-02.wav", 44);
-    FakeSystemScope scope;
-    scope.fake.lostNames.insert("Track-02.wav");
+    FakeSystem fake;
+    fake.lostNames.insert("Track-02.wav");
     std::vector<std::string> listings;
-    walkLibrary(scope.calls(), root.path(), [this, &scope, &listings](const LibraryFolder& found) {
-        TestRun run(scope.calls());
+    walkLibrary(fake.calls(), root.path(), [this, &fake, &listings](const LibraryFolder& found) {
+        TestRun run(fake.calls());
         SetListing set = listFoundTracks(run, found.path.c_str(), found.entries, nullptr);
         std::string listing = found.path.substr(root.path().size()) + ":";
         if (set.error == ListingError::kNameLost) listing += " lost " + set.entryName;
@@ -115,5 +115,5 @@ TEST_F(LibraryWalk, EachFolderIsReadOnceAndItsSetIsListedFromThatReading) {
                             relative("c lost/") + ": lost Track-02.wav",
                         }));
     // The root, "a", "a/deeper", "a/no set here", "a b", "b set", "c lost".
-    EXPECT_EQ(scope.fake.count(Call::kReadFolder), 7);
+    EXPECT_EQ(fake.count(Call::kReadFolder), 7);
 }

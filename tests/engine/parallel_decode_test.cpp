@@ -14,6 +14,7 @@
 #include "decode/compressed_tracks.h"
 #include "platform/text.h"
 #include "scan/track_scan.h"
+#include "support/fake_system.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/title_sets.h"
@@ -36,12 +37,15 @@ TEST(ParallelDecode, TracksDecodedSideBySideEachGetTheirOwnBytes) {
     TestRun listed;
     SetListing listing = listTrackFiles(listed, set.path().c_str(), compressedTracks());
     // Events no one hears: a listener's lock would order the threads, and
-    // hide from the sanitizer what they reach without one.
+    // hide from the sanitizer what they reach without one. The threads
+    // share the run's fake, which each FLAC file is read through.
     UnheardEvents unheard;
-    DecodeOutcome outcome = decodeCompressedTracks(RunContext{kNativeSystemCalls, unheard}, &listing, kRow,
+    FakeSystem system;
+    DecodeOutcome outcome = decodeCompressedTracks(RunContext{system.calls(), unheard}, &listing, kRow,
                                                    3 * 176400, 3);
     EXPECT_EQ(outcome.decoded, 3u);
     EXPECT_EQ(outcome.failures, 0u);
+    EXPECT_EQ(system.count(Call::kOpenForReading), 3);
     for (uint32_t slot : kDecoded) {
         SCOPED_TRACE(trackFileName(slot, true));
         std::string wave = readBytes(set.file(trackFileName(slot, true)));

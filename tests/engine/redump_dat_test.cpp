@@ -3,6 +3,7 @@
 // found from their sizes alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,5 +266,48 @@ TEST(RedumpDumps, AGameIsTheDiscsByItsNameOrByItsWholeLayout) {
                 EXPECT_EQ(dumps[d].layout.spans[k].fileStart + dumps[d].layout.pregapOf(k), trackStart(kRow, k));
             }
         }
+    }
+}
+
+// Fighting Street (U): redump's data track file holds a pregap of 230 sectors
+// and all but the ISO's last sector, which opens track 3's file, as its sheet
+// shows. A DAT that gives that file's size alone (a DAT of data tracks) lays
+// it out as the built-in data knows it; any other file of that size holds all
+// the ISO's sectors and a pregap of 229, and a DAT that gives every track
+// places the file by its audio files' sizes.
+TEST(RedumpDumps, AFileTheBuiltInDataKnowsKeepsItsLayout) {
+    constexpr int kRow = 119;
+    const RedumpDisc* street = redumpDiscNamed("Fighting Street (USA)");
+    ASSERT_NE(street, nullptr);
+    uint32_t start = trackStart(kRow, 1), iso = trackSectors(titleTable[kRow].tracks[1]);
+    RedumpEntry known{"Fighting Street (USA)", "", 0, 2, street->size, street->crc32, {}};
+    std::copy(street->sha1, street->sha1 + 20, known.sha1);
+    RedumpEntry other = known;
+    other.sha1[0] ^= 1;
+    DiscLayout built = titleLayout(kRow);
+    std::vector<RedumpEntry> everyTrack;
+    for (uint32_t k = 0; k < built.spans.size(); ++k) {
+        RedumpEntry file = other;
+        file.track = k + 1;
+        file.size = built.fileSizeOf(k);
+        if (k != 25) everyTrack.push_back(file);  // redump's DAT gives the second data track too; none needed
+    }
+    struct Case {
+        const char* what;
+        std::vector<RedumpEntry> entries;
+        uint32_t pregap, fileEnd, nextPregap;
+    } cases[] = {
+        {"the built-in file, by its size alone", {known}, 230, start + iso - 1, 151},
+        {"another file of its size", {other}, 229, start + iso, 150},
+        {"another file among every track's", everyTrack, 230, start + iso - 1, 151},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<RedumpDump> dumps = dumpsOfDisc(kRow, c.entries);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(dumps[0].layout.pregapOf(1), c.pregap);
+        EXPECT_EQ(dumps[0].layout.spans[1].fileEnd, c.fileEnd);
+        EXPECT_EQ(dumps[0].layout.pregapOf(2), c.nextPregap);
+        EXPECT_EQ(dumps[0].layout.fileSizeOf(1), street->size);
     }
 }

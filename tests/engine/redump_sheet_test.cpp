@@ -1,8 +1,9 @@
 // The layout and sheet an export writes are redump's: for every sheet of
-// redump's list of every track whose disc maps to a title, the sheet this
-// program writes for that disc's layout has the list's SHA-1 exactly where
-// the generator, reading the same facts its own way, reproduced it, and
-// never where it did not.
+// redump's list of every track whose disc has a row, the sheet this program
+// writes for that disc's layout, as verify and export find it from the
+// disc's built-in files, has the list's SHA-1 exactly where the generator,
+// reading the same facts its own way, reproduced it, and never where it did
+// not.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "disc/disc_layout.h"
 #include "export/cue_sheet.h"
 #include "platform/sha1.h"
+#include "verify/redump_dumps.h"
+#include "verify/redump_entry.h"
 
 namespace {
 
@@ -27,22 +30,14 @@ bool hasSha1(const std::string& text, const uint8_t expected[kSha1Size]) {
     return std::memcmp(digest, expected, kSha1Size) == 0;
 }
 
-// The disc's layout from its facts: its data track's file at the dump's
-// size, its other data tracks after audio holding their pregap.
+// The disc's layout as verify and export find it: its dump among the
+// built-in dumps of its row, laid out by its files' sizes and pregap.
 DiscLayout layoutOfDump(const RedumpDisc& disc) {
-    const TitleRecord& record = titleTable[disc.row];
-    uint32_t count = summarizeTitle(disc.row).trackCount;
-    std::vector<KnownFile> known(count);
-    for (uint32_t k = 1; k < count; ++k) {
-        if (record.tracks[k].isAudio == 0 && record.tracks[k - 1].isAudio != 0) {
-            known[k] = KnownFile{true, uint64_t(disc.laterPregap + trackSectors(record.tracks[k])) * 2352,
-                                 PregapForm::kMode1};
-        }
+    for (const RedumpDump& dump : dumpsOfDisc(disc.row, builtInRedumpEntries(disc.row))) {
+        if (dump.name == redumpNameOf(disc)) return dump.layout;
     }
-    known[disc.track - 1] = KnownFile{true, disc.size, PregapForm::kMode1};
-    DiscLayout layout{disc.row, {}};
-    EXPECT_TRUE(layoutOfDisc(disc.row, known, &layout)) << redumpNameOf(disc);
-    return layout;
+    ADD_FAILURE() << redumpNameOf(disc) << " is no dump of row " << disc.row;
+    return titleLayout(disc.row);
 }
 
 std::string sheetOf(const RedumpDisc& disc, const char* fileName, bool catalogLine) {
@@ -121,6 +116,34 @@ TEST(RedumpSheets, SheetsReadOffTheListByHand) {
     EXPECT_EQ(storm.pregapOf(1), 231u);
     EXPECT_EQ(storm.pregapOf(24), 225u);
     EXPECT_EQ(storm.sectorsOf(0), trackSectors(titleTable[psychic.row].tracks[0]) - 6);
+}
+
+// Layouts the table of contents does not give, each read off its sheet's
+// SHA-1 and the DAT's size: a data track whose file ends before its ISO's
+// last sector, which opens the next file (Fighting Street: a pregap of 230,
+// then 151 before track 3); an audio track whose pregap holds 1,024 of the
+// ISO's sectors (Hawk F-123: INDEX 01 at 00:15:49); audio tracks of a
+// 2-second pregap each (Implode).
+TEST(RedumpSheets, LayoutsTheTableOfContentsDoesNotGive) {
+    const RedumpDisc& street = discNamed("Fighting Street (USA)");
+    DiscLayout fighting = titleLayout(street.row);
+    uint32_t iso = trackSectors(titleTable[street.row].tracks[1]);
+    EXPECT_EQ(fighting.pregapOf(1), 230u);
+    EXPECT_EQ(fighting.pregapOf(2), 151u);
+    EXPECT_EQ(fighting.spans[1].fileEnd, trackStart(street.row, 1) + iso - 1);
+    EXPECT_EQ(fighting.fileSizeOf(1), street.size);
+    EXPECT_EQ(street.size, (230u + iso - 1) * 2352u);
+
+    const RedumpDisc& hawk = discNamed("Hawk F-123 (Japan)");
+    DiscLayout f123 = titleLayout(hawk.row);
+    EXPECT_EQ(f123.pregapOf(2), 1174u);
+    std::string text = cueSheetText(f123, binFileNames("H", 28, BinFiles::kOnePerTrack), false);
+    EXPECT_NE(text.find("  TRACK 03 AUDIO\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:15:49\r\n"), std::string::npos);
+
+    const RedumpDisc& implode = discNamed("Implode (USA)");
+    DiscLayout ten = titleLayout(implode.row);
+    EXPECT_EQ(ten.pregapOf(0), 225u);
+    for (uint32_t k = 1; k < 10; ++k) EXPECT_EQ(ten.pregapOf(k), 150u) << "track " << k + 1;
 }
 
 // The files' names as redump's list has them, "(Unl)" included, which the

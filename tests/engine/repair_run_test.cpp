@@ -76,7 +76,7 @@ protected:
     SetResult result{};
     std::string pane;
     std::vector<EventKind> kinds;
-    std::vector<RecordedEvent> events;
+    std::vector<Event> events;
 };
 
 }  // namespace
@@ -154,7 +154,7 @@ TEST_F(RepairRun, AnIsoFileInAnAudioSlotIsAWaveFormatErrorReportedOnce) {
         EXPECT_EQ(track(slot).action, TrackAction::kFailed);
         EXPECT_EQ(track(slot).fault, TrackFault::kNotCdAudio);
     }
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), EventKind::kWaveFormatWarning), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kindOf<event::WaveFormatWarning>), 1);
 }
 
 TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
@@ -169,13 +169,14 @@ TEST_F(RepairRun, AnAudioFileOfTheRightSizeIsNotVerified) {
 TEST_F(RepairRun, ASheetThatCannotBeWrittenTurnsTheSummaryIntoAFailure) {
     makeSet(kImplode, {2048});
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-    FakeSystemScope system;
-    system.fake.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
+    FakeSystem system;
+    system.failAt(Call::kCreateOrReplace, 1, accessDeniedCode());
     EXPECT_EQ(repair(false, system.calls()), 1u);
     EXPECT_EQ(result.status, SetStatus::kFailed);
     ASSERT_GE(kinds.size(), 3u);
     EXPECT_EQ(std::vector<EventKind>(kinds.end() - 3, kinds.end()),
-              (std::vector<EventKind>{EventKind::kCannotOpenSheet, EventKind::kSheetFailed, EventKind::kRepairFailed}));
+              (std::vector<EventKind>{kindOf<event::CannotOpenSheet>, kindOf<event::SheetFailed>,
+                                      kindOf<event::RepairFailed>}));
     EXPECT_NE(pane.find("\r\n\r\nError: Cannot open 'Implode (U).cue' file for writing : "), std::string::npos);
     std::string ending = "\r\n\r\nFailure:\t1 error(s) occured!!\r\n";
     EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
@@ -248,14 +249,14 @@ TEST_F(RepairRun, FilesThatAreNotTheTracksOwnRegularFilesAreRefusedBeforeAnythin
          [](const TemporaryFolder& folder) {
              std::filesystem::rename(folder.file("Track-05.wav"), folder.file("Track\"05.wav"));
          },
-         "Error:\tThe name 'Track\"05.wav' holds a double quote or a line break, which a CUE sheet cannot hold;\r\n"
-         "\trename the file. Nothing was changed.\r\n"},
+         "Error:\tThe name 'Track\"05.wav' holds a double quote or a line break, which a CUE sheet cannot hold; "
+         "rename the file. Nothing was changed.\r\n"},
         {"a name with a line break",
          [](const TemporaryFolder& folder) {
              std::filesystem::rename(folder.file("Track-05.wav"), folder.file("Track\n05.wav"));
          },
-         "Error:\tThe name 'Track\n05.wav' holds a double quote or a line break, which a CUE sheet cannot hold;\r\n"
-         "\trename the file. Nothing was changed.\r\n"},
+         "Error:\tThe name 'Track\n05.wav' holds a double quote or a line break, which a CUE sheet cannot hold; "
+         "rename the file. Nothing was changed.\r\n"},
 #endif
         {"a hard link to another track",
          [](const TemporaryFolder& folder) {
@@ -311,19 +312,21 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(), 1u);
     EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would "
-                                   "throw away 4,096 bytes, 2 of them\r\n\tnot zero. The set may belong to another "
+                                   "throw away 4,096 bytes, 2 of them not zero. The set may belong to another "
                                    "title or edition; the file was left unchanged.\r\n\r\n"),
               std::string::npos)
         << pane;
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso);
     EXPECT_EQ(track(0).fault, TrackFault::kDataCutRefused);
     EXPECT_EQ(result.refusedDataCuts, 1u);
-    auto refusal = std::find_if(events.begin(), events.end(),
-                                [](const RecordedEvent& e) { return e.kind == EventKind::kDataCutWouldLoseData; });
+    auto refusal = std::find_if(events.begin(), events.end(), [](const Event& e) {
+        return std::holds_alternative<event::DataCutWouldLoseData>(e);
+    });
     ASSERT_NE(refusal, events.end());
-    EXPECT_EQ(refusal->numbers[0], size);
-    EXPECT_EQ(refusal->numbers[1], 4096u);
-    EXPECT_EQ(refusal->numbers[2], 2u);
+    const auto& refused = std::get<event::DataCutWouldLoseData>(*refusal);
+    EXPECT_EQ(refused.cutTo, size);
+    EXPECT_EQ(refused.bytesCut, 4096u);
+    EXPECT_EQ(refused.notZero, 2u);
 
     EXPECT_EQ(repair(true), 0u);
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), iso.substr(0, size));
@@ -340,7 +343,7 @@ TEST_F(RepairRun, DataTracksNeverLoseBytesThatAreNotZero) {
     ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
     EXPECT_EQ(repair(true), 1u);
     EXPECT_NE(pane.find("File:\tTrack-01.iso\r\nError:\tThis is a WAV file in the place of a data track; "
-                                   "it was left unchanged. The files may not be\r\n\tin track order, or the set may "
+                                   "it was left unchanged. The files may not be in track order, or the set may "
                                    "belong to another title.\r\n\r\n"),
               std::string::npos)
         << pane;
@@ -366,7 +369,7 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
         {4ull << 30, "File:\tTrack-01.iso\r\nError:\tFiles of 2 GiB or more cannot be resized; the file was left "
                      "unchanged.\r\n"},
         {2000000000, "File:\tTrack-01.iso\r\nError:\tCutting this data track to 1,470,464 bytes would throw away "
-                     "1,998,529,536 bytes, 1 of them\r\n\tnot zero."},
+                     "1,998,529,536 bytes, 1 of them not zero."},
     };
     for (const Case& c : cases) {
         // Windows is not asked for its holes: there only the refusal reads nothing.
@@ -378,12 +381,12 @@ TEST_F(RepairRun, HugeSparseDataTracksAreJudgedWithoutReadingTheirHoles) {
             .seekp(static_cast<std::streamoff>(c.length - 1))
             .put('x');
         ASSERT_EQ(scan(kImplode), ScanOutcome::kSizesWrong);
-        FakeSystemScope scope;
-        EXPECT_EQ(repair(false, scope.calls()), 1u);
+        FakeSystem fake;
+        EXPECT_EQ(repair(false, fake.calls()), 1u);
         EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
         EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), c.length);
         // Reading the holes would take tens of thousands of reads.
-        EXPECT_LT(scope.fake.count(Call::kReadFile), 100) << "holes were read";
+        EXPECT_LT(fake.count(Call::kReadFile), 100) << "holes were read";
     }
 }
 
@@ -449,10 +452,12 @@ TEST_F(RepairRun, TheCheckAfterARepairFindsEveryFileThatIsNotAsItShouldBe) {
     writeBytes(folder.file("Implode (U).cue"), sheet.substr(0, sheet.size() - 1));
     TestRun run;
     EXPECT_EQ(checkRepairedSet(run, set, kImplode, "Implode (U).cue"), 3u);
-    EXPECT_EQ(run.kinds(), (std::vector<EventKind>{EventKind::kAfterRepairWrongSize, EventKind::kAfterRepairWrongSize,
-                                                   EventKind::kAfterRepairSheetWrong}));
-    EXPECT_EQ(run.events()[0].numbers[0], (uint64_t(1) << 32) + trackSize(kImplode, 0));
-    EXPECT_EQ(run.events()[0].numbers[1], trackSize(kImplode, 0));
+    EXPECT_EQ(run.kinds(), (std::vector<EventKind>{kindOf<event::AfterRepairWrongSize>,
+                                                   kindOf<event::AfterRepairWrongSize>,
+                                                   kindOf<event::AfterRepairSheetWrong>}));
+    const auto& wrong = std::get<event::AfterRepairWrongSize>(run.events()[0]);
+    EXPECT_EQ(wrong.size, (uint64_t(1) << 32) + trackSize(kImplode, 0));
+    EXPECT_EQ(wrong.expected, trackSize(kImplode, 0));
     const std::string& pane = run.text();
     std::string three = "Track-03.wav";
     std::string one = "Track-01.iso";

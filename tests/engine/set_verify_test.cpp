@@ -156,9 +156,9 @@ TEST_F(SetVerify, EveryTrackCountsAndAGameIsTheDiscsByEvidence) {
 // track that cannot be read is bad too.
 TEST_F(SetVerify, ATrackOffOrUnreadableMakesTheSetBad) {
     {
-        FakeSystemScope scope;
-        scope.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
-        SetVerification unread = verify(entries(builtInName, {2}), scope.calls());
+        FakeSystem fake;
+        fake.failAt(Call::kReadFile, 1, accessDeniedCode());
+        SetVerification unread = verify(entries(builtInName, {2}), fake.calls());
         EXPECT_EQ(unread.status, VerifyStatus::kBad);
         ASSERT_EQ(unread.data.size(), 1u);
         EXPECT_EQ(unread.data[0].kind, TrackVerdictKind::kUnreadable);
@@ -223,12 +223,12 @@ TEST_F(SetVerify, AFileAnotherProgramHoldsIsBusyAndOneThatShrinksChanged) {
 #ifndef _WIN32
     // Cut to half its size as its first block is read (on Windows no other
     // program may write a file while it is read).
-    FakeSystemScope scope;
+    FakeSystem fake;
     std::string iso = folder.file("Track-02.iso");
-    scope.fake.beforeCall = [&iso](Call call, int number) {
+    fake.beforeCall = [&iso](Call call, int number) {
         if (call == Call::kReadFile && number == 1) std::filesystem::resize_file(iso, trackSize(kRow, 1) / 2);
     };
-    SetVerification shrunk = verify(entries(builtInName, {2}), scope.calls());
+    SetVerification shrunk = verify(entries(builtInName, {2}), fake.calls());
     EXPECT_EQ(shrunk.status, VerifyStatus::kBad);
     ASSERT_EQ(shrunk.data.size(), 1u);
     EXPECT_EQ(shrunk.data[0].kind, TrackVerdictKind::kUnreadable);

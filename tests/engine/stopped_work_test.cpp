@@ -37,7 +37,7 @@ public:
 
     void tell(const Event& event) override {
         run_.tell(event);
-        if (!byProgress_ && event.kind == kind_ && --left_ == 0) stop_ = true;
+        if (!byProgress_ && event.index() == kind_ && --left_ == 0) stop_ = true;
     }
     void scanned(const SetListing& set, int row) override { run_.scanned(set, row); }
     void advance(const ProgressStep& step) override {
@@ -47,7 +47,7 @@ public:
 
 private:
     TestRun& run_;
-    EventKind kind_ = EventKind::kTrackStarted;
+    EventKind kind_ = kindOf<event::TrackStarted>;
     Work work_ = Work::kRepairing;
     bool byProgress_ = false;
     int left_;
@@ -68,25 +68,25 @@ TEST(StoppedWork, ARepairStopsAfterTheTrackItIsOnAndLeavesTheRestAsTheyWere) {
     std::vector<int64_t> delta(10, 2352);  // every track one sector long
     writeTitleSet(set, kImplode, delta);
     TestRun run;
-    StopAfter stopper(run, EventKind::kTrackStarted, 3);
+    StopAfter stopper(run, kindOf<event::TrackStarted>, 3);
     OpenedSet opened =
         openSet(stopper.context(), SetRequest{set.path() + kPathSeparator, kImplode, 529200, SetUse::kRepair});
     SetResult result = repairOpenedSet(stopper.context(), &opened, SetOptions{SetWork::kRepair, 529200, DataCuts::kRefused});
     EXPECT_EQ(result.status, SetStatus::kNeedsRepair);
     EXPECT_TRUE(result.findings.stopped);
     EXPECT_TRUE(result.findings.changed);
-    const RecordedEvent& stopped = run.first(EventKind::kRepairStopped);
-    EXPECT_EQ(stopped.numbers[0], 3u);
-    EXPECT_EQ(stopped.numbers[1], 10u);
+    const event::RepairStopped& stopped = run.first<event::RepairStopped>();
+    EXPECT_EQ(stopped.tracksDone, 3u);
+    EXPECT_EQ(stopped.trackCount, 10u);
     for (uint32_t slot = 0; slot < 10; ++slot) {
         SCOPED_TRACE(slot);
         uint64_t expected = trackSize(kImplode, slot) + (slot < 3 ? 0 : 2352);
         EXPECT_EQ(sizeOf(set.file(trackFileName(slot, titleTable[kImplode].tracks[slot].isAudio != 0))), expected);
     }
-    EXPECT_FALSE(run.told(EventKind::kSheetWritten));
+    EXPECT_FALSE(run.told<event::SheetWritten>());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(set.path()), {}), 10) << "a sheet was written";
     std::string ending =
-        "Stopped as asked: 3 of 10 tracks were brought to their sizes; the rest are as they were, and no\r\n"
+        "Stopped as asked: 3 of 10 tracks were brought to their sizes; the rest are as they were, and no "
         "sheet was written. Repair the set again to finish it.\r\n";
     ASSERT_GE(run.text().size(), ending.size());
     EXPECT_EQ(run.text().substr(run.text().size() - ending.size()), ending);
@@ -97,7 +97,7 @@ TEST(StoppedWork, ADecodeStopsBeforeItsNextTrackAndNothingElseChanges) {
     putFlacTracks(set, kMahjong, {9, 12, 17});
     TestRun run;
     SetListing listing = listTrackFiles(run, (set.path() + kPathSeparator).c_str(), compressedTracks());
-    StopAfter stopper(run, EventKind::kDecoded, 1);
+    StopAfter stopper(run, kindOf<event::Decoded>, 1);
     // One track at a time, so that the stop comes between two.
     DecodeOutcome outcome = decodeCompressedTracks(stopper.context(), &listing, kMahjong, 3 * 176400, 1);
     EXPECT_EQ(outcome.decoded, 1u);
@@ -115,17 +115,17 @@ TEST(StoppedWork, ADecodeStopsBeforeItsNextTrackAndNothingElseChanges) {
     putFlacTracks(again, kMahjong, {9, 12, 17});
     TestRun repair;
     SetListing listed = listTrackFiles(repair, (again.path() + kPathSeparator).c_str(), compressedTracks());
-    StopAfter stopRepair(repair, EventKind::kDecoded, 0);
+    StopAfter stopRepair(repair, kindOf<event::Decoded>, 0);
     SetResult result = repairSet(stopRepair.context(), kMahjong, &listed,
                                  SetOptions{SetWork::kRepair, 3 * 176400, DataCuts::kRefused});
     EXPECT_EQ(result.status, SetStatus::kNeedsRepair);
     EXPECT_TRUE(result.findings.stopped);
-    EXPECT_FALSE(repair.told(EventKind::kRepairStarted));
-    const RecordedEvent& stopped = repair.first(EventKind::kDecodingStopped);
-    EXPECT_EQ(stopped.numbers[0], 0u);
-    EXPECT_EQ(stopped.numbers[1], 3u);
+    EXPECT_FALSE(repair.told<event::RepairStarted>());
+    const event::DecodingStopped& stopped = repair.first<event::DecodingStopped>();
+    EXPECT_EQ(stopped.decoded, 0u);
+    EXPECT_EQ(stopped.compressed, 3u);
     std::string ending = "Stopped as asked: 0 of 3 compressed tracks were decoded; the rest are as they were. "
-                         "Repair the\r\nset again to finish it.\r\n";
+                         "Repair the set again to finish it.\r\n";
     ASSERT_GE(repair.text().size(), ending.size());
     EXPECT_EQ(repair.text().substr(repair.text().size() - ending.size()), ending);
 }
@@ -144,9 +144,9 @@ TEST(StoppedWork, AnExportStoppedBetweenTracksTakesBackAllItMade) {
                                     ToolOutput::kKeptForErrors};
         DeviceExportOutcome outcome = exportForDevice(stopper.context(), request);
         EXPECT_EQ(outcome.refusal, ExportRefusal::kFailed);
-        EXPECT_TRUE(exported.told(EventKind::kExportStopped));
+        EXPECT_TRUE(exported.told<event::ExportStopped>());
         ASSERT_TRUE(outcome.failure.has_value());
-        EXPECT_EQ(outcome.failure->kind, EventKind::kExportStopped) << "the export returns why it failed";
+        EXPECT_TRUE(std::holds_alternative<event::ExportStopped>(*outcome.failure)) << "the export returns why it failed";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 0) << "left behind";
     }
 }

@@ -29,21 +29,21 @@ void sweep(void (FakeSystem::*fault)(int, uint32_t), const char* how) {
     std::string path = out.path() + "BIOS" + kPathSeparator + "syscard3.pce";
     int calls = 0;
     {
-        FakeSystemScope fake;
+        FakeSystem fake;
         EXPECT_EQ(placeSystemCard(fake.calls(), card, path, false).as, CardPlaced::kPlaced);
-        calls = fake.fake.allCalls;
+        calls = fake.allCalls;
         // At the least: the place looked at, the folder made, the draft
         // created, written, flushed, closed and renamed.
-        EXPECT_GE(fake.fake.count(Call::kCreateOrReplace), 1);
-        EXPECT_GE(fake.fake.count(Call::kFlushFile), 1);
-        EXPECT_GE(fake.fake.count(Call::kRenameReplacing), 1);
+        EXPECT_GE(fake.count(Call::kCreateOrReplace), 1);
+        EXPECT_GE(fake.count(Call::kFlushFile), 1);
+        EXPECT_GE(fake.count(Call::kRenameReplacing), 1);
     }
     std::filesystem::remove_all(out.path() + "BIOS");
     for (int n = 1; n <= calls; ++n) {
         SCOPED_TRACE(std::string(how) + " at call " + std::to_string(n));
         {
-            FakeSystemScope fake;
-            (fake.fake.*fault)(n, diskFullCode());
+            FakeSystem fake;
+            (fake.*fault)(n, diskFullCode());
             (void)placeSystemCard(fake.calls(), card, path, false);
         }
         if (std::filesystem::exists(path)) {

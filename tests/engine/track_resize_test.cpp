@@ -63,18 +63,18 @@ TEST_F(TrackResize, AnExtensionIsOneWriteOfZerosAndACutOneLengthChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         std::string before = makePatterned("Track-01.iso", c.from);
-        FakeSystemScope system;
+        FakeSystem system;
         through = &system.calls();
         EXPECT_EQ(resize("Track-01.iso", static_cast<int32_t>(c.to), resizeTrackFile), 1);
-        EXPECT_EQ(system.fake.writeSizes, c.writes);
-        EXPECT_EQ(system.fake.count(Call::kSetFileLength), c.lengthChanges);
-        EXPECT_EQ(system.fake.count(Call::kSeekFile), 0);
+        EXPECT_EQ(system.writeSizes, c.writes);
+        EXPECT_EQ(system.count(Call::kSetFileLength), c.lengthChanges);
+        EXPECT_EQ(system.count(Call::kSeekFile), 0);
         std::string after = readBytes(folder.file("Track-01.iso"));
         ASSERT_EQ(after.size(), c.to);
         size_t kept = c.from < c.to ? c.from : c.to;
         EXPECT_EQ(after.substr(0, kept), before.substr(0, kept));
         EXPECT_EQ(after.substr(kept), std::string(c.to - kept, '\0'));
-        EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
+        EXPECT_EQ(system.count(Call::kCloseFile), 1);
     }
     EXPECT_EQ(report, "");
 }
@@ -87,18 +87,18 @@ TEST_F(TrackResize, WaveResizeRewritesTheDataSizeThenTheRiffSizeThenTheLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         std::string before = makePatterned("Track-02.wav", c.from);
-        FakeSystemScope system;
+        FakeSystem system;
         through = &system.calls();
         std::vector<std::string> headers;  // the header as each write found it
 #ifndef _WIN32  // Windows opens without sharing: nobody can look while the resize holds the file
-        system.fake.beforeCall = [&](Call call, int) {
+        system.beforeCall = [&](Call call, int) {
             if (call == Call::kWriteAt || call == Call::kWriteRepeatedAt || call == Call::kSetFileLength) {
                 headers.push_back(readPrefix(folder.file("Track-02.wav"), 44));
             }
         };
 #endif
         EXPECT_EQ(resize("Track-02.wav", 705644, resizeWaveFile), 1);
-        EXPECT_EQ(system.fake.writeSizes, c.writes);
+        EXPECT_EQ(system.writeSizes, c.writes);
         if (!headers.empty()) {
             ASSERT_EQ(headers.size(), 3u);
             EXPECT_EQ(littleEndian32At(headers[1], 40), 705600u) << "the data size comes first";
@@ -138,22 +138,22 @@ TEST_F(TrackResize, EveryFailingStepIsReportedOnceAndPutsTheFileBack) {
         SCOPED_TRACE(c.what);
         report.clear();
         std::string before = makePatterned("Track-02.wav", c.from);
-        FakeSystemScope system;
+        FakeSystem system;
         through = &system.calls();
-        system.fake.failAt(c.call, c.failOn, disk, c.shortTransfer);
+        system.failAt(c.call, c.failOn, disk, c.shortTransfer);
         EXPECT_EQ(resize("Track-02.wav", 705644, resizeWaveFile), 0);
         EXPECT_EQ(errorCode, disk) << "the failed call's code is returned, as told";
         EXPECT_EQ(report, "Error:\tResize operation failed : " + systemText(disk));
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
-        EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
+        EXPECT_EQ(system.count(Call::kCloseFile), 1);
     }
 }
 
 TEST_F(TrackResize, ADiskThatFillsUpLeavesTheDataTrackAsItWas) {
     std::string before = makePatterned("Track-01.iso", 2048);
-    FakeSystemScope system;
+    FakeSystem system;
     through = &system.calls();
-    system.fake.failAt(Call::kWriteRepeatedAt, 1, diskFullCode(), true);
+    system.failAt(Call::kWriteRepeatedAt, 1, diskFullCode(), true);
     EXPECT_EQ(resize("Track-01.iso", 2048 * 10, resizeTrackFile), 0);
     EXPECT_EQ(readBytes(folder.file("Track-01.iso")), before);
     EXPECT_EQ(report, "Error:\tResize operation failed : " + systemText(diskFullCode()));
@@ -178,13 +178,13 @@ TEST_F(TrackResize, AMissingFileIsNotCreatedByTheOpen) {
 
 TEST_F(TrackResize, FilesAndTargetsBeyondSigned32BitsAreRefusedUntouched) {
     writeWaveFile(folder.file("Huge.wav"), uint64_t(1) << 31);
-    FakeSystemScope system;
+    FakeSystem system;
     through = &system.calls();
     EXPECT_EQ(resize("Huge.wav", 705644, resizeWaveFile), 0);
     EXPECT_EQ(errorCode, 0u) << "a refusal is no failed call";
     EXPECT_EQ(report, "Error:\tFiles of 2 GiB or more cannot be resized; the file was left unchanged.\r\n");
     EXPECT_EQ(sizeOf(folder.file("Huge.wav")), uint64_t(1) << 31);
-    EXPECT_TRUE(system.fake.writeSizes.empty());
+    EXPECT_TRUE(system.writeSizes.empty());
 
     report.clear();
     makePatterned("Track-02.wav", 1000);
@@ -193,6 +193,6 @@ TEST_F(TrackResize, FilesAndTargetsBeyondSigned32BitsAreRefusedUntouched) {
     EXPECT_EQ(report,
               "Error:\tThe size 43 is outside 44 to 2,147,483,647 bytes; the file was left unchanged.\r\n"
               "Error:\tThe size -1 is outside 0 to 2,147,483,647 bytes; the file was left unchanged.\r\n");
-    EXPECT_TRUE(system.fake.writeSizes.empty());
+    EXPECT_TRUE(system.writeSizes.empty());
     EXPECT_EQ(sizeOf(folder.file("Track-02.wav")), 1000u);
 }

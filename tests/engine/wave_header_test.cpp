@@ -116,7 +116,7 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
         SCOPED_TRACE(c.what);
         std::string before = c.bytes();
         writeBytes(folder.file("Track-02.wav"), before);
-        FakeSystemScope system;
+        FakeSystem system;
         WaveCheck check{};
         TestRun run(system.calls());
         FileHandle file = kNoFile;
@@ -125,7 +125,7 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
         system.calls().closeFile(file);
         EXPECT_EQ(run.text(), c.report);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), before);
-        EXPECT_TRUE(system.fake.writeSizes.empty());
+        EXPECT_TRUE(system.writeSizes.empty());
         if (c.result != 1) continue;
         EXPECT_EQ(check.fileSize, before.size());
         EXPECT_EQ(check.dataSize, c.dataSize);
@@ -137,8 +137,8 @@ TEST_F(WaveHeaderCheck, ChecksEachFieldInOrderAndChangesNothing) {
 TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
     TestRun missing;
     EXPECT_FALSE(repairAudioTrack(missing, folder.path(), "Track-09.wav", kTarget, 529200));
-    EXPECT_EQ(missing.kinds(), std::vector<EventKind>{EventKind::kCannotOpenWave});
-    EXPECT_EQ(missing.events()[0].errorCode, nothingFoundCode());
+    EXPECT_EQ(missing.kinds(), std::vector<EventKind>{kindOf<event::CannotOpenWave>});
+    EXPECT_EQ(missing.first<event::CannotOpenWave>().errorCode, nothingFoundCode());
     EXPECT_EQ(missing.text(), "Error:\tCannot open wave for verification : " + systemText(nothingFoundCode()));
     EXPECT_FALSE(fileExists(folder.file("Track-09.wav")));
 
@@ -150,12 +150,12 @@ TEST_F(WaveHeaderCheck, FilesThatCannotBeReadGiveTheSystemsReason) {
     }
     EXPECT_EQ(held.text(), "Error:\tCannot open wave for verification : " + systemText(heldOpenCode()));
 
-    FakeSystemScope system;
-    system.fake.failAt(Call::kReadFile, 1, accessDeniedCode());
+    FakeSystem system;
+    system.failAt(Call::kReadFile, 1, accessDeniedCode());
     TestRun unread(system.calls());
     EXPECT_FALSE(repairAudioTrack(unread, folder.path(), "Track-02.wav", kTarget, 529200));
-    EXPECT_EQ(unread.kinds(), std::vector<EventKind>{EventKind::kWaveVerificationFailed});
+    EXPECT_EQ(unread.kinds(), std::vector<EventKind>{kindOf<event::WaveVerificationFailed>});
     EXPECT_EQ(unread.text(), "Error:\tWave verification attempt failed : " + systemText(accessDeniedCode()));
-    EXPECT_EQ(system.fake.count(Call::kCloseFile), 1);
+    EXPECT_EQ(system.count(Call::kCloseFile), 1);
     EXPECT_EQ(readBytes(folder.file("Track-02.wav")), valid());
 }

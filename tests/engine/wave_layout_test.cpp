@@ -5,11 +5,13 @@
 // were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "repair/audio_track_repair.h"
 #include "support/fake_system.h"
+#include "support/power_sweep.h"
 #include "support/temporary_folder.h"
 #include "support/test_run.h"
 #include "support/wave_files.h"
@@ -100,8 +102,8 @@ TEST_F(WaveLayouts, CdAudioInAnyChunkLayoutIsRewrittenThenResized) {
         writeBytes(folder.file("Track-02.wav"), c.file);
         TestRun run;
         EXPECT_TRUE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200)) << run.text();
-        EXPECT_EQ(run.kinds(), (std::vector<EventKind>{EventKind::kRewroteWave, EventKind::kWaveVerified}));
-        EXPECT_EQ(run.first(EventKind::kRewroteWave).numbers[0], c.audioBytes);
+        EXPECT_EQ(run.kinds(), (std::vector<EventKind>{kindOf<event::RewroteWave>, kindOf<event::WaveVerified>}));
+        EXPECT_EQ(run.first<event::RewroteWave>().audioBytes, c.audioBytes);
         EXPECT_EQ(run.text(), rewritten(c.audioBytes));
         std::string after = readBytes(folder.file("Track-02.wav"));
         EXPECT_EQ(after, waveHeaderBytes(WaveFields{}, kTarget - 8, kTarget - 44) + audio(c.audioBytes) +
@@ -115,25 +117,24 @@ TEST_F(WaveLayouts, OtherAudioGetsAPreciseErrorAndStaysAsItWas) {
         const char* what;
         std::string file;
         std::string message;
-        EventKind event;
-        uint64_t number;
+        EventKind event;  // its numbers are in its words
     } cases[] = {
         {"48 kHz", riff(chunk("fmt ", format(1, 2, 48000, 16)) + chunk("LIST", "INFO") + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio is 48,000 Hz, expected 44,100 Hz; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioRate, 48000},
+         kindOf<event::WaveAudioRate>},
         {"mono", riff(chunk("fmt ", format(1, 1, 44100, 16) + le16(0)) + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio has 1 channel(s), expected 2; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioChannels, 1},
+         kindOf<event::WaveAudioChannels>},
         {"24-bit", riff(chunk("fmt ", format(1, 2, 44100, 24)) + chunk("fact", le32(1)) + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio is 24-bit, expected 16-bit; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioBits, 24},
+         kindOf<event::WaveAudioBits>},
         {"extensible float", riff(chunk("fmt ", extensible(3)) + chunk("data", audio(kAudio))),
          "Error:\tThe wave's audio is not PCM (format 65534), expected 16-bit PCM; the file was left unchanged.\r\n",
-         EventKind::kWaveAudioNotPcm, 65534},
+         kindOf<event::WaveAudioNotPcm>},
         {"no data chunk", riff(chunk("fmt ", kCdFormat) + chunk("LIST", "INFO")),
-         "Error:\tInvalid wave format detected.\r\n", EventKind::kInvalidWaveFormat, 0},
+         "Error:\tInvalid wave format detected.\r\n", kindOf<event::InvalidWaveFormat>},
         {"not RIFF at all", std::string(kAudio, '\0'), "Error:\tInvalid wave format detected.\r\n",
-         EventKind::kInvalidWaveFormat, 0},
+         kindOf<event::InvalidWaveFormat>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +142,6 @@ TEST_F(WaveLayouts, OtherAudioGetsAPreciseErrorAndStaysAsItWas) {
         TestRun run;
         EXPECT_FALSE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200));
         ASSERT_EQ(run.kinds(), std::vector<EventKind>{c.event});
-        EXPECT_EQ(run.events()[0].numbers[0], c.number);
         EXPECT_EQ(run.text(), c.message);
         EXPECT_EQ(readBytes(folder.file("Track-02.wav")), c.file);
     }
@@ -169,8 +169,8 @@ TEST_F(WaveLayouts, AFailedRewriteLeavesTheOriginal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(folder.file("Track-02.wav"), original);
-        FakeSystemScope system;
-        c.arrange(system.fake);
+        FakeSystem system;
+        c.arrange(system);
         TestRun run(system.calls());
         EXPECT_FALSE(repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200));
         EXPECT_EQ(run.text(), c.message);
@@ -191,11 +191,11 @@ TEST_F(WaveLayouts, ARewriteStoppedAtAnyCallIsFinishedByTheNextRun) {
         SCOPED_TRACE("stopped at call " + std::to_string(stop));
         writeBytes(folder.file("Track-02.wav"), original);
         {
-            FakeSystemScope system;
-            system.fake.stopFrom(stop, diskFullCode());
+            FakeSystem system;
+            system.stopFrom(stop, diskFullCode());
             TestRun run(system.calls());
             repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200);
-            calls = system.fake.allCalls;
+            calls = system.allCalls;
         }
         std::string between = readBytes(folder.file("Track-02.wav"));
         EXPECT_TRUE(between == original || between.size() == kAudio + 44u || between == repaired);
@@ -208,3 +208,37 @@ TEST_F(WaveLayouts, ARewriteStoppedAtAnyCallIsFinishedByTheNextRun) {
     // and the result resized: a rewrite past the seam would meet no fault.
     EXPECT_GE(calls, 8);
 }
+
+#ifndef _WIN32
+// A loss of power at any moment of the rewrite, the disk as the system's
+// promises leave it (support/disk_model.h): the track is the original or
+// the whole rewritten file, never a file whose bytes did not reach the disk,
+// and the next run ends at the same bytes.
+TEST_F(WaveLayouts, ALossOfPowerAnywhereIsFinishedByTheNextRun) {
+    const std::string original =
+        riff(chunk("fmt ", kCdFormat) + chunk("LIST", "INFOISFT") + chunk("data", audio(kAudio)));
+    const std::string repaired =
+        waveHeaderBytes(WaveFields{}, kTarget - 8, kTarget - 44) + audio(kAudio) + std::string(2352, '\0');
+    PowerCutSweep sweep;
+    sweep.folders = {folder.path()};
+    sweep.prepare = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove(entry);
+        writeBytes(folder.file("Track-02.wav"), original);
+    };
+    sweep.run = [&](const SystemCalls& system) {
+        TestRun run(system);
+        repairAudioTrack(run, folder.path(), "Track-02.wav", kTarget, 529200);
+    };
+    sweep.finish = [&](const SystemCalls& system) {
+        std::string between = readBytes(folder.file("Track-02.wav"));
+        EXPECT_TRUE(between == original || between.size() == kAudio + 44u || between == repaired);
+        TestRun again(system);
+        EXPECT_TRUE(repairAudioTrack(again, folder.path(), "Track-02.wav", kTarget, 529200)) << again.text();
+        EXPECT_EQ(readBytes(folder.file("Track-02.wav")), repaired);
+    };
+    PowerCuts cuts = sweepPowerCuts(sweep);
+    EXPECT_GE(cuts.calls, 8);
+    EXPECT_GE(cuts.disks, 4);
+    EXPECT_TRUE(cuts.unwritten.empty()) << cuts.unwrittenLines();
+}
+#endif

@@ -132,10 +132,14 @@ def check_bin(folder, source):
         if n % 50 == 0 and not parity_ok(sector):  # the syndromes are slow in Python: every 50th sector
             problem("sector %d: ECC wrong" % n)
             break
+    # redump's sheet of the disc gives every audio track a pregap of two
+    # seconds in its file: track 2's file ends where track 3's begins, 150
+    # sectors before its INDEX 01.
     wav = open(os.path.join(source, "Track-02.wav"), "rb").read()[44:]
     audio = open(os.path.join(folder, "Implode (USA) (Unl) (Track 02).bin"), "rb").read()
-    if audio != bytes(150 * 2352) + wav:
-        problem("track 2 is not its 150 sectors of pregap and the WAV's samples")
+    third = open(os.path.join(folder, "Implode (USA) (Unl) (Track 03).bin"), "rb").read()
+    if audio != bytes(150 * 2352) + wav[:-150 * 2352] or third[:150 * 2352] != wav[-150 * 2352:]:
+        problem("track 2 is not its 150 sectors of pregap and the WAV's samples up to track 3's pregap")
 
 
 REDUMP_ROW = 77  # Deden no Den (J): redump's dump holds 224 sectors of pregap in its data track's file

@@ -37,12 +37,32 @@ FileChoice chooseTrackFile(WindowHandle, const char*, char* path, const char*) {
     return fakeWindow.chosenPath.size() >= kMaxPath ? FileChoice::kTooLong : fakeWindow.choice;
 }
 
-bool chooseExport(WindowHandle, int* device, char* folder) {
+FileChoice chooseFolder(WindowHandle, const char*, char* path) {
+    fakeWindow.dialogFolder = path;
+    if (fakeWindow.chosenFolder.empty()) return FileChoice::kCancelled;
+    std::snprintf(path, kMaxPath, "%s", fakeWindow.chosenFolder.c_str());
+    return FileChoice::kChosen;
+}
+
+// Each folder typed is OK'd in turn, as a user would after the dialog said
+// why one would not do; the proposal when none is typed.
+bool chooseExport(WindowHandle, int* device, char* folder, const ExportFolderReason& reason) {
     fakeWindow.proposedExportFolder = folder;
+    fakeWindow.exportFolderReasons.clear();
     if (fakeWindow.exportDevice < 0) return false;
-    *device = fakeWindow.exportDevice;
-    if (!fakeWindow.exportFolder.empty()) std::snprintf(folder, kMaxPath, "%s", fakeWindow.exportFolder.c_str());
-    return true;
+    std::vector<std::string> typed = fakeWindow.exportFolders;
+    if (typed.empty()) typed.push_back(folder);
+    for (const std::string& attempt : typed) {
+        std::string why = reason(attempt.c_str());
+        if (!why.empty()) {
+            fakeWindow.exportFolderReasons.push_back(why);
+            continue;
+        }
+        *device = fakeWindow.exportDevice;
+        std::snprintf(folder, kMaxPath, "%s", attempt.c_str());
+        return true;
+    }
+    return false;  // the user gave up: Cancel
 }
 
 bool askUser(WindowHandle, const char* question) {
@@ -61,6 +81,11 @@ void openInTextEditor(WindowHandle, const char* fileName, const char* folder) {
 
 void showErrorBox(const char* text) { fakeWindow.errorBoxes.push_back(text); }
 
-WindowFakeSystem::WindowFakeSystem() : fake(scope_.fake) { appState.system = &scope_.calls(); }
+WindowFakeSystem::WindowFakeSystem() { appState.system = &fake.calls(); }
 
-WindowFakeSystem::~WindowFakeSystem() { appState.system = &kExclusiveSystemCalls; }
+// The set's lock the window took through these calls (a repair's) is let
+// go through them: the window keeps the set, and the calls go with this.
+WindowFakeSystem::~WindowFakeSystem() {
+    appState.scanned.lock = FolderLock{kNativeSystemCalls};
+    appState.system = &kExclusiveSystemCalls;
+}

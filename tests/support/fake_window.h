@@ -12,14 +12,16 @@ struct FakeWindow {
     std::map<Button, bool> buttons;  // absent: never touched
     int selectedIndex = -1;
     std::string chosenPath;  // what the file dialog returns; empty: cancelled
-    std::string dialogFolder;  // the folder the file dialog was opened in
+    std::string dialogFolder;  // the folder the file dialog (or the folder picker) was opened in
+    std::string chosenFolder;  // what the folder picker returns; empty: cancelled
     FileChoice choice = FileChoice::kChosen;  // its answer for a path that fits
     std::vector<std::string> errorBoxes;
     std::vector<std::string> questions;  // every question asked
     bool answerYes = false;              // the answer to each
     std::vector<std::string> editorFiles;  // folder + name of every sheet opened
     int exportDevice = -1;                 // what the export question answers; -1: cancelled
-    std::string exportFolder;              // with it; empty: the proposal stands
+    std::vector<std::string> exportFolders;  // typed in turn with it; none: the proposal stands
+    std::vector<std::string> exportFolderReasons;  // what the dialog said of each it did not take
     std::string proposedExportFolder;      // what the question proposed
     int repaints = 0;
 };
@@ -34,7 +36,8 @@ bool buttonEnabled(Button button);
 #include "support/fake_system.h"
 
 // The fake system calls in front of the window's commands for the lifetime
-// of the object; the platform's again after it.
+// of the object; the platform's again after it, with the scanned set's lock
+// let go.
 class WindowFakeSystem {
 public:
     WindowFakeSystem();
@@ -42,9 +45,5 @@ public:
     WindowFakeSystem(const WindowFakeSystem&) = delete;
     WindowFakeSystem& operator=(const WindowFakeSystem&) = delete;
 
-private:
-    FakeSystemScope scope_;
-
-public:
-    FakeSystem& fake;
+    FakeSystem fake;
 };

@@ -2,24 +2,19 @@
 
 #include <gtest/gtest.h>
 
+// Out of line, so that the copies and visits of every kind of event are
+// made in this one object and not again in each test's.
+void TestRun::tell(const Event& event) {
+    record_.tell(event);
+    presenter_.tell(event);
+}
+
 std::vector<EventKind> TestRun::kinds() const {
     std::vector<EventKind> kinds;
-    for (const RecordedEvent& event : events()) kinds.push_back(event.kind);
+    for (const Event& event : events()) kinds.push_back(event.index());
     return kinds;
 }
 
-const RecordedEvent& TestRun::first(EventKind kind) const {
-    for (const RecordedEvent& event : events()) {
-        if (event.kind == kind) return event;
-    }
-    ADD_FAILURE() << "no event of kind " << static_cast<int>(kind) << " was told; the report:\n" << text();
-    static const RecordedEvent kNone(Event{kind});
-    return kNone;
-}
-
-bool TestRun::told(EventKind kind) const {
-    for (const RecordedEvent& event : events()) {
-        if (event.kind == kind) return true;
-    }
-    return false;
+void TestRun::noneOf(EventKind kind) const {
+    ADD_FAILURE() << "no event of kind " << kind << " was told; the report:\n" << text();
 }

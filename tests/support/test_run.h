@@ -1,11 +1,32 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "core/event_record.h"
 #include "core/run_context.h"
 #include "report/report_log.h"
 #include "report/report_presenter.h"
+
+// Which kind an event is, as a test compares lists of them: the place of
+// its type among Event's.
+using EventKind = std::size_t;
+
+template <typename Kind, typename Kinds>
+struct KindIndex;
+template <typename Kind, typename... Kinds>
+struct KindIndex<Kind, std::variant<Kinds...>> {
+    static constexpr EventKind value = [] {
+        EventKind index = 0;
+        bool found = false;
+        ((found = found || std::is_same_v<Kind, Kinds>, index += found ? 0 : 1), ...);
+        return index;
+    }();
+};
+template <typename Kind>
+inline constexpr EventKind kindOf = KindIndex<Kind, Event>::value;
 
 // One run of the engine as a test sees it: the calls it is handed (the
 // platform's, or a fake's), every event it told, kept, and the same events
@@ -20,10 +41,7 @@ public:
     const RunContext& context() const { return context_; }
     operator const RunContext&() const { return context_; }
 
-    void tell(const Event& event) override {
-        record_.tell(event);
-        presenter_.tell(event);
-    }
+    void tell(const Event& event) override;
     void scanned(const SetListing& set, int row) override {
         ++scans_;
         presenter_.scanned(set, row);
@@ -33,17 +51,33 @@ public:
         steps_.back().name = nullptr;  // the engine's, gone when the step is
     }
 
-    const std::vector<RecordedEvent>& events() const { return record_.events(); }
+    const std::vector<Event>& events() const { return record_.events(); }
     // The kinds of the events told, in order.
     std::vector<EventKind> kinds() const;
-    // The first event of kind; fails the test where there is none.
-    const RecordedEvent& first(EventKind kind) const;
-    bool told(EventKind kind) const;
+    // The first event of its kind; fails the test where there is none.
+    template <typename Kind>
+    const Kind& first() const {
+        for (const Event& event : events()) {
+            if (const Kind* found = std::get_if<Kind>(&event)) return *found;
+        }
+        noneOf(kindOf<Kind>);
+        static const Kind kNone{};
+        return kNone;
+    }
+    template <typename Kind>
+    bool told() const {
+        for (const Event& event : events()) {
+            if (std::holds_alternative<Kind>(event)) return true;
+        }
+        return false;
+    }
     const std::string& text() const { return text_.text(); }
     int scans() const { return scans_; }
     const std::vector<ProgressStep>& steps() const { return steps_; }
 
 private:
+    void noneOf(EventKind kind) const;
+
     EventRecord record_;
     TextReport text_;
     ReportPresenter presenter_;

@@ -33,6 +33,11 @@ old rip of it whose audio stands off redump's gives every file of the DAT,
 byte for byte; a title without audio tracks is said to have no offset to
 correct; exported with the built-in data, its sheet has the SHA-1 of redump's
 own.
+
+Row 119 (Fighting Street (U)), whose first data track's file redump's sheet
+ends a sector before the ISO does, the ISO's last sector opening track 3's
+file: a good rip of the test's own content verifies against a DAT of redump's
+files laid out so, and exports every one of them and redump's very sheet.
 """
 
 import fcntl
@@ -42,6 +47,7 @@ import hashlib
 import json
 import os
 import random
+import shutil
 import struct
 import subprocess
 import sys
@@ -55,6 +61,7 @@ from track_files import write_track  # noqa: E402
 
 ROW = 33
 TITLE = "Bomberman '94 Taikenban (J)"
+BUILT_IN = "Bomberman '94 (Japan) (Sample)"  # the name of its disc in redump's list of 2020
 ROW4_SIZES = [7914524, 3645440, 9325724, 5656604, 5917676, 3151724]
 ROW4_NAME = "A.III. - A Ressha de Ikou III (Japan)"  # the built-in data's name of row 4's disc
 problems = []
@@ -84,11 +91,19 @@ def solve_parity(word):
     return p0, a ^ p0
 
 
-def mode1_sector(lba, user):
+def address_bytes(lba):
     address = lba + 150
+    return bytes([bcd(address // 4500), bcd(address // 75 % 60), bcd(address % 75)])
+
+
+def mode1_sector(lba, user):
+    return mode1_of_address(address_bytes(lba), user)
+
+
+def mode1_of_address(address, user):
     sector = bytearray(2352)
     sector[:12] = SYNC
-    sector[12:16] = bytes([bcd(address // 4500), bcd(address // 75 % 60), bcd(address % 75), 1])
+    sector[12:16] = address + b"\x01"
     sector[16:2064] = user
     sector[2064:2068] = struct.pack("<I", edc(sector[:2064]))
     body = memoryview(sector)[12:]
@@ -104,6 +119,28 @@ def mode1_sector(lba, user):
             q0, q1 = solve_parity([body[p] for p in places])
             body[places[43]], body[places[44]] = q0, q1
     return bytes(sector)
+
+
+class SilentSectors:
+    """Mode 1 sectors of zero user data, as mode1_sector makes them but fast enough for a track of
+    thousands: a sector's EDC and parity are linear in its bytes, so the sector of an address is
+    that of address bytes 00 00 00 with, for each address byte, the difference its value makes
+    there, each difference made once by mode1_sector's own encoding."""
+
+    def __init__(self):
+        self.zero = int.from_bytes(mode1_of_address(bytes(3), bytes(2048)), "big")
+        self.differences = {}
+
+    def sector(self, lba):
+        value = self.zero
+        for place, byte in enumerate(address_bytes(lba)):
+            if (place, byte) not in self.differences:
+                address = bytearray(3)
+                address[place] = byte
+                sector = int.from_bytes(mode1_of_address(bytes(address), bytes(2048)), "big")
+                self.differences[place, byte] = sector ^ self.zero
+            value ^= self.differences[place, byte]
+        return value.to_bytes(2352, "big")
 
 
 def mode0_sector(lba):
@@ -576,6 +613,82 @@ def check_bad_dats(trackmend, folder, dat):
         problem("a DAT of binary bytes: exit %d, %r" % (result.returncode, result.stderr))
 
 
+def check_fighting_street(trackmend, toc_entry):
+    """A good rip of Fighting Street (U): an exact ISO of the test's own (random sectors among
+    silent ones), and redump's files of it as its sheet lays them out: the first data track's
+    file holds a pregap of 230 sectors and all but the ISO's last sector, which opens track 3's
+    file 151 sectors before its INDEX 01; the last data track's holds 225. Given a DAT of those
+    files, verify finds the set good and the export writes each of them, and a sheet of the SHA-1
+    of redump's own."""
+    row, name = 119, "Fighting Street (USA)"
+    lba, lead_out, audio_flags = toc_entry["lba"], toc_entry["leadout"], toc_entry["audio"]
+    count = len(audio_flags)
+    # The TOC's gaps as pregaps (none between audio tracks), but redump's 230 and 151.
+    pregaps = [0] + [0 if audio_flags[k] == audio_flags[k - 1] else 150 if audio_flags[k] else 225
+                     for k in range(1, count)]
+    pregaps[1], pregaps[2] = 230, 151
+    begins = [lba[k] - pregaps[k] for k in range(count)] + [lead_out]
+    silent = SilentSectors()
+    for check_lba in (lba[1] - 230, lba[1] + 4000, lba[25] + 7000):
+        if silent.sector(check_lba) != mode1_sector(check_lba, bytes(2048)):
+            problem("the fast encoding of a silent sector at %d is not mode1_sector's" % check_lba)
+    random.seed(119)
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, "set")
+        os.mkdir(source)
+        sizes = [int(token[1:]) for token in
+                 "A7926284 D15843328 A23124908 A1815788 A23505932 A22473404 A23625884 A22868540 A23404796 "
+                 "A23388332 A23124908 A23393036 A23179004 A23371868 A1938092 A1479452 A22969676 A22816796 "
+                 "A7260668 A5673068 A18390332 A856172 A2377916 A40564988 A707996 D15536128".split()]
+        isos = {}
+        for k in (1, 25):
+            iso = bytearray(sizes[k])
+            for sector in list(range(16)) + [sizes[k] // 4096]:
+                iso[sector * 2048:(sector + 1) * 2048] = random.randbytes(2048)
+            isos[k] = bytes(iso)
+        for k, size in enumerate(sizes):
+            write_track(os.path.join(source, "Track-%02d.%s" % (k + 1, "wav" if audio_flags[k] else "iso")),
+                        audio_flags[k], size, isos.get(k, b""))
+        files = {}
+        for k in range(count):
+            sectors = begins[k + 1] - begins[k]
+            if audio_flags[k]:
+                files[k + 1] = bytes(sectors * 2352)
+                continue
+            iso = isos[k]
+            out = [silent.sector(a) for a in range(begins[k], lba[k])]
+            for n in range(sectors - pregaps[k]):
+                user = iso[n * 2048:(n + 1) * 2048]
+                out.append(mode1_sector(lba[k] + n, user) if any(user) else silent.sector(lba[k] + n))
+            files[k + 1] = b"".join(out)
+        if len(files[2]) != (230 + sizes[1] // 2048 - 1) * 2352:
+            problem("the test's own data track file of Fighting Street is %d bytes" % len(files[2]))
+        dat = os.path.join(folder, "street.dat")
+        with open(dat, "w", encoding="ascii") as out:
+            out.write(audio_dat_text(name, files))
+        result = run(trackmend, "verify", str(row), source, "--dat", dat, "--json")
+        document = json.loads(result.stdout) if result.stdout else {}
+        tracks = document.get("tracks", [])
+        wanted = [{"track": 2, "result": "matches", "name": name, "pregap": 230, "form": "mode1"},
+                  {"track": 26, "result": "matches", "name": name, "pregap": 225, "form": "mode1"}]
+        if result.returncode != 0 or document.get("status") != "good" or [tracks[1], tracks[25]] != wanted:
+            problem("Fighting Street's good rip: exit %d, %r" % (result.returncode, result.stdout[:600]))
+        out_folder = os.path.join(folder, "out")
+        result = run(trackmend, "export", str(row), source, "--out", out_folder, "--dat", dat)
+        wrong = [k for k in files if not os.path.exists(os.path.join(out_folder, "%s (Track %02d).bin" % (name, k)))
+                 or hashlib.sha1(open(os.path.join(out_folder, "%s (Track %02d).bin" % (name, k)), "rb").read())
+                 .digest() != hashlib.sha1(files[k]).digest()]
+        listed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "catalogue", "redump",
+                              "pce-cd-all-tracks-2020.smdb.txt")
+        sheet = next(line.split("\t")[2] for line in open(listed, encoding="utf-8")
+                     if line.split("\t")[1].endswith("/%s.cue" % name))
+        written = os.path.join(out_folder, name + ".cue")
+        found = hashlib.sha1(open(written, "rb").read()).hexdigest() if os.path.exists(written) else None
+        if result.returncode != 0 or wrong or found != sheet:
+            problem("the export of Fighting Street's good rip: exit %d, %r, tracks %s differ, sheet %s (redump's %s)"
+                    % (result.returncode, result.stderr, wrong, found, sheet))
+
+
 def main():
     trackmend, toc_path = sys.argv[1:3]
     with open(toc_path, encoding="utf-8") as source:
@@ -622,7 +735,8 @@ def main():
                 problem("the audio track before a pregap of %d: %d bytes" % (pregap, os.path.getsize(audio)))
 
         # A name that is no file name (a line break, a NUL) names no file: the
-        # export takes the title's name and stays in its folder.
+        # export takes the name it has without the DAT (that of the title's
+        # built-in disc) and stays in its folder.
         content = redump_file(iso, start, 225, "mode1", data_sectors)
         for what, game in (("a line feed", "Line1&#10;Line2"), ("a NUL", "Before\0After")):
             xml = os.path.join(folder, "names.xml")
@@ -630,7 +744,7 @@ def main():
                 out_file.write(row33_dat(game, content, xml=True))
             out = os.path.join(folder, "named")
             result = run(trackmend, "export", str(ROW), folder, "--out", out, "--dat", xml)
-            wanted = sorted(["%s (Track 1).bin" % TITLE, "%s (Track 2).bin" % TITLE, "%s.cue" % TITLE])
+            wanted = sorted(["%s (Track 1).bin" % BUILT_IN, "%s (Track 2).bin" % BUILT_IN, "%s.cue" % BUILT_IN])
             listed = sorted(os.listdir(out)) if os.path.isdir(out) else []
             if (what == "a line feed" and (result.returncode != 0 or listed != wanted)) or \
                     (what == "a NUL" and result.returncode == 0 and listed != wanted):
@@ -703,10 +817,16 @@ def main():
         if result.returncode != 3 or "the files do not fit the title; name another title" not in result.stderr:
             problem("a set that does not fit its title: exit %d, %r" % (result.returncode, result.stderr))
 
-        # The built-in data: row 33 has no redump disc mapped to it; row 26
-        # has one, which a random ISO is not.
+        # The built-in data: row 305 (an audio track, then a data track) has
+        # no redump disc mapped to it; row 26 has one, which a random ISO is
+        # not.
         write_track(os.path.join(folder, "Track-02.iso"), False, len(iso), iso)
-        result = run(trackmend, "verify", str(ROW), folder)
+        aya = os.path.join(folder, "aya")
+        os.mkdir(aya)
+        write_track(os.path.join(aya, "Track-01.wav"), True, 7914524)
+        write_track(os.path.join(aya, "Track-02.iso"), False, 15239168)
+        result = run(trackmend, "verify", "305", aya)
+        shutil.rmtree(aya)
         if result.returncode != 3 or \
                 "Track 02: no redump data: the built-in data holds no dump of this title\n" not in result.stdout:
             problem("a title without redump data: exit %d, %r" % (result.returncode, result.stdout))
@@ -740,6 +860,8 @@ def main():
     check_audio(trackmend, a3)
     check_offset_export(trackmend, a3)
     check_redump_sheet(trackmend, a3)
+    check_fighting_street(trackmend, next(entry for entry in json.load(open(toc_path, encoding="utf-8"))
+                                          if entry["title"] == "Fighting Street (U)"))
     if not problems:
         print("verify: every pregap form and audio offset matched, each track told by itself, flipped bits and bad "
               "DAT files were caught")

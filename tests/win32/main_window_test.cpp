@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "shell/background_work.h"
 #include "resources/resource.h"
 #include "shell/main_window.h"
+#include "shell/window_commands.h"
 #include "support/fake_system.h"
 #include "support/report_texts.h"
 #include "support/temporary_folder.h"
@@ -43,6 +45,14 @@ void pumpMessages() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+// The platform's calls in the window's state again, once the work done
+// through a test's fake has ended: the set's lock a repair took through the
+// fake is let go through it first, as the fake goes with the test.
+void usePlatformCalls() {
+    appState.scanned.lock = FolderLock{kNativeSystemCalls};
+    appState.system = &kNativeSystemCalls;
 }
 
 // Takes the quit message the main window posts when it is destroyed, so that
@@ -406,7 +416,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) {
+TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndBrowseAloneOnAtTheTopLeft) {
     open();
     RECT frame;
     GetWindowRect(window, &frame);
@@ -426,7 +436,7 @@ TEST_F(MainWindow, FirstStartShowsTextsAllTitlesAndDisabledButtonsAtTheTopLeft) 
     }
     EXPECT_EQ(SendMessageA(titles, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_GT(textPixelsOnTheFace(titles), 50) << "the list's face shows no prompt";
-    EXPECT_FALSE(IsWindowEnabled(item(IDC_BROWSE)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE))) << "a set can be opened before its title is known";
     EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_ABOUT)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXIT)));
@@ -646,18 +656,30 @@ TEST_F(MainWindow, RepairFixesTheSetWritesTheSheetAndOpensItInNotepad) {
     SetCurrentDirectoryA(folder.path().c_str());
 }
 
-// A 99-track repair whose audio tracks are all beyond the limit reports some
-// 60,000 characters: the pane shows all of them, the summary included. The
-// window first asks whether to repair beyond the limit, and no keeps it.
+// A 99-track repair whose audio tracks all hold more bytes behind their
+// audio than the limit lets it cut reports some 60,000 characters: the pane
+// shows all of them, the summary included. The files are at their sizes, so
+// nothing is asked first.
 TEST_F(MainWindow, ThePaneShowsTheWholeReportOfALongRepair) {
     TemporaryFolder set;
-    browseToCosmicFantasy(set, 2352 * 400);
+    writeTitleSet(set, 61);
+    for (uint32_t slot = 0; slot < summarizeTitle(61).trackCount; ++slot) {
+        if (titleTable[61].tracks[slot].isAudio == 0) continue;
+        // The data chunk ends 588,000 bytes before the file does.
+        HANDLE file = CreateFileA(set.file(trackFileName(slot, true)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        uint32_t dataSize = trackSize(61, slot) - 44 - 588000;
+        DWORD written = 0;
+        SetFilePointer(file, 40, nullptr, FILE_BEGIN);
+        WriteFile(file, &dataSize, 4, &written, nullptr);
+        CloseHandle(file);
+    }
+    open();
+    chooseTitle(61);
+    browseTo(set.file("Track-02.iso"));
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
-    answerToGive = IDNO;
-    questionSeen.clear();
-    SetTimer(nullptr, 0, 100, answerMessageBox);
     repairAndWait();
-    EXPECT_EQ(questionSeen.substr(0, 40), "'Track-01.wav' needs 940,800 bytes of au");
     std::string pane = textOf(item(IDC_REPORT));
     EXPECT_GT(pane.size(), 60000u);
     saveScreenshot(window, "long-report");
@@ -736,17 +758,17 @@ TEST_F(MainWindow, TheTitleListShowsOnlyTitlesAndTheOneShownIsUsed) {
     };
     chooseTitle(26);
     SetFocus(titles);
-    SendMessageA(titles, WM_CHAR, 'I', 0);  // typed: the list jumps to a title
+    for (char key : std::string("implode")) SendMessageA(titles, WM_CHAR, key, 0);  // typed: the list finds it
     pumpMessages();
-    int typed = shownIsUsed("typed");
-    EXPECT_EQ(titleOf(typed)[0], 'I');
+    EXPECT_EQ(shownIsUsed("typed"), 173);
     EXPECT_GT(textPixelsOnTheFace(titles), 50);
 
-    SendMessageA(titles, CB_SHOWDROPDOWN, TRUE, 0);  // F4, a letter, Enter
-    SendMessageA(titles, WM_CHAR, 'W', 0);
+    Sleep(kTypingPauseMilliseconds + 100);  // a new text
+    SendMessageA(titles, CB_SHOWDROPDOWN, TRUE, 0);  // F4, letters, Enter
+    for (char key : std::string("world")) SendMessageA(titles, WM_CHAR, key, 0);
     SendMessageA(titles, WM_KEYDOWN, VK_RETURN, 0);
     pumpMessages();
-    EXPECT_EQ(titleOf(shownIsUsed("from the open list"))[0], 'W');
+    EXPECT_EQ(std::string(titleOf(shownIsUsed("from the open list"))).substr(0, 5), "World");
 }
 
 // Enter presses the button with the focus; the report pane takes no typing.
@@ -956,8 +978,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     browseToCosmicFantasy(set, 2352 * 10);  // within the limit: every track is resized
     ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     // A slow disk, so that the repair lasts long enough to be watched.
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     SendMessageA(window, WM_COMMAND, IDC_REPAIR, 0);
     ASSERT_TRUE(backgroundWorkRunning()) << "Repair did not return before the repair ended";
@@ -1003,7 +1025,7 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
     watch(false);
     WaitForSingleObject(asker, 5000);
     CloseHandle(asker);
-    appState.system = &kNativeSystemCalls;
+    usePlatformCalls();
     EXPECT_TRUE(ask.answered) << "the window did not answer while the repair ran";
     EXPECT_GT(positions.size(), 2u) << "the bar did not move";
     EXPECT_FALSE(IsWindowVisible(item(IDC_PROGRESS)));
@@ -1026,8 +1048,8 @@ TEST_F(MainWindow, TheWindowKeepsAnsweringWhileARepairRuns) {
 TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     TemporaryFolder set;
     browseToCosmicFantasy(set, 2352 * 10);
-    FakeSystemScope slow;
-    slow.fake.beforeCall = [](Call, int) { Sleep(2); };
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(2); };
     appState.system = &slow.calls();
     auto tracksAtTheirSizes = [&] {
         uint32_t count = 0;
@@ -1066,8 +1088,8 @@ TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
     EXPECT_GE(done, 3u);
     EXPECT_LT(done, of);
     EXPECT_EQ(pane.substr(at), "Stopped as asked: " + std::to_string(done) + " of " + std::to_string(of) +
-                                   " tracks were brought to their sizes; the rest are as they were, and no\r\n"
-                                   "sheet was written. Repair the set again to finish it.\r\n");
+                                   " tracks were brought to their sizes; the rest are as they were, and no sheet "
+                                   "was written. Repair the set again to finish it.\r\n");
     EXPECT_EQ(tracksAtTheirSizes(), done);
     // Repair again, and close: Yes stops at the next track, then closes. The
     // pane is emptied here, so that only the new report's lines are counted.
@@ -1084,7 +1106,7 @@ TEST_F(MainWindow, StopEndsTheWorkAtItsNextTrack) {
         pumpMessages();
         Sleep(10);
     }
-    appState.system = &kNativeSystemCalls;
+    usePlatformCalls();
     EXPECT_FALSE(IsWindow(window)) << "the window did not close once the work stopped";
     uint32_t after = tracksAtTheirSizes();
     EXPECT_GT(after, done);
@@ -1106,20 +1128,27 @@ TEST_F(MainWindow, ALibraryDroppedOnTheWindowIsExportedSetBySet) {
     std::string found = "Working Folder:\t" + root.path() +
                         "\r\n\r\nThis folder holds no track files itself, but 2 folder(s) of sets under it.";
     EXPECT_EQ(textOf(item(IDC_REPORT)).substr(0, found.size()), found);
+    // Each set checked as the library is opened.
+    std::string checked = "2 set(s): 1 at their sizes, 1 to repair, 0 that a repair cannot help, 0 without a "
+                          "title.\r\n";
+    std::string pane = textOf(item(IDC_REPORT));
+    ASSERT_GE(pane.size(), checked.size());
+    EXPECT_EQ(pane.substr(pane.size() - checked.size()), checked) << pane;
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
-    EXPECT_FALSE(IsWindowEnabled(item(IDC_REPAIR)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR))) << "a library's sets can be repaired";
     deviceToChoose = 1;  // mister: a folder for each game
     exportFolderToType = out.file("device");
     SetTimer(nullptr, 0, 100, answerExportDialog);
     SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
     waitForWork();
-    std::string pane = textOf(item(IDC_REPORT));
+    pane = textOf(item(IDC_REPORT));
     std::string summary = "2 set(s): 1 exported, 0 exported before, 1 left as they were, 0 failed.\r\n";
     ASSERT_GE(pane.size(), summary.size()) << pane;
     EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;
-    std::string game = out.file("device") + "\\Bomberman '94 Taikenban (J)\\";
+    // Named as redump's list of 2020 names the title's disc.
+    std::string game = out.file("device") + "\\Bomberman '94 (Japan) (Sample)\\";
     EXPECT_NE(pane.find("Result:\tExported to " + game + "\r\n"), std::string::npos) << pane;
-    EXPECT_TRUE(fileExists(game + "Bomberman '94 Taikenban (J).cue"));
+    EXPECT_TRUE(fileExists(game + "Bomberman '94 (Japan) (Sample).cue"));
     EXPECT_TRUE(fileExists(out.file("device") + "\\trackmend-exports.tsv"));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT))) << "the library can be exported again";
     SetCurrentDirectoryA(folder.path().c_str());
@@ -1158,7 +1187,9 @@ TEST_F(MainWindow, RepairDecodesCompressedTracksIntoExactWaveFiles) {
         open();
         chooseTitle(33);
         browseTo(set.file(std::string("Track-01.") + extension));
-        EXPECT_NE(textOf(item(IDC_REPORT)).find(std::string("File:\t\tTrack-01.") + extension + "\r\nCurrent Size:\t7,072,044 bytes\r\n"),
+        EXPECT_NE(textOf(item(IDC_REPORT)).find(std::string("File:\t\tTrack-01.") + extension),
+                  std::string::npos);
+        EXPECT_NE(textOf(item(IDC_REPORT)).find("bytes\r\nDecoded Size:\t7,072,044 bytes of WAV\r\n"),
                   std::string::npos)
             << textOf(item(IDC_REPORT));
         ASSERT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
@@ -1207,12 +1238,17 @@ TEST_F(MainWindow, ExportForWritesTheDevicesLayoutWhereTheUserSaid) {
         pumpMessages();
     }
     EXPECT_EQ(deviceRuleSeen, "BIN/CUE, a folder a game; sheet lines of 127 characters at most");
-    std::string game = set.file("For MiSTer\\Bomberman '94 Taikenban (J)\\");
-    EXPECT_EQ(textOf(item(IDC_REPORT)), "Exported Bomberman '94 Taikenban (J) to " + game + "\r\n");
-    EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 1).bin"), 7077168u);
-    EXPECT_EQ(sizeOf(game + "Bomberman '94 Taikenban (J) (Track 2).bin"), (225 + 636928 / 2048) * 2352u);
-    EXPECT_EQ(readBytes(game + "Bomberman '94 Taikenban (J).cue").substr(0, 57),
-              "FILE \"Bomberman '94 Taikenban (J) (Track 1).bin\" BINARY\r\n");
+    std::string game = set.file("For MiSTer\\Bomberman '94 (Japan) (Sample)\\");
+    // The export's line goes under the scan's report.
+    std::string pane = textOf(item(IDC_REPORT));
+    EXPECT_EQ(pane.find("Working Folder: " + set.path()), 0u) << pane;
+    std::string ending = "\r\n\r\nExported Bomberman '94 (Japan) (Sample) to " + game + "\r\n";
+    ASSERT_GE(pane.size(), ending.size());
+    EXPECT_EQ(pane.substr(pane.size() - ending.size()), ending);
+    EXPECT_EQ(sizeOf(game + "Bomberman '94 (Japan) (Sample) (Track 1).bin"), 7077168u);
+    EXPECT_EQ(sizeOf(game + "Bomberman '94 (Japan) (Sample) (Track 2).bin"), (225 + 636928 / 2048) * 2352u);
+    EXPECT_EQ(readBytes(game + "Bomberman '94 (Japan) (Sample).cue").substr(0, 60),
+              "FILE \"Bomberman '94 (Japan) (Sample) (Track 1).bin\" BINARY\r\n");
     EXPECT_TRUE(IsWindowEnabled(item(IDC_EXPORT)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
     SetCurrentDirectoryA(folder.path().c_str());
@@ -1238,6 +1274,7 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
             SetEnvironmentVariableA("PATH", (tools.path() + ";" + oldPath).c_str());
         }
         deviceToChoose = -1;  // no entry: the dialog's answer is then no export
+        exportFolderToType = set.file("For libretro");
         SetTimer(nullptr, 0, 100, answerExportDialog);
         SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
         waitForWork();
@@ -1255,7 +1292,8 @@ TEST_F(MainWindow, EveryTextFitsInTheExportDialogWhichOffersMameOnlyWhereChdmanC
     SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
     waitForWork();
     EXPECT_EQ(deviceRuleSeen, "CUE with BINARY tracks");
-    EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 Taikenban (J).cue")) > 0, true);
+    // Named as redump's list of 2020 names the title's disc.
+    EXPECT_EQ(sizeOf(set.file("For libretro\\Bomberman '94 (Japan) (Sample).cue")) > 0, true);
     SetCurrentDirectoryA(folder.path().c_str());
 }
 
@@ -1341,8 +1379,8 @@ TEST_F(MainWindow, AScanOfCompressedTracksLeavesTheWindowAnswering) {
     EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS)));
     EXPECT_FALSE(IsWindowEnabled(item(IDC_BROWSE)));
     waitForWork();
-    EXPECT_NE(textOf(item(IDC_REPORT)).find("File:\t\tTrack-01.flac\r\nCurrent Size:\t7,072,044 bytes\r\n"),
-              std::string::npos)
+    EXPECT_NE(textOf(item(IDC_REPORT)).find("File:\t\tTrack-01.flac\r\nFile Size:\t"), std::string::npos);
+    EXPECT_NE(textOf(item(IDC_REPORT)).find("bytes\r\nDecoded Size:\t7,072,044 bytes of WAV\r\n"), std::string::npos)
         << textOf(item(IDC_REPORT));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_REPAIR)));
     EXPECT_FALSE(IsWindowEnabled(item(IDC_EXPORT))) << "compressed tracks need the repair's decoding first";
@@ -1378,7 +1416,9 @@ TEST_F(MainWindow, WhatTheFilesHoldDecidesWhatIsOffered) {
              std::string(audio, '\0'),
          "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio", true},
         {"a FLAC at its size", "Track-01.flac", readBytes(std::string(TRACKMEND_ENCODED) + "\\Track-01-exact.flac"),
-         "No size-mismatch errors were detected, but 1 track(s) are compressed: Repair decodes each\r\n", true},
+         "No size-mismatch errors were detected, but 1 track(s) are compressed: Repair decodes each into its WAV "
+         "file first.\r\n",
+         true},
     };
     open();
     chooseTitle(33);
@@ -1495,4 +1535,325 @@ TEST_F(MainWindow, AResizedWindowPaintsAsAFreshOneOfItsSize) {
     size_t differing = 0;
     for (size_t i = 0; i < resized.size(); ++i) differing += (resized[i] & 0xFFFFFF) != (again[i] & 0xFFFFFF);
     EXPECT_EQ(differing, 0u) << "of " << resized.size() << " pixels";
+}
+
+namespace {
+
+// Keys as a user presses them: through the system's input, to the window
+// with the keyboard focus, each down and up.
+void pressKey(WORD key, bool shift = false) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD virtualKey, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    if (shift) add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void typeKeys(const std::string& text) {
+    for (char c : text) {
+        SHORT key = VkKeyScanA(c);
+        pressKey(static_cast<WORD>(key & 0xFF), (key & 0x100) != 0);
+    }
+}
+
+void pressWithAlt(WORD key) {
+    keybd_event(VK_MENU, 0, 0, 0);
+    pressKey(key);
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+}
+
+// A box the program is to show, answered with keys once it is up: what it
+// said and the button a key press would take (the one with the focus) are
+// kept, and look sees it first.
+struct ExpectedBox {
+    ExpectedBox(const char* caption, std::string keys, WORD key, WORD alt = 0,
+                std::function<void(HWND box)> look = nullptr)
+        : caption(caption), keys(std::move(keys)), key(key), alt(alt), look(std::move(look)) {}
+
+    const char* caption;
+    std::string keys;  // typed first (a folder's path, say), after Alt with alt where not 0
+    WORD key;          // then pressed, where not 0
+    WORD alt;
+    std::function<void(HWND box)> look;
+    std::string said;
+    int defaultButton = 0;
+    bool seen = false;
+};
+std::vector<ExpectedBox*> boxesToAnswer;
+
+void CALLBACK answerBoxesWithKeys(HWND, UINT, UINT_PTR, DWORD) {
+    if (boxesToAnswer.empty()) return;
+    ExpectedBox& expected = *boxesToAnswer.front();
+    HWND box = GetForegroundWindow();
+    char caption[128] = "";
+    if (box != nullptr) GetWindowTextA(box, caption, sizeof caption);
+    if (box == nullptr || std::strcmp(caption, expected.caption) != 0 || !IsWindowEnabled(box) || !IsWindowVisible(box)) {
+        return;
+    }
+    boxesToAnswer.erase(boxesToAnswer.begin());
+    expected.seen = true;
+    char words[1024] = "";
+    GetDlgItemTextA(box, 0xFFFF, words, sizeof words);  // a message box's text
+    expected.said = words;
+    // The box may be another thread's (the work's): its focus, as that thread has it.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
+    expected.defaultButton = thread.hwndFocus != nullptr && GetParent(thread.hwndFocus) == box
+                                 ? GetDlgCtrlID(thread.hwndFocus) : 0;
+    if (expected.look) expected.look(box);
+    if (expected.alt != 0) pressWithAlt(expected.alt);
+    typeKeys(expected.keys);
+    if (expected.key != 0) pressKey(expected.key);
+}
+
+}  // namespace
+
+// The program used by keys alone, as the system delivers them: a set
+// opened with Browse before any title is chosen is identified; Stop has
+// the focus while work runs and Escape asks whether to stop, No the key's
+// answer; typing "implode" over the report asks once, No by default; a file
+// typed as the export folder keeps the dialog open with why and is not
+// kept; "Replace them?" defaults to No. Screenshots of each step are saved.
+TEST_F(MainWindow, EverythingByKeysAloneWithTheSafeAnswersAsDefaults) {
+    TemporaryFolder set;
+    writeSizedFile(set.file("Bikini.iso"), 9205760);
+    open();
+    SetForegroundWindow(window);
+    UINT_PTR answerer = SetTimer(nullptr, 0, 50, answerBoxesWithKeys);
+    // Keys go through the program's own loop, the dialog manager first.
+    auto pumpFor = [&](DWORD milliseconds, const std::function<bool()>& done = nullptr) {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds && !(done && done())) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG taken;
+            while (PeekMessageA(&taken, nullptr, 0, 0, PM_REMOVE)) {
+                if (IsWindow(window) && handledByMainWindow(window, &taken)) continue;
+                TranslateMessage(&taken);
+                DispatchMessageA(&taken);
+            }
+        }
+    };
+    auto focusIs = [&](int id) { return GetFocus() == item(id); };
+
+    // Browse before a title: Tab to it, Enter, the file's path and Enter.
+    ASSERT_TRUE(IsWindowEnabled(item(IDC_BROWSE)));
+    ExpectedBox fileDialog{"Browse for your ISO/WAV Track File Set. Select any file, ISO/WAV, then click Open.",
+                           set.file("Bikini.iso"), VK_RETURN};
+    boxesToAnswer = {&fileDialog};
+    pressKey(VK_TAB);
+    pressKey(VK_TAB);
+    pumpFor(2000, [&] { return focusIs(IDC_BROWSE); });
+    ASSERT_TRUE(focusIs(IDC_BROWSE));
+    pressKey(VK_RETURN);
+    pumpFor(10000, [&] { return fileDialog.seen && !backgroundWorkRunning() && focusIs(IDC_REPAIR); });
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 26);
+    std::string report = textOf(item(IDC_REPORT));
+    EXPECT_EQ(report.find("Working Folder: " + set.path()), 0u) << report;
+    ASSERT_TRUE(focusIs(IDC_REPAIR));
+
+    // Repair with Enter, on a slow disk: Stop has the focus, and Escape asks
+    // whether to stop; a key's answer is No, and the work goes on to its end.
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(80); };
+    appState.system = &slow.calls();
+    ExpectedBox stop{"Trackmend", "", VK_RETURN};
+    boxesToAnswer = {&stop};
+    pressKey(VK_RETURN);
+    pumpFor(3000, [&] { return backgroundWorkRunning(); });
+    ASSERT_TRUE(backgroundWorkRunning());
+    EXPECT_TRUE(focusIs(IDC_EXIT)) << "the focus is not on Stop";
+    saveScreenshot(window, "keys-work-running");
+    pressKey(VK_ESCAPE);
+    pumpFor(20000, [&] { return stop.seen && !backgroundWorkRunning(); });
+    appState.system = &kNativeSystemCalls;
+    EXPECT_EQ(stop.said, "Stop the work after this track? What is done so far stays done, and nothing is left half "
+                         "done.");
+    EXPECT_EQ(stop.defaultButton, IDNO);
+    // A set that was at its sizes opens no sheet in Notepad: the window keeps the keys.
+    EXPECT_TRUE(fileExists(set.file("Bikini Girls (U).cue"))) << "the repair did not go on to its end";
+
+    // Typing over the report: one question when the typing pauses, No by default.
+    ExpectedBox another{"Trackmend", "", VK_RETURN};
+    boxesToAnswer = {&another};
+    for (int k = 0; k < 3 && !focusIs(IDC_TITLES); ++k) {
+        pressKey(VK_TAB, true);
+        pumpFor(300);
+    }
+    ASSERT_TRUE(focusIs(IDC_TITLES));
+    typeKeys("implode");
+    pumpFor(200);
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 173);
+    saveScreenshot(window, "keys-typed-title");
+    pumpFor(kTypingPauseMilliseconds + 3000, [&] { return another.seen; });
+    pumpFor(300);
+    EXPECT_EQ(another.said, "Show another title? The report in the window will be lost.");
+    EXPECT_EQ(another.defaultButton, IDNO);
+    EXPECT_EQ(SendMessageA(item(IDC_TITLES), CB_GETCURSEL, 0, 0), 26);
+
+    // Export for... (Alt+P): a file typed as the folder keeps the dialog
+    // open with why, and is not kept; then a folder that will do.
+    std::string exports = set.file("Exports");
+    // The dialog centred on the window; Alt+F puts the focus on the folder's
+    // field with its text chosen, typed over with a file's path.
+    HWND dialog = nullptr;
+    bool centred = false, stayedOpen = false, onTheField = false;
+    ExpectedBox exportDialog{"Export for", set.file("Bikini.iso"), VK_RETURN, 'F', [&](HWND box) {
+                                 dialog = box;
+                                 RECT frame, inner;
+                                 GetWindowRect(window, &frame);
+                                 GetWindowRect(box, &inner);
+                                 centred = std::abs((inner.left + inner.right) - (frame.left + frame.right)) <= 2 &&
+                                           std::abs((inner.top + inner.bottom) - (frame.top + frame.bottom)) <= 2;
+                                 saveScreenshot(box, "keys-export-dialog");
+                             }};
+    ExpectedBox reason{"Trackmend", "", VK_RETURN};
+    // The dialog again, its folder's field chosen: a folder that will do.
+    ExpectedBox dialogAgain{"Export for", exports, VK_RETURN, 0, [&](HWND box) {
+                                stayedOpen = box == dialog;
+                                HWND field = GetDlgItem(box, IDC_EXPORT_FOLDER);
+                                GUITHREADINFO thread{};
+                                thread.cbSize = sizeof thread;
+                                GetGUIThreadInfo(GetCurrentThreadId(), &thread);
+                                onTheField = thread.hwndFocus == field;
+                            }};
+    boxesToAnswer = {&exportDialog, &reason, &dialogAgain};
+    pressWithAlt('P');
+    pumpFor(15000, [&] { return dialogAgain.seen && !IsWindow(dialog) && !backgroundWorkRunning(); });
+    EXPECT_TRUE(centred) << "the dialog is not centred on the window";
+    EXPECT_EQ(reason.said,
+              "'" + set.file("Bikini.iso") + "' is a file, not a folder. Type or choose a folder to export into.");
+    EXPECT_TRUE(stayedOpen) << "the dialog closed";
+    EXPECT_TRUE(onTheField);
+    EXPECT_EQ(setting("ExportFolder"), exports);
+    std::string pane = textOf(item(IDC_REPORT));
+    EXPECT_NE(pane.find("No changes were made.\r\n\r\nExported "), std::string::npos) << pane;
+    EXPECT_NE(pane.find(" to " + exports + "\\\r\n"), std::string::npos) << pane;
+
+    // Again into the same folder: the files are there, and No, the key's
+    // answer, keeps them.
+    ExpectedBox again{"Export for", "", VK_RETURN};
+    ExpectedBox replace{"Trackmend", "", VK_RETURN};
+    boxesToAnswer = {&again, &replace};
+    pressWithAlt('P');
+    pumpFor(10000, [&] { return replace.seen && !backgroundWorkRunning(); });
+    pumpFor(300);
+    std::string question = "' and the export's other files are there already. Replace them?";
+    ASSERT_GT(replace.said.size(), question.size()) << replace.said;
+    EXPECT_EQ(replace.said.substr(replace.said.size() - question.size()), question);
+    EXPECT_EQ(replace.defaultButton, IDNO);
+    pane = textOf(item(IDC_REPORT));
+    EXPECT_NE(pane.find("Nothing was written, as you chose: "), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("Error:"), std::string::npos) << pane;
+    KillTimer(nullptr, answerer);
+    boxesToAnswer.clear();
+    // The repair listed the set through the slow disk's calls, which its
+    // record gives its memory back through: gone before they are.
+    appState.scanned = OpenedSet{};
+    SetCurrentDirectoryA(folder.path().c_str());
+}
+
+namespace {
+
+// The folder picker "Open a folder" opens: the folder to choose is put into
+// it, then OK.
+std::wstring folderToPick;
+bool folderPickerSeen = false;
+
+void CALLBACK answerOpenFolder(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND owner = static_cast<HWND>(appState.mainWindow);
+    HWND picker = GetForegroundWindow();
+    char className[16] = "";
+    if (picker != nullptr) GetClassNameA(picker, className, sizeof className);
+    if (picker == nullptr || picker == owner || GetWindow(picker, GW_OWNER) != owner ||
+        std::strcmp(className, "#32770") != 0 || !IsWindowVisible(picker)) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    folderPickerSeen = true;
+    SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folderToPick.c_str()));
+    PostMessageA(picker, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+// A library opened with the system menu's "Open a folder", not dropped:
+// verified against the built-in data on the work thread, the status line
+// saying which set of how many, each set's verdict in the pane, then
+// exported set by set.
+TEST_F(MainWindow, ALibraryOpenedFromTheSystemMenuIsVerifiedAndExportedSetBySet) {
+    TemporaryFolder root, out;
+    CreateDirectoryA(root.file("good").c_str(), nullptr);
+    CreateDirectoryA(root.file("short").c_str(), nullptr);
+    writeTitleSet(root.file("good") + "\\", 33);
+    writeTitleSet(root.file("short") + "\\", 33, {-2352 * 10});
+    open();
+    HMENU menu = GetSystemMenu(window, FALSE);
+    EXPECT_NE(GetMenuState(menu, IDM_VERIFY, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Verify is on with nothing open";
+    // The picker opens where the last set was found: here, the library.
+    WritePrivateProfileStringA("TrackmendSettings", "LastPath", root.path().c_str(), appState.settingsPath);
+    folderToPick = std::wstring(root.path().begin(), root.path().end());
+    folderPickerSeen = false;
+    SetTimer(nullptr, 0, 100, answerOpenFolder);
+    SendMessageA(window, WM_SYSCOMMAND, IDM_OPEN_FOLDER, 0);
+    waitForWork();
+    ASSERT_TRUE(folderPickerSeen);
+    std::string found = "Working Folder:\t" + root.path() +
+                        "\r\n\r\nThis folder holds no track files itself, but 2 folder(s) of sets under it.";
+    EXPECT_EQ(textOf(item(IDC_REPORT)).substr(0, found.size()), found);
+    EXPECT_EQ(GetMenuState(menu, IDM_VERIFY, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+    // A slow disk, so that the status line is seen.
+    FakeSystem slow;
+    slow.beforeCall = [](Call, int) { Sleep(1); };
+    appState.system = &slow.calls();
+    std::vector<std::string> statuses;
+    SendMessageA(window, WM_SYSCOMMAND, IDM_VERIFY, 0);
+    EXPECT_NE(GetMenuState(menu, IDM_OPEN_FOLDER, MF_BYCOMMAND) & MF_GRAYED, 0u) << "a folder can be opened during work";
+    while (backgroundWorkRunning()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+        std::string status = textOf(item(IDC_STATUS));
+        if (status.rfind("Set ", 0) == 0 && (statuses.empty() || statuses.back() != status)) statuses.push_back(status);
+    }
+    appState.system = &kNativeSystemCalls;
+    EXPECT_FALSE(statuses.empty()) << "no set N of M";
+    for (const std::string& status : statuses) {
+        EXPECT_TRUE(status.rfind("Set 1 of 2", 0) == 0 || status.rfind("Set 2 of 2", 0) == 0) << status;
+    }
+    std::string pane = textOf(item(IDC_REPORT));
+    std::string result = "Title:\tBomberman '94 Taikenban (J)\r\nResult:\t";
+    EXPECT_NE(pane.find("\r\n\r\nLibrary:\t" + root.path() + "\r\nVerified Against:\tthe data built into Trackmend"),
+              std::string::npos)
+        << pane;
+    EXPECT_NE(pane.find("Set:\t" + root.path() + "good\\\r\n" + result), std::string::npos) << pane;
+    EXPECT_NE(pane.find("Set:\t" + root.path() + "short\\\r\n" + result + "Left as it was: its files are not at their "
+                                                                         "sizes."),
+              std::string::npos)
+        << pane;
+    EXPECT_NE(pane.find("2 set(s): "), std::string::npos) << pane;
+    EXPECT_NE(pane.find(" 1 not verified.\r\n"), std::string::npos) << pane;
+    saveScreenshot(window, "library-verified");
+
+    deviceToChoose = 1;  // mister: a folder for each game
+    exportFolderToType = out.file("device");
+    SetTimer(nullptr, 0, 100, answerExportDialog);
+    SendMessageA(window, WM_COMMAND, IDC_EXPORT, 0);
+    waitForWork();
+    pane = textOf(item(IDC_REPORT));
+    std::string summary = "2 set(s): 1 exported, 0 exported before, 1 left as they were, 0 failed.\r\n";
+    ASSERT_GE(pane.size(), summary.size()) << pane;
+    EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;
+    EXPECT_TRUE(fileExists(out.file("device") + "\\Bomberman '94 Taikenban (J)\\Bomberman '94 Taikenban (J).cue"));
+    appState.scanned = OpenedSet{};
+    SetCurrentDirectoryA(folder.path().c_str());
 }

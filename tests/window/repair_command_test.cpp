@@ -47,9 +47,13 @@ protected:
         return scanTrackFolder(nullptr);
     }
 
+    // Repair as its button runs it: the question before the work, if any;
+    // a No does no work.
     uint32_t repair(bool allowDataLoss = false) {
         fakeWindow.pane.clear();
-        return repairScannedSet(nullptr, allowDataLoss ? DataCuts::kAllowed : DataCuts::kRefused);
+        uint32_t limit = 0;
+        if (!chooseRepairLimit(nullptr, &limit)) return 0;
+        return repairScannedSet(nullptr, limit, allowDataLoss ? DataCuts::kAllowed : DataCuts::kRefused);
     }
 
     std::string titleText(int row) {
@@ -131,8 +135,8 @@ TEST_F(RepairCommand, ARepairClaimsSuccessOnlyForWhatItReadsBack) {
     makeSet(kImplode, {2048, 2352});
     ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     bool sheetPlaced = false;
-    WindowFakeSystem scope;
-    scope.fake.beforeCall = [&](Call call, int) {
+    WindowFakeSystem system;
+    system.fake.beforeCall = [&](Call call, int) {
         if (call == Call::kRenameReplacing) sheetPlaced = true;
         if (!sheetPlaced || call != Call::kFileStatus) return;
         std::filesystem::resize_file(folder.file("Track-03.wav"), 44);
@@ -161,7 +165,7 @@ TEST_F(RepairCommand, ProgressHearsEachTrackStartAndEnd) {
     } progress;
     makeSet(kImplode, {2048 * 3});
     ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
-    EXPECT_EQ(repairScannedSet(nullptr, DataCuts::kRefused, WorkWatch{&progress}), 0u);
+    EXPECT_EQ(repairScannedSet(nullptr, appState.waveResizeLimitBytes, DataCuts::kRefused, WorkWatch{&progress}), 0u);
     std::string expected;
     for (uint32_t k = 0; k < 10; ++k) {
         std::string name = trackFileName(k, k > 0);
@@ -173,29 +177,53 @@ TEST_F(RepairCommand, ProgressHearsEachTrackStartAndEnd) {
 }
 
 // A WAV track farther off than the limit: the window asks, with the track's
-// file and the change, before the repair. No keeps the limit (the described
-// abort message, the file at its length); yes repairs it this once; the
-// setting stays as it is either way.
+// file and the change in seconds exactly, as the limit is set, before the
+// repair. Yes repairs it this once; No is the user's choice, said as such:
+// nothing is changed and no failure told. The setting stays as it is.
 TEST_F(RepairCommand, AChangeBeyondTheLimitIsAskedAboutFirst) {
-    for (bool yes : {false, true}) {
-        SCOPED_TRACE(yes ? "yes" : "no");
-        makeSet(kImplode, {0, 0, -2352 * 300});
-        ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
-        fakeWindow.questions.clear();
-        fakeWindow.answerYes = yes;
-        EXPECT_EQ(repair(), yes ? 0u : 1u);
-        ASSERT_EQ(fakeWindow.questions.size(), 1u);
-        EXPECT_EQ(fakeWindow.questions[0],
-                  "'Track-03.wav' needs 705,600 bytes of audio (about 5 seconds) added or cut, more than the limit of "
-                  "529,200 bytes. A wave that far off is probably too damaged, and another from a better source is "
-                  "safer.\r\n\r\nRepair anyway?");
-        bool aborted = fakeWindow.pane.find("Action:\tNone, resizing was aborted.") != std::string::npos;
-        EXPECT_EQ(aborted, !yes);
-        EXPECT_EQ(sizeOf(folder.file("Track-03.wav")), trackSize(kImplode, 2) - (yes ? 0 : 2352 * 300));
-        EXPECT_EQ(appState.waveResizeLimitBytes, 529200u);
-        EXPECT_EQ(fakeSettings.count("WaveResizeLimitInSeconds"), 0u);
+    struct Case {
+        uint32_t limitSeconds;
+        int64_t delta;
+        const char* change;
+        const char* seconds;
+        const char* limit;
+    } cases[] = {
+        {3, -2352 * 300, "705,600", "4 seconds", "3 seconds"},
+        {3, -(2352 * 300 + 1764), "707,364", "4.01 seconds", "3 seconds"},
+        {1, 2352 * 150, "352,800", "2 seconds", "1 second"},
+    };
+    for (const Case& c : cases) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.seconds) + (yes ? ", yes" : ", no"));
+            appState.waveResizeLimitBytes = c.limitSeconds * 176400;
+            std::filesystem::remove(folder.file("Implode (U).cue"));
+            makeSet(kImplode, {2048, 0, c.delta});
+            ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
+            fakeWindow.questions.clear();
+            fakeWindow.answerYes = yes;
+            EXPECT_EQ(repair(), 0u);
+            ASSERT_EQ(fakeWindow.questions.size(), 1u);
+            EXPECT_EQ(fakeWindow.questions[0],
+                      "'Track-03.wav' needs " + std::string(c.change) + " bytes of audio (" + c.seconds +
+                          ") added or cut, more than the limit of " + c.limit +
+                          " that Trackmend.ini sets. A wave that far off is probably too damaged, and another from "
+                          "a better source is safer.\r\n\r\nRepair anyway?");
+            if (!yes) {
+                EXPECT_EQ(fakeWindow.pane, "Not repaired, as you chose: 'Track-03.wav' needs " + std::string(c.change) +
+                                               " bytes of audio (" + c.seconds + ") added or cut, more than the "
+                                               "limit of " + c.limit + ", and no file was changed. Repair again and "
+                                               "answer Yes to repair it all the same.\r\n");
+                EXPECT_TRUE(buttonEnabled(Button::kRepair));
+                EXPECT_FALSE(fileExists(folder.file("Implode (U).cue")));
+            }
+            EXPECT_EQ(sizeOf(folder.file("Track-01.iso")), trackSize(kImplode, 0) + (yes ? 0 : 2048));
+            EXPECT_EQ(sizeOf(folder.file("Track-03.wav")), trackSize(kImplode, 2) + (yes ? 0 : c.delta));
+            EXPECT_EQ(appState.waveResizeLimitBytes, c.limitSeconds * 176400);
+            EXPECT_EQ(fakeSettings.count("WaveResizeLimitInSeconds"), 0u);
+        }
     }
     // Within the limit nothing is asked.
+    appState.waveResizeLimitBytes = 529200;
     makeSet(kImplode, {0, 0, -2352 * 100});
     ASSERT_EQ(scan(kImplode), SetStatus::kNeedsRepair);
     fakeWindow.questions.clear();

@@ -478,7 +478,7 @@ TEST_F(TrackScan, WhatTheFilesHoldIsDecidedBeforeTheirSizes) {
     } cases[] = {
         {"a FLAC cut in half", "Track-01.flac", flac.substr(0, flac.size() / 2), SetStatus::kUndecodable,
          "Error:\t'Track-01.flac' cannot be decoded: the decoder lost its place in the stream (damaged bytes).\r\n"
-         "Working Folder: " + folder.path() + "\r\n\r\nFile:\t\tTrack-01.flac\r\nCurrent Size:\t" + half + " bytes\r\n"
+         "Working Folder: " + folder.path() + "\r\n\r\nFile:\t\tTrack-01.flac\r\nFile Size:\t" + half + " bytes\r\n"
          "Verified Size:\t7,077,212 bytes\r\nSize Error:\tIt cannot be decoded (the reason is above); a repair "
          "cannot make it this track.\r\n\r\n",
          false, false},
@@ -499,7 +499,9 @@ TEST_F(TrackScan, WhatTheFilesHoldIsDecidedBeforeTheirSizes) {
                     std::string(audio, '\0');
          }(),
          SetStatus::kLayout,
-         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio, which does not\r\n", true,
+         "Warning:\t'Track-01.wav' is at its size, but other chunks stand around its audio, which does not start at "
+         "byte 44: a repair writes it again with the 44-byte header of CD audio.\r\n",
+         true,
          false},
     };
     for (const Case& c : cases) {
@@ -574,7 +576,7 @@ TEST_F(TrackScan, WithoutADecoderLibraryThePaneSaysWhichToInstall) {
     EXPECT_EQ(browse(33, folder.file("Track-01.flac")), SetStatus::kUndecodable);
     std::string ending =
         "Total Size Errors Detected:\t1\r\n\r\n1 compressed track(s) cannot be decoded here: the decoder library each "
-        "needs is missing or\r\nincomplete (the reason above names it); install it and scan the folder again.\r\n";
+        "needs is missing or incomplete (the reason above names it); install it and scan the folder again.\r\n";
     EXPECT_EQ(fakeWindow.pane.find("Error:\t'Track-01.flac' cannot be decoded: it needs libFLAC.so."), 0u)
         << fakeWindow.pane;
     ASSERT_GE(fakeWindow.pane.size(), ending.size());

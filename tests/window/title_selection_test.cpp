@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "catalogue/title_summary.h"
 #include "catalogue/title_table.h"
+#include "report/scan_report.h"
 #include "shell/window_commands.h"
 #include "support/fake_window.h"
 #include "support/report_texts.h"
@@ -139,4 +141,103 @@ TEST_F(TitleSelection, AnotherTitleAsksBeforeTheReportIsLost) {
     fakeWindow.selectedIndex = 26;
     showTitleSpecification(nullptr);
     EXPECT_EQ(fakeWindow.questions.size(), 2u);
+}
+
+namespace {
+
+// Keys typed in the title list a tenth of a second apart, from now on.
+uint32_t typedAt = 100000;
+
+void typeInList(const std::string& keys) {
+    for (char key : keys) {
+        EXPECT_TRUE(typeInTitleList(nullptr, key, typedAt)) << key;
+        typedAt += 100;
+    }
+}
+
+}  // namespace
+
+// Typing in the list finds a title by every character typed, in any letter
+// case, among the titles `trackmend titles TEXT` lists: one that begins
+// with the text first, then one with a word that begins with it (Manji
+// before Bomberman), then any. Each is chosen as it is found, the list and
+// its order kept.
+TEST_F(TitleSelection, TypingChoosesTheTitleTheTextMeans) {
+    struct Case {
+        const char* typed;
+        std::vector<int> rows;  // after each key
+    } cases[] = {
+        {"implode", {171, 172, 173, 173, 173, 173, 173}},
+        {"IMPLODE", {171, 172, 173, 173, 173, 173, 173}},
+        {"FANTASY", {109, 111, 114, 114, 114, 114, 114}},  // F1 Circus, Faceball, Fantasy Star Soldier
+        {"fantasy v", {109, 111, 114, 114, 114, 114, 114, 114, 210}},  // ... Cosmic Fantasy Visual Shuu
+        {"antasy", {4, 10, 61, 61, 61, 61}},                 // A. III, Ane-San, Cosmic Fantasy
+        {"man", {227, 227, 434}},                            // Macross 2036, Tengai Makyou II - Manji Maru
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typedAt += 5000;  // a pause: a new text
+        std::vector<int> rows;
+        for (char key : std::string(c.typed)) {
+            typeInList(std::string(1, key));
+            rows.push_back(appState.selectedTitle);
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(fakeWindow.selectedIndex, c.rows.back());
+        TextReport trackList;
+        reportTitleTrackList(c.rows.back(), trackList);
+        EXPECT_EQ(fakeWindow.pane, trackList.text());
+    }
+    EXPECT_TRUE(fakeWindow.questions.empty());
+    // Backspace takes a key back; a key no title then holds is not taken,
+    // and the text goes on without it; a pause starts a new text.
+    typedAt += 5000;
+    typeInList("imp");
+    typeInList("\b");
+    EXPECT_EQ(appState.selectedTitle, 172);
+    EXPECT_FALSE(typeInTitleList(nullptr, 'q', typedAt));
+    EXPECT_EQ(appState.selectedTitle, 172);
+    typeInList("p");
+    EXPECT_EQ(appState.selectedTitle, 173);
+    typedAt += kTypingPauseMilliseconds + 1;
+    typeInList("b");
+    EXPECT_EQ(appState.selectedTitle, 17);  // BABEL (J), the first B
+}
+
+// Over a report, typing moves the list's selection without a question; the
+// question comes once, when the typing ends, and only for another title.
+TEST_F(TitleSelection, OverAReportTheQuestionComesOnceWhenTheTypingEnds) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        choose(26);
+        appState.reportShown = true;
+        fakeWindow.pane = "a scan's report";
+        fakeWindow.questions.clear();
+        fakeWindow.answerYes = yes;
+        typedAt += 5000;
+        typeInList("implode");
+        EXPECT_TRUE(fakeWindow.questions.empty());
+        EXPECT_EQ(fakeWindow.selectedIndex, 173);
+        EXPECT_EQ(appState.selectedTitle, 26);
+        EXPECT_EQ(fakeWindow.pane, "a scan's report");
+        endTitleTyping(nullptr);
+        EXPECT_EQ(fakeWindow.questions, std::vector<std::string>{"Show another title? The report in the window will "
+                                                                 "be lost."});
+        EXPECT_EQ(appState.selectedTitle, yes ? 173 : 26);
+        EXPECT_EQ(fakeWindow.selectedIndex, yes ? 173 : 26);
+        EXPECT_EQ(fakeWindow.pane.find("Game Title:\tImplode (U)") != std::string::npos, yes);
+        endTitleTyping(nullptr);  // ended already: nothing more
+        EXPECT_EQ(fakeWindow.questions.size(), 1u);
+    }
+    // Typed back to the report's own title: nothing is asked and the report stays.
+    choose(26);
+    appState.reportShown = true;
+    fakeWindow.pane = "a scan's report";
+    fakeWindow.questions.clear();
+    typedAt += 5000;
+    typeInList("bikini");
+    endTitleTyping(nullptr);
+    EXPECT_TRUE(fakeWindow.questions.empty());
+    EXPECT_EQ(fakeWindow.pane, "a scan's report");
+    EXPECT_EQ(fakeWindow.selectedIndex, 26);
 }
