@@ -203,3 +203,18 @@ PYTHON
 expect_output "verify" 0 "Bomberman '94 Taikenban (J)"$'\n'"Track 01: matches redump Bomberman '94 Taikenban (Japan) at +5 samples"$'\n'"Track 02: matches redump Bomberman '94 Taikenban (Japan) (a pregap of 225 sectors, Mode 1)"$'\n'"Verdict: good" \
   verify 33 "$(winepath -w "$verify_set")" --dat "$(winepath -w "$verify_set/test.dat")"
 echo "trackmend.exe: verify finds the data and the audio tracks' dumps"
+
+# Two runs that read one set at once share its files, as Wine's sharing
+# modes keep them: each gives the verdict one run gives.
+verify_args=(verify 33 "$(winepath -w "$verify_set")" --dat "$(winepath -w "$verify_set/test.dat")")
+wine "$trackmend" "${verify_args[@]}" >"$set_folder/first.txt" 2>&1 &
+first=$!
+second=$(wine "$trackmend" "${verify_args[@]}" 2>&1) || { echo "verify beside another: $second"; exit 1; }
+wait "$first" || { echo "verify beside another:"; cat "$set_folder/first.txt"; exit 1; }
+for said in "$second" "$(cat "$set_folder/first.txt")"; do
+  case "$said" in
+    *"Verdict: good"*) ;;
+    *) echo "verify beside another printed:"; echo "$said"; exit 1 ;;
+  esac
+done
+echo "trackmend.exe: two verifies of one set at once both read it"
