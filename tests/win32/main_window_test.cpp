@@ -1853,7 +1853,7 @@ TEST_F(MainWindow, ALibraryOpenedFromTheSystemMenuIsVerifiedAndExportedSetBySet)
     std::string summary = "2 set(s): 1 exported, 0 exported before, 1 left as they were, 0 failed.\r\n";
     ASSERT_GE(pane.size(), summary.size()) << pane;
     EXPECT_EQ(pane.substr(pane.size() - summary.size()), summary) << pane;
-    EXPECT_TRUE(fileExists(out.file("device") + "\\Bomberman '94 Taikenban (J)\\Bomberman '94 Taikenban (J).cue"));
+    EXPECT_TRUE(fileExists(out.file("device") + "\\Bomberman '94 (Japan) (Sample)\\Bomberman '94 (Japan) (Sample).cue"));
     appState.scanned = OpenedSet{};
     SetCurrentDirectoryA(folder.path().c_str());
 }
