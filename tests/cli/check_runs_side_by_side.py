@@ -21,7 +21,9 @@ check --library and of export --library gives alone is the reference:
   as a program that reads or writes it holds it): held to be read, every run
   gives what it gives alone; held alone, its set is busy ("another program
   holds 'NAME'"), never unfit or bad, in check, check --library and export
-  --library, and a repair leaves the file it cannot open as it was.
+  --library, and a repair leaves the file it cannot open as it was;
+- an export into the folder of a set it repairs first does not wait for its
+  own lock of that folder.
 """
 
 import fcntl
@@ -167,6 +169,19 @@ def check_repair(trackmend, work, root):
     repaired = alone(trackmend, "repair", short)
     if repaired[0] != 0 or os.path.getsize(wave) != ROW33[0]:
         problem("the repair once let go: %r" % (repaired,))
+    # An export into a set's own folder that repairs the set first repairs
+    # it under the lock the export holds of the folder, never waiting for
+    # itself.
+    own = os.path.join(work, "own")
+    shutil.copytree(os.path.join(root, "short"), own)
+    try:
+        result = subprocess.run([trackmend, "export", "--library", own, "--out", own, "--repair"],
+                                capture_output=True, text=True, timeout=30)
+        if result.returncode != 0 or not result.stdout.startswith("exported\t") or \
+                os.path.getsize(os.path.join(own, "Track-01.wav")) != ROW33[0]:
+            problem("an export into the folder of the set it repairs: %r" % (result,))
+    except subprocess.TimeoutExpired:
+        problem("an export into the folder of the set it repairs waited for itself")
 
 
 def check_exports(trackmend, work, root):
